@@ -1,0 +1,1 @@
+// The data layer grows here; this file keeps the library non-empty.

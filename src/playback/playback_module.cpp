@@ -1,0 +1,1 @@
+// The playback library grows here; this file keeps the library non-empty.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+
+namespace kivorel::test {
+
+// Runs the event loop until pred() holds or the timeout passes; returns pred().
+bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Runs the event loop for a while.
+void spin(std::chrono::milliseconds duration);
+
+QString readFile(const QString &path);
+
+} // namespace kivorel::test
