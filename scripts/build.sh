@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-export CCACHE_DIR="${CCACHE_DIR:-$root/.cache/ccache}"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kivorel-ccache}"
 export CCACHE_BASEDIR="$root"
 build="${KIVOREL_BUILD_DIR:-$root/build}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${KIVOREL_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
