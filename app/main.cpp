@@ -1,22 +1,102 @@
+#include "app/error_hooks.h"
+#include "app/kivorel_application.h"
+#include "app/startup.h"
+#include "app/velmorin_app.h"
 #include "log/app_logger.h"
+#include "store/database_helper.h"
+#include "util/spawn.h"
 
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <mpv/client.h>
+
+#include <memory>
+#include <stdexcept>
 
 Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
 
+using namespace kivorel;
+
+namespace {
+
+// libmpv's client library is loaded and a handle can be made and released.
+QString initialiseMediaEngine()
+{
+    mpv_handle *handle = mpv_create();
+    if (!handle)
+        throw std::runtime_error("libmpv could not create a handle");
+    mpv_terminate_destroy(handle);
+    const unsigned long version = mpv_client_api_version();
+    return QStringLiteral("%1.%2").arg(version >> 16).arg(version & 0xffff);
+}
+
+QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
+{
+    auto &log = AppLogger::instance();
+
+    log.init();
+    log.log(QStringLiteral("[main] 1. Logger ready"));
+
+    const QString mpvVersion = initialiseMediaEngine();
+    log.log(QStringLiteral("[main] 2. Media engine initialized (libmpv client API %1)").arg(mpvVersion));
+
+    try {
+        co_await DatabaseHelper::instance().initializeDatabase();
+        log.log(QStringLiteral("[main] 3. Database initialized"));
+    } catch (const std::exception &e) {
+        log.logError(QString::fromUtf8(e.what()), lastThrowStackTrace());
+        log.log(QStringLiteral("[main] 3. Database init failed (see error above)"));
+    }
+
+    log.log(QStringLiteral("[main] 4. Skip protocol (non-Windows)"));
+
+    QQuickWindow *window = startup::createWindow(*engine);
+    if (!window)
+        throw std::runtime_error("the root window could not be created");
+    log.log(QStringLiteral("[main] 5. Window manager initialized"));
+
+    startup::setUpWindow(window);
+    log.log(QStringLiteral("[main] 6. Window ready and shown"));
+
+    startup::configLoading();
+    log.log(QStringLiteral("[main] 7. Loading config done"));
+
+    log.log(QStringLiteral("[main] 8. Starting root application"));
+    try {
+        VelmorinApp::instance().build();
+    } catch (...) {
+        logUncaught(std::current_exception(), QStringLiteral("attaching the view tree"));
+        log.log(QStringLiteral("[main] 9. Root application failed to start (see error above)"));
+        throw;
+    }
+    log.log(QStringLiteral("[main] 9. Root application started"));
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
-    kivorel::AppLogger::instance().init();
-    kivorel::AppLogger::instance().log(QStringLiteral("[main] 1. Logger ready"));
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Kivorel/App/qml/Main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    return app.exec();
+    installErrorHooks();
+    startup::prepareProcess();
+    KivorelApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Kivorel"));
+    app.setOrganizationName(QStringLiteral("Kivorel"));
+
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    spawn(startUp(engine.get()), QStringLiteral("start-up"));
+
+    // Tests and benchmarks end a run after a while.
+    bool ok = false;
+    const int quitAfter = qEnvironmentVariableIntValue("KIVOREL_QUIT_AFTER_MS", &ok);
+    if (ok && quitAfter > 0)
+        QTimer::singleShot(quitAfter, &app, &QCoreApplication::quit);
+
+    const int code = app.exec();
+    engine.reset();
+    AppLogger::instance().flush();
+    return code;
 }

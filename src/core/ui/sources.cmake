@@ -1,2 +1,16 @@
-target_sources(kivorel_core PRIVATE ui/busy_overlay.h ui/busy_overlay.cpp)
-qt_target_qml_sources(kivorel_core QML_FILES qml/BusyOverlayView.qml)
+target_sources(kivorel_core PRIVATE ui/busy_overlay.h ui/busy_overlay.cpp ui/snack_mixin.h ui/snack_mixin.cpp)
+target_link_libraries(kivorel_core PUBLIC Qt6::QuickControls2)
+qt_target_qml_sources(kivorel_core QML_FILES
+  qml/BusyOverlayView.qml qml/SnackHost.qml qml/StyledText.qml qml/EvaIcon.qml
+  qml/LoadingPlaceholder.qml qml/EmptyPlaceholder.qml qml/LoginPlaceholder.qml
+  qml/RateWidget.qml qml/StatusRateWidget.qml qml/HoverEffect.qml qml/ActionIconButton.qml qml/DashedLine.qml)
+# The application's own images and animations, under qrc:/assets/.
+qt_add_resources(kivorel_core "kivorel_assets"
+  PREFIX "/"
+  BASE "${CMAKE_SOURCE_DIR}"
+  FILES
+    "${CMAKE_SOURCE_DIR}/assets/anims/loading.json"
+    "${CMAKE_SOURCE_DIR}/assets/anims/empty.json"
+    "${CMAKE_SOURCE_DIR}/assets/anims/login.json"
+    "${CMAKE_SOURCE_DIR}/assets/image/arrow_left.svg"
+)

@@ -1,0 +1,35 @@
+import QtQuick
+import Kivorel.Core
+
+// The window's message area: shows the bar SnackMixin holds, one at a time.
+Item {
+    id: host
+    enabled: SnackMixin.visible
+
+    Rectangle {
+        id: bar
+        objectName: "snackBar"
+        visible: SnackMixin.visible
+        // Geometry is computed in window coordinates from the left edge.
+        LayoutMirroring.enabled: false
+        x: SnackMixin.barX
+        width: SnackMixin.barWidth
+        height: label.implicitHeight + 28
+        y: host.height - height - SnackMixin.bottomMargin
+        radius: SnackMixin.error ? 16 : 4
+        color: SnackMixin.color
+
+        Text {
+            id: label
+            anchors.fill: parent
+            anchors.margins: 14
+            text: SnackMixin.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: SnackMixin.error ? Text.AlignRight : Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font: StyleConstants.font("textYekanNormalLight")
+            color: StyleConstants.color("textYekanNormalLight")
+        }
+    }
+}

@@ -1,0 +1,127 @@
+#include "style/style_constants.h"
+
+#include <QFontDatabase>
+#include <QQmlEngine>
+
+#include <array>
+
+namespace kivorel {
+
+namespace {
+
+constexpr QRgb W = StyleConstants::kWhite;
+constexpr QRgb W70 = StyleConstants::kWhite70;
+constexpr QRgb D = StyleConstants::kDark;
+constexpr QRgb O = StyleConstants::kOrange;
+
+constexpr std::array kStyles{
+    TextStyle{"textTitle", "IranSansBold", 26, 700, W},
+    TextStyle{"textSubtitle", "IranSansBold", 20, 500, W},
+    TextStyle{"textYekanHeaderBoldLight", "IranSansBold", 20, 800, W},
+    TextStyle{"textYekanTitleBoldLight", "IranSansBold", 18, 500, W},
+    TextStyle{"textYekanTitleBold", "IranSansBold", 18, 500, D},
+    TextStyle{"textButton", "IranSansBold", 16, 600, W},
+    TextStyle{"textButtonLight", "IranSansBold", 16, 600, D},
+    TextStyle{"textButtonPrimaryColorYekan", "IranSansBold", 16, 500, O},
+    TextStyle{"textButtonPrimaryColorYekanSmall", "IranSansBold", 14, 500, O},
+    TextStyle{"textIranSansDescriptionBold", "IranSansBold", 14, 500, W},
+    TextStyle{"textYekanDescriptionBold", "IranSansBold", 14, 500, W},
+    TextStyle{"textYekanDescriptionBoldDark", "IranSansBold", 14, 500, D},
+    TextStyle{"textKivorelRate", "IranSansBold", 14, 600, W},
+    TextStyle{"textKivorelSliderRate", "IranSansBold", 12, 600, W},
+    TextStyle{"textYekanNormalLight", "IranSansMedium", 16, 400, W},
+    TextStyle{"textDescription", "IranSansMedium", 16, 400, W},
+    TextStyle{"textYekanNormal", "IranSansMedium", 16, 400, D},
+    TextStyle{"textIranSansDescriptionNormal", "IranSansMedium", 14, 400, W},
+    TextStyle{"textIranSansDescriptionNormalDark", "IranSansMedium", 14, 400, D},
+    TextStyle{"textYekanSmall", "IranSansMedium", 12, 400, W},
+    TextStyle{"textYekanSubtitle", "IranSansMedium", 12, 400, W70},
+    TextStyle{"textFieldInput", "IranSansThin", 14, 300, W},
+    TextStyle{"textYekanDescription", "IranSansThin", 14, 300, W},
+    TextStyle{"textCaption", "IranSansThin", 14, 300, W},
+    TextStyle{"textFieldHint", "IranSansThin", 14, 300, W70},
+    TextStyle{"textCaptionSemiWhite", "IranSansThin", 14, 300, W70},
+};
+
+// Each family is one face of the bundled typeface, whatever weight a style asks
+// for, as a single-face family renders.
+QFont::Weight faceWeight(const QString &family)
+{
+    if (family == QLatin1String("IranSansBold"))
+        return QFont::Bold;
+    if (family == QLatin1String("IranSansThin"))
+        return QFont::Thin;
+    return QFont::Medium;
+}
+
+} // namespace
+
+StyleConstants *StyleConstants::create(QQmlEngine *, QJSEngine *)
+{
+    return new StyleConstants;
+}
+
+const TextStyle *StyleConstants::find(const QString &name)
+{
+    for (const auto &style : kStyles) {
+        if (name == QLatin1String(style.name))
+            return &style;
+    }
+    return nullptr;
+}
+
+QFont StyleConstants::familyFont(const QString &family, int pixelSize)
+{
+    QFont font(QStringLiteral("Vazirmatn"));
+    font.setWeight(faceWeight(family));
+    font.setPixelSize(pixelSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QFont StyleConstants::fontFor(const QString &name)
+{
+    const TextStyle *style = find(name);
+    if (!style)
+        return familyFont(QStringLiteral("IranSansMedium"), 14);
+    return familyFont(QLatin1String(style->family), style->size);
+}
+
+QColor StyleConstants::color(const QString &name) const
+{
+    const TextStyle *style = find(name);
+    return QColor::fromRgba(style ? style->color : kWhite);
+}
+
+int StyleConstants::calculateItemsCount(double w, bool lessSpace)
+{
+    const int extra = lessSpace ? 1 : 0;
+    if (w > 1900)
+        return 8 + extra;
+    if (w > 1700)
+        return 7 + extra;
+    if (w > 1500)
+        return 6 + extra;
+    return 5 + extra; // also a width that is not a number
+}
+
+void StyleConstants::loadFonts()
+{
+    static const bool loaded = [] {
+        const char *files[] = {
+            ":/fonts/vazirmatn/fonts/ttf/Vazirmatn-Bold.ttf",
+            ":/fonts/vazirmatn/fonts/ttf/Vazirmatn-Medium.ttf",
+            ":/fonts/vazirmatn/fonts/ttf/Vazirmatn-Thin.ttf",
+            ":/fonts/eva-icons/style/fonts/Eva-Icons.ttf",
+            ":/fonts/@fontsource/poppins/files/poppins-latin-400-normal.woff",
+            ":/fonts/@fontsource/poppins/files/poppins-latin-600-normal.woff",
+        };
+        bool ok = true;
+        for (const char *file : files)
+            ok = QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0 && ok;
+        return ok;
+    }();
+    Q_UNUSED(loaded);
+}
+
+} // namespace kivorel
