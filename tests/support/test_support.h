@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QQuickItem;
+
 #include <chrono>
 #include <functional>
 
@@ -15,5 +17,8 @@ bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds time
 void spin(std::chrono::milliseconds duration);
 
 QString readFile(const QString &path);
+
+// Depth-first search of the visual item tree by objectName.
+QQuickItem *findItem(QQuickItem *root, const QString &objectName);
 
 } // namespace kivorel::test

@@ -39,6 +39,15 @@ QQuickWindow *createWindow(QQmlApplicationEngine &engine)
 void setUpWindow(QQuickWindow *window)
 {
     window->setMinimumSize(kMinimumSize);
+    // Not every window manager honours the size hints: undo any shrink below them.
+    auto keepMinimum = [window] {
+        const QSize size = window->size();
+        const QSize bounded = size.expandedTo(window->minimumSize());
+        if (bounded != size && !(window->windowStates() & (Qt::WindowMinimized | Qt::WindowFullScreen)))
+            window->resize(bounded);
+    };
+    QObject::connect(window, &QWindow::widthChanged, window, keepMinimum, Qt::QueuedConnection);
+    QObject::connect(window, &QWindow::heightChanged, window, keepMinimum, Qt::QueuedConnection);
     window->resize(kInitialSize);
     window->setFlags(Qt::Window | Qt::FramelessWindowHint);
     window->setColor(QColor::fromRgba(0xFF010102));

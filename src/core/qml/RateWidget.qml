@@ -26,7 +26,7 @@ Rectangle {
             Text {
                 text: chip.rate
                 textFormat: Text.PlainText
-                font: StyleConstants.familyFont("IranSansBold", 14)
+                font: StyleConstants.fontOf("IranSansBold", 14)
                 color: Theme.accent
             }
             Text {
@@ -34,7 +34,7 @@ Rectangle {
                 anchors.baseline: parent.children[0].baseline
                 text: "/10"
                 textFormat: Text.PlainText
-                font: StyleConstants.familyFont("IranSansBold", 12)
+                font: StyleConstants.fontOf("IranSansBold", 12)
                 color: Theme.accent
             }
         }
@@ -49,7 +49,7 @@ Rectangle {
             visible: text.length > 0
             text: chip.release
             textFormat: Text.PlainText
-            font: StyleConstants.familyFont("IranSansBold", 14)
+            font: StyleConstants.fontOf("IranSansBold", 14)
             color: "white"
         }
     }

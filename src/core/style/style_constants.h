@@ -49,6 +49,8 @@ public:
 
     Q_INVOKABLE QFont font(const QString &name) const { return fontFor(name); }
     Q_INVOKABLE QColor color(const QString &name) const;
+    // A face of one family at a size, for variants a page derives.
+    Q_INVOKABLE QFont fontOf(const QString &family, int pixelSize) const { return familyFont(family, pixelSize); }
     Q_INVOKABLE int itemsCount(double windowWidth, bool lessSpace = false) const
     {
         return calculateItemsCount(windowWidth, lessSpace);

@@ -1,0 +1,169 @@
+#include "l10n/app_localizations.h"
+#include "style/eva_icons.h"
+#include "style/style_constants.h"
+#include "util/debouncer.h"
+#include "util/formatting.h"
+
+#include <gtest/gtest.h>
+
+using namespace kivorel;
+using namespace std::chrono_literals;
+
+TEST(HexColor, ReadsEveryLengthAndFallsBackOnMalformedText)
+{
+    const struct {
+        const char *text;
+        QRgb expected;
+    } cases[] = {
+        {"abc", 0xFFAABBCC},      {"#abc", 0xFFAABBCC},      {"ff0000", 0xFFFF0000},
+        {"#FFFF00", 0xFFFFFF00},  {"#12345678", 0x12345678}, {"#80FF0000", 0x80FF0000},
+        {"#fff", 0xFFFFFFFF},     {"000", 0xFF000000},
+        // Malformed: the fallback, never an exception inside a view.
+        {"", 0xFF123456},         {"#", 0xFF123456},         {"#ggg", 0xFF123456},
+        {"rgba(0,0,0,0.5)", 0xFF123456}, {"none", 0xFF123456},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(colorFromHex(QString::fromUtf8(c.text), 0xFF123456), c.expected) << c.text;
+}
+
+TEST(FormatDate, WritesPersianSolarDates)
+{
+    const struct {
+        const char *iso;
+        const char *expected;
+    } cases[] = {
+        {"2024-03-20", "01 فروردین 1403"},
+        {"2025-03-21", "01 فروردین 1404"},
+        {"2026-03-21", "01 فروردین 1405"},
+        {"2024-03-19", "29 اسفند 1402"},
+        {"2023-10-01T10:00:00", "09 مهر 1402"},
+        {"2023-10-01 10:00:00", "09 مهر 1402"},
+        // A zone converts to UTC before the calendar fields are taken.
+        {"2024-03-20T01:00:00+03:30", "29 اسفند 1402"},
+        {"2024-03-19T23:00:00Z", "29 اسفند 1402"},
+        {"not a date", ""},
+        {"", ""},
+        {"2024-13-40", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(formatDate(QString::fromUtf8(c.iso)), QString::fromUtf8(c.expected)) << c.iso;
+}
+
+TEST(StyleConstants, GridColumnsAndNarrowLayoutEdges)
+{
+    const struct {
+        double width;
+        int columns;
+        int columnsLessSpace;
+    } cases[] = {
+        {2560, 8, 9}, {1900.5, 8, 9}, {1900, 7, 8}, {1700.1, 7, 8}, {1700, 6, 7},
+        {1500.1, 6, 7}, {1500, 5, 6}, {800, 5, 6}, {std::nan(""), 5, 6},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(StyleConstants::calculateItemsCount(c.width), c.columns) << c.width;
+        EXPECT_EQ(StyleConstants::calculateItemsCount(c.width, true), c.columnsLessSpace) << c.width;
+    }
+    EXPECT_FALSE(Responsive::isMobile(850));
+    EXPECT_TRUE(Responsive::isMobile(849.9));
+    EXPECT_FALSE(Responsive::isMobile(std::nan("")));
+    EXPECT_DOUBLE_EQ(StyleConstants::buttonRadius(), 10.666666666666666);
+}
+
+TEST(StyleConstants, NamedStylesMapToTheThreeFamilies)
+{
+    const TextStyle *title = StyleConstants::find("textTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title->family, "IranSansBold");
+    EXPECT_EQ(title->size, 26);
+    EXPECT_EQ(title->weight, 700);
+    const TextStyle *hint = StyleConstants::find("textFieldHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->color, 0xB3FFFFFFu);
+    EXPECT_EQ(StyleConstants::fontFor("textYekanNormalLight").weight(), QFont::Medium);
+    EXPECT_EQ(StyleConstants::fontFor("textCaption").weight(), QFont::Thin);
+    EXPECT_EQ(StyleConstants::fontFor("textSubtitle").weight(), QFont::Bold);
+    EXPECT_EQ(StyleConstants::fontFor("textSubtitle").pixelSize(), 20);
+    EXPECT_EQ(StyleConstants::find("noSuchStyle"), nullptr);
+}
+
+TEST(Debouncer, RunsOnlyTheLastActionOfABurst)
+{
+    FakeScheduler clock;
+    Debouncer debounce(1500ms, clock);
+    std::vector<std::pair<int, long>> ran;
+    auto action = [&](int n) { return [&, n] { ran.emplace_back(n, long(clock.now().count())); }; };
+    debounce(action(1));
+    clock.advance(500ms);
+    debounce(action(2));
+    clock.advance(500ms);
+    debounce(action(3));
+    clock.advance(1499ms);
+    EXPECT_TRUE(ran.empty());
+    clock.advance(1ms);
+    EXPECT_EQ(ran, (std::vector<std::pair<int, long>>{{3, 2500}}));
+    // Calls further apart than the quiet period each run.
+    debounce(action(4));
+    clock.advance(1600ms);
+    debounce(action(5));
+    clock.advance(1600ms);
+    EXPECT_EQ(ran.size(), 3u);
+}
+
+TEST(Debouncer, PendingActionDiesWithItsOwner)
+{
+    FakeScheduler clock;
+    bool ran = false;
+    {
+        Debouncer debounce(1000ms, clock);
+        debounce([&] { ran = true; });
+    }
+    clock.advance(2000ms);
+    EXPECT_FALSE(ran);
+}
+
+TEST(AppLocalizations, PersianWhateverTheSystemLanguage)
+{
+    for (const char *preferred : {"en_US", "de_DE", "fa_IR", "", "C", "iw_IL", "fa"})
+        EXPECT_EQ(AppLocalizations::resolveLocale(QString::fromLatin1(preferred)), "fa") << preferred;
+    // The rule itself, with more than one supported locale.
+    EXPECT_EQ(AppLocalizations::resolveLocale("iw_IL", {"fa", "he"}), "he");
+    EXPECT_EQ(AppLocalizations::resolveLocale("de_DE", {"fa", "he"}), "fa");
+    EXPECT_TRUE(AppLocalizations::isSupported("fa"));
+    EXPECT_FALSE(AppLocalizations::isSupported("en"));
+}
+
+TEST(AppLocalizations, CountDownText)
+{
+    EXPECT_EQ(AppLocalizations::count_down(45), QString::fromUtf8("ارسال مجدد کد در 45 ثانیه"));
+    EXPECT_EQ(AppLocalizations::title(), QString::fromUtf8("عنوان"));
+}
+
+TEST(EvaIcons, ReadsCodePointsFromTheStylesheet)
+{
+    const auto map = EvaIcons::parseStylesheet(R"css(
+.eva-arrow-back::before {
+    content: "\ea09";
+}
+.eva-close-outline::before { content: "\ea60"; }
+)css");
+    EXPECT_EQ(map.value("arrow-back"), char32_t(0xea09));
+    EXPECT_EQ(map.value("close-outline"), char32_t(0xea60));
+    // The bundled stylesheet is found and read.
+    EXPECT_EQ(EvaIcons::codePoint("arrow-back"), char32_t(0xea09));
+    EXPECT_TRUE(EvaIcons::glyph("no-such-icon").isEmpty());
+}
+
+TEST(DashedLine, OneDashPerTwoDashHeights)
+{
+    EXPECT_EQ(Formatting::dashCount(35), 5);
+    EXPECT_EQ(Formatting::dashCount(20), 3);
+    EXPECT_EQ(Formatting::dashCount(5), 0);
+    EXPECT_EQ(Formatting::dashCount(std::nan("")), 0);
+}
+
+TEST(Launch, RefusesAnythingButWebAddresses)
+{
+    // Only the refusals are checked here: opening a browser is the desktop's part.
+    for (const char *address : {"file:///etc/passwd", "javascript:alert(1)", "kivorel://pay", "", "https://"})
+        EXPECT_FALSE(launch(QString::fromLatin1(address))) << address;
+}
