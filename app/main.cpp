@@ -12,7 +12,10 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <mpv/client.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <stdexcept>
 
 Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
@@ -23,6 +26,17 @@ using namespace kivorel;
 
 namespace {
 
+long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
 // libmpv's client library is loaded and a handle can be made and released.
 QString initialiseMediaEngine()
 {
@@ -32,6 +46,19 @@ QString initialiseMediaEngine()
     mpv_terminate_destroy(handle);
     const unsigned long version = mpv_client_api_version();
     return QStringLiteral("%1.%2").arg(version >> 16).arg(version & 0xffff);
+}
+
+// For the start-up benchmark: resident memory at the first frame of the built tree.
+void reportFirstFrame(QQuickWindow *window)
+{
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            std::printf("FIRST_FRAME %ld\n", residentKiB());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        },
+        Qt::SingleShotConnection);
 }
 
 QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
@@ -74,6 +101,9 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
         throw;
     }
     log.log(QStringLiteral("[main] 9. Root application started"));
+
+    if (qEnvironmentVariableIsSet("KIVOREL_REPORT_FIRST_FRAME"))
+        reportFirstFrame(window);
 }
 
 } // namespace
