@@ -3,6 +3,8 @@
 #include "app/startup.h"
 #include "app/velmorin_app.h"
 #include "log/app_logger.h"
+#include "platform/deep_links.h"
+#include "platform/window_manager.h"
 #include "store/database_helper.h"
 #include "util/spawn.h"
 
@@ -86,6 +88,7 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
         throw std::runtime_error("the root window could not be created");
     log.log(QStringLiteral("[main] 5. Window manager initialized"));
 
+    WindowManager::instance().setWindow(window);
     startup::setUpWindow(window);
     log.log(QStringLiteral("[main] 6. Window ready and shown"));
 
@@ -115,6 +118,17 @@ int main(int argc, char *argv[])
     KivorelApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Kivorel"));
     app.setOrganizationName(QStringLiteral("Kivorel"));
+
+    // A link for a copy that is already running goes to it; this copy ends.
+    const QString serverName = qEnvironmentVariableIsSet("KIVOREL_LINK_SERVER")
+                                   ? qEnvironmentVariable("KIVOREL_LINK_SERVER")
+                                   : DeepLinks::defaultServerName();
+    const QString link = DeepLinks::linkFromArguments(app.arguments());
+    if (!link.isEmpty() && DeepLinks::forwardToRunning(link, serverName))
+        return 0;
+    DeepLinks::instance().listen(serverName);
+    if (!link.isEmpty())
+        DeepLinks::instance().deliver(link); // handled once the shell subscribes
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
     spawn(startUp(engine.get()), QStringLiteral("start-up"));
