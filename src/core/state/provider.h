@@ -12,28 +12,48 @@
 // and drops an unwatched one; an answer of a fetch that was superseded is never
 // written.
 //
-// A data file declares its provider in a few lines, in a header, as an inline
-// constant (so it registers wherever the header is used):
+// A data file declares its providers in a few lines of a header, as inline
+// constants (each registers itself by name wherever the header is compiled in):
 //
+//     // Fetch coroutine; a raised exception becomes the provider's error.
 //     QCoro::Task<KivorelDetailModel> kivorelDetailData(QString postID);
 //
+//     // Auto-dispose family keyed by post id: one fetch per post id, shared by
+//     // every watcher, dropped when the last title page goes; joins ClearEverything.
 //     inline const state::FutureFamily<KivorelDetailModel, QString> kivorelDetailDataProvider{
 //         {.name = "kivorelDetailDataProvider",
 //          .lifetime = state::Lifetime::AutoDispose,
-//          .clearRank = state::ClearRank::TitleRecords},   // joins ClearEverything
+//          .clearRank = state::ClearRank::TitleRecords},
 //         &kivorelDetailData};
 //
-//     inline const state::NotifierFamily<OnlinePlayNotifier, QString> onlinePlayProvider{
-//         {.name = "onlinePlayProvider"}};                  // keep-alive, make_shared<N>(postId)
+//     // Keep-alive family (the default lifetime): cached per user id for the run.
+//     inline const state::FutureFamily<KivorelUserDetailModel, QString> kivorelUserDetailDataProvider{
+//         {.name = "kivorelUserDetailDataProvider", .clearRank = state::ClearRank::UserDetails},
+//         &kivorelUserDetailData};
 //
-// Use:
+//     // Keep-alive notifier family: make_shared<OnlinePlayNotifier>(postId) per key.
+//     inline const state::NotifierFamily<OnlinePlayNotifier, QString> onlinePlayProvider{
+//         {.name = "onlinePlayProvider"}};
+//
+//     // A process-wide flag.
+//     inline const state::StateProvider<bool> sideBarIsOpenProvider{{.name = "sideBarIsOpenProvider"}, false};
+//
+// A create function may take a Ref first (`[](state::Ref ref, const QString &id)`)
+// to watch or read other providers; it is optional. A QmlAdapter as third
+// argument says how the data reaches QML when QVariant::fromValue does not fit.
+//
+// Use from C++:
 //
 //     auto &c = state::ProviderContainer::instance();
-//     state::Watch w = c.watch(kivorelDetailDataProvider(postId), [&] { redraw(w.state()); });
-//     c.read(onlinePlayProvider(postId))->fetchOnlinePlayData();
-//     c.invalidate(kivorelDetailDataProvider);   // the whole family
+//     auto w = c.watch(kivorelDetailDataProvider(postId), [this] { redraw(); });
+//     const AsyncValue<KivorelDetailModel> &v = w.state();   // while w lives
+//     co_await c.read(onlinePlayProvider(postId))->fetchOnlinePlayData();
+//     c.read(sideBarIsOpenProvider)->set(true);
+//     c.invalidate(kivorelDetailDataProvider);               // the whole family
 //
-// A page in QML watches through ProviderWatch (state/provider_watch.h).
+// From QML, a page watches with ProviderWatch (state/provider_watch.h):
+//
+//     ProviderWatch { id: detail; provider: "kivorelDetailDataProvider"; argument: page.postId }
 //
 // Everything runs on the GUI thread.
 
@@ -59,6 +79,20 @@
 namespace kivorel::state {
 
 enum class Lifetime { KeepAlive, AutoDispose };
+
+// Where a user-bound provider stands in ClearEverything's order. A provider
+// joins by naming its rank in its options:
+//
+//     {.name = "seenProvider", .clearRank = state::ClearRank::Seen}
+namespace ClearRank {
+inline constexpr int TitleRecords = 10;
+inline constexpr int Seen = 20;
+inline constexpr int Tickets = 30;
+inline constexpr int Watchlists = 40;
+inline constexpr int TitleRequests = 50;
+inline constexpr int UserDetails = 60;
+inline constexpr int Wishlist = 70;
+} // namespace ClearRank
 
 struct ProviderOptions {
     // The provider's name; a QML ProviderWatch finds it by this name.
