@@ -35,6 +35,13 @@ const ProviderFamily<QString, std::tuple<QString, int>> pages{
         return std::get<0>(key) + QString::number(std::get<1>(key));
     }};
 
+bool refuse = false;
+const Provider<int> strict{{.name = "test.strict"}, []() -> int {
+    if (refuse)
+        throw std::runtime_error("refused");
+    return 4;
+}};
+
 const StateProvider<int> counter{{.name = "test.counter"}, 1};
 const Provider<int> doubled{{.name = "test.doubled", .lifetime = Lifetime::AutoDispose}, [](Ref ref) {
     ++builds;
@@ -295,6 +302,15 @@ TEST_F(StateTest, AProviderWatchingAnotherRecomputesWhenItChanges)
     EXPECT_FALSE(c.contains(doubled));
     c.read(counter)->set(6);
     EXPECT_EQ(builds, 2);
+}
+
+TEST_F(StateTest, AValueProviderThatThrowsLeavesNoMemberBehind)
+{
+    refuse = true;
+    EXPECT_THROW(c.watch(strict), std::runtime_error);
+    EXPECT_FALSE(c.contains(strict));
+    refuse = false;
+    EXPECT_EQ(c.watch(strict).state(), 4);
 }
 
 TEST_F(StateTest, ReadingAnUnwatchedAutoDisposeMemberDropsItOnTheNextTurn)

@@ -40,6 +40,8 @@ QCoro::Task<QStringList> fetchList(QString id)
 const FutureFamily<QString, QString> titles{
     {.name = "qmltest.titles", .lifetime = Lifetime::AutoDispose},
     [](const QString &id) { return gate->fetch(id); }};
+const FutureFamily<QString, QString> keptTitles{{.name = "qmltest.keptTitles"},
+                                               [](const QString &id) { return gate->fetch(id); }};
 const FutureFamily<QStringList, QString> lists{
     {.name = "qmltest.lists", .lifetime = Lifetime::AutoDispose}, &fetchList};
 const FutureFamily<QString, QString> records{
@@ -155,6 +157,24 @@ TEST_F(ProviderWatchTest, QObjectDataIsReadByPropertyAndOwnedByTheWatch)
     auto *object = watchOf(page.get())->data().value<QObject *>();
     ASSERT_TRUE(object);
     EXPECT_EQ(object->parent(), watchOf(page.get()));
+}
+
+TEST_F(ProviderWatchTest, AKeepAliveValueOutlivesARestartOfTheViewTree)
+{
+    const QByteArray qml = QByteArray(kPage).replace("qmltest.titles", "qmltest.keptTitles");
+    {
+        QQmlEngine first;
+        first.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&first);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/test/Page.qml")));
+        std::unique_ptr<QObject> page(component.create());
+        ASSERT_TRUE(page);
+        g.answer(1, QStringLiteral("kept"));
+    }
+    auto page = load(qml);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(shown(page.get()), QStringLiteral("loaded 7:kept"));
+    EXPECT_EQ(g.requests, 1);
 }
 
 TEST_F(ProviderWatchTest, AFetchAnsweringAfterThePageClosedDoesNothing)

@@ -677,6 +677,18 @@ private:
 
 // ---------------------------------------------------------------- definitions
 
+// A create function that throws (a value provider, a notifier's constructor)
+// leaves no half-built element behind; the next use tries again.
+inline void startOrDrop(ElementBase &element)
+{
+    try {
+        element.start();
+    } catch (...) {
+        element.dispose();
+        throw;
+    }
+}
+
 template<class S>
 Watch<S>::Watch(std::shared_ptr<ElementState<S>> element, std::function<void()> listener)
     : m_element(std::move(element))
@@ -739,7 +751,7 @@ std::shared_ptr<ElementState<typename Kind::State>> SingleProvider<Kind>::lookup
     auto element = std::make_shared<Element<Kind>>();
     element->create = m_create;
     container.adoptSingle(id(), element, autoDispose());
-    element->start();
+    startOrDrop(*element);
     return element;
 }
 
@@ -795,7 +807,7 @@ std::shared_ptr<ElementState<typename Kind::State>> Family<Kind, Arg>::Member::l
             table->members.erase(it);
     };
     table.members.emplace(m_arg, element);
-    element->start();
+    startOrDrop(*element);
     return element;
 }
 
