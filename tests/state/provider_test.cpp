@@ -225,6 +225,29 @@ TEST_F(StateTest, ReloadKeepsPreviousDataAndAnErrorCarriesItsMessage)
     EXPECT_EQ(heard, 5); // data, loading, error, loading, data
 }
 
+TEST_F(StateTest, AwaitingAProviderGivesItsSettledValueOrRaisesItsError)
+{
+    std::optional<QString> got;
+    QString failure;
+    auto consume = [&](ProviderContainer &container) -> QCoro::Task<void> {
+        try {
+            got = co_await container.future(autoTitles(QStringLiteral("f")));
+        } catch (const std::runtime_error &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    };
+    consume(c);
+    EXPECT_TRUE(c.contains(autoTitles(QStringLiteral("f")))); // kept while awaited
+    c.invalidate(autoTitles(QStringLiteral("f")));              // a reload is awaited through
+    g.answer(2, QStringLiteral("v"));
+    EXPECT_EQ(got, QStringLiteral("f:v"));
+    EXPECT_FALSE(c.contains(autoTitles(QStringLiteral("f"))));
+
+    consume(c);
+    g.fail(3, QStringLiteral("No response"));
+    EXPECT_EQ(failure, QStringLiteral("No response"));
+}
+
 TEST_F(StateTest, InvalidatingAnUnwatchedProviderDropsItAndTheNextWatchFetchesAnew)
 {
     auto w = c.watch(keptTitles(QStringLiteral("1")));

@@ -66,10 +66,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <coroutine>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -590,6 +592,7 @@ public:
 
     explicit operator bool() const { return bool(m_element); }
     const S &state() const { return m_element->state; }
+    const std::shared_ptr<ElementState<S>> &element() const { return m_element; }
     void release();
 
 private:
@@ -646,6 +649,16 @@ public:
         return state;
     }
 
+    // The value of an asynchronous provider once it has settled: its data, or
+    // its error raised again. The provider is watched (kept alive) meanwhile.
+    template<class P>
+    auto future(const P &provider)
+    {
+        using S = typename P::State;
+        static_assert(IsAsyncValue<S>::value, "future() needs a provider of an AsyncValue");
+        return settled<typename IsAsyncValue<S>::Data>(watch(provider));
+    }
+
     // Provider or member: rebuilt when watched, dropped otherwise. Family: each member.
     template<class P>
     void invalidate(const P &provider) { provider.invalidateIn(*this); }
@@ -670,6 +683,25 @@ public:
 
 private:
     void dropLater(const std::shared_ptr<ElementBase> &element);
+
+    // Resumes the awaiting coroutine at the element's next change.
+    struct NextChange {
+        std::shared_ptr<ElementBase> element;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle)
+        {
+            auto id = std::make_shared<ListenerId>(0);
+            *id = element->addListener([weak = std::weak_ptr<ElementBase>(element), id, handle] {
+                if (auto e = weak.lock())
+                    e->removeListener(*id);
+                handle.resume();
+            });
+        }
+        void await_resume() const noexcept {}
+    };
+
+    template<class T>
+    static QCoro::Task<T> settled(Watch<AsyncValue<T>> watch);
 
     std::unordered_map<quint64, std::shared_ptr<ElementBase>> m_singles;
     std::unordered_map<quint64, std::unique_ptr<detail::FamilySlotsBase>> m_families;
@@ -709,6 +741,20 @@ void Watch<S>::release()
     --element->watchers;
     if (element->container)
         element->container->released(element);
+}
+
+template<class T>
+QCoro::Task<T> ProviderContainer::settled(Watch<AsyncValue<T>> watch)
+{
+    while (watch.state().isLoading())
+        co_await NextChange{watch.element()};
+    const AsyncValue<T> &state = watch.state();
+    if (state.hasError()) {
+        if (state.exception())
+            std::rethrow_exception(state.exception());
+        throw std::runtime_error(state.errorText().toStdString());
+    }
+    co_return state.value();
 }
 
 template<class P>
