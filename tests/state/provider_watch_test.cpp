@@ -53,6 +53,8 @@ const FutureFamily<QString, QString> records{
         return QVariant::fromValue<QObject *>(o);
     }}};
 
+const StateProvider<QString> banner{{.name = "qmltest.banner"}, QStringLiteral("first")};
+
 // A page that picks its view from the watch, as pages do.
 const char *kPage = R"(
 import QtQuick
@@ -132,6 +134,17 @@ TEST_F(ProviderWatchTest, EmptyDataAndAnUnknownProviderAreTold)
     auto unknown = load(QByteArray(kPage).replace("qmltest.titles", "qmltest.nothing"));
     ASSERT_TRUE(unknown);
     EXPECT_EQ(shown(unknown.get()), QStringLiteral("error: No provider is named qmltest.nothing"));
+}
+
+TEST_F(ProviderWatchTest, ANotifierStateReachesThePageAtEveryChange)
+{
+    auto page = load(QByteArray(kPage).replace("qmltest.titles", "qmltest.banner"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(shown(page.get()), QStringLiteral("loaded first"));
+    ProviderContainer::instance().read(banner)->set(QStringLiteral("second"));
+    EXPECT_EQ(shown(page.get()), QStringLiteral("loaded second"));
+    ProviderContainer::instance().read(banner)->set(QString());
+    EXPECT_EQ(shown(page.get()), QStringLiteral("empty"));
 }
 
 TEST_F(ProviderWatchTest, ChangingTheArgumentMovesToAnotherMember)
