@@ -1,0 +1,13 @@
+#include "state/clear_everything.h"
+
+#include "state/provider_registry.h"
+
+namespace kivorel {
+
+void ClearEverything::invalidateAll()
+{
+    for (const state::ProviderBase *provider : state::ProviderRegistry::instance().clearable())
+        provider->invalidateIn(m_container);
+}
+
+} // namespace kivorel
