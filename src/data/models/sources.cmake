@@ -1,6 +1,7 @@
 target_sources(kivorel_data PRIVATE
   models/download_link_fields.h
   models/kivorel_detail_model.h models/kivorel_detail_model.cpp
+  models/kivorel_detail_view.h models/kivorel_detail_view.cpp
   models/online_play_model.h models/online_play_model.cpp
   models/kivorel_dllinks_model.h models/kivorel_dllinks_model.cpp
   models/kivorel_comments_model.h models/kivorel_comments_model.cpp
