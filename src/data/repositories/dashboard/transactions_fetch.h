@@ -10,6 +10,9 @@
 namespace kivorel {
 
 inline constexpr std::size_t kTransactionsPerPage = 20;
+// The holder's console lines.
+inline constexpr const char *kCannotFetchMore = "Cannot fetch more data.";
+inline constexpr const char *kFetchErrorPrefix = "Error fetching data: ";
 
 // "getUserTransactions?page=<n>&per_page=20".
 std::string kivorelTransactionsPath(std::int64_t page);

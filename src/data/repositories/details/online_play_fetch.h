@@ -14,6 +14,8 @@ namespace kivorel {
 
 inline constexpr const char *kOnlinePlayPath = "getonlineplay";
 inline constexpr const char *kOnlinePlayFailed = "Failed to load online play data";
+// The console line of a raised fetch error, followed by the error.
+inline constexpr const char *kOnlinePlayErrorPrefix = "Error fetching online play data: ";
 
 // The POST body: {"post_id": id as text}.
 json::Json onlinePlayBody(std::string_view postId);
