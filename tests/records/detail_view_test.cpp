@@ -27,6 +27,8 @@ QtObject {
     property var fileFaVtt: rec ? rec.moviesOnlinePlay[0].faVtt : ""
     property string director: rec ? rec.director[0].name : ""
     property bool noSeries: rec ? rec.seriesOnlinePlay.length === 0 : false
+    property string relatedLike: rec ? rec.related[0].percentLike : ""
+    property var genreId: rec ? rec.genre[0].termId : 0
     property var stickyCount: rec && rec.moviesLinks ? rec.moviesLinks.sticky_subtitle.length : -1
 }
 )";
@@ -52,6 +54,8 @@ TEST(DetailViewTest, QmlReadsTheRecordByMemberNameAndSeesChanges)
     EXPECT_EQ(obj->property("fileFaVtt").toString(), "http://127.0.0.1/media/4512.fa.vtt");
     EXPECT_EQ(obj->property("director").toString(), QString::fromUtf8("نگار سپهری"));
     EXPECT_TRUE(obj->property("noSeries").toBool());
+    EXPECT_EQ(obj->property("relatedLike").toString(), "70");
+    EXPECT_EQ(obj->property("genreId").toInt(), 5);
     EXPECT_EQ(obj->property("stickyCount").toInt(), 1);
 
     view.setWatchlist("yes");

@@ -29,17 +29,42 @@ QVariant qv(const json::Json &any);
 QStringList qsl(const std::vector<std::string> &texts);
 
 struct Cast {
+    Q_GADGET
+    Q_PROPERTY(QString image READ qml_image)
+    Q_PROPERTY(QString name READ qml_name)
+    Q_PROPERTY(QString slug READ qml_slug)
+    Q_PROPERTY(QString taxonomy READ qml_taxonomy)
+    Q_PROPERTY(QVariant termId READ qml_termId)
+public:
     Text image;
     Text name;
     Text slug;
     Text taxonomy;
     Whole termId;
 
+    QString qml_image() const { return qs(image); }
+    QString qml_name() const { return qs(name); }
+    QString qml_slug() const { return qs(slug); }
+    QString qml_taxonomy() const { return qs(taxonomy); }
+    QVariant qml_termId() const { return qv(termId); }
     static Cast fromJson(const json::Json &j);
     json::Json toJson() const;
 };
 
 struct Genre {
+    Q_GADGET
+    Q_PROPERTY(QVariant count READ qml_count)
+    Q_PROPERTY(QString description READ qml_description)
+    Q_PROPERTY(QString filter READ qml_filter)
+    Q_PROPERTY(QString name READ qml_name)
+    Q_PROPERTY(QVariant parent READ qml_parent)
+    Q_PROPERTY(QString slug READ qml_slug)
+    Q_PROPERTY(QString taxonomy READ qml_taxonomy)
+    Q_PROPERTY(QString image READ qml_image)
+    Q_PROPERTY(QVariant termGroup READ qml_termGroup)
+    Q_PROPERTY(QVariant termId READ qml_termId)
+    Q_PROPERTY(QVariant termTaxonomyId READ qml_termTaxonomyId)
+public:
     Whole count;
     Text description;
     Text filter;
@@ -52,6 +77,17 @@ struct Genre {
     Whole termId;
     Whole termTaxonomyId;
 
+    QVariant qml_count() const { return qv(count); }
+    QString qml_description() const { return qs(description); }
+    QString qml_filter() const { return qs(filter); }
+    QString qml_name() const { return qs(name); }
+    QVariant qml_parent() const { return qv(parent); }
+    QString qml_slug() const { return qs(slug); }
+    QString qml_taxonomy() const { return qs(taxonomy); }
+    QString qml_image() const { return qs(image); }
+    QVariant qml_termGroup() const { return qv(termGroup); }
+    QVariant qml_termId() const { return qv(termId); }
+    QVariant qml_termTaxonomyId() const { return qv(termTaxonomyId); }
     static Genre fromJson(const json::Json &j);
     json::Json toJson() const; // leaves out "image"
 };
@@ -78,6 +114,22 @@ public:
 };
 
 struct Related {
+    Q_GADGET
+    Q_PROPERTY(QVariant postID READ qml_postID)
+    Q_PROPERTY(QString type READ qml_type)
+    Q_PROPERTY(QString image READ qml_image)
+    Q_PROPERTY(QString rate READ qml_rate)
+    Q_PROPERTY(QString votes READ qml_votes)
+    Q_PROPERTY(QString title READ qml_title)
+    Q_PROPERTY(QString dubbed READ qml_dubbed)
+    Q_PROPERTY(QString online READ qml_online)
+    Q_PROPERTY(QString percentLike READ qml_percentLike)
+    Q_PROPERTY(QString subtitle READ qml_subtitle)
+    Q_PROPERTY(QString part READ qml_part)
+    Q_PROPERTY(QString season READ qml_season)
+    Q_PROPERTY(QString release READ qml_release)
+    Q_PROPERTY(QString plot READ qml_plot)
+public:
     Whole postID;
     Text type;
     Text image;
@@ -93,6 +145,20 @@ struct Related {
     Text release;
     Text plot;
 
+    QVariant qml_postID() const { return qv(postID); }
+    QString qml_type() const { return qs(type); }
+    QString qml_image() const { return qs(image); }
+    QString qml_rate() const { return qs(rate); }
+    QString qml_votes() const { return qs(votes); }
+    QString qml_title() const { return qs(title); }
+    QString qml_dubbed() const { return qs(dubbed); }
+    QString qml_online() const { return qs(online); }
+    QString qml_percentLike() const { return qs(percentLike); }
+    QString qml_subtitle() const { return qs(subtitle); }
+    QString qml_part() const { return qs(part); }
+    QString qml_season() const { return qs(season); }
+    QString qml_release() const { return qs(release); }
+    QString qml_plot() const { return qs(plot); }
     static Related fromJson(const json::Json &j);
     json::Json toJson() const;
 };

@@ -108,7 +108,7 @@ void KivorelDetailView::applyLike(const std::string &likeStatus, const std::opti
 QVariantList KivorelDetailView::director() const
 {
     const auto &r = *m_record;
-    return maps(r.director);
+    return gadgets(r.director);
 }
 
 QVariantMap KivorelDetailView::collection() const
@@ -150,13 +150,13 @@ QVariantList KivorelDetailView::seriesOnlinePlay() const
 QVariantList KivorelDetailView::cast() const
 {
     const auto &r = *m_record;
-    return maps(r.cast);
+    return gadgets(r.cast);
 }
 
 QVariantList KivorelDetailView::genre() const
 {
     const auto &r = *m_record;
-    return maps(r.genre);
+    return gadgets(r.genre);
 }
 
 QVariant KivorelDetailView::moviesLinks() const
@@ -168,7 +168,7 @@ QVariant KivorelDetailView::moviesLinks() const
 QVariantList KivorelDetailView::release() const
 {
     const auto &r = *m_record;
-    return maps(r.release);
+    return gadgets(r.release);
 }
 
 QStringList KivorelDetailView::seriesLinksSeasonsText() const
@@ -180,7 +180,7 @@ QStringList KivorelDetailView::seriesLinksSeasonsText() const
 QVariantList KivorelDetailView::related() const
 {
     const auto &r = *m_record;
-    return maps(r.related);
+    return gadgets(r.related);
 }
 
 } // namespace kivorel::title
