@@ -1,0 +1,12 @@
+#include "repositories/dashboard/plans_fetch.h"
+
+namespace kivorel {
+
+KivorelPlansModel kivorelPlansFromAnswer(const json::MaybeAnswer &answer)
+{
+    if (!answer || !answer->body.is_object())
+        return {};
+    return KivorelPlansModel::fromJson(answer->body);
+}
+
+} // namespace kivorel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "json/api_answer.h"
+#include "models/kivorel_plans_model.h"
+
+namespace kivorel {
+
+inline constexpr const char *kPlansPath = "buyPlans";
+
+// The plan catalogue; no answer or a body that is not an object gives a catalogue without
+// any value (no error); the reader's errors pass.
+KivorelPlansModel kivorelPlansFromAnswer(const json::MaybeAnswer &answer);
+
+} // namespace kivorel

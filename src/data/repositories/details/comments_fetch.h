@@ -1,0 +1,37 @@
+#pragma once
+
+#include "json/api_answer.h"
+#include "models/kivorel_comments_model.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kivorel {
+
+inline constexpr const char *kExpectedCommentsList = "Expected a list of comments";
+inline constexpr std::size_t kCommentsPerPage = 5;
+
+// "comments?post_id=<id>&page=<n>&per_page=5", the id percent-encoded.
+std::string kivorelCommentsPath(std::string_view postId, std::int64_t page);
+
+// One page of comments; no answer or a body that is not a list throws json::FetchError
+// "Expected a list of comments"; the reader's errors pass.
+std::vector<KivorelCommentsModel> kivorelCommentsFromAnswer(const json::MaybeAnswer &answer);
+
+// The list a title's comments holder shows: it only grows, page after page.
+class CommentsState {
+public:
+    const std::vector<KivorelCommentsModel> &comments() const { return m_comments; }
+    bool canFetchMore() const { return m_canFetchMore; }
+
+    // Appends a fetched page; a short page stops further fetching.
+    void append(std::vector<KivorelCommentsModel> page);
+
+private:
+    std::vector<KivorelCommentsModel> m_comments;
+    bool m_canFetchMore = true;
+};
+
+} // namespace kivorel
