@@ -40,6 +40,8 @@ QCoro::Task<KivorelConfigModel> requestConfig(QString address, QSslConfiguration
 {
     QNetworkRequest request{QUrl(address)};
     request.setSslConfiguration(ssl);
+    // No body, but said so: some servers wait for a POST body of unknown length.
+    request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
     // The answer must be exactly 200; a redirect is not followed.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 

@@ -43,7 +43,8 @@ QCoro::Task<HttpOutcome> send(QByteArray verb, QNetworkRequest request, Schedule
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && !out.timedOut && !out.tooLarge)
         out.status = status.toInt();
-    out.body = reply->readAll();
+    if (!out.timedOut && !out.tooLarge && reply->isOpen())
+        out.body = reply->readAll();
     if (maxBytes > 0 && out.body.size() > maxBytes) {
         out.tooLarge = true;
         out.status.reset();
