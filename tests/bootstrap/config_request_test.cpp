@@ -175,3 +175,11 @@ TEST_F(ConfigRequest, TimesOutAfterSixtySeconds)
         EXPECT_EQ(e.message(), QStringLiteral("The configuration request timed out after 60 seconds"));
     }
 }
+
+// Changes the process-wide TLS defaults, so it stays the last test of this binary.
+TEST_F(ConfigRequest, ProcessWideTrustReachesRequestsWithoutTheirOwnCa)
+{
+    auto server = endpoint(s_trusted, {200, R"({"description":"abc"})", "application/json"});
+    settingsFor(server->port()).trustExtraCaProcessWide();
+    EXPECT_TRUE(std::holds_alternative<KivorelConfigModel>(fetch(settingsFor(server->port(), false))));
+}

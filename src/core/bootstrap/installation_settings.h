@@ -20,6 +20,8 @@ namespace kivorel {
 //   digit=N                         then every N is replaced by digitReplacement
 //   digitReplacement=M
 //   extraCaFile=ca.pem              optional; relative paths start at the INI's folder
+// QSettings syntax: quote a value that holds a comma, a semicolon or a backslash.
+// Path: $KIVOREL_INSTALLATION_FILE, else kivorel-installation.ini beside the executable.
 struct InstallationSettings {
     static constexpr const char *kFileEnv = "KIVOREL_INSTALLATION_FILE";
     static constexpr const char *kFileName = "kivorel-installation.ini";
