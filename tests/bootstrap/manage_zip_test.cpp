@@ -119,6 +119,10 @@ TEST(ManageZip, ArchiveTable)
         {"plain http on loopback is accepted",
          makeZip({{"info.json", info(R"({"supportAddress":"http://localhost:8080/"})")}}, ZipCrypt::Aes256, kPassword),
          QStringLiteral("http://localhost:8080/"), QStringLiteral("http://localhost:8080/")},
+        {"entry larger than its cap",
+         makeZip({{"info.json", info(R"({"supportAddress":"https://a.test/")") + QByteArray(SplashServices::kMaxEntryBytes, ' ') + "}"}},
+                 ZipCrypt::Aes256, kPassword),
+         std::nullopt, {}},
         {"substitution cannot turn the scheme insecure",
          makeZip({{"info.json", info(R"({"supportAddress":"PLACEHOLDER://x.test/"})")}}, ZipCrypt::Aes256, kPassword),
          std::nullopt, {}},
@@ -191,4 +195,31 @@ TEST(ManageZip, DownloadTimesOut)
     clock.advance(1s);
     EXPECT_EQ(kivorel::test::await(std::move(task)), std::nullopt);
     EXPECT_FALSE(written);
+}
+
+TEST(ManageZip, BaseAddressMustBeHttpsOrOnThisMachine)
+{
+    const struct {
+        const char *address;
+        bool accepted;
+    } cases[] = {
+        {"https://api.example.test/", true},
+        {"HTTPS://api.example.test/v1/", true},
+        {"http://localhost:8080/", true},
+        {"http://LOCALHOST/", true},
+        {"http://127.0.0.1/", true},
+        {"http://127.0.0.2:9000/", true},
+        {"http://[::1]:8080/", true},
+        {"http://api.example.test/", false},
+        {"http://localhost.example.test/", false},
+        {"http://127.0.0.1.example.test/", false},
+        {"ftp://127.0.0.1/", false},
+        {"https:///nohost", false},
+        {"api.example.test", false},
+        {"", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(SplashServices::isAcceptableBaseAddress(QString::fromUtf8(c.address)), c.accepted);
+    }
 }
