@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QUrl>
 
@@ -84,14 +85,17 @@ QSslConfiguration InstallationSettings::sslConfiguration() const
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     if (extraCaCertificates.isEmpty())
         return config;
-    // Listing the system CAs explicitly keeps them trusted once the set is no longer the default.
+    // An explicit CA list replaces the platform's on-demand roots, so they are listed
+    // too. Reading them takes a few hundred milliseconds: once per run.
+    static const QList<QSslCertificate> systemCas = QSslConfiguration::systemCaCertificates();
     QList<QSslCertificate> cas = config.caCertificates();
-    for (const auto &c : QSslConfiguration::systemCaCertificates())
-        if (!cas.contains(c))
-            cas.append(c);
-    for (const auto &c : extraCaCertificates)
-        if (!cas.contains(c))
-            cas.append(c);
+    QSet<QSslCertificate> seen(cas.cbegin(), cas.cend());
+    for (const auto *list : {&systemCas, &extraCaCertificates})
+        for (const auto &c : *list)
+            if (!seen.contains(c)) {
+                seen.insert(c);
+                cas.append(c);
+            }
     config.setCaCertificates(cas);
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     return config;
