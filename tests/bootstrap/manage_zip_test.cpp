@@ -46,10 +46,12 @@ QByteArray info(const char *json)
 // Serves one archive body with one status at /info2.zip.
 struct ArchiveHost {
     LoopbackServer server;
-    ArchiveHost(QByteArray body, int status = 200)
+    ArchiveHost(QByteArray body, int status = 200, std::string contentEncoding = {})
     {
-        server.routes().Get("/info2.zip", [body, status](const httplib::Request &, httplib::Response &res) {
+        server.routes().Get("/info2.zip", [body, status, contentEncoding](const httplib::Request &, httplib::Response &res) {
             res.status = status;
+            if (!contentEncoding.empty())
+                res.set_header("Content-Encoding", contentEncoding);
             res.set_content(body.toStdString(), "application/zip");
         });
         server.start();
@@ -143,18 +145,22 @@ TEST(ManageZip, DownloadMustBeWholeAndSuccessful)
 {
     const QByteArray archive =
         makeZip({{"info.json", info(R"({"supportAddress":"https://a.test/"})")}}, ZipCrypt::Aes256, kPassword);
+    // Transfer compression is refused, so a small answer cannot inflate past the cap.
+    const QByteArray deflated = qCompress(archive).mid(4); // zlib stream without Qt's length prefix
     const struct {
         const char *name;
         QByteArray body;
         int status;
+        std::string contentEncoding;
     } cases[] = {
-        {"status 404 with a valid archive", archive, 404},
-        {"status 201 with a valid archive", archive, 201},
-        {"larger than the cap", archive + QByteArray(SplashServices::kMaxArchiveBytes, 'x'), 200},
+        {"status 404 with a valid archive", archive, 404, {}},
+        {"status 201 with a valid archive", archive, 201, {}},
+        {"larger than the cap", archive + QByteArray(SplashServices::kMaxArchiveBytes, 'x'), 200, {}},
+        {"compressed transfer is not inflated", deflated, 200, "deflate"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ArchiveHost host(c.body, c.status);
+        ArchiveHost host(c.body, c.status, c.contentEncoding);
         const auto o = run(host.url());
         EXPECT_EQ(o.result, std::nullopt);
         EXPECT_TRUE(o.stored.isEmpty());

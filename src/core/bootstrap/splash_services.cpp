@@ -52,6 +52,9 @@ QCoro::Task<std::optional<QString>> runManageZip(QString address, InstallationSe
 
         QNetworkRequest request(url);
         request.setSslConfiguration(settings.sslConfiguration());
+        // A ZIP is compressed already; a compressed transfer would only let a tiny
+        // answer inflate far beyond the size cap before it is checked.
+        request.setRawHeader("Accept-Encoding", "identity");
         const auto out = co_await bootstrap_detail::send("GET", request, scheduler, SplashServices::kDownloadTimeout,
                                                          SplashServices::kMaxArchiveBytes);
         if (out.timedOut)
