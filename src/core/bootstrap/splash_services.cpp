@@ -20,7 +20,7 @@ namespace {
 
 QString decodeBase64UrlText(const QString &text)
 {
-    bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
     if (!ascii)
         throw BootstrapError(QStringLiteral("Malformed archive address: not base64url"));
     const auto decoded = QByteArray::fromBase64Encoding(
