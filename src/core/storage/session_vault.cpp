@@ -88,10 +88,28 @@ QCoro::Task<void> SessionVault::load()
             if (prefs.contains(key))
                 m_values.insert(key, prefs.value(key).toString());
         }
-        AppLogger::instance().log(QStringLiteral(
-            "[session] No system keychain answered; the session is kept in the owner-only preferences file"));
+        logFallback();
     }
     m_loaded = true;
+}
+
+void SessionVault::logFallback()
+{
+    AppLogger::instance().log(QStringLiteral(
+        "[session] No system keychain answered; the session is kept in the owner-only preferences file"));
+}
+
+void SessionVault::fallBackToFile()
+{
+    if (m_mode == Mode::PreferencesFile)
+        return;
+    // The keychain answered reads but refused a write (e.g. no default collection).
+    m_mode = Mode::PreferencesFile;
+    auto &prefs = detail::preferences();
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        prefs.setValue(it.key(), it.value());
+    detail::syncPreferences();
+    logFallback();
 }
 
 QCoro::Task<bool> SessionVault::writeKeychain(QString key, QString encoded)
@@ -118,8 +136,12 @@ QCoro::Task<bool> SessionVault::deleteKeychain(QString key)
 QCoro::Task<bool> SessionVault::store(const QString &key, const QString &encoded)
 {
     m_values.insert(key, encoded);
-    if (m_mode == Mode::Keychain)
-        co_return co_await writeKeychain(key, encoded);
+    if (m_mode == Mode::Keychain) {
+        if (co_await writeKeychain(key, encoded))
+            co_return true;
+        fallBackToFile();
+        co_return detail::syncPreferences();
+    }
     detail::preferences().setValue(key, encoded);
     co_return detail::syncPreferences();
 }
@@ -141,6 +163,10 @@ void SessionVault::storeLater(const QString &key, const QString &encoded)
         job->setAutoDelete(true);
         job->setKey(key);
         job->setTextData(encoded);
+        QObject::connect(job, &QKeychain::Job::finished, [this](QKeychain::Job *done) {
+            if (done->error() != QKeychain::NoError)
+                fallBackToFile();
+        });
         job->start();
         return;
     }

@@ -46,6 +46,8 @@ public:
 
 private:
     SessionVault();
+    void logFallback();
+    void fallBackToFile();
     QCoro::Task<bool> writeKeychain(QString key, QString encoded);
     QCoro::Task<bool> deleteKeychain(QString key);
 
