@@ -32,6 +32,8 @@ DemoService::DemoService(std::string fixturesDir, std::string mediaDir)
     const auto sessions = fixture("sessions.json");
     for (const auto &s : sessions.at("sessions"))
         m_sessions[s.at("token").get<std::string>()] = s.at("user_id").get<long long>();
+    // Headers and body go out in separate writes; without this, delayed ACKs add ~40 ms.
+    m_server.set_tcp_nodelay(true);
     m_server.set_mount_point("/media", m_media); // answers byte ranges
     // Media is served before any handler runs; its requests are logged once answered.
     m_server.set_logger([this](const httplib::Request &req, const httplib::Response &) {

@@ -93,35 +93,101 @@ QString queryText(const ApiBaseCore::Query &query)
 }
 
 // Time-outs are the core's own: the transfer is aborted only after `timedOut` is set,
-// so an abort by a time-out is never read as a cancel.
+// so an abort by a time-out is never read as a cancel. The receive time-out is the
+// longest quiet gap while the answer arrives, so activity only moves `lastActivity`.
+//
+// One watch timer serves every call in flight: it is due at the earliest deadline
+// and re-armed when it fires, so a call normally starts no timer of its own.
 struct Timing {
     enum class Phase { Connecting, Sending, Receiving };
     Phase phase = Phase::Connecting;
-    Scheduler::TimerId timer = 0;
+    bool watched = false;
+    Scheduler::Millis window{0};
+    Scheduler::Millis lastActivity{0};
+    HttpClientError::Kind kind = HttpClientError::Kind::ConnectTimeout;
     std::optional<HttpClientError::Kind> timedOut;
     QPointer<QNetworkReply> reply;
 
-    void arm(Scheduler::Millis delay, HttpClientError::Kind kind, const std::shared_ptr<Timing> &self)
-    {
-        disarm();
-        std::weak_ptr<Timing> weak = self;
-        timer = clock().schedule(delay, [weak, kind] {
-            auto t = weak.lock();
-            if (!t)
-                return;
-            t->timer = 0;
-            t->timedOut = kind;
-            if (t->reply)
-                t->reply->abort();
-        });
-    }
-    void disarm()
-    {
-        if (timer)
-            clock().cancel(timer);
-        timer = 0;
-    }
+    Scheduler::Millis deadline() const { return lastActivity + window; }
+    void arm(Scheduler::Millis delay, HttpClientError::Kind timeoutKind, const std::shared_ptr<Timing> &self);
+    void touch() { lastActivity = clock().now(); }
+    void disarm() { watched = false; }
 };
+
+struct Watch {
+    std::vector<std::weak_ptr<Timing>> calls;
+    Scheduler::TimerId timer = 0;
+    Scheduler::Millis due{0};
+};
+
+Watch &watch()
+{
+    static Watch w;
+    return w;
+}
+
+void scheduleWatch(Scheduler::Millis deadline);
+
+void onWatchFired()
+{
+    Watch &w = watch();
+    w.timer = 0;
+    const auto now = clock().now();
+    std::vector<std::shared_ptr<Timing>> expired;
+    std::optional<Scheduler::Millis> next;
+    std::vector<std::weak_ptr<Timing>> kept;
+    for (const auto &weak : w.calls) {
+        auto t = weak.lock();
+        if (!t || !t->watched)
+            continue;
+        if (now >= t->deadline()) {
+            expired.push_back(t);
+            continue;
+        }
+        kept.push_back(weak);
+        next = next ? std::min(*next, t->deadline()) : t->deadline();
+    }
+    w.calls = std::move(kept);
+    if (next)
+        scheduleWatch(*next);
+    for (const auto &t : expired) {
+        t->watched = false;
+        t->timedOut = t->kind;
+        if (t->reply)
+            t->reply->abort(); // resumes the call's coroutine
+    }
+}
+
+void scheduleWatch(Scheduler::Millis deadline)
+{
+    Watch &w = watch();
+    if (w.timer && w.due <= deadline)
+        return; // fires first and re-arms for this deadline
+    if (w.timer)
+        clock().cancel(w.timer);
+    const auto now = clock().now();
+    w.due = deadline;
+    w.timer = clock().schedule(deadline > now ? deadline - now : Scheduler::Millis(0), onWatchFired);
+}
+
+void Timing::arm(Scheduler::Millis delay, HttpClientError::Kind timeoutKind, const std::shared_ptr<Timing> &self)
+{
+    window = delay;
+    kind = timeoutKind;
+    lastActivity = clock().now();
+    if (!watched) {
+        watched = true;
+        auto &calls = watch().calls;
+        if (calls.size() >= 64) { // finished calls leave only when the timer fires; keep it short
+            std::erase_if(calls, [](const std::weak_ptr<Timing> &w) {
+                auto t = w.lock();
+                return !t || !t->watched;
+            });
+        }
+        calls.push_back(self);
+    }
+    scheduleWatch(deadline());
+}
 
 } // namespace
 
@@ -165,6 +231,8 @@ bool ApiBaseCore::isRestarting()
 
 void ApiBaseCore::setScheduler(Scheduler *scheduler)
 {
+    // A timer of the previous clock never fires now; the next call arms a new one.
+    watch().timer = 0;
     s_scheduler = scheduler;
 }
 
@@ -251,24 +319,27 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
     timing->reply = reply;
     timing->arm(o.connectTimeout, HttpClientError::Kind::ConnectTimeout, timing);
     const auto receiveTimeout = o.receiveTimeout;
-    auto startReceiving = [timing, receiveTimeout] {
+    if (method == "POST") {
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [timing](qint64 sent, qint64) {
+            if (timing->phase == Timing::Phase::Connecting && sent > 0) {
+                timing->phase = Timing::Phase::Sending; // connected; there is no send time-out
+                timing->disarm();
+            }
+        });
+    }
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [timing, receiveTimeout] {
         timing->phase = Timing::Phase::Receiving;
         timing->arm(receiveTimeout, HttpClientError::Kind::ReceiveTimeout, timing);
-    };
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [timing](qint64 sent, qint64) {
-        if (timing->phase == Timing::Phase::Connecting && sent > 0) {
-            timing->phase = Timing::Phase::Sending; // connected; there is no send time-out
-            timing->disarm();
-        }
     });
-    QObject::connect(reply, &QNetworkReply::requestSent, reply, startReceiving);
-    // The receive time-out is the longest quiet gap while the answer arrives.
-    auto progress = [timing, startReceiving] {
-        if (timing->phase != Timing::Phase::Connecting || timing->timer)
-            startReceiving();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, progress);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, progress);
+    // Every chunk of the answer (headers included) restarts the quiet window.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [timing, receiveTimeout](qint64, qint64) {
+        if (timing->phase == Timing::Phase::Receiving && timing->watched) {
+            timing->touch();
+            return;
+        }
+        timing->phase = Timing::Phase::Receiving;
+        timing->arm(receiveTimeout, HttpClientError::Kind::ReceiveTimeout, timing);
+    });
 
     co_await qCoro(reply, &QNetworkReply::finished);
     timing->disarm();
