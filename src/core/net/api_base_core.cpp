@@ -442,7 +442,8 @@ QCoro::Task<void> ApiBaseCore::forcedLogout(QString sentToken)
     s_restarting = true;
     try {
         JwtTokenHelper().clearJwtTokens();
-        co_await LocalStorageCore().clear();
+        LocalStorageCore storage;
+        co_await storage.clear();
         if (s_restartHandler)
             s_restartHandler();
     } catch (const std::exception &e) {

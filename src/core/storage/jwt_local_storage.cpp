@@ -2,14 +2,20 @@
 
 namespace kivorel {
 
-QCoro::Task<bool> JwtLocalStorage::saveAccessToken(const QString &token)
+QCoro::Task<bool> JwtLocalStorage::saveAccessToken(QString token)
 {
-    co_return co_await m_storage.saveAndWait(QLatin1String(LocalStorageCore::kAccessToken), token.toStdString());
+    LocalStorageCore storage = m_storage;
+    const bool saved = co_await storage.saveAndWait(QString::fromLatin1(LocalStorageCore::kAccessToken),
+                                                    nlohmann::json(token.toStdString()));
+    co_return saved;
 }
 
-QCoro::Task<bool> JwtLocalStorage::saveRefreshToken(const QString &token)
+QCoro::Task<bool> JwtLocalStorage::saveRefreshToken(QString token)
 {
-    co_return co_await m_storage.saveAndWait(QLatin1String(LocalStorageCore::kRefreshToken), token.toStdString());
+    LocalStorageCore storage = m_storage;
+    const bool saved = co_await storage.saveAndWait(QString::fromLatin1(LocalStorageCore::kRefreshToken),
+                                                    nlohmann::json(token.toStdString()));
+    co_return saved;
 }
 
 QString JwtLocalStorage::getAccessToken() const

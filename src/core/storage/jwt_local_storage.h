@@ -20,8 +20,8 @@ class JwtLocalStorage {
 public:
     explicit JwtLocalStorage(LocalStorageCore storage = {}) : m_storage(storage) {}
 
-    QCoro::Task<bool> saveAccessToken(const QString &token);
-    QCoro::Task<bool> saveRefreshToken(const QString &token);
+    QCoro::Task<bool> saveAccessToken(QString token);
+    QCoro::Task<bool> saveRefreshToken(QString token);
     // Throws NoSessionError when no token text is stored.
     QString getAccessToken() const;
     // A session is a stored, non-empty token text.

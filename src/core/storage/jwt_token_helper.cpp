@@ -4,8 +4,9 @@ namespace kivorel {
 
 QCoro::Task<bool> JwtTokenHelper::saveNewJwtTokens(QString accessToken, QString refreshToken)
 {
-    const bool access = co_await m_storage.saveAccessToken(accessToken);
-    const bool refresh = co_await m_storage.saveRefreshToken(refreshToken);
+    JwtLocalStorage storage = m_storage; // the helper may be a temporary of the caller
+    const bool access = co_await storage.saveAccessToken(accessToken);
+    const bool refresh = co_await storage.saveRefreshToken(refreshToken);
     co_return access && refresh;
 }
 

@@ -111,10 +111,13 @@ void LocalStorageCore::save(const QString &key, const nlohmann::json &value)
     detail::preferences().setValue(key, encodedText(value)); // QSettings syncs from the event loop
 }
 
-QCoro::Task<bool> LocalStorageCore::saveAndWait(const QString &key, nlohmann::json value)
+QCoro::Task<bool> LocalStorageCore::saveAndWait(QString key, nlohmann::json value)
 {
-    if (isSecretKey(key))
-        co_return co_await SessionVault::instance().store(key, encodedText(value));
+    if (isSecretKey(key)) {
+        const QString encoded = encodedText(value);
+        const bool stored = co_await SessionVault::instance().store(key, encoded);
+        co_return stored;
+    }
     detail::preferences().setValue(key, encodedText(value));
     co_return detail::syncPreferences();
 }
@@ -160,8 +163,8 @@ void LocalStorageCore::remove(const QString &key)
 QCoro::Task<bool> LocalStorageCore::clear()
 {
     auto &vault = SessionVault::instance();
-    const bool accessGone = co_await vault.erase(QLatin1String(kAccessToken));
-    const bool refreshGone = co_await vault.erase(QLatin1String(kRefreshToken));
+    const bool accessGone = co_await vault.erase(QString::fromLatin1(kAccessToken));
+    const bool refreshGone = co_await vault.erase(QString::fromLatin1(kRefreshToken));
     detail::preferences().clear();
     const bool synced = detail::syncPreferences();
     co_return accessGone && refreshGone && synced;

@@ -34,7 +34,7 @@ public:
 
     void save(const QString &key, const nlohmann::json &value);
     // Saves and waits until the value is on disk (or in the keychain); false on failure.
-    QCoro::Task<bool> saveAndWait(const QString &key, nlohmann::json value);
+    QCoro::Task<bool> saveAndWait(QString key, nlohmann::json value);
     // Nothing when the key is missing; throws StorageFormatError when the text is not JSON.
     std::optional<nlohmann::json> read(const QString &key) const;
     bool exist(const QString &key) const;

@@ -5,6 +5,8 @@
 #include "storage/preferences_file.h"
 
 #include <QSettings>
+
+#include <memory>
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
@@ -12,11 +14,25 @@ namespace kivorel {
 
 namespace {
 
+struct DeleteLater {
+    void operator()(QObject *o) const { o->deleteLater(); }
+};
+
 const QStringList &secretKeys()
 {
     static const QStringList keys{QString::fromLatin1(LocalStorageCore::kAccessToken),
                                   QString::fromLatin1(LocalStorageCore::kRefreshToken)};
     return keys;
+}
+
+// Runs a keychain job to its end. The wait is set up before start(), since a
+// backend may finish the job at once; the caller deletes the job.
+QCoro::Task<void> runJob(QKeychain::Job *job)
+{
+    job->setAutoDelete(false);
+    auto finished = qCoro(job, &QKeychain::Job::finished);
+    job->start();
+    co_await finished;
 }
 
 bool keychainAnswered(QKeychain::Error error)
@@ -54,11 +70,9 @@ QCoro::Task<void> SessionVault::load()
     QHash<QString, QString> found;
     if (keychain) {
         for (const QString &key : secretKeys()) {
-            auto *job = new QKeychain::ReadPasswordJob(m_service);
-            job->setAutoDelete(true);
+            std::unique_ptr<QKeychain::ReadPasswordJob, DeleteLater> job(new QKeychain::ReadPasswordJob(m_service));
             job->setKey(key);
-            job->start();
-            co_await qCoro(job, &QKeychain::Job::finished);
+            co_await runJob(job.get());
             if (!keychainAnswered(job->error())) {
                 keychain = false;
                 break;
@@ -114,30 +128,27 @@ void SessionVault::fallBackToFile()
 
 QCoro::Task<bool> SessionVault::writeKeychain(QString key, QString encoded)
 {
-    auto *job = new QKeychain::WritePasswordJob(m_service);
-    job->setAutoDelete(true);
+    std::unique_ptr<QKeychain::WritePasswordJob, DeleteLater> job(new QKeychain::WritePasswordJob(m_service));
     job->setKey(key);
     job->setTextData(encoded);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await runJob(job.get());
     co_return job->error() == QKeychain::NoError;
 }
 
 QCoro::Task<bool> SessionVault::deleteKeychain(QString key)
 {
-    auto *job = new QKeychain::DeletePasswordJob(m_service);
-    job->setAutoDelete(true);
+    std::unique_ptr<QKeychain::DeletePasswordJob, DeleteLater> job(new QKeychain::DeletePasswordJob(m_service));
     job->setKey(key);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await runJob(job.get());
     co_return keychainAnswered(job->error());
 }
 
-QCoro::Task<bool> SessionVault::store(const QString &key, const QString &encoded)
+QCoro::Task<bool> SessionVault::store(QString key, QString encoded)
 {
     m_values.insert(key, encoded);
     if (m_mode == Mode::Keychain) {
-        if (co_await writeKeychain(key, encoded))
+        const bool written = co_await writeKeychain(key, encoded);
+        if (written)
             co_return true;
         fallBackToFile();
         co_return detail::syncPreferences();
@@ -146,11 +157,13 @@ QCoro::Task<bool> SessionVault::store(const QString &key, const QString &encoded
     co_return detail::syncPreferences();
 }
 
-QCoro::Task<bool> SessionVault::erase(const QString &key)
+QCoro::Task<bool> SessionVault::erase(QString key)
 {
     m_values.remove(key);
-    if (m_mode == Mode::Keychain)
-        co_return co_await deleteKeychain(key);
+    if (m_mode == Mode::Keychain) {
+        const bool erased = co_await deleteKeychain(key);
+        co_return erased;
+    }
     detail::preferences().remove(key);
     co_return detail::syncPreferences();
 }

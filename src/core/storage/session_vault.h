@@ -35,8 +35,8 @@ public:
     QString value(const QString &key) const { return m_values.value(key); }
 
     // Memory changes at once; the returned task finishes when the store has it.
-    QCoro::Task<bool> store(const QString &key, const QString &encoded);
-    QCoro::Task<bool> erase(const QString &key);
+    QCoro::Task<bool> store(QString key, QString encoded);
+    QCoro::Task<bool> erase(QString key);
     // Fire-and-forget forms.
     void storeLater(const QString &key, const QString &encoded);
     void eraseLater(const QString &key);
