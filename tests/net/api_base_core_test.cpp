@@ -176,6 +176,36 @@ TEST_F(ApiBaseCoreTest, ReceiveTimeOutShowsTheMessageAndIsNeverACancel)
     ASSERT_TRUE(waitUntil([] { return !BusyOverlay::instance().isVisible(); }, std::chrono::seconds(5)));
 }
 
+// Calls in flight share one watch timer; each still times out at its own deadline.
+TEST_F(ApiBaseCoreTest, EachCallTimesOutAtItsOwnDeadline)
+{
+    FakeScheduler clock;
+    ApiBaseCore::setScheduler(&clock);
+    ASSERT_TRUE(demo().script("slow", 200, {{"ok", true}}, 10000));
+    auto first = follow(ApiBaseCore::create().getHTTP("slow"));
+    ASSERT_TRUE(waitUntil([] { return demo().requests().size() == 1; }));
+    spin(std::chrono::milliseconds(100));
+    clock.advance(std::chrono::seconds(10));
+    auto second = follow(ApiBaseCore::create().getHTTP("slow"));
+    auto quick = follow(ApiBaseCore::create().getHTTP("faq"));
+    ASSERT_TRUE(waitUntil([] { return demo().requests().size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return quick->done; }));
+    EXPECT_TRUE(quick->get().has_value());
+    spin(std::chrono::milliseconds(100));
+
+    clock.advance(std::chrono::milliseconds(20100)); // 30.1 s after the first call
+    ASSERT_TRUE(waitUntil([&] { return first->done; }));
+    EXPECT_THROW(first->get(), NoInternetConnectionException);
+    spin(std::chrono::milliseconds(50));
+    EXPECT_FALSE(second->done);
+    clock.advance(std::chrono::milliseconds(9800)); // 29.9 s after the second
+    spin(std::chrono::milliseconds(50));
+    EXPECT_FALSE(second->done);
+    clock.advance(std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitUntil([&] { return second->done; }));
+    EXPECT_THROW(second->get(), NoInternetConnectionException);
+}
+
 TEST_F(ApiBaseCoreTest, CancelGivesNothingAndNoMessage)
 {
     ASSERT_TRUE(demo().script("slow", 200, {{"ok", true}}, 10000));
