@@ -55,8 +55,9 @@ TEST_F(ApiBaseCoreTest, SessionGoesOnThePathAndIntoPostBodies)
         ASSERT_TRUE(outcome.get().has_value());
         const auto request = lastRequest();
         EXPECT_EQ(request["target"], c.target);
-        if (c.isPost)
+        if (c.isPost) {
             EXPECT_EQ(json::parse(request["body"].get<std::string>()), c.sentBody);
+        }
         ASSERT_TRUE(demo().reset());
     }
 }
