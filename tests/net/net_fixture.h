@@ -37,6 +37,9 @@ protected:
         awaitTask(SessionVault::instance().load()).get();
         LocalStorageCore().save(LocalStorageCore::kAppUrl, demo().baseUrl().toStdString());
         ApiBaseCore::setRestartHandler([this] { ++m_restarts; });
+        // An error message of an earlier test would still be on screen for a while.
+        BusyOverlay::instance().show();
+        BusyOverlay::instance().dismiss();
     }
     void TearDown() override
     {
