@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+namespace kivorel {
+
+// Holds the session tokens in memory for the run and keeps them in the system
+// keychain (Secret Service, macOS Keychain). load() runs once at start-up, so the
+// signed-in test stays synchronous. Where no keychain answers, the tokens live in
+// the owner-only preferences file instead and one log line says so.
+//
+// Values are kept as the JSON text that LocalStorageCore would have stored.
+class SessionVault {
+public:
+    enum class Mode { Keychain, PreferencesFile };
+
+    static SessionVault &instance();
+
+    // The keychain service name; defaults to $KIVOREL_KEYCHAIN_SERVICE or "Kivorel".
+    // Tests use their own so they never touch the developer's session.
+    void setServiceName(const QString &name) { m_service = name; }
+    QString serviceName() const { return m_service; }
+    // false forces the preferences-file fallback (tests of that path).
+    void setKeychainEnabled(bool enabled) { m_keychainEnabled = enabled; }
+
+    // Reads both tokens into memory; decides the mode. Call once at start-up.
+    QCoro::Task<void> load();
+    bool isLoaded() const { return m_loaded; }
+    Mode mode() const { return m_mode; }
+
+    bool contains(const QString &key) const { return m_values.contains(key); }
+    QString value(const QString &key) const { return m_values.value(key); }
+
+    // Memory changes at once; the returned task finishes when the store has it.
+    QCoro::Task<bool> store(QString key, QString encoded);
+    QCoro::Task<bool> erase(QString key);
+    // Fire-and-forget forms.
+    void storeLater(const QString &key, const QString &encoded);
+    void eraseLater(const QString &key);
+
+    // Forgets the in-memory copy (tests simulate a new run with it).
+    void resetForTests();
+
+private:
+    SessionVault();
+    void logFallback();
+    void fallBackToFile();
+    QCoro::Task<bool> writeKeychain(QString key, QString encoded);
+    QCoro::Task<bool> deleteKeychain(QString key);
+
+    QString m_service;
+    bool m_keychainEnabled = true;
+    bool m_loaded = false;
+    Mode m_mode = Mode::Keychain; // until load() decides
+    QHash<QString, QString> m_values;
+};
+
+} // namespace kivorel

@@ -1,0 +1,246 @@
+#include "demo_service.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace demo {
+
+namespace {
+
+// API paths as the client writes them: no leading "/".
+std::string apiPath(const std::string &path)
+{
+    return path.empty() || path[0] != '/' ? path : path.substr(1);
+}
+
+const char *kSessionEnded = "نشست شما به پایان رسیده است. دوباره وارد شوید.";
+
+} // namespace
+
+std::vector<FeatureFn> &features()
+{
+    static std::vector<FeatureFn> list;
+    return list;
+}
+
+DemoService::DemoService(std::string fixturesDir, std::string mediaDir)
+    : m_fixtures(std::move(fixturesDir))
+    , m_media(std::move(mediaDir))
+{
+    const auto sessions = fixture("sessions.json");
+    for (const auto &s : sessions.at("sessions"))
+        m_sessions[s.at("token").get<std::string>()] = s.at("user_id").get<long long>();
+    // Headers and body go out in separate writes; without this, delayed ACKs add ~40 ms.
+    m_server.set_tcp_nodelay(true);
+    m_server.set_mount_point("/media", m_media); // answers byte ranges
+    // Media is served before any handler runs; its requests are logged once answered.
+    m_server.set_logger([this](const httplib::Request &req, const httplib::Response &) {
+        if (req.path.rfind("/media/", 0) != 0)
+            return;
+        std::lock_guard lock(m_mutex);
+        m_log.push_back({{"method", req.method}, {"path", apiPath(req.path)}, {"target", req.target},
+                         {"params", nlohmann::json::object()}, {"body", req.body},
+                         {"range", req.get_header_value("Range")}});
+    });
+    installControl();
+    // Everything else goes through one dispatcher, after the body has been read.
+    auto dispatch = [this](const httplib::Request &req, httplib::Response &res) { this->dispatch(req, res); };
+    m_server.Get(".*", dispatch);
+    m_server.Post(".*", dispatch);
+    for (FeatureFn fn : features())
+        fn(*this);
+}
+
+nlohmann::json DemoService::fixture(const std::string &file) const
+{
+    std::ifstream in(m_fixtures + "/" + file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("missing fixture " + file);
+    return nlohmann::json::parse(in);
+}
+
+nlohmann::json DemoService::jsonBody(const httplib::Request &req)
+{
+    if (req.body.empty())
+        return nlohmann::json::object();
+    auto body = nlohmann::json::parse(req.body, nullptr, false);
+    return body.is_discarded() ? nlohmann::json::object() : body;
+}
+
+void DemoService::sendJson(httplib::Response &res, const nlohmann::json &body, int status)
+{
+    res.status = status;
+    res.set_content(body.dump(), "application/json; charset=utf-8");
+}
+
+std::optional<long long> DemoService::sessionUser(const httplib::Request &req) const
+{
+    std::string token = req.get_param_value("token");
+    std::string userId = req.get_param_value("user_id");
+    if (req.method == "POST") {
+        const auto body = jsonBody(req);
+        if (body.is_object() && body.contains("token") && body["token"].is_string())
+            token = body["token"].get<std::string>();
+        if (body.is_object() && body.contains("user_id") && body["user_id"].is_string())
+            userId = body["user_id"].get<std::string>();
+    }
+    std::lock_guard lock(m_mutex);
+    const auto it = m_sessions.find(token);
+    if (token.empty() || it == m_sessions.end() || std::to_string(it->second) != userId)
+        return std::nullopt;
+    return it->second;
+}
+
+void DemoService::route(const std::string &method, const std::string &path, Handler handler, Access access)
+{
+    auto wrapped = [this, handler = std::move(handler), access](const httplib::Request &req, httplib::Response &res) {
+        if (access == Access::Session && !sessionUser(req)) {
+            sendJson(res, {{"status", false}, {"message", kSessionEnded}}, 401);
+            return;
+        }
+        handler(req, res);
+    };
+    m_routes[{method, apiPath(path)}] = std::move(wrapped);
+}
+
+void DemoService::get(const std::string &path, Handler handler, Access access)
+{
+    route("GET", path, std::move(handler), access);
+}
+
+void DemoService::post(const std::string &path, Handler handler, Access access)
+{
+    route("POST", path, std::move(handler), access);
+}
+
+void DemoService::getFixture(const std::string &path, const std::string &file, Access access)
+{
+    get(path, [this, file](const httplib::Request &, httplib::Response &res) { sendJson(res, fixture(file)); },
+        access);
+}
+
+void DemoService::postFixture(const std::string &path, const std::string &file, Access access)
+{
+    post(path, [this, file](const httplib::Request &, httplib::Response &res) { sendJson(res, fixture(file)); },
+         access);
+}
+
+void DemoService::pause(int ms) const
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!m_stopping && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void DemoService::dispatch(const httplib::Request &req, httplib::Response &res)
+{
+    const std::string path = apiPath(req.path);
+    std::optional<Script> script;
+    {
+        std::lock_guard lock(m_mutex);
+        nlohmann::json params = nlohmann::json::object();
+        for (const auto &[k, v] : req.params)
+            params[k] = v;
+        m_log.push_back({{"method", req.method}, {"path", path}, {"target", req.target}, {"params", params},
+                         {"body", req.body}});
+        auto it = m_scripts.find(path);
+        if (it != m_scripts.end()) {
+            for (auto s = it->second.begin(); s != it->second.end(); ++s) {
+                if (!s->method.empty() && s->method != req.method)
+                    continue;
+                script = *s;
+                if (s->times > 0 && --s->times == 0)
+                    it->second.erase(s);
+                break;
+            }
+        }
+    }
+    if (script) {
+        pause(script->delayMs);
+        res.status = script->status;
+        res.set_content(script->body, script->contentType.c_str());
+        return;
+    }
+    const auto route = m_routes.find({req.method, path});
+    if (route == m_routes.end()) {
+        sendJson(res, {{"status", false}, {"message", "مسیر پیدا نشد"}}, 404);
+        return;
+    }
+    route->second(req, res);
+}
+
+void DemoService::installControl()
+{
+    // {"path", "method"?, "status"?, "delay_ms"?, "body"? (JSON) | "text"?, "content_type"?, "times"?}
+    m_server.Post("/__control/script", [this](const httplib::Request &req, httplib::Response &res) {
+        const auto in = jsonBody(req);
+        Script s;
+        s.method = in.value("method", std::string());
+        s.status = in.value("status", 200);
+        s.delayMs = in.value("delay_ms", 0);
+        s.times = in.value("times", -1);
+        if (in.contains("text")) {
+            s.body = in["text"].get<std::string>();
+            s.contentType = in.value("content_type", std::string("text/plain; charset=utf-8"));
+        } else {
+            s.body = in.contains("body") ? in["body"].dump() : std::string("{}");
+            s.contentType = in.value("content_type", std::string("application/json; charset=utf-8"));
+        }
+        std::lock_guard lock(m_mutex);
+        m_scripts[apiPath(in.value("path", std::string()))].push_back(s);
+        sendJson(res, {{"ok", true}});
+    });
+    m_server.Post("/__control/reset", [this](const httplib::Request &, httplib::Response &res) {
+        std::lock_guard lock(m_mutex);
+        m_scripts.clear();
+        m_log = nlohmann::json::array();
+        sendJson(res, {{"ok", true}});
+    });
+    m_server.Get("/__control/log", [this](const httplib::Request &, httplib::Response &res) {
+        std::lock_guard lock(m_mutex);
+        sendJson(res, m_log);
+    });
+    // {"token", "user_id"}: a session the service accepts from now on.
+    m_server.Post("/__control/session", [this](const httplib::Request &req, httplib::Response &res) {
+        const auto in = jsonBody(req);
+        std::lock_guard lock(m_mutex);
+        m_sessions[in.at("token").get<std::string>()] = in.at("user_id").get<long long>();
+        sendJson(res, {{"ok", true}});
+    });
+    m_server.Post("/__control/shutdown", [this](const httplib::Request &, httplib::Response &res) {
+        sendJson(res, {{"ok", true}});
+        std::thread([this] { stop(); }).detach();
+    });
+    m_server.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr ep) {
+        std::string what = "unknown";
+        try {
+            std::rethrow_exception(ep);
+        } catch (const std::exception &e) {
+            what = e.what();
+        } catch (...) {
+        }
+        sendJson(res, {{"status", false}, {"message", "demo service: " + what}}, 500);
+    });
+}
+
+int DemoService::bind(int port)
+{
+    if (port == 0)
+        return m_server.bind_to_any_port("127.0.0.1");
+    return m_server.bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+void DemoService::run()
+{
+    m_server.listen_after_bind();
+}
+
+void DemoService::stop()
+{
+    m_stopping = true;
+    m_server.stop();
+}
+
+} // namespace demo

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace demo {
+
+enum class Access { Public, Session };
+
+// The demo service: API paths (written without the leading "/", as the client
+// does) answered by handlers or fixture files, a session check, scripted answers
+// and a request log for tests. Control endpoints live under "/__control/".
+class DemoService {
+public:
+    using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
+
+    DemoService(std::string fixturesDir, std::string mediaDir);
+
+    // Endpoint registration, used by the feature files.
+    void get(const std::string &path, Handler handler, Access access = Access::Public);
+    void post(const std::string &path, Handler handler, Access access = Access::Public);
+    // Answers with fixtures/<file> as it is.
+    void getFixture(const std::string &path, const std::string &file, Access access = Access::Public);
+    void postFixture(const std::string &path, const std::string &file, Access access = Access::Public);
+
+    // A fixture file parsed; throws when it is missing or not JSON.
+    nlohmann::json fixture(const std::string &file) const;
+    // The user id of the request's session, or nothing. The token and "user_id"
+    // are read from the query or, for POST, from the JSON body.
+    std::optional<long long> sessionUser(const httplib::Request &req) const;
+    // Reads a request's JSON body; an empty body is an empty object.
+    static nlohmann::json jsonBody(const httplib::Request &req);
+    static void sendJson(httplib::Response &res, const nlohmann::json &body, int status = 200);
+
+    // Binds 127.0.0.1:port (0 = a free port); returns the port or -1.
+    int bind(int port);
+    void run();
+    void stop();
+
+private:
+    struct Script {
+        std::string method; // empty = any
+        int status = 200;
+        int delayMs = 0;
+        std::string body;
+        std::string contentType = "application/json";
+        int times = -1; // -1 = until reset
+    };
+
+    void route(const std::string &method, const std::string &path, Handler handler, Access access);
+    void dispatch(const httplib::Request &req, httplib::Response &res);
+    void installControl();
+    void pause(int ms) const;
+
+    std::string m_fixtures;
+    std::string m_media;
+    httplib::Server m_server;
+    std::atomic<bool> m_stopping{false};
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::vector<Script>> m_scripts; // by path
+    nlohmann::json m_log = nlohmann::json::array();
+    std::map<std::string, long long> m_sessions; // token -> user id
+    std::map<std::pair<std::string, std::string>, Handler> m_routes; // (method, path)
+};
+
+// Feature files register their endpoints at start-up:
+//     KIVOREL_DEMO_FEATURE(faq) { service.getFixture("faq", "faq.json"); }
+using FeatureFn = void (*)(DemoService &);
+std::vector<FeatureFn> &features();
+struct FeatureRegistrar {
+    explicit FeatureRegistrar(FeatureFn fn) { features().push_back(fn); }
+};
+
+} // namespace demo
+
+#define KIVOREL_DEMO_FEATURE(name)                                                                                   \
+    static void demoFeature_##name(demo::DemoService &service);                                                      \
+    static const demo::FeatureRegistrar demoFeatureRegistrar_##name(&demoFeature_##name);                            \
+    static void demoFeature_##name(demo::DemoService &service)

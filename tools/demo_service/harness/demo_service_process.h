@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+namespace kivorel::test {
+
+// Runs the demo service as a child process on a free loopback port and drives its
+// control endpoints. The service stops with this object.
+//
+//     DemoServiceProcess demo;
+//     ASSERT_TRUE(demo.start());
+//     LocalStorageCore().save("appURL", demo.baseUrl().toStdString());
+//     demo.script("faq", 503);                    // the next answers to "faq"
+//     ... run the client ...
+//     auto log = demo.requests();                 // [{method, path, target, params, body}]
+//
+// Control calls are synchronous (they do not need the Qt event loop).
+class DemoServiceProcess {
+public:
+    DemoServiceProcess();
+    ~DemoServiceProcess();
+    DemoServiceProcess(const DemoServiceProcess &) = delete;
+    DemoServiceProcess &operator=(const DemoServiceProcess &) = delete;
+
+    // Starts the service (extra arguments: --fixtures DIR, --media DIR); false on failure.
+    bool start(const QStringList &extraArgs = {});
+    void stop();
+    bool isRunning() const;
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>/": what the client keeps under "appURL".
+    QString baseUrl() const;
+
+    // Scripted answers for an API path (no leading "/"), taken before the real
+    // endpoint: `times` answers (-1 = until reset), only for `method` when given.
+    bool script(const QString &path, int status, const nlohmann::json &body = nlohmann::json::object(),
+                int delayMs = 0, const QString &method = {}, int times = -1);
+    bool scriptText(const QString &path, int status, const QString &text, int delayMs = 0);
+    // Forgets every script and the request log.
+    bool reset();
+    // Every API request received since the last reset, oldest first:
+    // {"method", "path", "target" (raw, as sent), "params" (decoded query), "body" (raw text)}.
+    nlohmann::json requests() const;
+    // A session (token, user id) that endpoints needing a session accept.
+    bool addSession(const QString &token, long long userId);
+
+    // The executable that start() runs.
+    static QString executablePath();
+
+private:
+    bool control(const char *path, const nlohmann::json &body) const;
+
+    std::unique_ptr<QProcess> m_process;
+    int m_port = 0;
+};
+
+} // namespace kivorel::test

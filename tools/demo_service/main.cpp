@@ -1,0 +1,43 @@
+// The demo service: answers the client's API on 127.0.0.1 only.
+//   kivorel_demo_service [--port N] [--fixtures DIR] [--media DIR]
+// Port 0 (the default) takes a free port. The first line on stdout is the base
+// address, e.g. "http://127.0.0.1:40123/".
+#include "demo_service.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    int port = 0;
+    std::string fixtures = KIVOREL_DEMO_FIXTURES;
+    std::string media = KIVOREL_DEMO_MEDIA;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--port"))
+            port = std::stoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--fixtures"))
+            fixtures = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--media"))
+            media = argv[i + 1];
+        else {
+            std::cerr << "unknown option " << argv[i] << "\n";
+            return 2;
+        }
+    }
+    try {
+        demo::DemoService service(fixtures, media);
+        const int bound = service.bind(port);
+        if (bound <= 0) {
+            std::cerr << "demo service: cannot listen on 127.0.0.1:" << port << "\n";
+            return 1;
+        }
+        std::cout << "http://127.0.0.1:" << bound << "/" << std::endl;
+        service.run();
+    } catch (const std::exception &e) {
+        std::cerr << "demo service: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
