@@ -105,6 +105,9 @@ bool MpvPlayer::ensureCore()
     // scripts the engine, and nothing but network media is opened.
     setOpt(h, "config", "no");
     setOpt(h, "load-scripts", "no");
+    setOpt(h, "load-stats-overlay", "no");
+    setOpt(h, "load-osd-console", "no");
+    setOpt(h, "load-auto-profiles", "no");
     setOpt(h, "ytdl", "no");
     setOpt(h, "osc", "no");
     setOpt(h, "osd-level", "0");

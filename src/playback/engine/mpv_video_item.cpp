@@ -68,11 +68,10 @@ private:
     void create()
     {
         mpv_opengl_init_params gl{procAddress, nullptr};
-        int advanced = 1;
+        // No advanced control: the engine must never wait on this thread.
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
             {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-            {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         if (int err = mpv_render_context_create(&m_context, m_core->get(), params); err < 0) {
@@ -121,10 +120,7 @@ private:
 
 } // namespace
 
-MpvVideoItem::MpvVideoItem(QQuickItem *parent) : QQuickFramebufferObject(parent)
-{
-    setMirrorVertically(true);
-}
+MpvVideoItem::MpvVideoItem(QQuickItem *parent) : QQuickFramebufferObject(parent) {}
 
 void MpvVideoItem::setPlayer(MpvPlayer *player)
 {

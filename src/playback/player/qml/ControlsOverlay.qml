@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import QtQuick.Window
 import Kivorel.Playback
 
@@ -29,9 +30,6 @@ Item {
 
     readonly property ControlsOverlayState controls: overlay
     readonly property bool shown: overlay.controlsVisible
-
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
 
     ControlsOverlayState {
         id: overlay
@@ -101,7 +99,7 @@ Item {
             IconButton {
                 anchors.centerIn: parent
                 size: 35
-                glyph: "🔓"
+                glyph: "✓"
                 onClicked: overlay.unlock()
             }
         }
@@ -134,22 +132,26 @@ Item {
         // Centre buttons.
         Row {
             anchors.centerIn: parent
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
             height: 140
             spacing: 48
             visible: overlay.controlsVisible
-            IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; glyph: "⏩"; onClicked: overlay.seekForward() }
+            IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; glyph: "+10"; onClicked: overlay.seekForward() }
             IconButton {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 64
-                glyph: root.player && root.player.playing ? "⏸" : "▶"
+                glyph: root.player && root.player.playing ? "❚❚" : "▶"
                 onClicked: overlay.togglePlayPause()
             }
-            IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; glyph: "⏪"; onClicked: overlay.seekBackward() }
+            IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; glyph: "−10"; onClicked: overlay.seekBackward() }
         }
 
         // Top bar.
-        Row {
+        RowLayout {
             id: topBar
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
             visible: overlay.controlsVisible
             anchors.top: parent.top
             anchors.topMargin: 32
@@ -160,30 +162,27 @@ Item {
             height: 40
             spacing: 16
             layer.enabled: true
-            IconButton { visible: !root.isTrailer; glyph: "🔒"; anchors.verticalCenter: parent.verticalCenter; onClicked: overlay.lock() }
-            IconButton { visible: !root.isTrailer; glyph: "⚙"; anchors.verticalCenter: parent.verticalCenter; onClicked: root.openSettings() }
+            IconButton { visible: !root.isTrailer; glyph: "⊘"; onClicked: overlay.lock() }
+            IconButton { visible: !root.isTrailer; glyph: "⚙"; onClicked: root.openSettings() }
             Rectangle {
                 visible: root.episodeLabel !== ""
                 width: 2; height: 20
                 color: "#17FFFFFF"
-                anchors.verticalCenter: parent.verticalCenter
             }
             Glyph {
-                anchors.verticalCenter: parent.verticalCenter
                 text: root.episodeLabel
                 font.pixelSize: 20
                 font.bold: true
             }
             Glyph {
-                anchors.verticalCenter: parent.verticalCenter
                 text: root.title
                 font.pixelSize: 20
                 font.bold: true
                 elide: Text.ElideRight
-                width: Math.max(0, topBar.width - x - back.width - 64)
+                Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
             }
-            IconButton { id: back; glyph: "→"; anchors.verticalCenter: parent.verticalCenter; onClicked: overlay.back() }
+            IconButton { id: back; glyph: "→"; onClicked: overlay.back() }
         }
 
         // Bottom bar.
@@ -201,30 +200,30 @@ Item {
             color: Qt.rgba(0.5, 0.5, 0.5, 0.1)
             layer.enabled: true
 
-            Row {
+            RowLayout {
                 id: bottomRow
+                LayoutMirroring.enabled: true
+                LayoutMirroring.childrenInherit: true
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 spacing: 8
-                IconButton { visible: !root.isTrailer; size: 20; glyph: PlayerFlags.coverFit ? "⤡" : "⤢"; anchors.verticalCenter: parent.verticalCenter; onClicked: root.toggleFit() }
-                IconButton { size: 20; glyph: overlay.fullScreen ? "🗗" : "⛶"; anchors.verticalCenter: parent.verticalCenter; onClicked: root.toggleFullScreen() }
-                IconButton { visible: !root.isTrailer; size: 16; glyph: PlayerFormat.speed(overlay.playbackSpeed); anchors.verticalCenter: parent.verticalCenter; onClicked: overlay.toggleSpeedPanel() }
+                IconButton { visible: !root.isTrailer; size: 20; glyph: PlayerFlags.coverFit ? "⤡" : "⤢"; onClicked: root.toggleFit() }
+                IconButton { size: 20; glyph: overlay.fullScreen ? "▣" : "□"; onClicked: root.toggleFullScreen() }
+                IconButton { visible: !root.isTrailer; size: 16; glyph: PlayerFormat.speed(overlay.playbackSpeed); onClicked: overlay.toggleSpeedPanel() }
                 IconButton {
                     visible: !root.isTrailer
                     size: 16
                     glyph: root.qualityLabel + "p"
                     glyphColor: overlay.dubbedKind ? "#25AC2C" : "white"
-                    anchors.verticalCenter: parent.verticalCenter
                     onClicked: overlay.toggleQualityPanel()
                 }
-                IconButton { visible: root.isSeries; glyph: "☰"; anchors.verticalCenter: parent.verticalCenter; onClicked: root.showSeasons() }
+                IconButton { visible: root.isSeries; glyph: "☰"; onClicked: root.showSeasons() }
                 Item { visible: !root.isTrailer; width: 8; height: 1 }
                 Glyph {
                     width: 56; height: 24
-                    anchors.verticalCenter: parent.verticalCenter
                     text: overlay.durationText
                     font.pixelSize: 16
                     clip: true
@@ -232,8 +231,8 @@ Item {
                 }
                 MaterialSeekBar {
                     id: seekBar
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(40, bottomRow.width - x - tail.width - bottomRow.spacing)
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 40
                     player: root.player
                     onSeekStarted: overlay.seekStarted()
                     onSeekEnded: overlay.seekEnded()
@@ -242,7 +241,6 @@ Item {
                 Row {
                     id: tail
                     spacing: 8
-                    anchors.verticalCenter: parent.verticalCenter
                     Glyph {
                         width: 56; height: 24
                         text: overlay.elapsedText
@@ -252,13 +250,13 @@ Item {
                     }
                     Item { visible: !root.isTrailer; width: 16; height: 1 }
                     IconButton {
-                        glyph: !root.player || root.player.volume === 0 ? "🔇" : (root.player.volume < 50 ? "🔉" : "🔊")
+                        glyph: !root.player || root.player.volume === 0 ? "✕" : (root.player.volume < 50 ? "♪" : "♫")
                         onClicked: overlay.toggleMute()
                         HoverHandler { onHoveredChanged: overlay.setVolumeHover(hovered) }
                     }
-                    IconButton { visible: root.hasNextEpisode; size: 20; glyph: "⏭"; onClicked: root.nextEpisode() }
-                    IconButton { size: 26; glyph: root.player && root.player.playing ? "⏸" : "▶"; onClicked: overlay.togglePlayPause() }
-                    IconButton { visible: root.hasPreviousEpisode; size: 20; glyph: "⏮"; onClicked: root.previousEpisode() }
+                    IconButton { visible: root.hasNextEpisode; size: 20; glyph: "»"; onClicked: root.nextEpisode() }
+                    IconButton { size: 26; glyph: root.player && root.player.playing ? "❚❚" : "▶"; onClicked: overlay.togglePlayPause() }
+                    IconButton { visible: root.hasPreviousEpisode; size: 20; glyph: "«"; onClicked: root.previousEpisode() }
                 }
             }
         }
