@@ -160,6 +160,8 @@ bool MpvPlayer::ensureCore()
             return;
         QMetaObject::invokeMethod(self, &MpvPlayer::drainEvents, Qt::QueuedConnection);
     }, this);
+    // Events queued before the callback was set.
+    QMetaObject::invokeMethod(this, &MpvPlayer::drainEvents, Qt::QueuedConnection);
     qDebug() << "The initialization is complete.";
     return true;
 }
@@ -303,6 +305,7 @@ void MpvPlayer::dispose()
         m_core.reset();
     }
     setPlaying(false);
+    emit released();
 }
 
 void MpvPlayer::drainEvents()

@@ -87,6 +87,8 @@ public:
 signals:
     void titleChanged();
     void pitchCorrectionChanged();
+    // dispose() ran; a video item lets go of the engine at its next frame.
+    void released();
 
 private:
     bool ensureCore();

@@ -126,9 +126,14 @@ void MpvVideoItem::setPlayer(MpvPlayer *player)
 {
     if (player == m_player)
         return;
-    m_player = player;
     if (m_player)
+        disconnect(m_player, nullptr, this, nullptr);
+    m_player = player;
+    if (m_player) {
         m_player->setCoverFit(m_cover);
+        connect(m_player, &MpvPlayer::released, this, &QQuickItem::update);
+        connect(m_player, &QObject::destroyed, this, &QQuickItem::update);
+    }
     emit playerChanged();
     update();
 }

@@ -336,6 +336,32 @@ Item {
             }
         }
 
+        // Volume indicator at the top centre (nothing turns it on yet).
+        Rectangle {
+            visible: PlayerFlags.showCurrentVolume
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.topMargin: 32
+            width: 200
+            height: 36
+            radius: 18
+            color: Qt.rgba(0, 0, 0, 0.7)
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                LayoutMirroring.enabled: false
+                readonly property real level: root.player ? root.player.volume : 0
+                Glyph { text: parent.level === 0 ? "✕" : (parent.level < 50 ? "♪" : "♫"); font.pixelSize: 16 }
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 100; height: 4; radius: 2
+                    color: Qt.rgba(1, 1, 1, 0.24)
+                    Rectangle { width: parent.width * parent.parent.level / 100; height: parent.height; radius: 2; color: "#E98308" }
+                }
+                Glyph { text: Math.round(parent.level) + "%"; font.pixelSize: 14 }
+            }
+        }
+
         // Volume slider: present even while the controls hide.
         Rectangle {
             anchors.left: parent.left
