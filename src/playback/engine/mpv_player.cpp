@@ -325,8 +325,10 @@ void MpvPlayer::handleEvent(const mpv_event &event)
     case MPV_EVENT_START_FILE:
         if (m_pendingStarts > 0)
             --m_pendingStarts;
-        if (m_pendingStarts == 0)
+        if (m_pendingStarts == 0) {
             m_loaded = true;
+            setPlaying(!m_paused);
+        }
         break;
     case MPV_EVENT_END_FILE: {
         if (m_pendingStarts > 0)
