@@ -1,0 +1,389 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import Kivorel.Playback
+
+// Controls over the video of the play and trailer pages. Rows run right to
+// left; the seek bar and speed slider run left to right. All state and timing
+// is ControlsOverlayState's; this file only lays out and forwards input.
+Item {
+    id: root
+    property string title
+    property string episodeLabel
+    property string qualityLabel
+    property bool isSeries: false
+    property bool hasNextEpisode: false
+    property bool hasPreviousEpisode: false
+    property bool isTrailer: false
+    property string playType
+    property var qualities: []
+    property MediaPlayer player
+    property MpvVideoItem videoItem
+
+    signal openSettings()
+    signal showSeasons()
+    signal nextEpisode()
+    signal previousEpisode()
+    signal qualitySelected(string entry)
+    signal backRequested()
+
+    readonly property ControlsOverlayState controls: overlay
+    readonly property bool shown: overlay.controlsVisible
+
+    ControlsOverlayState {
+        id: overlay
+        player: root.player
+        qualityLabel: root.qualityLabel
+        playType: root.playType
+        qualities: root.qualities
+        onQualitySelected: (entry) => root.qualitySelected(entry)
+        onBackRequested: root.backRequested()
+        Component.onCompleted: fullScreen = root.windowFullScreen()
+    }
+    Component.onDestruction: overlay.dispose()
+
+    function windowFullScreen() {
+        return Window.window ? Window.window.visibility === Window.FullScreen : false
+    }
+    function toggleFullScreen() {
+        if (!Window.window)
+            return
+        const target = overlay.toggleFullScreen(windowFullScreen())
+        Window.window.visibility = target ? Window.FullScreen : Window.Windowed
+    }
+    function toggleFit() {
+        PlayerFlags.coverFit = !PlayerFlags.coverFit
+        if (root.videoItem)
+            root.videoItem.cover = PlayerFlags.coverFit
+    }
+
+    component Glyph: Text {
+        color: "white"
+        font.pixelSize: 20
+        textFormat: Text.PlainText
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: Text.AlignHCenter
+    }
+    component IconButton: Item {
+        id: button
+        property alias glyph: g.text
+        property alias glyphColor: g.color
+        property int size: 22
+        signal clicked()
+        implicitWidth: Math.max(size, g.implicitWidth)
+        implicitHeight: size
+        Glyph { id: g; anchors.centerIn: parent; font.pixelSize: button.size }
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: button.clicked()
+        }
+        opacity: hover.hovered ? 0.5 : 1
+        HoverHandler { id: hover }
+    }
+
+    // Locked: one tap area, with the unlock button while its hint shows.
+    MouseArea {
+        anchors.fill: parent
+        visible: overlay.locked
+        onClicked: overlay.toggleLock()
+        Rectangle {
+            anchors.centerIn: parent
+            visible: overlay.unlockHintVisible
+            width: 75
+            height: 75
+            radius: 16
+            color: "#E98308"
+            IconButton {
+                anchors.centerIn: parent
+                size: 35
+                glyph: "✓"
+                onClicked: overlay.unlock()
+            }
+        }
+    }
+
+    Item {
+        id: normal
+        anchors.fill: parent
+        visible: !overlay.locked
+
+        // Video surface: wakes the controls, click play/pause, double click
+        // full screen, drag moves the window.
+        MouseArea {
+            id: surface
+            anchors.fill: parent
+            hoverEnabled: true
+            property point pressPoint
+            onEntered: overlay.pointerEntered()
+            onPositionChanged: (mouse) => {
+                overlay.wakeFromHover()
+                if (pressed && Window.window
+                        && Math.abs(mouse.x - pressPoint.x) + Math.abs(mouse.y - pressPoint.y) > 6)
+                    Window.window.startSystemMove()
+            }
+            onPressed: (mouse) => pressPoint = Qt.point(mouse.x, mouse.y)
+            onClicked: overlay.surfaceClicked()
+            onDoubleClicked: root.toggleFullScreen()
+        }
+
+        // Centre buttons.
+        Row {
+            anchors.centerIn: parent
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+            height: 140
+            spacing: 48
+            visible: overlay.controlsVisible
+            IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; glyph: "+10"; onClicked: overlay.seekForward() }
+            IconButton {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 64
+                glyph: root.player && root.player.playing ? "❚❚" : "▶"
+                onClicked: overlay.togglePlayPause()
+            }
+            IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; glyph: "−10"; onClicked: overlay.seekBackward() }
+        }
+
+        // Top bar.
+        RowLayout {
+            id: topBar
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+            visible: overlay.controlsVisible
+            anchors.top: parent.top
+            anchors.topMargin: 32
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 48
+            anchors.rightMargin: 48
+            height: 40
+            spacing: 16
+            layer.enabled: true
+            IconButton { visible: !root.isTrailer; glyph: "⊘"; onClicked: overlay.lock() }
+            IconButton { visible: !root.isTrailer; glyph: "⚙"; onClicked: root.openSettings() }
+            Rectangle {
+                visible: root.episodeLabel !== ""
+                width: 2; height: 20
+                color: "#17FFFFFF"
+            }
+            Glyph {
+                text: root.episodeLabel
+                font.pixelSize: 20
+                font.bold: true
+            }
+            Glyph {
+                text: root.title
+                font.pixelSize: 20
+                font.bold: true
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+            }
+            IconButton { id: back; glyph: "→"; onClicked: overlay.back() }
+        }
+
+        // Bottom bar.
+        Rectangle {
+            id: bottomBar
+            visible: overlay.controlsVisible
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 32
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 48
+            anchors.rightMargin: 48
+            height: Math.max(48, bottomRow.implicitHeight + 16)
+            radius: 16
+            color: Qt.rgba(0.5, 0.5, 0.5, 0.1)
+            layer.enabled: true
+
+            RowLayout {
+                id: bottomRow
+                LayoutMirroring.enabled: true
+                LayoutMirroring.childrenInherit: true
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 8
+                IconButton { visible: !root.isTrailer; size: 20; glyph: PlayerFlags.coverFit ? "⤡" : "⤢"; onClicked: root.toggleFit() }
+                IconButton { size: 20; glyph: overlay.fullScreen ? "▣" : "□"; onClicked: root.toggleFullScreen() }
+                IconButton { visible: !root.isTrailer; size: 16; glyph: PlayerFormat.speed(overlay.playbackSpeed); onClicked: overlay.toggleSpeedPanel() }
+                IconButton {
+                    visible: !root.isTrailer
+                    size: 16
+                    glyph: root.qualityLabel + "p"
+                    glyphColor: overlay.dubbedKind ? "#25AC2C" : "white"
+                    onClicked: overlay.toggleQualityPanel()
+                }
+                IconButton { visible: root.isSeries; glyph: "☰"; onClicked: root.showSeasons() }
+                Item { visible: !root.isTrailer; width: 8; height: 1 }
+                Glyph {
+                    width: 56; height: 24
+                    text: overlay.durationText
+                    font.pixelSize: 16
+                    clip: true
+                    horizontalAlignment: Text.AlignRight
+                }
+                MaterialSeekBar {
+                    id: seekBar
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 40
+                    player: root.player
+                    onSeekStarted: overlay.seekStarted()
+                    onSeekEnded: overlay.seekEnded()
+                    onPositionReported: (ms) => overlay.setDragPosition(ms)
+                }
+                Row {
+                    id: tail
+                    spacing: 8
+                    Glyph {
+                        width: 56; height: 24
+                        text: overlay.elapsedText
+                        font.pixelSize: 16
+                        clip: true
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Item { visible: !root.isTrailer; width: 16; height: 1 }
+                    IconButton {
+                        glyph: !root.player || root.player.volume === 0 ? "✕" : (root.player.volume < 50 ? "♪" : "♫")
+                        onClicked: overlay.toggleMute()
+                        HoverHandler { onHoveredChanged: overlay.setVolumeHover(hovered) }
+                    }
+                    IconButton { visible: root.hasNextEpisode; size: 20; glyph: "»"; onClicked: root.nextEpisode() }
+                    IconButton { size: 26; glyph: root.player && root.player.playing ? "❚❚" : "▶"; onClicked: overlay.togglePlayPause() }
+                    IconButton { visible: root.hasPreviousEpisode; size: 20; glyph: "«"; onClicked: root.previousEpisode() }
+                }
+            }
+        }
+
+        // Speed panel.
+        Rectangle {
+            visible: overlay.speedPanelOpen
+            anchors.right: parent.right
+            anchors.rightMargin: 120
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 100
+            width: speedColumn.implicitWidth + 32
+            height: speedColumn.implicitHeight + 32
+            radius: 16
+            color: "#0C0F14"
+            MouseArea { anchors.fill: parent; onClicked: overlay.closeSpeedPanel() }
+            Column {
+                id: speedColumn
+                anchors.centerIn: parent
+                spacing: 16
+                Glyph { text: "سرعت پخش"; font.pixelSize: 14 }
+                LabeledSlider {
+                    value: overlay.playbackSpeed
+                    from: 0.5
+                    to: 3.0
+                    divisions: 5
+                    onValueChosen: (v) => overlay.chooseSpeed(v)
+                }
+            }
+        }
+
+        // Quality panel.
+        Rectangle {
+            visible: overlay.qualityPanelOpen
+            anchors.right: parent.right
+            anchors.rightMargin: 160
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 106
+            width: 320 + 32
+            height: qualityColumn.implicitHeight + 32
+            radius: 16
+            color: Qt.rgba(0x0C / 255, 0x0F / 255, 0x14 / 255, 0.9)
+            MouseArea { anchors.fill: parent; onClicked: overlay.closeQualityPanel() }
+            Column {
+                id: qualityColumn
+                anchors.centerIn: parent
+                spacing: 16
+                Glyph { text: "کیفیت تصویر"; font.pixelSize: 16 }
+                Grid {
+                    columns: 3
+                    spacing: 10
+                    padding: 10
+                    Repeater {
+                        model: overlay.qualityTiles
+                        Rectangle {
+                            required property var modelData
+                            width: (320 - 40) / 3
+                            height: 40
+                            radius: 8
+                            color: modelData.current ? (modelData.dubbed ? "#25AC2C" : "#E98308") : "transparent"
+                            border.width: 1
+                            border.color: modelData.current ? color : Qt.rgba(1, 1, 1, 0.1)
+                            Glyph { anchors.centerIn: parent; text: parent.modelData.label; font.pixelSize: 14 }
+                            Rectangle {
+                                visible: parent.modelData.dubbed
+                                x: -7; y: -6
+                                width: badge.implicitWidth + 8
+                                height: badge.implicitHeight + 2
+                                radius: 8
+                                color: "#203E2D"
+                                Glyph { id: badge; anchors.centerIn: parent; text: "دوبــله"; font.pixelSize: 8; font.bold: true; color: "#21AB28" }
+                            }
+                            MouseArea { anchors.fill: parent; onClicked: overlay.chooseQuality(parent.modelData.entry) }
+                        }
+                    }
+                }
+            }
+        }
+
+        // Volume indicator at the top centre (nothing turns it on yet).
+        Rectangle {
+            visible: PlayerFlags.showCurrentVolume
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.topMargin: 32
+            width: 200
+            height: 36
+            radius: 18
+            color: Qt.rgba(0, 0, 0, 0.7)
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                LayoutMirroring.enabled: false
+                readonly property real level: root.player ? root.player.volume : 0
+                Glyph { text: parent.level === 0 ? "✕" : (parent.level < 50 ? "♪" : "♫"); font.pixelSize: 16 }
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 100; height: 4; radius: 2
+                    color: Qt.rgba(1, 1, 1, 0.24)
+                    Rectangle { width: parent.width * parent.parent.level / 100; height: parent.height; radius: 2; color: "#E98308" }
+                }
+                Glyph { text: Math.round(parent.level) + "%"; font.pixelSize: 14 }
+            }
+        }
+
+        // Volume slider: present even while the controls hide.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.leftMargin: 100
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 100
+            width: 60
+            height: 120
+            radius: 12
+            color: Qt.rgba(0, 0, 0, 0.7)
+            opacity: overlay.volumeSliderVisible ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 300 } }
+            HoverHandler { onHoveredChanged: overlay.setVolumeHover(hovered) }
+            Slider {
+                anchors.centerIn: parent
+                height: 100
+                orientation: Qt.Vertical
+                from: 0
+                to: 100
+                value: root.player ? root.player.volume : 0
+                onMoved: overlay.setVolume(value)
+            }
+        }
+    }
+}

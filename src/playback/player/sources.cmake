@@ -1,0 +1,12 @@
+target_sources(kivorel_playback PRIVATE
+  player/player_flags.h player/player_flags.cpp
+  player/player_format.h player/player_format.cpp
+  player/controls_overlay_state.h player/controls_overlay_state.cpp
+  player/seek_bar_state.h player/seek_bar_state.cpp
+  player/player_keyboard.h player/player_keyboard.cpp
+  player/cursor_hider.h player/cursor_hider.cpp
+  player/media_choice.h player/media_choice.cpp)
+qt_target_qml_sources(kivorel_playback QML_FILES
+  player/qml/ControlsOverlay.qml
+  player/qml/MaterialSeekBar.qml
+  player/qml/LabeledSlider.qml)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace kivorel::test {
+
+// Makes the test clips (tools/media/make_clips.sh) into the build folder once
+// and returns that folder; empty when making them failed.
+QString ensureClips();
+
+// Serves a folder over loopback HTTP with byte ranges.
+class ClipServer {
+public:
+    explicit ClipServer(const QString &folder);
+    ~ClipServer();
+    bool running() const;
+    QUrl url(const QString &file) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace kivorel::test

@@ -1,0 +1,100 @@
+#include "clip_server.h"
+#include "engine/mpv_player.h"
+#include "engine/mpv_video_item.h"
+#include "player/player_flags.h"
+#include "test_support.h"
+
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
+
+using namespace std::chrono_literals;
+using kivorel::test::waitUntil;
+
+namespace {
+
+// Share of sampled pixels that differ between two frames.
+double changedShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 0;
+    int changed = 0, total = 0;
+    for (int y = 0; y < a.height(); y += 4) {
+        for (int x = 0; x < a.width(); x += 4) {
+            ++total;
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++changed;
+        }
+    }
+    return double(changed) / total;
+}
+
+bool hasPicture(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 8)
+        for (int x = 0; x < image.width(); x += 8)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// The video item under the controls, as a page lays them out.
+TEST(MpvVideoItem, ShowsAPlayingClipUnderTheControls)
+{
+    kivorel::MpvPlayer::prepareProcess();
+    const QString clips = kivorel::test::ensureClips();
+    ASSERT_FALSE(clips.isEmpty());
+    kivorel::test::ClipServer server(clips);
+    ASSERT_TRUE(server.running());
+
+    kivorel::MpvPlayerOptions options;
+    options.title = QStringLiteral("clip");
+    options.audioOutput = false;
+    kivorel::MpvPlayer player(options);
+
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.rootContext()->setContextProperty(QStringLiteral("testPlayer"), &player);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setSource(QUrl(QStringLiteral("data:text/plain,"
+        "import QtQuick\n"
+        "import Kivorel.Playback\n"
+        "Rectangle { width: 480; height: 270; color: 'black'\n"
+        "  MpvVideoItem { objectName: 'video'; id: video; anchors.fill: parent; player: testPlayer }\n"
+        "  ControlsOverlay { anchors.fill: parent; player: testPlayer; videoItem: video; title: 'clip';\n"
+        "    Component.onCompleted: controls.toggleControls();\n"
+        "    qualities: ['480 Subtitle', '720 Dubbed']; qualityLabel: '480'; playType: 'subtitle' }\n"
+        "}\n")));
+    ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+    view.show();
+    ASSERT_TRUE(waitUntil([&] { return view.isExposed(); }));
+    auto *item = view.rootObject()->findChild<kivorel::MpvVideoItem *>(QStringLiteral("video"));
+    ASSERT_TRUE(item);
+
+    ASSERT_TRUE(player.open(server.url(QStringLiteral("clip_480.mp4"))));
+    ASSERT_TRUE(waitUntil([&] { return player.position() > 800; }, 20s))
+        << "duration " << player.duration() << " buffered " << player.buffered() << " playing " << player.playing();
+
+    const QImage first = view.grabWindow();
+    kivorel::test::spin(700ms);
+    const QImage second = view.grabWindow();
+    EXPECT_TRUE(hasPicture(second));
+    EXPECT_GT(changedShare(first, second), 0.01);
+
+    // Cover fit and disposal with the item still on screen.
+    item->setCover(true);
+    kivorel::test::spin(100ms);
+    player.dispose();
+    kivorel::test::spin(200ms);
+    view.close();
+}
+
+} // namespace
