@@ -4,7 +4,9 @@
 #include "app/velmorin_app.h"
 #include "log/app_logger.h"
 #include "platform/deep_links.h"
+#include "net/api_base_core.h"
 #include "platform/window_manager.h"
+#include "storage/session_vault.h"
 #include "store/database_helper.h"
 #include "util/spawn.h"
 
@@ -70,6 +72,9 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
     log.init();
     log.log(QStringLiteral("[main] 1. Logger ready"));
 
+    // The session lives in the keychain; views ask for it synchronously later.
+    co_await SessionVault::instance().load();
+
     const QString mpvVersion = initialiseMediaEngine();
     log.log(QStringLiteral("[main] 2. Media engine initialized (libmpv client API %1)").arg(mpvVersion));
 
@@ -129,6 +134,9 @@ int main(int argc, char *argv[])
     DeepLinks::instance().listen(serverName);
     if (!link.isEmpty())
         DeepLinks::instance().deliver(link); // handled once the shell subscribes
+
+    // A forced logout rebuilds the view tree from "/".
+    ApiBaseCore::setRestartHandler([] { VelmorinApp::restart(); });
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
     spawn(startUp(engine.get()), QStringLiteral("start-up"));

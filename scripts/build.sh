@@ -7,4 +7,7 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kivorel-ccache}"
 export CCACHE_BASEDIR="$root"
 build="${KIVOREL_BUILD_DIR:-$root/build}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${KIVOREL_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+# Headers newly listed in a folder's sources.cmake are not always noticed by an
+# existing autogen step; a rescan costs a second and keeps moc output complete.
+rm -f "$build"/src/*/*_autogen/timestamp
 cmake --build "$build" -j "$(nproc)"
