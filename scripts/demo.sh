@@ -11,6 +11,8 @@ cd "$root"
 scripts/setup.sh
 scripts/build.sh
 build="${KIVOREL_BUILD_DIR:-$root/build}"
+# The play page's demo clips (made once, a few minutes long).
+tools/media/make_clips.sh --demo tools/demo_service/media
 
 state=$(mktemp -d /tmp/kivorel-demo.XXXXXX)
 chmod 700 "$state"

@@ -1,29 +1,70 @@
 #!/usr/bin/env bash
-# Makes the short test clips (never committed) into the given folder:
-# clip_480.mp4, clip_720.mp4, clip_1080.mp4 (6 s), short.mp4 (2 s), each with a
-# moving picture, a tone and a keyframe every second, and captions.vtt.
-# Clips already there are kept.
+# Makes generated clips (never committed) into the given folder, each with a
+# moving picture, a tone and a keyframe every second. Clips already there are kept.
+#
+#   make_clips.sh OUTPUT_FOLDER          test clips, 6 s (2 s for short.mp4)
+#   make_clips.sh --demo OUTPUT_FOLDER   the demo's clips only, 180 s
+#
+# Test clips: clip_480.mp4, clip_720.mp4, clip_1080.mp4, short.mp4, captions.vtt
+# and the play page's set under clips/ (see README.md).
 set -euo pipefail
-out="${1:?usage: make_clips.sh OUTPUT_FOLDER}"
+demo=0
+if [[ "${1:-}" == "--demo" ]]; then demo=1; shift; fi
+out="${1:?usage: make_clips.sh [--demo] OUTPUT_FOLDER}"
 mkdir -p "$out"
 
-make_clip() { # name width height seconds
-  local name="$1" w="$2" h="$3" secs="$4"
+make_clip() { # path width height seconds pattern tone
+  local name="$1" w="$2" h="$3" secs="$4" pattern="${5:-testsrc2}" tone="${6:-440}"
   local target="$out/$name.mp4"
   [[ -s "$target" ]] && return 0
-  local tmp="$out/.$name.$$.tmp.mp4"
+  mkdir -p "$(dirname "$target")"
+  local tmp="$(dirname "$target")/.$(basename "$name").$$.tmp.mp4"
   ffmpeg -nostdin -hide_banner -loglevel error -y \
-    -f lavfi -i "testsrc2=size=${w}x${h}:rate=24:duration=${secs}" \
-    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=${secs}" \
+    -f lavfi -i "${pattern}=size=${w}x${h}:rate=24:duration=${secs}" \
+    -f lavfi -i "sine=frequency=${tone}:sample_rate=48000:duration=${secs}" \
     -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 24 -keyint_min 24 -sc_threshold 0 \
     -c:a aac -b:a 64k -movflags +faststart -shortest "$tmp"
   mv "$tmp" "$target"
 }
 
+write_captions() { # path seconds
+  local target="$1" secs="$2"
+  [[ -s "$target" ]] && return 0
+  mkdir -p "$(dirname "$target")"
+  {
+    printf 'WEBVTT\n'
+    local s
+    for ((s = 0; s + 2 <= secs; s += 3)); do
+      printf '\n%02d:%02d:%02d.500 --> %02d:%02d:%02d.000\nزیرنویس %d\n' \
+        $((s / 3600)) $((s / 60 % 60)) $((s % 60)) \
+        $(((s + 2) / 3600)) $(((s + 2) / 60 % 60)) $(((s + 2) % 60)) $((s / 3 + 1))
+    done
+  } >"$target"
+}
+
+# The play page's set: <quality>_<kind>.mp4, kind as the service spells it.
+# Dubbed variants use another picture and tone so a switch is visible and audible.
+make_set() { # seconds
+  local secs="$1"
+  make_clip clips/480_subtitle 854 480 "$secs"
+  make_clip clips/480_dubled 854 480 "$secs" testsrc 660
+  make_clip clips/720_subtitle 1280 720 "$secs"
+  make_clip clips/720_dubled 1280 720 "$secs" testsrc 660
+  make_clip clips/1080_subtitle 1920 1080 "$secs"
+  make_clip clips/trailer 854 480 "$((secs < 30 ? secs : 30))" smptebars 550
+  write_captions "$out/clips/fa.vtt" "$secs"
+}
+
+if ((demo)); then
+  make_set 180
+  exit 0
+fi
+
 make_clip clip_480 854 480 6
 make_clip clip_720 1280 720 6
 make_clip clip_1080 1920 1080 6
 make_clip short 426 240 2
+make_set 6
 
 if [[ ! -s "$out/captions.vtt" ]]; then
   cat > "$out/captions.vtt" <<'VTT'
