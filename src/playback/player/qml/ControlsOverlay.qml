@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
+import Kivorel.Core
 import Kivorel.Playback
 
 // Controls over the video of the play and trailer pages. Rows run right to
@@ -65,15 +66,23 @@ Item {
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignHCenter
     }
+    // An EvaIcons glyph by name ("icon"), or plain text ("glyph") for labels.
     component IconButton: Item {
         id: button
-        property alias glyph: g.text
+        property string icon
+        property string glyph
         property alias glyphColor: g.color
         property int size: 22
         signal clicked()
         implicitWidth: Math.max(size, g.implicitWidth)
         implicitHeight: size
-        Glyph { id: g; anchors.centerIn: parent; font.pixelSize: button.size }
+        Glyph {
+            id: g
+            anchors.centerIn: parent
+            font.pixelSize: button.size
+            font.family: button.icon !== "" ? EvaIcons.family : Qt.application.font.family
+            text: button.icon !== "" ? EvaIcons.glyph(button.icon) : button.glyph
+        }
         MouseArea {
             anchors.fill: parent
             hoverEnabled: true
@@ -99,7 +108,7 @@ Item {
             IconButton {
                 anchors.centerIn: parent
                 size: 35
-                glyph: "✓"
+                icon: "unlock-outline"
                 onClicked: overlay.unlock()
             }
         }
@@ -137,14 +146,14 @@ Item {
             height: 140
             spacing: 48
             visible: overlay.controlsVisible
-            IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; glyph: "+10"; onClicked: overlay.seekForward() }
+            IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; icon: "rewind-right-outline"; onClicked: overlay.seekForward() }
             IconButton {
                 anchors.verticalCenter: parent.verticalCenter
                 size: 64
-                glyph: root.player && root.player.playing ? "❚❚" : "▶"
+                icon: root.player && root.player.playing ? "pause-circle" : "play-circle"
                 onClicked: overlay.togglePlayPause()
             }
-            IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; glyph: "−10"; onClicked: overlay.seekBackward() }
+            IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; icon: "rewind-left-outline"; onClicked: overlay.seekBackward() }
         }
 
         // Top bar.
@@ -162,8 +171,8 @@ Item {
             height: 40
             spacing: 16
             layer.enabled: true
-            IconButton { visible: !root.isTrailer; glyph: "⊘"; onClicked: overlay.lock() }
-            IconButton { visible: !root.isTrailer; glyph: "⚙"; onClicked: root.openSettings() }
+            IconButton { visible: !root.isTrailer; icon: "lock-outline"; onClicked: overlay.lock() }
+            IconButton { visible: !root.isTrailer; icon: "settings-2-outline"; onClicked: root.openSettings() }
             Rectangle {
                 visible: root.episodeLabel !== ""
                 width: 2; height: 20
@@ -182,7 +191,7 @@ Item {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
             }
-            IconButton { id: back; glyph: "→"; onClicked: overlay.back() }
+            IconButton { id: back; icon: "arrow-forward-outline"; onClicked: overlay.back() }
         }
 
         // Bottom bar.
@@ -197,8 +206,23 @@ Item {
             anchors.rightMargin: 48
             height: Math.max(48, bottomRow.implicitHeight + 16)
             radius: 16
-            color: Qt.rgba(0.5, 0.5, 0.5, 0.1)
-            layer.enabled: true
+            color: "transparent"
+            clip: true
+
+            // Frosted: the picture behind the bar, sampled small and drawn
+            // smooth (a cheap blur), under a grey at 10 %.
+            ShaderEffectSource {
+                anchors.fill: parent
+                visible: root.videoItem !== null
+                sourceItem: root.videoItem
+                sourceRect: root.videoItem ? Qt.rect(bottomBar.x, bottomBar.y, bottomBar.width, bottomBar.height)
+                                           : Qt.rect(0, 0, 0, 0)
+                textureSize: Qt.size(Math.max(1, bottomBar.width / 10), Math.max(1, bottomBar.height / 10))
+                smooth: true
+                live: true
+                hideSource: false
+            }
+            Rectangle { anchors.fill: parent; radius: 16; color: Qt.rgba(0.5, 0.5, 0.5, 0.1) }
 
             RowLayout {
                 id: bottomRow
@@ -210,8 +234,8 @@ Item {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 spacing: 8
-                IconButton { visible: !root.isTrailer; size: 20; glyph: PlayerFlags.coverFit ? "⤡" : "⤢"; onClicked: root.toggleFit() }
-                IconButton { size: 20; glyph: overlay.fullScreen ? "▣" : "□"; onClicked: root.toggleFullScreen() }
+                IconButton { visible: !root.isTrailer; size: 20; icon: PlayerFlags.coverFit ? "minimize-outline" : "maximize-outline"; onClicked: root.toggleFit() }
+                IconButton { size: 20; icon: overlay.fullScreen ? "collapse-outline" : "expand-outline"; onClicked: root.toggleFullScreen() }
                 IconButton { visible: !root.isTrailer; size: 16; glyph: PlayerFormat.speed(overlay.playbackSpeed); onClicked: overlay.toggleSpeedPanel() }
                 IconButton {
                     visible: !root.isTrailer
@@ -220,7 +244,7 @@ Item {
                     glyphColor: overlay.dubbedKind ? "#25AC2C" : "white"
                     onClicked: overlay.toggleQualityPanel()
                 }
-                IconButton { visible: root.isSeries; glyph: "☰"; onClicked: root.showSeasons() }
+                IconButton { visible: root.isSeries; icon: "list-outline"; onClicked: root.showSeasons() }
                 Item { visible: !root.isTrailer; width: 8; height: 1 }
                 Glyph {
                     width: 56; height: 24
@@ -250,13 +274,13 @@ Item {
                     }
                     Item { visible: !root.isTrailer; width: 16; height: 1 }
                     IconButton {
-                        glyph: !root.player || root.player.volume === 0 ? "✕" : (root.player.volume < 50 ? "♪" : "♫")
+                        icon: !root.player || root.player.volume === 0 ? "volume-off-outline" : (root.player.volume < 50 ? "volume-down-outline" : "volume-up-outline")
                         onClicked: overlay.toggleMute()
                         HoverHandler { onHoveredChanged: overlay.setVolumeHover(hovered) }
                     }
-                    IconButton { visible: root.hasNextEpisode; size: 20; glyph: "»"; onClicked: root.nextEpisode() }
-                    IconButton { size: 26; glyph: root.player && root.player.playing ? "❚❚" : "▶"; onClicked: overlay.togglePlayPause() }
-                    IconButton { visible: root.hasPreviousEpisode; size: 20; glyph: "«"; onClicked: root.previousEpisode() }
+                    IconButton { visible: root.hasNextEpisode; size: 20; icon: "skip-forward-outline"; onClicked: root.nextEpisode() }
+                    IconButton { size: 28; icon: root.player && root.player.playing ? "pause-circle-outline" : "play-circle-outline"; onClicked: overlay.togglePlayPause() }
+                    IconButton { visible: root.hasPreviousEpisode; size: 20; icon: "skip-back-outline"; onClicked: root.previousEpisode() }
                 }
             }
         }

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "engine/media_player.h"
+#include "play/play_items.h"
+#include "util/scheduler.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace kivorel {
+
+class CursorHider;
+class DisplayKeeper;
+
+// The play page's state: the route's arguments, the media choice, the loading
+// layer, the cursor, the display kept awake and the one release at closing.
+// Set the arguments and the player, then call start(); close with release().
+//
+// Left to later pieces, through the signals below: captions, watch reports,
+// completion handling (next episode), adverts and the player settings panel.
+class PlayPageState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(kivorel::MediaPlayer *player READ player WRITE setPlayer NOTIFY playerChanged)
+    // Route arguments; "startIndex", "seasonIndex" and "startFrom" may be absent (undefined).
+    Q_PROPERTY(QVariantList data READ data WRITE setData NOTIFY argumentsChanged)
+    Q_PROPERTY(QVariant allData READ allData WRITE setAllData NOTIFY argumentsChanged)
+    Q_PROPERTY(QString movieName READ movieName WRITE setMovieName NOTIFY argumentsChanged)
+    Q_PROPERTY(QVariant startIndex READ startIndex WRITE setStartIndex NOTIFY argumentsChanged)
+    Q_PROPERTY(QVariant seasonIndex READ seasonIndex WRITE setSeasonIndex NOTIFY argumentsChanged)
+    Q_PROPERTY(QVariant startFrom READ startFrom WRITE setStartFrom NOTIFY argumentsChanged)
+    Q_PROPERTY(QString fromPage READ fromPage WRITE setFromPage NOTIFY argumentsChanged)
+    Q_PROPERTY(QVariant postID READ postID WRITE setPostID NOTIFY argumentsChanged)
+
+    Q_PROPERTY(bool isSeries READ isSeries NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool cursorVisible READ cursorVisible NOTIFY changed)
+    Q_PROPERTY(bool released READ released NOTIFY changed)
+    Q_PROPERTY(QStringList availableQualities READ availableQualities NOTIFY changed)
+    Q_PROPERTY(QString qualityLabel READ qualityLabel NOTIFY changed)
+    Q_PROPERTY(QString playType READ playType NOTIFY changed)
+    Q_PROPERTY(QString episodeLabel READ episodeLabel NOTIFY changed)
+    Q_PROPERTY(bool hasNextEpisode READ hasNextEpisode NOTIFY changed)
+    Q_PROPERTY(bool hasPreviousEpisode READ hasPreviousEpisode NOTIFY changed)
+    Q_PROPERTY(int panelSeasonIndex READ panelSeasonIndex NOTIFY changed)
+    Q_PROPERTY(QUrl currentUrl READ currentUrl NOTIFY changed)
+    Q_PROPERTY(bool displayKeptAwake READ displayKeptAwake NOTIFY changed)
+
+public:
+    explicit PlayPageState(QObject *parent = nullptr);
+    explicit PlayPageState(Scheduler &scheduler, QObject *parent = nullptr);
+    ~PlayPageState() override;
+
+    MediaPlayer *player() const { return m_player; }
+    void setPlayer(MediaPlayer *player);
+
+    QVariantList data() const { return m_data; }
+    void setData(const QVariantList &data);
+    QVariant allData() const { return m_allData; }
+    void setAllData(const QVariant &allData);
+    QString movieName() const { return m_movieName; }
+    void setMovieName(const QString &name);
+    QVariant startIndex() const { return m_startIndex ? QVariant(*m_startIndex) : QVariant(); }
+    void setStartIndex(const QVariant &value);
+    QVariant seasonIndex() const { return m_seasonIndex ? QVariant(*m_seasonIndex) : QVariant(); }
+    void setSeasonIndex(const QVariant &value);
+    QVariant startFrom() const { return m_startFrom ? QVariant(*m_startFrom) : QVariant(); }
+    void setStartFrom(const QVariant &value);
+    QString fromPage() const { return m_fromPage; }
+    void setFromPage(const QString &value);
+    QVariant postID() const { return m_postID; }
+    void setPostID(const QVariant &value);
+
+    bool isSeries() const { return m_isSeries; }
+    bool isLoading() const { return m_isLoading; }
+    bool cursorVisible() const;
+    bool released() const { return m_released; }
+    QStringList availableQualities() const { return m_availableQualities; }
+    QString qualityLabel() const;
+    QString playType() const { return m_preferredType.value_or(QString()); }
+    QString episodeLabel() const;
+    bool hasNextEpisode() const;
+    bool hasPreviousEpisode() const;
+    int panelSeasonIndex() const { return m_panelSeasonIndex; }
+    QUrl currentUrl() const { return m_currentUrl; }
+    bool displayKeptAwake() const;
+    QStringList episodeUrlList() const { return m_episodeUrls; }
+
+    // The player preferences the choice follows: quality code "0" 1080, "1" 720,
+    // else 480, and the kind ("subtitle" or "dubbed"). Until the settings piece
+    // loads them, the service's defaults "2" and "subtitle" hold.
+    void setPreferences(const std::optional<QString> &qualityCode, const std::optional<QString> &type);
+    std::optional<QString> preferredQualityCode() const { return m_preferredCode; }
+    std::optional<QString> preferredType() const { return m_preferredType; }
+
+    // Opening step: series or film, the season of the panels, the first opening
+    // of the media and the cursor timer.
+    Q_INVOKABLE void start();
+    // (Re)opens the media for the current arguments; false when it failed (the
+    // loading layer then stays, with its way back).
+    Q_INVOKABLE bool initPlayer(bool firstOpening);
+    // The overlay's quality action: reopens at the current position.
+    Q_INVOKABLE void updateQuality(const QString &entry);
+    Q_INVOKABLE void nextEpisode();
+    Q_INVOKABLE void previousEpisode();
+    Q_INVOKABLE void mouseMoved();
+    // The "بازگشت" button and the overlay's back action: releases and asks the host to close.
+    Q_INVOKABLE void requestClose();
+    // Closing step; runs once however often it is called (page destruction calls it too).
+    Q_INVOKABLE void release();
+
+signals:
+    void playerChanged();
+    void argumentsChanged();
+    void changed();
+    // The host pops the page.
+    void closeRequested();
+    // Hooks for later pieces.
+    void captionsRequested(const QString &address);     // load and follow these captions
+    void captionsCleared();
+    void firstReportDue(qint64 positionSec, qint64 durationSec); // first watch report of an opening
+    void finalReportDue(qint64 positionSec, qint64 durationSec); // closing, before the release
+    void mediaCompleted();                               // completion (next episode / season)
+    void openingFailed(const QString &message);
+
+private:
+    bool openCurrent();
+    void onFirstBuffered();
+    void disconnectOpening();
+    void updateDisplayKeeper();
+    void log(const QString &text) const;
+
+    Scheduler &m_scheduler;
+    QPointer<MediaPlayer> m_player;
+    CursorHider *m_cursor;
+    DisplayKeeper *m_keeper;
+
+    QVariantList m_data;
+    QVariant m_allData;
+    QString m_movieName;
+    std::optional<int> m_startIndex;
+    std::optional<QString> m_seasonIndex;
+    std::optional<QString> m_startFrom;
+    QString m_fromPage;
+    QVariant m_postID;
+
+    std::optional<QString> m_preferredCode = QStringLiteral("2");
+    std::optional<QString> m_preferredType = QStringLiteral("subtitle");
+
+    bool m_isSeries = false;
+    bool m_isLoading = true;
+    bool m_started = false;
+    bool m_released = false;
+    bool m_playerDisposed = false;
+    bool m_firstSyncDone = false;
+    int m_panelSeasonIndex = 0;
+    QStringList m_availableQualities;
+    QStringList m_episodeUrls;
+    QUrl m_currentUrl;
+    QMetaObject::Connection m_bufferedConnection;
+    QMetaObject::Connection m_completedConnection;
+    QMetaObject::Connection m_playingConnection;
+};
+
+} // namespace kivorel

@@ -1,0 +1,25 @@
+import QtQuick
+import Kivorel.Core
+import Kivorel.Playback
+
+// Covers the page until the media is ready; "بازگشت" is always the way out.
+Rectangle {
+    id: layer
+    signal backRequested()
+    color: "#010102"
+
+    // Swallows clicks and hovers meant for the overlay below.
+    MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 48
+        LoadingPlaceholder { anchors.horizontalCenter: parent.horizontalCenter }
+        ActionIconButton {
+            objectName: "loadingBack"
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: "بازگشت"
+            onPressed: layer.backRequested()
+        }
+    }
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Kivorel.Core
+import Kivorel.Playback
+
+// The online play page of the route "/player". Its arguments arrive as initial
+// properties; all logic is PlayPageState's. The argument "data" hides Item's
+// default property, so the page lists its objects in resources and children.
+Item {
+    id: page
+    objectName: "playPage"
+
+    property var data: []
+    property var allData
+    property string movieName
+    property var startIndex
+    property var seasonIndex
+    property var startFrom
+    property string fromPage
+    property var postID
+
+    // The host pops the page (a StackView pops it itself).
+    signal closeRequested()
+
+    readonly property PlayPageState playState: pageState
+    readonly property MpvPlayer player: mpv
+
+    focus: true
+    Component.onCompleted: pageState.start()
+    Component.onDestruction: pageState.release()
+    // Keys go to the video whatever was clicked last.
+    onActiveFocusChanged: if (activeFocus) video.forceActiveFocus()
+
+    resources: [
+        MpvPlayer {
+            id: mpv
+            title: page.movieName
+        },
+        PlayPageState {
+            id: pageState
+            player: mpv
+            data: page.data
+            allData: page.allData
+            movieName: page.movieName
+            startIndex: page.startIndex
+            seasonIndex: page.seasonIndex
+            startFrom: page.startFrom
+            fromPage: page.fromPage
+            postID: page.postID
+            onCloseRequested: {
+                if (page.StackView.view)
+                    page.StackView.view.pop()
+                else
+                    page.closeRequested()
+            }
+        },
+        PlayerKeyboard {
+            id: keyboard
+            player: mpv
+            onFullScreenToggleRequested: overlay.toggleFullScreen()
+        }
+    ]
+
+    children: [
+        Rectangle { anchors.fill: parent; color: "black" },
+        MpvVideoItem {
+            id: video
+            objectName: "video"
+            anchors.fill: parent
+            player: mpv
+            cover: PlayerFlags.coverFit
+            focus: true
+            Keys.onPressed: (event) => { event.accepted = keyboard.handleKey(event.key, event.isAutoRepeat) }
+        },
+        // The caption view goes here (captions piece).
+        Item { id: captionSlot; objectName: "captionSlot"; anchors.fill: parent },
+        ControlsOverlay {
+            id: overlay
+            objectName: "controls"
+            anchors.fill: parent
+            player: mpv
+            videoItem: video
+            title: page.movieName
+            episodeLabel: pageState.episodeLabel
+            qualityLabel: pageState.qualityLabel
+            playType: pageState.playType
+            isSeries: pageState.isSeries
+            hasNextEpisode: pageState.hasNextEpisode
+            hasPreviousEpisode: pageState.hasPreviousEpisode
+            qualities: pageState.availableQualities
+            onQualitySelected: (entry) => pageState.updateQuality(entry)
+            onNextEpisode: pageState.nextEpisode()
+            onPreviousEpisode: pageState.previousEpisode()
+            onBackRequested: pageState.requestClose()
+            // The settings and season panels come with their own pieces.
+            onOpenSettings: {}
+            onShowSeasons: {}
+        },
+        // The cursor hides after a second of rest; movement shows it again.
+        // On top without taking clicks.
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.NoButton
+            cursorShape: pageState.cursorVisible ? Qt.ArrowCursor : Qt.BlankCursor
+            onPositionChanged: pageState.mouseMoved()
+        },
+        PlayLoadingLayer {
+            objectName: "loadingLayer"
+            anchors.fill: parent
+            visible: pageState.isLoading
+            onBackRequested: pageState.requestClose()
+        }
+    ]
+}
