@@ -2,6 +2,7 @@
 #include "engine/mpv_player.h"
 #include "models/kivorel_detail_model.h"
 #include "play/play_page_state.h"
+#include "style/style_constants.h"
 #include "test_support.h"
 
 #include <QImage>
@@ -53,6 +54,7 @@ protected:
     static void SetUpTestSuite()
     {
         kivorel::MpvPlayer::prepareProcess();
+        kivorel::StyleConstants::loadFonts(); // as start-up does: the overlay's icons
         clips = kivorel::test::ensureClips();
         if (!clips.isEmpty())
             server = std::make_unique<kivorel::test::ClipServer>(clips);
