@@ -61,12 +61,17 @@ double mpvFirstFrameMs(const QString &address)
     QElapsedTimer clock;
     clock.start();
     mpv.start(QStringLiteral("mpv"), {QStringLiteral("--no-config"), QStringLiteral("--vo=null"),
-                                       QStringLiteral("--frames=1"), QStringLiteral("--really-quiet"), address});
-    if (!mpv.waitForFinished(30000) || mpv.exitCode() != 0) {
-        std::fprintf(stderr, "mpv failed: %s\n", mpv.readAll().constData());
+                                       QStringLiteral("--frames=1"), address});
+    const bool finished = mpv.waitForFinished(30000);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    // Without a sound device mpv ends with 2 after showing the frame; the
+    // video output line tells that the frame was there.
+    const QByteArray output = mpv.readAll();
+    if (!finished || mpv.exitStatus() != QProcess::NormalExit || !output.contains("VO: [null]")) {
+        std::fprintf(stderr, "mpv failed: %s\n", output.constData());
         return -1;
     }
-    return clock.nsecsElapsed() / 1e6;
+    return ms;
 }
 
 class Bench {
@@ -109,12 +114,12 @@ public:
             return -1;
         auto *state = page->property("playState").value<kivorel::PlayPageState *>();
         double ms = -1;
-        QMetaObject::Connection swapped = QObject::connect(&m_window, &QQuickWindow::afterRendering, &m_window, [&] {
-            if (ms < 0 && !state->isLoading() && showsVideo(m_window.grabWindow()))
+        // Polled on the GUI thread: a grab waits for the frame being rendered.
+        waitFor([&] {
+            if (!state->isLoading() && showsVideo(m_window.grabWindow()))
                 ms = clock.nsecsElapsed() / 1e6;
-        }, Qt::DirectConnection);
-        waitFor([&] { return ms >= 0; }, 30000);
-        QObject::disconnect(swapped);
+            return ms >= 0;
+        }, 30000);
         close(page);
         return ms;
     }
@@ -173,6 +178,7 @@ int main(int argc, char **argv)
         pageMs.push_back(bench.timeToFirstFrame());
         mpvMs.push_back(mpvFirstFrameMs(address));
         std::printf("run %d: page %.1f ms, mpv %.1f ms\n", i + 1, pageMs.back(), mpvMs.back());
+        std::fflush(stdout);
     }
 
     long afterFirst = 0;
