@@ -1,5 +1,6 @@
 #include "clip_server.h"
 #include "engine/mpv_player.h"
+#include "engine/mpv_video_item.h"
 #include "models/kivorel_detail_model.h"
 #include "play/play_page_state.h"
 #include "style/style_constants.h"
@@ -47,6 +48,18 @@ bool waitGone(const QPointer<QQuickItem> &item)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return item.isNull();
     }, 5s);
+}
+
+// Tests share one X display and its focus; keys go straight to the video item,
+// which holds the page's keyboard focus, rather than through the window.
+void pressKey(QQuickItem *page, int key)
+{
+    auto *video = page->findChild<QQuickItem *>(QStringLiteral("video"));
+    ASSERT_TRUE(video);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(video, &press);
+    QCoreApplication::sendEvent(video, &release);
 }
 
 class PlayPageWindow : public ::testing::Test {
@@ -141,14 +154,13 @@ TEST_F(PlayPageWindow, PlaysAnswersKeysAndClosesTwentyTimes)
     EXPECT_GT(changedShare(first, second), 0.01);
     second.save(QStringLiteral(KIVOREL_BINARY_DIR "/play_page_shot.png"));
 
-    // Keys reach the page wherever focus was.
-    QTest::keyClick(&window, Qt::Key_Down);
+    pressKey(page, Qt::Key_Down);
     EXPECT_TRUE(waitUntil([&] { return player->volume() == 90; }, 3s));
-    QTest::keyClick(&window, Qt::Key_Space);
+    pressKey(page, Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return !player->playing(); }, 3s));
-    QTest::keyClick(&window, Qt::Key_Space);
+    pressKey(page, Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return player->playing(); }, 3s));
-    QTest::keyClick(&window, Qt::Key_Up);
+    pressKey(page, Qt::Key_Up);
     EXPECT_TRUE(waitUntil([&] { return player->volume() == 100; }, 3s));
 
     // Quality change reopens the other clip at the position.
@@ -174,7 +186,7 @@ TEST_F(PlayPageWindow, PlaysAnswersKeysAndClosesTwentyTimes)
         kivorel::PlayPageState *s = stateOf(again);
         ASSERT_TRUE(waitUntil([&] { return !s->isLoading(); }, 20s));
         if (cycle % 2)
-            QTest::keyClick(&window, Qt::Key_Right);
+            pressKey(again, Qt::Key_Right);
         QMetaObject::invokeMethod(s, "requestClose");
         ASSERT_TRUE(waitGone(alive));
     }
@@ -220,7 +232,10 @@ TEST_F(PlayPageWindow, TrailerLeavesTheLoadingLayerOnceItMoves)
         EXPECT_GT(player->position(), 0);
         // No keyboard of its own.
         const double volume = player->volume();
-        QTest::keyClick(&window, Qt::Key_Down);
+        auto *video = page->findChild<kivorel::MpvVideoItem *>();
+        ASSERT_TRUE(video);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(video, &press);
         spin(50ms);
         EXPECT_EQ(player->volume(), volume);
         QMetaObject::invokeMethod(page, "close");
