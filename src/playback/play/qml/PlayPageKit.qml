@@ -59,6 +59,14 @@ Item {
             id: keyboard
             player: mpv
             onFullScreenToggleRequested: overlay.toggleFullScreen()
+        },
+        // Going to the background (minimised, hidden) pauses; coming back does not resume.
+        Connections {
+            target: page.Window.window
+            function onVisibilityChanged(visibility) {
+                if (visibility === Window.Minimized || visibility === Window.Hidden)
+                    mpv.pause()
+            }
         }
     ]
 

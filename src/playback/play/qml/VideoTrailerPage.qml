@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Kivorel.Core
 import Kivorel.Playback
 
@@ -47,6 +48,14 @@ Item {
             title: page.movieName
             pitchCorrection: true
             onPositionChanged: (ms) => { if (ms !== 0) page.isLoading = false }
+        },
+        // Going to the background (minimised, hidden) pauses; coming back does not resume.
+        Connections {
+            target: page.Window.window
+            function onVisibilityChanged(visibility) {
+                if (visibility === Window.Minimized || visibility === Window.Hidden)
+                    mpv.pause()
+            }
         }
     ]
 
