@@ -112,9 +112,9 @@ TEST(TaskCodec, GoldenFramesByteForByte)
 {
     EXPECT_EQ(bytesOf(encode(goldenTask())).toHex(), fromHex(kGoldenTask).toHex());
     std::string del;
-    appendDeletionFrame(del, "u1");
+    appendDeletionFrame(del, QByteArray("u1"));
     EXPECT_EQ(bytesOf(del).toHex(), fromHex(kGoldenDeletion).toHex());
-    EXPECT_EQ(bytesOf(DownloadTaskModelAdapter().encodeFrame("u1", goldenTask())), fromHex(kGoldenTask));
+    EXPECT_EQ(bytesOf(DownloadTaskModelAdapter().encodeFrame(QByteArray("u1"), goldenTask())), fromHex(kGoldenTask));
 }
 
 TEST(TaskCodec, FrameLengthFollowsUtf8ByteCounts)
@@ -289,7 +289,7 @@ TEST(TaskCodec, WriterRefusesWhatTheLayoutCannotHold)
     std::string out = "kept";
     DownloadTaskModel t = goldenTask();
     t.downloadedBytes = (qint64(1) << 53) + 2;
-    EXPECT_THROW(appendTaskFrame(out, "u1", t), StoreError);
+    EXPECT_THROW(appendTaskFrame(out, QByteArray("u1"), t), StoreError);
     EXPECT_THROW(appendTaskFrame(out, QByteArray(256, 'k'), goldenTask()), StoreError);
     EXPECT_EQ(out, "kept");
 }

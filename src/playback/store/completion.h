@@ -29,8 +29,10 @@ struct Completion {
     }
 };
 
+// Holds a plain pointer: the awaiting coroutine keeps the Completion alive in a
+// named local (GCC 12 may destroy a co_await operand's temporaries twice).
 struct CompletionAwaiter {
-    std::shared_ptr<Completion> c;
+    Completion *c;
     bool await_ready() const noexcept { return c->done; }
     void await_suspend(std::coroutine_handle<> h) { c->waiters.push_back(h); }
     void await_resume() const

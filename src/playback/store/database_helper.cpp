@@ -70,7 +70,8 @@ QCoro::Task<void> DatabaseHelper::initializeDatabase()
         g.opening = std::make_shared<store::Completion>();
         openStore(g.opening); // runs until its first wait; resolves g.opening
     }
-    co_await store::CompletionAwaiter{g.opening};
+    const auto opening = g.opening;
+    co_await store::CompletionAwaiter{opening.get()};
 }
 
 QCoro::Task<void> DatabaseHelper::insertTask(DownloadTaskModel model)

@@ -4,8 +4,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace kivorel::store {
 
@@ -26,13 +29,54 @@ void patchU32(std::string &out, size_t at, quint32 v)
         out[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
-void putText(std::string &out, const QByteArray &utf8)
+// QString to UTF-8 straight into the frame buffer; a lone surrogate becomes
+// U+FFFD, as in QString::toUtf8.
+size_t appendUtf8(std::string &out, const QString &text)
 {
-    if (quint64(utf8.size()) > kMaxFrameBytes)
-        throw StoreError("text too long for the task store");
+    const size_t start = out.size();
+    out.resize(start + 3 * size_t(text.size())); // at most three bytes per UTF-16 unit
+    char *o = out.data() + start;
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            *o++ = char(c);
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else {
+            char32_t cp = c;
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                if (c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF)
+                    cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
+                else
+                    cp = 0xFFFD;
+            }
+            if (cp >= 0x10000) {
+                *o++ = char(0xF0 | (cp >> 18));
+                *o++ = char(0x80 | ((cp >> 12) & 0x3F));
+            } else {
+                *o++ = char(0xE0 | (cp >> 12));
+            }
+            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = char(0x80 | (cp & 0x3F));
+        }
+    }
+    const size_t n = size_t(o - (out.data() + start));
+    out.resize(start + n);
+    return n;
+}
+
+void putText(std::string &out, const QString &text)
+{
     out.push_back(char(kTypeText));
-    putU32(out, quint32(utf8.size()));
-    out.append(utf8.constData(), size_t(utf8.size()));
+    const size_t at = out.size();
+    putU32(out, 0);
+    const size_t n = appendUtf8(out, text);
+    if (n > kMaxFrameBytes)
+        throw StoreError("text too long for the task store");
+    patchU32(out, at, quint32(n));
 }
 
 void putInteger(std::string &out, qint64 v, const char *field)
@@ -62,6 +106,21 @@ size_t beginFrame(std::string &out, const QByteArray &keyUtf8)
     out.push_back(1); // text key
     out.push_back(char(quint8(keyUtf8.size())));
     out.append(keyUtf8.constData(), size_t(keyUtf8.size()));
+    return start;
+}
+
+size_t beginFrame(std::string &out, const QString &key)
+{
+    const size_t start = out.size();
+    putU32(out, 0);
+    out.push_back(1);
+    out.push_back(0);
+    const size_t n = appendUtf8(out, key);
+    if (n > size_t(kMaxKeyBytes)) {
+        out.resize(start);
+        throw StoreError("task store key longer than 255 bytes");
+    }
+    out[start + 5] = char(quint8(n));
     return start;
 }
 
@@ -129,11 +188,11 @@ bool validUtf8(const unsigned char *p, size_t n)
     throw StoreError(std::string("undecodable frame: ") + why);
 }
 
-QString readUtf8(const unsigned char *p, size_t n, const char *what)
+QString readUtf8(const unsigned char *p, size_t n, const char *what, bool materialize = true)
 {
     if (!validUtf8(p, n))
         undecodable(what);
-    return QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(n));
+    return materialize ? QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(n)) : QString();
 }
 
 bool isForeignKind(std::uint8_t type)
@@ -141,7 +200,7 @@ bool isForeignKind(std::uint8_t type)
     return (type >= 5 && type <= 12) || (type >= 16 && type <= 18);
 }
 
-DownloadTaskModelPtr decodeTaskBody(FrameReader &in, int depth)
+DownloadTaskModelPtr decodeTaskBody(FrameReader &in, int depth, bool materialize)
 {
     std::uint8_t count;
     if (!in.u8(count))
@@ -154,7 +213,7 @@ DownloadTaskModelPtr decodeTaskBody(FrameReader &in, int depth)
         if (!in.u8(index))
             undecodable("task record runs past its frame");
         DecodedValue &slot = index < kTaskFieldCount ? fields[index] : ignored;
-        decodeValue(in, slot, false, depth + 1);
+        decodeValue(in, slot, false, depth + 1, materialize);
         if (index < kTaskFieldCount)
             present[index] = true;
     }
@@ -167,6 +226,8 @@ DownloadTaskModelPtr decodeTaskBody(FrameReader &in, int depth)
         if (fields[i].kind != kinds[i])
             undecodable("task record field of another type");
     }
+    if (!materialize)
+        return nullptr;
     auto task = std::make_shared<DownloadTaskModel>();
     task->url = std::move(fields[0].text);
     task->savePath = std::move(fields[1].text);
@@ -193,23 +254,24 @@ quint32 crc32(const char *data, size_t size)
     return quint32(crc);
 }
 
-void appendTaskFrame(std::string &out, const QByteArray &keyUtf8, const DownloadTaskModel &task)
+template<typename Key>
+void appendTaskFrameImpl(std::string &out, const Key &key, const DownloadTaskModel &task)
 {
     const size_t start = out.size();
     try {
-        beginFrame(out, keyUtf8);
+        beginFrame(out, key);
         out.push_back(char(kTaskTypeByte));
         out.push_back(char(kTaskFieldCount));
         out.push_back(0);
-        putText(out, task.url.toUtf8());
+        putText(out, task.url);
         out.push_back(1);
-        putText(out, task.savePath.toUtf8());
+        putText(out, task.savePath);
         out.push_back(2);
-        putText(out, task.fileName.toUtf8());
+        putText(out, task.fileName);
         out.push_back(3);
         putBool(out, task.isMovie);
         out.push_back(4);
-        putText(out, task.imageUrl.toUtf8());
+        putText(out, task.imageUrl);
         out.push_back(5);
         putInteger(out, task.downloadedBytes, "downloadedBytes");
         out.push_back(6);
@@ -221,6 +283,21 @@ void appendTaskFrame(std::string &out, const QByteArray &keyUtf8, const Download
         out.resize(start);
         throw;
     }
+}
+
+void appendTaskFrame(std::string &out, const QByteArray &keyUtf8, const DownloadTaskModel &task)
+{
+    appendTaskFrameImpl(out, keyUtf8, task);
+}
+
+void appendTaskFrame(std::string &out, const QString &key, const DownloadTaskModel &task)
+{
+    appendTaskFrameImpl(out, key, task);
+}
+
+void appendDeletionFrame(std::string &out, const QString &key)
+{
+    endFrame(out, beginFrame(out, key));
 }
 
 void appendDeletionFrame(std::string &out, const QByteArray &keyUtf8)
@@ -268,7 +345,7 @@ bool FrameReader::bytes(size_t n, const unsigned char *&at)
     return true;
 }
 
-void decodeValue(FrameReader &in, DecodedValue &out, bool topLevel, int depth)
+void decodeValue(FrameReader &in, DecodedValue &out, bool topLevel, int depth, bool materialize)
 {
     if (depth > kMaxNesting)
         undecodable("records nested too deeply");
@@ -311,12 +388,12 @@ void decodeValue(FrameReader &in, DecodedValue &out, bool topLevel, int depth)
         if (!in.u32(n) || !in.bytes(n, at))
             undecodable("text runs past its frame");
         out.kind = DecodedValue::Text;
-        out.text = readUtf8(at, n, "text is not UTF-8");
+        out.text = readUtf8(at, n, "text is not UTF-8", materialize);
         return;
     }
     case kTaskTypeByte:
         out.kind = DecodedValue::Task;
-        out.task = decodeTaskBody(in, depth);
+        out.task = decodeTaskBody(in, depth, materialize);
         return;
     default:
         // Kinds this program never writes: their extent is only known when they
@@ -332,70 +409,109 @@ void decodeValue(FrameReader &in, DecodedValue &out, bool topLevel, int depth)
     }
 }
 
+namespace {
+
+// Keys of the first pass: views into the file's bytes, no allocation per frame.
+struct RawKey {
+    bool isText;
+    quint32 number;
+    std::string_view bytes;
+    bool operator==(const RawKey &o) const { return isText == o.isText && number == o.number && bytes == o.bytes; }
+};
+
+struct RawKeyHash {
+    size_t operator()(const RawKey &k) const noexcept
+    {
+        return k.isText ? std::hash<std::string_view>()(k.bytes) : std::hash<quint32>()(k.number) * 31u;
+    }
+};
+
+struct RawEntry {
+    quint64 offset;
+    quint32 length;
+    quint32 valueAt; // offset of the value inside the frame
+};
+
+quint32 readLe32(const unsigned char *p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+} // namespace
+
 ReplayResult replay(const char *data, size_t size)
 {
+    // First pass: check every frame and keep where each live value is; second
+    // pass: decode only the live values (most frames are superseded ones).
     ReplayResult result;
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    std::unordered_map<RawKey, RawEntry, RawKeyHash> live;
+    live.reserve(size / 256 + 16);
     quint64 pos = 0;
-    DecodedValue value;
-    while (true) {
+    DecodedValue scratch;
+    while (size - pos >= 4) {
         const quint64 left = size - pos;
-        if (left == 0)
-            break;
-        if (left < 4)
-            break;
         const unsigned char *frame = bytes + pos;
-        const quint32 length = quint32(frame[0]) | quint32(frame[1]) << 8 | quint32(frame[2]) << 16 | quint32(frame[3]) << 24;
+        const quint32 length = readLe32(frame);
         if (length < 8 || quint64(length) - 4 > left - 4)
             break;
-        const unsigned char *c = frame + length - 4;
-        const quint32 stored = quint32(c[0]) | quint32(c[1]) << 8 | quint32(c[2]) << 16 | quint32(c[3]) << 24;
-        if (stored != crc32(reinterpret_cast<const char *>(frame), length - 4))
+        if (readLe32(frame + length - 4) != crc32(reinterpret_cast<const char *>(frame), length - 4))
             break;
 
         FrameReader in(frame + 4, frame + length - 4);
         std::uint8_t kind;
         if (!in.u8(kind))
             undecodable("key runs past its frame");
-        StoreKey key;
+        RawKey key{true, 0, {}};
         if (kind == 1) {
             std::uint8_t n;
             const unsigned char *at;
             if (!in.u8(n) || !in.bytes(n, at))
                 undecodable("key runs past its frame");
-            key = StoreKey::ofText(readUtf8(at, n, "key is not UTF-8"));
+            readUtf8(at, n, "key is not UTF-8", false);
+            key.bytes = std::string_view(reinterpret_cast<const char *>(at), n);
         } else if (kind == 0) {
-            quint32 number;
-            if (!in.u32(number))
+            key.isText = false;
+            if (!in.u32(key.number))
                 undecodable("key runs past its frame");
-            key = StoreKey::ofNumber(number);
         } else {
             undecodable("unknown key kind");
         }
 
         if (in.atEnd()) {
-            if (result.index.remove(key))
+            if (live.erase(key))
                 ++result.superseded;
         } else {
-            value = DecodedValue{};
-            decodeValue(in, value, true);
-            IndexEntry entry{value.kind == DecodedValue::Task ? std::move(value.task) : nullptr, pos, length};
-            auto it = result.index.find(key);
-            if (it != result.index.end()) {
-                *it = std::move(entry);
+            const quint32 valueAt = quint32(length - 4 - in.left());
+            decodeValue(in, scratch, true, 0, false);
+            auto [it, inserted] = live.try_emplace(key, RawEntry{pos, length, valueAt});
+            if (!inserted) {
+                it->second = RawEntry{pos, length, valueAt};
                 ++result.superseded;
-            } else {
-                result.index.insert(std::move(key), std::move(entry));
             }
         }
         pos += length;
     }
     result.end = pos;
+
+    result.index.reserve(qsizetype(live.size()));
+    for (const auto &[raw, entry] : live) {
+        StoreKey key = raw.isText ? StoreKey::ofText(QString::fromUtf8(raw.bytes.data(), qsizetype(raw.bytes.size())))
+                                  : StoreKey::ofNumber(raw.number);
+        const unsigned char *frame = bytes + entry.offset;
+        FrameReader in(frame + entry.valueAt, frame + entry.length - 4);
+        DecodedValue value;
+        decodeValue(in, value, true);
+        DownloadTaskModelPtr task = value.kind == DecodedValue::Task ? std::move(value.task) : nullptr;
+        result.index.insert(std::move(key), IndexEntry{std::move(task), entry.offset, entry.length});
+    }
     return result;
 }
 
 QString keyForAddress(const QString &address)
 {
+    if (address.size() * 3 <= kMaxKeyBytes)
+        return address; // at most three UTF-8 bytes per UTF-16 unit
     const QByteArray utf8 = address.toUtf8();
     if (utf8.size() <= kMaxKeyBytes)
         return address;

@@ -68,8 +68,10 @@ quint32 crc32(const char *data, size_t size);
 // the record does not fit the layout (key too long, integer beyond 2^53, frame
 // beyond 4 GiB); out is then unchanged.
 void appendTaskFrame(std::string &out, const QByteArray &keyUtf8, const DownloadTaskModel &task);
+void appendTaskFrame(std::string &out, const QString &key, const DownloadTaskModel &task);
 // Appends the 10 + n byte deletion frame of key.
 void appendDeletionFrame(std::string &out, const QByteArray &keyUtf8);
+void appendDeletionFrame(std::string &out, const QString &key);
 
 // Cursor over the bytes of one frame; every read checks the frame's end.
 class FrameReader {
@@ -100,7 +102,8 @@ struct DecodedValue {
 // Decodes one value. Throws StoreError when the bytes cannot be a value of the
 // layout. topLevel allows the kinds whose layout this program never writes
 // (they fill the rest of their frame).
-void decodeValue(FrameReader &in, DecodedValue &out, bool topLevel, int depth = 0);
+// materialize false only checks the bytes (no texts or records are built).
+void decodeValue(FrameReader &in, DecodedValue &out, bool topLevel, int depth = 0, bool materialize = true);
 
 // One live entry of the index: the frame's record (null when the stored value
 // is not a download task) and where its frame lies.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <thread>
 
@@ -69,14 +70,15 @@ bool writeAll(int fd, const char *data, size_t size, quint64 at, QString &error)
 
 } // namespace
 
-using TaskView = std::map<StoreKey, DownloadTaskModelPtr>;
-using Snapshot = std::vector<std::pair<StoreKey, DownloadTaskModelPtr>>;
+// Both sides use the replay's index type, so opening hands it over without a
+// copy (implicit sharing); the event-loop side ignores offsets.
+using TaskView = FrameIndex;
+using Snapshot = FrameIndex;
 
 struct Job {
     enum Kind { Open, Insert, Delete, Clear } kind = Open;
     quint64 seq = 0;
     StoreKey key;
-    QByteArray keyUtf8;
     DownloadTaskModelPtr task;
 };
 
@@ -103,13 +105,34 @@ struct StoreState {
         std::shared_ptr<Completion> completion;
     };
 
-    TaskView view;
     std::deque<Pending> pending;
     quint64 nextSeq = 1;
+
+    const TaskView &view() const { return m_view; }
+    void set(const StoreKey &key, DownloadTaskModelPtr task)
+    {
+        m_view.insert(key, IndexEntry{std::move(task), 0, 0});
+        m_sorted.reset();
+    }
+    void erase(const StoreKey &key)
+    {
+        if (m_view.remove(key))
+            m_sorted.reset();
+    }
+    void replaceAll(TaskView view)
+    {
+        m_view = std::move(view);
+        m_sorted.reset();
+    }
+    // The records in key order; sorted when first asked for after a change.
+    const QList<DownloadTaskModelPtr> &sortedTasks() const;
 
     void deliver(Batch &batch);
 
 private:
+    TaskView m_view;
+    mutable std::optional<QList<DownloadTaskModelPtr>> m_sorted;
+
     bool laterOpTouches(const StoreKey &key) const
     {
         for (const Pending &p : pending) {
@@ -121,11 +144,11 @@ private:
     void apply(const Pending &p)
     {
         if (p.kind == Job::Insert)
-            view[p.key] = p.task;
+            set(p.key, p.task);
         else if (p.kind == Job::Delete)
-            view.erase(p.key);
+            erase(p.key);
         else if (p.kind == Job::Clear)
-            view.clear();
+            replaceAll({});
     }
 };
 
@@ -139,23 +162,19 @@ void StoreState::deliver(Batch &batch)
         }
         Pending p = std::move(pending.front());
         pending.pop_front();
-        if (p.kind == Job::Open && r.error.isEmpty()) {
-            for (auto &[key, task] : r.snapshot)
-                view.emplace_hint(view.end(), std::move(key), std::move(task));
-        }
+        if (p.kind == Job::Open && r.error.isEmpty())
+            replaceAll(std::move(r.snapshot));
         if (!r.error.isEmpty() && p.kind != Job::Open) {
             // Undo the failed operation's change, unless a later one decides the key.
             if (p.kind == Job::Clear) {
-                view.clear();
-                for (auto &[key, task] : r.snapshot)
-                    view.emplace_hint(view.end(), std::move(key), std::move(task));
+                replaceAll(std::move(r.snapshot));
                 for (const Pending &later : pending)
                     apply(later);
             } else if (!laterOpTouches(p.key)) {
                 if (r.committedPresent)
-                    view[p.key] = r.committed;
+                    set(p.key, r.committed);
                 else
-                    view.erase(p.key);
+                    erase(p.key);
             }
             // Most writers do not wait for their writes; the log still hears of it.
             AppLogger::instance().logError(r.error);
@@ -166,6 +185,25 @@ void StoreState::deliver(Batch &batch)
         AppLogger::instance().logError(e);
     for (auto &[c, error] : done)
         Completion::resolve(c, error);
+}
+
+const QList<DownloadTaskModelPtr> &StoreState::sortedTasks() const
+{
+    if (!m_sorted) {
+        std::vector<std::pair<const StoreKey *, const DownloadTaskModelPtr *>> order;
+        order.reserve(size_t(m_view.size()));
+        for (auto it = m_view.cbegin(); it != m_view.cend(); ++it) {
+            if (it.value().task) // values of other kinds stay stored but are no tasks
+                order.emplace_back(&it.key(), &it.value().task);
+        }
+        std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return *a.first < *b.first; });
+        QList<DownloadTaskModelPtr> tasks;
+        tasks.reserve(qsizetype(order.size()));
+        for (const auto &item : order)
+            tasks.push_back(*item.second);
+        m_sorted = std::move(tasks);
+    }
+    return *m_sorted;
 }
 
 // Owns the files; runs the queued jobs one after another on its own thread.
@@ -337,10 +375,7 @@ private:
             m_writePos = replayed.end;
             m_superseded = replayed.superseded;
             m_live = std::move(replayed.index);
-            snapshot.reserve(size_t(m_live.size()));
-            for (auto it = m_live.cbegin(); it != m_live.cend(); ++it)
-                snapshot.emplace_back(it.key(), it.value().task);
-            std::sort(snapshot.begin(), snapshot.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            snapshot = m_live; // shared until either side changes it
         } catch (const StoreError &) {
             closeAll(true);
             m_live.clear();
@@ -355,9 +390,7 @@ private:
         if (m_dataFd < 0 || ::ftruncate(m_dataFd, 0) != 0) {
             r.error = m_dataFd < 0 ? QStringLiteral("task store: the data file is not open")
                                    : errnoText("task store: cannot empty the data file");
-            for (auto it = m_live.cbegin(); it != m_live.cend(); ++it)
-                r.snapshot.emplace_back(it.key(), it.value().task);
-            std::sort(r.snapshot.begin(), r.snapshot.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            r.snapshot = m_live;
             return r;
         }
         m_writePos = 0;
@@ -372,8 +405,9 @@ private:
         return m_superseded > 60 && (m_live.isEmpty() || 20 * m_superseded > 3 * qint64(m_live.size()));
     }
 
-    // Writes the run of record and deletion jobs starting at `from` with one
-    // file write, up to the frame after which a compaction is due.
+    // Writes the run of queued record and deletion jobs starting at `from` with
+    // one file write, then compacts when the rule says so. Writes issued in a
+    // burst thus share one write and one compaction check.
     size_t writeGroup(std::vector<Job> &jobs, size_t from, Batch &batch)
     {
         struct Planned {
@@ -385,7 +419,6 @@ private:
         std::vector<JobResult> results;
         m_buffer.clear();
         const qint64 supersededBefore = m_superseded;
-        bool compact = false;
         size_t j = from;
         for (; j < jobs.size() && (jobs[j].kind == Job::Insert || jobs[j].kind == Job::Delete); ++j) {
             Job &job = jobs[j];
@@ -394,9 +427,9 @@ private:
             const size_t at = m_buffer.size();
             try {
                 if (job.kind == Job::Insert)
-                    appendTaskFrame(m_buffer, job.keyUtf8, *job.task);
+                    appendTaskFrame(m_buffer, job.key.text, *job.task);
                 else
-                    appendDeletionFrame(m_buffer, job.keyUtf8);
+                    appendDeletionFrame(m_buffer, job.key.text);
             } catch (const StoreError &e) {
                 r.error = QString::fromStdString(e.what());
                 fillCommitted(r, job.key);
@@ -418,11 +451,6 @@ private:
             }
             if (had)
                 ++m_superseded;
-            if (compactionDue()) {
-                compact = true;
-                ++j;
-                break;
-            }
         }
 
         if (!m_buffer.empty()) {
@@ -443,7 +471,6 @@ private:
                         m_live.remove(job.key);
                 }
                 m_superseded = supersededBefore;
-                compact = false;
                 for (const Planned &p : planned) {
                     JobResult &r = results[p.job];
                     r.error = error;
@@ -451,9 +478,10 @@ private:
                 }
             }
         }
+        const bool wrote = !planned.empty() && results[planned.front().job].error.isEmpty();
         for (JobResult &r : results)
             batch.results.push_back(std::move(r));
-        if (compact)
+        if (wrote && compactionDue())
             compactNow(batch);
         return j;
     }
@@ -589,8 +617,8 @@ QCoro::Task<std::shared_ptr<TaskStore>> TaskStore::open(QString folder, QString 
     auto completion = std::make_shared<Completion>();
     const quint64 seq = store->m_state->nextSeq++;
     store->m_state->pending.push_back({seq, Job::Open, {}, nullptr, completion});
-    store->m_worker->post(Job{Job::Open, seq, {}, {}, nullptr});
-    co_await CompletionAwaiter{completion};
+    store->m_worker->post(Job{Job::Open, seq, {}, nullptr});
+    co_await CompletionAwaiter{completion.get()};
     co_return store;
 }
 
@@ -603,52 +631,43 @@ QCoro::Task<void> TaskStore::insertTask(DownloadTaskModel task)
         throw;
     }
     StoreKey key = StoreKey::ofText(keyForAddress(task.url));
-    QByteArray keyUtf8 = key.text.toUtf8();
     auto record = std::make_shared<const DownloadTaskModel>(std::move(task));
     auto completion = std::make_shared<Completion>();
     const quint64 seq = m_state->nextSeq++;
-    m_state->view[key] = record;
+    m_state->set(key, record);
     m_state->pending.push_back({seq, Job::Insert, key, record, completion});
-    m_worker->post(Job{Job::Insert, seq, std::move(key), std::move(keyUtf8), std::move(record)});
-    co_await CompletionAwaiter{completion};
+    m_worker->post(Job{Job::Insert, seq, std::move(key), std::move(record)});
+    co_await CompletionAwaiter{completion.get()};
 }
 
 QList<DownloadTaskModelPtr> TaskStore::getAllTasks() const
 {
-    QList<DownloadTaskModelPtr> tasks;
-    tasks.reserve(qsizetype(m_state->view.size()));
-    for (const auto &[key, task] : m_state->view) {
-        if (task) // values of other kinds stay stored but are no tasks
-            tasks.push_back(task);
-    }
-    return tasks;
+    return m_state->sortedTasks();
 }
 
 QCoro::Task<void> TaskStore::deleteTask(QString address)
 {
     StoreKey key = StoreKey::ofText(keyForAddress(address));
-    auto it = m_state->view.find(key);
-    if (it == m_state->view.end())
+    if (!m_state->view().contains(key))
         co_return;
-    m_state->view.erase(it);
-    QByteArray keyUtf8 = key.text.toUtf8();
+    m_state->erase(key);
     auto completion = std::make_shared<Completion>();
     const quint64 seq = m_state->nextSeq++;
     m_state->pending.push_back({seq, Job::Delete, key, nullptr, completion});
-    m_worker->post(Job{Job::Delete, seq, std::move(key), std::move(keyUtf8), nullptr});
-    co_await CompletionAwaiter{completion};
+    m_worker->post(Job{Job::Delete, seq, std::move(key), nullptr});
+    co_await CompletionAwaiter{completion.get()};
 }
 
 QCoro::Task<void> TaskStore::deleteAllTasks()
 {
     // The index empties now, like every other operation; writes issued after
     // this land after the cut.
-    m_state->view.clear();
+    m_state->replaceAll({});
     auto completion = std::make_shared<Completion>();
     const quint64 seq = m_state->nextSeq++;
     m_state->pending.push_back({seq, Job::Clear, {}, nullptr, completion});
-    m_worker->post(Job{Job::Clear, seq, {}, {}, nullptr});
-    co_await CompletionAwaiter{completion};
+    m_worker->post(Job{Job::Clear, seq, {}, nullptr});
+    co_await CompletionAwaiter{completion.get()};
 }
 
 QString TaskStore::dataFilePath() const
