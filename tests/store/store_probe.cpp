@@ -40,8 +40,13 @@ QCoro::Task<int> crashWriter(QString dir, int start)
     auto store = co_await TaskStore::open(dir);
     std::printf("ready\n");
     std::fflush(stdout);
-    for (int i = start;; ++i)
-        co_await store->insertTask(crashRecord(i));
+    // Bursts, so the kill also lands inside large multi-frame writes.
+    for (int i = start;; i += 16) {
+        QCoro::Task<void> last;
+        for (int k = 0; k < 16; ++k)
+            last = store->insertTask(crashRecord(i + k));
+        co_await last;
+    }
 }
 
 QCoro::Task<int> fsize(QString dir)
