@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -350,26 +351,41 @@ private:
                 fail(errnoText("task store: cannot open the data file"));
             if (::fstat(m_dataFd, &st) != 0)
                 fail(errnoText("task store: cannot read the data file"));
-            std::string bytes(size_t(st.st_size), '\0');
-            size_t got = 0;
-            while (got < bytes.size()) {
-                const ssize_t n = ::pread(m_dataFd, bytes.data() + got, bytes.size() - got, off_t(got));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0)
-                    fail(errnoText("task store: cannot read the data file"));
-                if (n == 0)
-                    break;
-                got += size_t(n);
+            // The whole file, mapped rather than copied; we hold the lock, so no
+            // other copy of the program changes it while it is mapped.
+            const size_t size = size_t(st.st_size);
+            ReplayResult replayed;
+            void *mapped = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, m_dataFd, 0) : MAP_FAILED;
+            if (mapped != MAP_FAILED) {
+                ::madvise(mapped, size, MADV_SEQUENTIAL);
+                try {
+                    replayed = replay(static_cast<const char *>(mapped), size);
+                } catch (...) {
+                    ::munmap(mapped, size);
+                    throw;
+                }
+                ::munmap(mapped, size);
+            } else {
+                std::string bytes(size, '\0');
+                size_t got = 0;
+                while (got < bytes.size()) {
+                    const ssize_t n = ::pread(m_dataFd, bytes.data() + got, bytes.size() - got, off_t(got));
+                    if (n < 0 && errno == EINTR)
+                        continue;
+                    if (n < 0)
+                        fail(errnoText("task store: cannot read the data file"));
+                    if (n == 0)
+                        break;
+                    got += size_t(n);
+                }
+                bytes.resize(got);
+                replayed = replay(bytes.data(), bytes.size());
             }
-            bytes.resize(got);
-
-            ReplayResult replayed = replay(bytes.data(), bytes.size());
-            if (replayed.end < bytes.size()) {
+            if (replayed.end < size) {
                 if (::ftruncate(m_dataFd, off_t(replayed.end)) != 0)
                     fail(errnoText("task store: cannot cut off the damaged tail"));
                 qWarning().noquote() << QStringLiteral("task store: recovered a damaged store; cut %1 bytes at offset %2")
-                                            .arg(bytes.size() - replayed.end)
+                                            .arg(size - replayed.end)
                                             .arg(replayed.end);
             }
             m_writePos = replayed.end;
