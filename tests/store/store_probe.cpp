@@ -29,6 +29,15 @@ QCoro::Task<int> tryOpen(QString dir)
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
+    // Opening happens once per process: a second call reports the same failure.
+    bool failedAgain = false;
+    try {
+        co_await db.initializeDatabase();
+    } catch (const std::exception &) {
+        failedAgain = true;
+    }
+    if (!failedAgain)
+        co_return 6;
     // Without the store every operation completes without effect.
     co_await db.insertTask(crashRecord(1));
     co_await db.deleteAllTasks();
