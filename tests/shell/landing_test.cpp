@@ -4,6 +4,7 @@
 
 #include "downloads/download_manager.h"
 #include "platform/deep_links.h"
+#include "store/database_helper.h"
 #include "shell/landing_controller.h"
 #include "state/clear_everything.h"
 #include "ui/snack_mixin.h"
@@ -246,9 +247,17 @@ TEST_F(Shell, ClosingAsksOnlyWhileDownloadTasksExistAndPausesOnlyRunningOnes)
     EXPECT_FALSE(second.askingToClose());
     EXPECT_EQ(running->status(), DownloadTask::Status::Running);
 
+    DatabaseHelper::instance().setDocumentsFolder(m_dir.path() + QLatin1Char('/'));
+    test::awaitTask(DatabaseHelper::instance().initializeDatabase()).get();
     second.requestClose();
     second.confirmClose();
     ASSERT_TRUE(test::waitUntil([&] { return m_window.calls == QStringList{"close"}; }));
+    // Every task is stored; the finished one stays finished, not paused.
+    QStringList stored;
+    for (const auto &record : DatabaseHelper::instance().getAllTasks())
+        stored << record->url + (record->isPaused ? " paused" : " not paused");
+    EXPECT_EQ(stored, (QStringList{"http://127.0.0.1/a.mp4 paused", "http://127.0.0.1/b.mp4 paused",
+                                   "http://127.0.0.1/c.mp4 not paused"}));
     EXPECT_EQ(running->status(), DownloadTask::Status::Paused);
     EXPECT_TRUE(running->toModel().isPaused);
     EXPECT_EQ(paused->status(), DownloadTask::Status::Paused);

@@ -1,5 +1,9 @@
 #include "downloads/download_manager.h"
 
+#include "store/database_helper.h"
+
+#include <QtGlobal>
+
 namespace kivorel {
 
 void DownloadTask::pause()
@@ -42,9 +46,12 @@ QCoro::Task<void> DownloadManager::pauseAndStoreAll()
     for (const auto &task : tasks) {
         if (task->isRunning())
             task->pause();
-        const DownloadTaskModel record = task->toModel();
-        // TASK STORE: write `record` with DatabaseHelper::insertTask once the store has it.
-        (void)record;
+        try {
+            co_await DatabaseHelper::instance().insertTask(task->toModel());
+        } catch (const std::exception &e) {
+            // One record that cannot be written does not keep the others or the window.
+            qWarning("A download task could not be stored: %s", e.what());
+        }
     }
     co_return;
 }

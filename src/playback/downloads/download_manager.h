@@ -1,28 +1,16 @@
 #pragma once
 
 #include "shell/shell_downloads.h"
+#include "store/download_task_model.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace kivorel {
-
-// The stored record of one download task.
-struct DownloadTaskModel {
-    QString url;
-    QString savePath;
-    QString fileName;
-    bool isFilm = false;
-    QString posterImageUrl;
-    std::int64_t downloadedBytes = 0;
-    std::int64_t totalBytes = 0; // 0 when unknown
-    bool isPaused = false;
-};
 
 // One download. The downloader fills in the transfer; what exists now is what
 // the shell needs when the window closes.
