@@ -2,6 +2,7 @@
 #include "app/kivorel_application.h"
 #include "app/startup.h"
 #include "app/velmorin_app.h"
+#include "downloads/download_manager.h"
 #include "log/app_logger.h"
 #include "platform/deep_links.h"
 #include "net/api_base_core.h"
@@ -94,6 +95,7 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
     log.log(QStringLiteral("[main] 5. Window manager initialized"));
 
     WindowManager::instance().setWindow(window);
+    DownloadManager::instance().installInShell();
     startup::setUpWindow(window);
     log.log(QStringLiteral("[main] 6. Window ready and shown"));
 

@@ -8,4 +8,5 @@ target_sources(kivorel_data PRIVATE
   repositories/faq/faq_fetch.h repositories/faq/faq_fetch.cpp
   repositories/dashboard/plans_fetch.h repositories/dashboard/plans_fetch.cpp
   repositories/dashboard/discount_fetch.h repositories/dashboard/discount_fetch.cpp
-  repositories/dashboard/transactions_fetch.h repositories/dashboard/transactions_fetch.cpp)
+  repositories/dashboard/transactions_fetch.h repositories/dashboard/transactions_fetch.cpp
+  repositories/user/user_detail_provider.h repositories/user/user_detail_provider.cpp)

@@ -1,0 +1,178 @@
+import QtQuick
+import QtQuick.Controls
+import Kivorel.Core
+
+// The side bar: user box, home entry, the list of entries and the foot
+// buttons. Collapsed it is 60 wide, open 200; the width follows over 380 ms.
+Item {
+    id: side
+    property LandingController shell
+    readonly property bool open: shell.sideBarOpen
+    property real t: 0
+    width: open ? 60 + 140 * t : 200 - 140 * t
+    clip: true
+
+    NumberAnimation on t {
+        id: widthAnimation
+        from: 0
+        to: 1
+        duration: 380
+        easing.type: Easing.InOutCubic
+    }
+    onOpenChanged: widthAnimation.restart()
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#010102"
+    }
+
+    Column {
+        id: head
+        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 32 }
+        spacing: 16
+
+        UserBox {
+            objectName: "userBox"
+            shell: side.shell
+            open: side.open
+            x: 8
+        }
+
+        HoverEffect {
+            objectName: "homeEntry"
+            width: side.width
+            height: 51
+            Row {
+                anchors { left: parent.left; leftMargin: side.open ? 16 : (side.width - 35) / 2
+                          verticalCenter: parent.verticalCenter }
+                spacing: 8
+                Rectangle {
+                    width: 35
+                    height: 35
+                    radius: 17.5
+                    color: "#E98308"
+                    EvaIcon { anchors.centerIn: parent; name: "home-outline"; size: 20 }
+                }
+                StyledText {
+                    visible: side.open
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: side.width - 35 - 40
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignRight
+                    text: "صفحه اصلی"
+                }
+            }
+            TapHandler { onTapped: side.shell.goHome() }
+        }
+    }
+
+    ListView {
+        id: entries
+        anchors { left: parent.left; right: parent.right; top: head.bottom; bottom: foot.top; topMargin: 32 }
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: [
+            { icon: "archive-outline", label: "آرشیو", url: "qrc:/Kivorel/Catalogue/archive/qml/ArchivePage.qml",
+              route: "ArchivePage", signedIn: false },
+            { icon: "people-outline", label: "هنرمندان", url: "qrc:/Kivorel/Catalogue/casts/qml/CastsPage.qml",
+              route: "/casts", signedIn: false },
+            { icon: "eye-outline", label: "مشاهده ها", url: "qrc:/Kivorel/Account/seen/qml/SeenPage.qml",
+              route: "SeenPage", signedIn: true },
+            { icon: "heart-outline", label: "نشان شده ها", url: "qrc:/Kivorel/Account/wishlist/qml/WishlistPage.qml",
+              route: "WishlistPage", signedIn: true },
+            { icon: "list-outline", label: "لیست تماشا عمومی",
+              url: "qrc:/Kivorel/Account/watchlist/qml/WatchlistPage.qml", route: "WatchlistPage", signedIn: false }
+        ]
+        delegate: HoverEffect {
+            required property var modelData
+            objectName: "sideEntry-" + modelData.route
+            width: entries.width
+            height: 40
+            Row {
+                anchors { left: parent.left; leftMargin: side.open ? 16 : (side.width - 24) / 2
+                          verticalCenter: parent.verticalCenter }
+                spacing: 8
+                EvaIcon { name: modelData.icon; size: 24 }
+                StyledText {
+                    visible: side.open
+                    textStyle: "textYekanSmall"
+                    width: side.width - 24 - 40
+                    elide: Text.ElideRight
+                    text: modelData.label
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            TapHandler {
+                onTapped: {
+                    if (modelData.signedIn)
+                        side.shell.pushSignedIn(modelData.url, modelData.route, {}, true)
+                    else if (modelData.route === "WatchlistPage")
+                        side.shell.push(modelData.url, modelData.route, { "isPublic": true })
+                    else
+                        side.shell.push(modelData.url, modelData.route)
+                }
+            }
+        }
+    }
+
+    Column {
+        id: foot
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 8 }
+        spacing: 8
+
+        Repeater {
+            model: [
+                { icon: "settings-2-outline", label: "تنظیمات پخش", kind: "settings" },
+                { icon: "person-outline", label: "پروفایل", kind: "profile" },
+                { icon: "monitor-outline", label: "ورود آسان", kind: "easy" }
+            ]
+            delegate: HoverEffect {
+                required property var modelData
+                objectName: "footButton-" + modelData.kind
+                x: 4
+                width: side.width - 8
+                height: 44
+                Rectangle {
+                    anchors.fill: parent
+                    color: "#161D25"
+                    radius: 16
+                    // The labelled and the icon-only forms cross-fade when the bar opens or closes.
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 4
+                        opacity: side.open ? 1 : 0
+                        visible: opacity > 0
+                        Behavior on opacity { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
+                        EvaIcon { name: modelData.icon; size: 18; anchors.verticalCenter: parent.verticalCenter }
+                        StyledText {
+                            textStyle: "textYekanSmall"
+                            text: modelData.label
+                            elide: Text.ElideRight
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                    EvaIcon {
+                        anchors.centerIn: parent
+                        name: modelData.icon
+                        size: 20
+                        opacity: side.open ? 0 : 1
+                        visible: opacity > 0
+                        Behavior on opacity { NumberAnimation { duration: 280; easing.type: Easing.InCubic } }
+                    }
+                }
+                TapHandler {
+                    onTapped: {
+                        if (modelData.kind === "settings")
+                            side.shell.openSettingsOverlay()
+                        else if (modelData.kind === "profile")
+                            side.shell.footButton("qrc:/Kivorel/Account/profile/qml/EditUserProfile.qml",
+                                                  "/edit-userprofile")
+                        else
+                            side.shell.footButton("qrc:/Kivorel/Account/easylogin/qml/EasyLoginPage.qml",
+                                                  "EasyLoginPage", true)
+                    }
+                }
+            }
+        }
+    }
+}

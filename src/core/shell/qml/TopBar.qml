@@ -1,0 +1,120 @@
+import QtQuick
+import Kivorel.Core
+
+// The shell's top bar, right to left: logo, side bar toggle, categories,
+// downloads, banner space, search pill, notifications, plan purchase, back.
+Rectangle {
+    id: bar
+    objectName: "topBar"
+    property LandingController shell
+    height: 70
+    color: "#010102"
+
+    Row {
+        id: startGroup
+        anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+        spacing: 8
+
+        Image {
+            height: 45
+            fillMode: Image.PreserveAspectFit
+            anchors.verticalCenter: parent.verticalCenter
+            source: bar.shell.hasPage("qrc:/assets/image/mainLogo-Cropped.png")
+                    ? "qrc:/assets/image/mainLogo-Cropped.png" : ""
+        }
+        Item { width: 8; height: 1 }
+
+        HoverEffect {
+            objectName: "sideBarToggle"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 52
+            height: 46
+            Rectangle {
+                anchors.fill: parent
+                color: "#0C0F14"
+                radius: 16
+                EvaIcon {
+                    anchors.centerIn: parent
+                    name: "arrow-left-outline"
+                    size: 20
+                    rotation: bar.shell.sideBarOpen ? 180 : 0
+                    Behavior on rotation { NumberAnimation { duration: 380; easing.type: Easing.InOutCubic } }
+                }
+            }
+            TapHandler { onTapped: bar.shell.toggleSideBar() }
+        }
+
+        BarButton {
+            objectName: "categoriesButton"
+            anchors.verticalCenter: parent.verticalCenter
+            label: "دسته بندی ها"
+            onClicked: bar.shell.toggleCategories()
+        }
+
+        BarButton {
+            objectName: "downloadsButton"
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "download-outline"
+            label: "دانلود ها"
+            radius: 12
+            onClicked: bar.shell.push("qrc:/Kivorel/Playback/downloads/qml/DownloadStatusWidget.qml",
+                                      "DownloadStatusWidget")
+        }
+    }
+
+    Row {
+        id: endGroup
+        anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+        spacing: 16
+
+        Loader {
+            readonly property string pill: "qrc:/Kivorel/Core/shell/search/qml/InlineSearchPill.qml"
+            anchors.verticalCenter: parent.verticalCenter
+            active: bar.shell.hasPage(pill)
+            source: active ? pill : ""
+        }
+
+        BarButton {
+            objectName: "notificationsButton"
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "bell-outline"
+            onClicked: bar.shell.pushSignedIn("qrc:/Kivorel/Catalogue/notifications/qml/NotificationsPage.qml",
+                                              "/notifications")
+        }
+
+        BarButton {
+            objectName: "buyPlanButton"
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "star-outline"
+            label: "خرید اشتراک"
+            onClicked: bar.shell.pushSignedIn("qrc:/Kivorel/Account/plans/qml/BuyPlanPage.qml", "/buy-plan")
+        }
+
+        HoverEffect {
+            objectName: "backButton"
+            visible: bar.shell.backVisible
+            anchors.verticalCenter: parent.verticalCenter
+            width: backRow.implicitWidth + 16
+            height: 40
+            Row {
+                id: backRow
+                LayoutMirroring.enabled: false
+                anchors.centerIn: parent
+                spacing: 4
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: String.fromCodePoint(0xEA6D)
+                    font.family: EvaIcons.family
+                    font.pixelSize: 22
+                    color: "white"
+                    textFormat: Text.PlainText
+                }
+                StyledText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "بازگشت"
+                }
+            }
+            TapHandler { onTapped: bar.shell.back() }
+        }
+    }
+}

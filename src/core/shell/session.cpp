@@ -1,0 +1,12 @@
+#include "shell/session.h"
+
+#include "storage/jwt_token_helper.h"
+
+namespace kivorel {
+
+bool SessionTest::signedIn() const
+{
+    return JwtTokenHelper().existJwtToken();
+}
+
+} // namespace kivorel

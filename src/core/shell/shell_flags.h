@@ -1,0 +1,32 @@
+#pragma once
+
+#include "state/provider.h"
+#include "storage/jwt_token_helper.h"
+#include "storage/local_storage_core.h"
+
+#include <QString>
+
+namespace kivorel {
+
+// The landing shell's process-wide flags, false at start and kept across
+// restarts of the view tree.
+inline const state::StateProvider<bool> showSearchWidgetProvider{{.name = "showSearchWidgetProvider"}, false};
+inline const state::StateProvider<bool> showCategoriesWidgetProvider{{.name = "showCategoriesWidgetProvider"}, false};
+inline const state::StateProvider<bool> sideBarIsOpenProvider{{.name = "sideBarIsOpenProvider"}, false};
+// Reset by several actions; nothing sets it.
+inline const state::StateProvider<bool> showDashboardWidgetProvider{{.name = "showDashboardWidgetProvider"}, false};
+
+// The user box's view of the session. Both are recomputed when the session
+// changes (sign-in, sign-out, forced logout), see ShellSession.
+inline const state::Provider<bool> jwtTokenProvider{{.name = "jwtTokenProvider"},
+                                                    [] { return JwtTokenHelper().existJwtToken(); }};
+
+// The stored "userID" as text while signed in; empty otherwise.
+QString storedUserIdText();
+inline const state::Provider<QString> loggedInUserIDProvider{{.name = "loggedInUserIDProvider"}, [](state::Ref ref) {
+    if (!ref.watch(jwtTokenProvider))
+        return QString();
+    return storedUserIdText();
+}};
+
+} // namespace kivorel

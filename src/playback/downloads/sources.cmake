@@ -1,0 +1,2 @@
+target_sources(kivorel_playback PRIVATE
+  downloads/download_manager.h downloads/download_manager.cpp)
