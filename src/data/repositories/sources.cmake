@@ -1,6 +1,14 @@
 target_sources(kivorel_data PRIVATE
   repositories/query_encoding.h repositories/query_encoding.cpp
   repositories/fetch_ticket.h
+  repositories/api_call.h repositories/api_call.cpp
+  repositories/details/detail_provider.h repositories/details/detail_provider.cpp
+  repositories/details/online_play_provider.h repositories/details/online_play_provider.cpp
+  repositories/details/dllinks_provider.h repositories/details/dllinks_provider.cpp
+  repositories/details/comments_provider.h repositories/details/comments_provider.cpp
+  repositories/faq/faq_provider.h repositories/faq/faq_provider.cpp
+  repositories/dashboard/plans_provider.h repositories/dashboard/plans_provider.cpp
+  repositories/dashboard/transactions_provider.h repositories/dashboard/transactions_provider.cpp
   repositories/details/detail_fetch.h repositories/details/detail_fetch.cpp
   repositories/details/online_play_fetch.h repositories/details/online_play_fetch.cpp
   repositories/details/dllinks_fetch.h repositories/details/dllinks_fetch.cpp
