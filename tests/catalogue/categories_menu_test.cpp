@@ -49,7 +49,7 @@ TEST(CategoriesMenuTest, EverySlugDispatchesToItsPageAndPreset)
         parts.push_back({{"name", "کودک"}, {"slug", c.slug}, {"count", 12}});
     parts.push_back({{"count", ""}}); // no name, no slug
     Recorder rec;
-    CategoriesMenu menu(rec.hooks());
+    CategoriesMenuState menu(rec.hooks());
     menu.setPayload({{"parts", parts}});
     for (std::size_t i = 0; i < cases.size(); ++i) {
         rec = Recorder{};
@@ -71,8 +71,8 @@ TEST(CategoriesMenuTest, EverySlugDispatchesToItsPageAndPreset)
 TEST(CategoriesMenuTest, EntriesCountsGenresAndKinds)
 {
     Recorder rec;
-    CategoriesMenu menu(rec.hooks());
-    EXPECT_EQ(menu.payloadState(), CategoriesMenu::Loading);
+    CategoriesMenuState menu(rec.hooks());
+    EXPECT_EQ(menu.payloadState(), CategoriesMenuState::Loading);
     menu.setPayload(nlohmann::json::parse(R"({
         "parts": [{"name": "فیلم", "slug": "all-movie", "count": 12}, {"name": "سریال", "count": ""}],
         "series_genre": [{"name": "درام", "count": "4", "taxonomy": "seriegenre"},

@@ -61,7 +61,7 @@ Item {
 
         Rectangle {
             id: posterBox
-            width: 200; height: 260
+            width: Math.min(200, column.width); height: 260
             anchors.horizontalCenter: parent.horizontalCenter
             radius: 16
             color: "#161D25"

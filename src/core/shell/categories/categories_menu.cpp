@@ -78,12 +78,12 @@ CategoriesHooks &CategoriesHooks::installed()
     return h;
 }
 
-CategoriesMenu::CategoriesMenu(QObject *parent) : QObject(parent) {}
-CategoriesMenu::CategoriesMenu(CategoriesHooks hooks, QObject *parent) : QObject(parent), m_hooks(std::move(hooks)) {}
+CategoriesMenuState::CategoriesMenuState(QObject *parent) : QObject(parent) {}
+CategoriesMenuState::CategoriesMenuState(CategoriesHooks hooks, QObject *parent) : QObject(parent), m_hooks(std::move(hooks)) {}
 
-CategoriesHooks &CategoriesMenu::hooks() { return m_hooks ? *m_hooks : CategoriesHooks::installed(); }
+CategoriesHooks &CategoriesMenuState::hooks() { return m_hooks ? *m_hooks : CategoriesHooks::installed(); }
 
-void CategoriesMenu::setOpen(bool open)
+void CategoriesMenuState::setOpen(bool open)
 {
     if (open == m_open)
         return;
@@ -91,7 +91,7 @@ void CategoriesMenu::setOpen(bool open)
     emit openChanged();
 }
 
-void CategoriesMenu::selectKind(int index)
+void CategoriesMenuState::selectKind(int index)
 {
     if (index < 0 || index > 2 || index == m_selected)
         return;
@@ -99,14 +99,14 @@ void CategoriesMenu::selectKind(int index)
     emit selectedChanged();
 }
 
-void CategoriesMenu::setPayload(const nlohmann::json &payload)
+void CategoriesMenuState::setPayload(const nlohmann::json &payload)
 {
     m_payload = payload;
     m_state = Ready;
     emit payloadChanged();
 }
 
-void CategoriesMenu::setPayloadText(const QString &json)
+void CategoriesMenuState::setPayloadText(const QString &json)
 {
     auto parsed = nlohmann::json::parse(json.toStdString(), nullptr, false);
     if (parsed.is_discarded())
@@ -115,19 +115,19 @@ void CategoriesMenu::setPayloadText(const QString &json)
         setPayload(parsed);
 }
 
-void CategoriesMenu::setPayloadLoading()
+void CategoriesMenuState::setPayloadLoading()
 {
     m_state = Loading;
     emit payloadChanged();
 }
 
-void CategoriesMenu::setPayloadError()
+void CategoriesMenuState::setPayloadError()
 {
     m_state = Error;
     emit payloadChanged();
 }
 
-QVariantList CategoriesMenu::entries() const
+QVariantList CategoriesMenuState::entries() const
 {
     QVariantList out;
     if (!m_payload.is_object() || !m_payload.contains("parts") || !m_payload["parts"].is_array())
@@ -142,10 +142,10 @@ QVariantList CategoriesMenu::entries() const
     return out;
 }
 
-QVariantList CategoriesMenu::seriesGenres() const { return genresOf(m_payload, "series_genre"); }
-QVariantList CategoriesMenu::filmGenres() const { return genresOf(m_payload, "post_genre"); }
+QVariantList CategoriesMenuState::seriesGenres() const { return genresOf(m_payload, "series_genre"); }
+QVariantList CategoriesMenuState::filmGenres() const { return genresOf(m_payload, "post_genre"); }
 
-void CategoriesMenu::tapEntry(int index)
+void CategoriesMenuState::tapEntry(int index)
 {
     if (!m_payload.is_object() || !m_payload.contains("parts") || !m_payload["parts"].is_array() || index < 0 ||
         index >= int(m_payload["parts"].size()))
@@ -157,7 +157,7 @@ void CategoriesMenu::tapEntry(int index)
     run(categoryActionFor(slug, textOf(p, "name")));
 }
 
-void CategoriesMenu::tapGenre(bool seriesList, int index)
+void CategoriesMenuState::tapGenre(bool seriesList, int index)
 {
     const QVariantList list = seriesList ? seriesGenres() : filmGenres();
     if (index < 0 || index >= list.size())
@@ -166,7 +166,7 @@ void CategoriesMenu::tapGenre(bool seriesList, int index)
     run(genreActionFor(g.value("name").toString(), g.value("taxonomy").toString()));
 }
 
-void CategoriesMenu::run(const CategoryAction &action)
+void CategoriesMenuState::run(const CategoryAction &action)
 {
     auto &h = hooks();
     if (action.preset) {

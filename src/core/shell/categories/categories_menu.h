@@ -43,7 +43,7 @@ struct CategoriesHooks {
 
 // The categories panel of the shell: the three kinds, the entries of the home
 // payload's "parts", and its two genre lists.
-class CategoriesMenu : public QObject {
+class CategoriesMenuState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool open READ isOpen WRITE setOpen NOTIFY openChanged)
@@ -56,8 +56,8 @@ public:
     enum PayloadState { Loading, Error, Ready };
     Q_ENUM(PayloadState)
 
-    explicit CategoriesMenu(QObject *parent = nullptr);
-    CategoriesMenu(CategoriesHooks hooks, QObject *parent = nullptr);
+    explicit CategoriesMenuState(QObject *parent = nullptr);
+    CategoriesMenuState(CategoriesHooks hooks, QObject *parent = nullptr);
 
     bool isOpen() const { return m_open; }
     void setOpen(bool open);

@@ -4,7 +4,7 @@ import Kivorel.Core
 // The top bar's button that opens and closes the categories panel.
 Rectangle {
     id: button
-    property CategoriesMenu menu
+    property CategoriesMenuState menu
     radius: 12
     color: "#0C0F14"
     implicitWidth: row.implicitWidth + 16

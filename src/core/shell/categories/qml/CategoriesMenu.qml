@@ -4,14 +4,14 @@ import Kivorel.Core
 // The categories panel over the content area: kinds on the right, then the
 // service's lists or one of the two genre grids.
 Item {
-    id: layer
-    property CategoriesMenu menu
+    id: menuLayer
+    property CategoriesMenuState menu
     visible: menu && menu.open
 
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(1 / 255, 1 / 255, 2 / 255, 0.8)
-        MouseArea { anchors.fill: parent; onClicked: layer.menu.open = false }
+        MouseArea { anchors.fill: parent; onClicked: menuLayer.menu.open = false }
     }
 
     Rectangle {
@@ -23,21 +23,21 @@ Item {
         height: content.height + 32
         radius: 16
         color: "#161D25"
-        MouseArea { anchors.fill: parent; onClicked: layer.menu.open = false }
+        MouseArea { anchors.fill: parent; onClicked: menuLayer.menu.open = false }
 
         LoadingPlaceholder {
             anchors.centerIn: parent
-            visible: layer.menu && layer.menu.payloadState === CategoriesMenu.Loading
+            visible: menuLayer.menu && menuLayer.menu.payloadState === CategoriesMenuState.Loading
         }
         EmptyPlaceholder {
             anchors.centerIn: parent
-            visible: layer.menu && layer.menu.payloadState === CategoriesMenu.Error
+            visible: menuLayer.menu && menuLayer.menu.payloadState === CategoriesMenuState.Error
         }
 
         Row {
             id: content
             x: 16; y: 16
-            visible: layer.menu && layer.menu.payloadState === CategoriesMenu.Ready
+            visible: !!menuLayer.menu && menuLayer.menu.payloadState === CategoriesMenuState.Ready
             layoutDirection: Qt.RightToLeft
             spacing: 0
 
@@ -49,7 +49,7 @@ Item {
                     delegate: Rectangle {
                         required property string modelData
                         required property int index
-                        readonly property bool selected: layer.menu.selectedCategoryIndex === index
+                        readonly property bool selected: !!menuLayer.menu && menuLayer.menu.selectedCategoryIndex === index
                         width: 150
                         height: kindRow.implicitHeight + 32
                         radius: 16
@@ -70,7 +70,7 @@ Item {
                                 font: StyleConstants.fontOf("IranSansMedium", 16)
                             }
                         }
-                        MouseArea { anchors.fill: parent; onClicked: layer.menu.selectedCategoryIndex = index }
+                        MouseArea { anchors.fill: parent; onClicked: menuLayer.menu.selectedCategoryIndex = index }
                     }
                 }
             }
@@ -80,7 +80,7 @@ Item {
             Item { width: 48; height: 1 }
 
             Loader {
-                sourceComponent: layer.menu.selectedCategoryIndex === 0 ? entriesGrid : genreGrid
+                sourceComponent: !menuLayer.menu ? null : menuLayer.menu.selectedCategoryIndex === 0 ? entriesGrid : genreGrid
             }
         }
     }
@@ -95,7 +95,7 @@ Item {
             topPadding: 16; bottomPadding: 16
             layoutDirection: Qt.RightToLeft
             Repeater {
-                model: layer.menu.entries
+                model: menuLayer.menu ? menuLayer.menu.entries : []
                 delegate: HoverEffect {
                     required property var modelData
                     required property int index
@@ -120,7 +120,7 @@ Item {
                             font: StyleConstants.fontOf("IranSansThin", 14)
                         }
                     }
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: layer.menu.tapEntry(index) }
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: menuLayer.menu.tapEntry(index) }
                 }
             }
         }
@@ -129,15 +129,15 @@ Item {
     Component {
         id: genreGrid
         Grid {
-            readonly property bool series: layer.menu.selectedCategoryIndex === 1
-            width: layer.Window.width / 1.5
-            columns: Math.max(2, Math.floor(layer.Window.width / 1.5 / 180))
+            readonly property bool series: !!menuLayer.menu && menuLayer.menu.selectedCategoryIndex === 1
+            width: menuLayer.Window.width / 1.5
+            columns: Math.max(2, Math.floor(menuLayer.Window.width / 1.5 / 180))
             columnSpacing: 16
             rowSpacing: 32
             topPadding: 16; bottomPadding: 16
             layoutDirection: Qt.RightToLeft
             Repeater {
-                model: parent.series ? layer.menu.seriesGenres : layer.menu.filmGenres
+                model: !menuLayer.menu ? [] : parent.series ? menuLayer.menu.seriesGenres : menuLayer.menu.filmGenres
                 delegate: HoverEffect {
                     required property var modelData
                     required property int index
@@ -159,7 +159,7 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: layer.menu.tapGenre(layer.menu.selectedCategoryIndex === 1, index)
+                        onClicked: menuLayer.menu.tapGenre(menuLayer.menu.selectedCategoryIndex === 1, index)
                     }
                 }
             }

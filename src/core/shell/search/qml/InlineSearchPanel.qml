@@ -4,7 +4,7 @@ import Kivorel.Core
 // The instant results over the content area: dimmed backdrop, a panel of at most
 // three poster cards and the button to the full results page.
 Item {
-    id: layer
+    id: panelLayer
     property InlineSearch search
     readonly property bool shown: search && search.panelVisible
 
@@ -14,7 +14,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(1 / 255, 1 / 255, 2 / 255, 0.8)
-        MouseArea { anchors.fill: parent; onClicked: layer.search.dismiss() }
+        MouseArea { anchors.fill: parent; onClicked: panelLayer.search.dismiss() }
     }
 
     Rectangle {
@@ -60,17 +60,17 @@ Item {
                         color: "white"
                         font: StyleConstants.fontOf("IranSansThin", 14)
                     }
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: layer.search.showMore() }
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: panelLayer.search.showMore() }
                 }
             }
 
             Item {
                 width: parent.width
-                height: layer.search && layer.search.searching ? loading.implicitHeight : cards.implicitHeight
+                height: panelLayer.search && panelLayer.search.searching ? loading.implicitHeight : cards.implicitHeight
                 LoadingPlaceholder {
                     id: loading
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: layer.search && layer.search.searching
+                    visible: panelLayer.search && panelLayer.search.searching
                 }
                 Row {
                     id: cards
@@ -80,7 +80,7 @@ Item {
                     spacing: 4
                     layoutDirection: Qt.RightToLeft
                     Repeater {
-                        model: layer.search ? layer.search.cards : []
+                        model: panelLayer.search ? panelLayer.search.cards : []
                         delegate: Loader {
                             required property var modelData
                             width: (cards.width - 8) / 3
