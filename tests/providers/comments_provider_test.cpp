@@ -33,7 +33,7 @@ TEST_F(CommentsProviderTest, PagingTable)
         }
         CommentsNotifier n;
         for (int page = 1; page <= k.calls; ++page)
-            ASSERT_TRUE(awaitTask(n.fetchComments(QStringLiteral("4512"), page)).done);
+            ASSERT_TRUE(awaitTask(n.fetchComments(kFilm, page)).done);
         EXPECT_EQ(requestsOf("comments"), k.requests);
         EXPECT_EQ(n.state().size(), k.comments);
         EXPECT_EQ(n.canFetchMore(), k.canFetchMore);
@@ -54,19 +54,19 @@ TEST_F(CommentsProviderTest, BadPageTwoKeepsPageOne)
     ASSERT_TRUE(demo().script(QStringLiteral("comments"), 503, nlohmann::json::object(), 0, {}, 1));
     ASSERT_TRUE(demo().script(QStringLiteral("comments"), 200, commentPage(2, 6), 0, {}, 1));
 
-    auto n = c.read(commentsProvider(QStringLiteral("4512")));
+    auto n = c.read(commentsProvider(kFilm));
     int changes = 0;
-    auto w = c.watch(commentsProvider(QStringLiteral("4512")), [&] { ++changes; });
-    ASSERT_TRUE(awaitTask(n->fetchComments(QStringLiteral("4512"), 1)).done);
+    auto w = c.watch(commentsProvider(kFilm), [&] { ++changes; });
+    ASSERT_TRUE(awaitTask(n->fetchComments(kFilm, 1)).done);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const auto outcome = awaitTask(n->fetchComments(QStringLiteral("4512"), 2));
+        const auto outcome = awaitTask(n->fetchComments(kFilm, 2));
         ASSERT_TRUE(outcome.done);
         EXPECT_FALSE(outcome.error);
         EXPECT_EQ(n->state().size(), 5u);
         EXPECT_TRUE(n->canFetchMore());
     }
     EXPECT_EQ(changes, 1);
-    ASSERT_TRUE(awaitTask(n->fetchComments(QStringLiteral("4512"), 2)).done);
+    ASSERT_TRUE(awaitTask(n->fetchComments(kFilm, 2)).done);
     EXPECT_EQ(n->state().size(), 7u);
     EXPECT_EQ(n->state()[5].commentID, "6");
     EXPECT_FALSE(n->canFetchMore());
@@ -75,9 +75,9 @@ TEST_F(CommentsProviderTest, BadPageTwoKeepsPageOne)
 // The demo's comments come in pages of 5 with replies in Persian, nested two deep.
 TEST_F(CommentsProviderTest, DemoCommentsArePagedWithNestedReplies)
 {
-    auto n = c.read(commentsProvider(QStringLiteral("4512")));
+    auto n = c.read(commentsProvider(kNineComments));
     for (int page = 1; page <= 3; ++page)
-        ASSERT_TRUE(awaitTask(n->fetchComments(QStringLiteral("4512"), page)).done);
+        ASSERT_TRUE(awaitTask(n->fetchComments(kNineComments, page)).done);
     EXPECT_EQ(requestsOf("comments"), 2); // 5, then a short page of 4
     ASSERT_EQ(n->state().size(), 9u);
     const auto &first = n->state()[0];
@@ -91,20 +91,20 @@ TEST_F(CommentsProviderTest, DemoCommentsArePagedWithNestedReplies)
 // of the thrown-away notifier that answers late changes nothing that is shown.
 TEST_F(CommentsProviderTest, InvalidationStartsAfreshAndOldFetchesStayOut)
 {
-    auto old = c.read(commentsProvider(QStringLiteral("4513")));
-    ASSERT_TRUE(awaitTask(old->fetchComments(QStringLiteral("4513"), 1)).done);
+    auto old = c.read(commentsProvider(kLongSeries));
+    ASSERT_TRUE(awaitTask(old->fetchComments(kLongSeries, 1)).done);
     ASSERT_TRUE(demo().script(QStringLiteral("comments"), 200, commentPage(5, 100), 400, {}, 1));
-    auto late = follow(old->fetchComments(QStringLiteral("4513"), 2));
+    auto late = follow(old->fetchComments(kLongSeries, 2));
     ASSERT_TRUE(waitUntil([&] { return requestsOf("comments") == 2; }));
 
-    c.invalidate(commentsProvider(QStringLiteral("4513")));
-    auto fresh = c.read(commentsProvider(QStringLiteral("4513")));
+    c.invalidate(commentsProvider(kLongSeries));
+    auto fresh = c.read(commentsProvider(kLongSeries));
     EXPECT_NE(fresh, old);
     EXPECT_TRUE(fresh->state().empty());
     EXPECT_TRUE(fresh->canFetchMore());
     old.reset(); // nobody holds the old notifier while its fetch waits
     ASSERT_TRUE(waitUntil([&] { return late->done; }));
     EXPECT_TRUE(fresh->state().empty());
-    ASSERT_TRUE(awaitTask(fresh->fetchComments(QStringLiteral("4513"), 1)).done);
+    ASSERT_TRUE(awaitTask(fresh->fetchComments(kLongSeries, 1)).done);
     EXPECT_EQ(fresh->state().size(), 5u);
 }

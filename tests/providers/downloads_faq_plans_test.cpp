@@ -13,8 +13,8 @@ class DownloadLinksProviderTest : public ProviderTest {};
 
 TEST_F(DownloadLinksProviderTest, FilmAndSeriesLinksWhileWatched)
 {
-    auto film = c.watch(getDownloadLinksProvider(QStringLiteral("4512")));
-    auto series = c.watch(getDownloadLinksProvider(QStringLiteral("7002")));
+    auto film = c.watch(getDownloadLinksProvider(kFilm));
+    auto series = c.watch(getDownloadLinksProvider(kSeries));
     ASSERT_TRUE(waitUntil([&] { return !film.state().isLoading() && !series.state().isLoading(); }));
     ASSERT_TRUE(film.state().hasValue()) << film.state().errorText().toStdString();
     const auto &f = film.state().value();
@@ -28,14 +28,14 @@ TEST_F(DownloadLinksProviderTest, FilmAndSeriesLinksWhileWatched)
     const auto &s = series.state().value();
     EXPECT_FALSE(s.moviesLinks.has_value());
     ASSERT_EQ(s.seriesLinks->size(), 2u);
-    EXPECT_EQ((*s.seriesLinks)[0][0].dllinkpart.size(), 10u);
+    EXPECT_EQ((*s.seriesLinks)[0][0].dllinkpart.size(), 7u);
     EXPECT_EQ(s.seriesLinksSeasonsText->size(), 2u);
     EXPECT_EQ(requestsOf("getdllinks"), 2);
 
     // Gone with the box; the next box fetches again.
     film.release();
-    EXPECT_FALSE(c.contains(getDownloadLinksProvider(QStringLiteral("4512"))));
-    auto again = c.watch(getDownloadLinksProvider(QStringLiteral("4512")));
+    EXPECT_FALSE(c.contains(getDownloadLinksProvider(kFilm)));
+    auto again = c.watch(getDownloadLinksProvider(kFilm));
     ASSERT_TRUE(waitUntil([&] { return !again.state().isLoading(); }));
     EXPECT_EQ(requestsOf("getdllinks"), 3);
 }
@@ -64,7 +64,7 @@ TEST_F(DownloadLinksProviderTest, AnswerTable)
         ASSERT_TRUE(demo().reset());
         ASSERT_TRUE(demo().script(QStringLiteral("getdllinks"), k.status, k.body));
         state::ProviderContainer own;
-        auto w = own.watch(getDownloadLinksProvider(QStringLiteral("4512")));
+        auto w = own.watch(getDownloadLinksProvider(kFilm));
         ASSERT_TRUE(waitUntil([&] { return !w.state().isLoading(); }));
         EXPECT_EQ(w.state().hasError(), k.error);
         if (!k.error)

@@ -15,9 +15,9 @@ protected:
         ProviderTest::SetUp();
         signIn(QStringLiteral("tok-play"));
     }
-    std::shared_ptr<OnlinePlayNotifier> notifier(const char *id = "4512")
+    std::shared_ptr<OnlinePlayNotifier> notifier(const QString &id = kFilm)
     {
-        return c.read(onlinePlayProvider(QString::fromLatin1(id)));
+        return c.read(onlinePlayProvider(id));
     }
 };
 
@@ -30,11 +30,11 @@ TEST_F(OnlinePlayProviderTest, FilmRecordPointsAtTheDemosOwnClipsAndCaptions)
     ASSERT_TRUE(n->state().hasValue()) << n->state().errorText().toStdString();
     const OnlinePlayModel &m = n->state().value();
     EXPECT_TRUE(m.ok);
-    EXPECT_EQ(m.postId, 4512);
+    EXPECT_EQ(m.postId, kFilm.toLongLong());
     EXPECT_TRUE(m.access.movieplayonline);
     EXPECT_FALSE(m.lastSeen.has_value()); // the service sends [] for a film
     ASSERT_EQ(m.moviesOnlinePlay.size(), 6u);
-    EXPECT_EQ(lastOf("getonlineplay")["body"].get<std::string>().find("\"post_id\":\"4512\"") != std::string::npos,
+    EXPECT_EQ(lastOf("getonlineplay")["body"].get<std::string>().find("\"post_id\":\"" + kFilm.toStdString() + "\"") != std::string::npos,
               true);
 
     // The addresses are served, with byte ranges, by the demo service itself.
@@ -54,16 +54,16 @@ TEST_F(OnlinePlayProviderTest, FilmRecordPointsAtTheDemosOwnClipsAndCaptions)
 
 TEST_F(OnlinePlayProviderTest, SeriesRecordHasSeasonsEpisodesAndTheLastSeenPlace)
 {
-    auto n = notifier("7001");
+    auto n = notifier(kSeries);
     ASSERT_TRUE(awaitTask(n->fetchOnlinePlayData()).done);
     ASSERT_TRUE(n->state().hasValue()) << n->state().errorText().toStdString();
     const OnlinePlayModel &m = n->state().value();
-    ASSERT_EQ(m.seriesOnlinePlay.size(), 3u);
+    ASSERT_EQ(m.seriesOnlinePlay.size(), 2u);
     ASSERT_EQ(m.seriesOnlinePlay[0].size(), 6u);
     const auto &season = m.seriesOnlinePlay[0][0];
-    EXPECT_EQ(season.playLink.size(), 8u);
-    EXPECT_EQ(season.faVtt.size(), 8u);
-    ASSERT_EQ(season.enVtt.size(), 8u);
+    EXPECT_EQ(season.playLink.size(), 7u);
+    EXPECT_EQ(season.faVtt.size(), 7u);
+    ASSERT_EQ(season.enVtt.size(), 7u);
     EXPECT_EQ(season.enVtt[0], ""); // null entries read as the empty text
     ASSERT_TRUE(m.lastSeen.has_value());
     EXPECT_EQ(m.lastSeen->part, 1);
@@ -91,7 +91,7 @@ TEST_F(OnlinePlayProviderTest, FailuresBecomeTheErrorStateWithTheirTexts)
         SCOPED_TRACE(k.name);
         ASSERT_TRUE(demo().reset());
         ASSERT_TRUE(demo().script(QStringLiteral("getonlineplay"), k.status, k.body));
-        auto n = std::make_shared<OnlinePlayNotifier>(QStringLiteral("4512"));
+        auto n = std::make_shared<OnlinePlayNotifier>(kFilm);
         const auto outcome = awaitTask(n->fetchOnlinePlayData());
         ASSERT_TRUE(outcome.done);
         EXPECT_FALSE(outcome.error);
@@ -118,7 +118,7 @@ TEST_F(OnlinePlayProviderTest, RefetchAfterAnErrorShowsLoadingThenData)
     ASSERT_TRUE(n->state().hasError());
 
     std::vector<std::string> seen;
-    auto w = c.watch(onlinePlayProvider(QStringLiteral("4512")), [&] {
+    auto w = c.watch(onlinePlayProvider(kFilm), [&] {
         const auto &s = n->state();
         seen.push_back(s.isLoading() ? "loading" : s.hasError() ? "error" : "data");
     });
@@ -139,6 +139,6 @@ TEST_F(OnlinePlayProviderTest, OlderFetchAnsweringLateIsDropped)
     auto second = follow(n->fetchOnlinePlayData());
     ASSERT_TRUE(waitUntil([&] { return first->done && second->done; }));
     ASSERT_TRUE(n->state().hasValue());
-    EXPECT_EQ(n->state().value().postId, 4512);
+    EXPECT_EQ(n->state().value().postId, kFilm.toLongLong());
     EXPECT_TRUE(n->state().value().ok);
 }

@@ -2,6 +2,7 @@
 
 #include "net_fixture.h"
 
+#include "catalogue/catalogue.h"
 #include "state/provider.h"
 
 #include <QString>
@@ -9,6 +10,17 @@
 #include <algorithm>
 
 namespace kivorel::test {
+
+// Titles of the demo catalogue the tests use.
+inline const QString kFilm = QStringLiteral("1234500");       // subtitled and dubbed
+inline const QString kSeries = QStringLiteral("1234537");     // 2 seasons of 7, subtitled and dubbed
+inline const QString kLongSeries = QStringLiteral("1234611"); // 4 seasons of 9, subtitled; 12 comments
+inline const QString kNineComments = QStringLiteral("1234574");
+
+inline const demo::catalogue::Title &catalogueTitle(const QString &id)
+{
+    return *demo::catalogue::find(id.toLongLong());
+}
 
 // The demo service plus a private state container per test.
 class ProviderTest : public NetTest {

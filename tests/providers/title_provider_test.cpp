@@ -29,12 +29,12 @@ class TitleProviderTest : public ProviderTest {};
 
 TEST_F(TitleProviderTest, TwoWatchersShareOneRequestAndTheLastOneTakesTheValueAway)
 {
-    auto first = c.watch(kivorelDetailDataProvider(QStringLiteral("4512")));
-    auto second = c.watch(kivorelDetailDataProvider(QStringLiteral("4512")));
+    auto first = c.watch(kivorelDetailDataProvider(kFilm));
+    auto second = c.watch(kivorelDetailDataProvider(kFilm));
     ASSERT_TRUE(waitUntil([&] { return settled(first.state()); }));
     ASSERT_TRUE(first.state().hasValue()) << first.state().errorText().toStdString();
     EXPECT_EQ(requestsOf("single"), 1);
-    EXPECT_EQ(lastOf("single")["params"]["post_id"], "4512");
+    EXPECT_EQ(lastOf("single")["params"]["post_id"], kFilm.toStdString());
 
     // One record and one view for every holder.
     const auto &a = first.state().value();
@@ -42,15 +42,15 @@ TEST_F(TitleProviderTest, TwoWatchersShareOneRequestAndTheLastOneTakesTheValueAw
     EXPECT_EQ(a.record, b.record);
     EXPECT_EQ(a.view.get(), b.view.get());
     EXPECT_EQ(a.view->shared(), a.record);
-    EXPECT_EQ(a.record->title, "The Silent Harbor");
-    EXPECT_EQ(a.record->faTitle, "بندر خاموش");
+    EXPECT_EQ(a.record->title, catalogueTitle(kFilm).titleEn);
+    EXPECT_EQ(a.record->faTitle, catalogueTitle(kFilm).title);
 
     first.release();
-    EXPECT_TRUE(c.contains(kivorelDetailDataProvider(QStringLiteral("4512"))));
+    EXPECT_TRUE(c.contains(kivorelDetailDataProvider(kFilm)));
     second.release();
-    EXPECT_FALSE(c.contains(kivorelDetailDataProvider(QStringLiteral("4512"))));
+    EXPECT_FALSE(c.contains(kivorelDetailDataProvider(kFilm)));
 
-    auto again = c.watch(kivorelDetailDataProvider(QStringLiteral("4512")));
+    auto again = c.watch(kivorelDetailDataProvider(kFilm));
     ASSERT_TRUE(waitUntil([&] { return settled(again.state()); }));
     EXPECT_EQ(requestsOf("single"), 2);
 }
@@ -58,8 +58,8 @@ TEST_F(TitleProviderTest, TwoWatchersShareOneRequestAndTheLastOneTakesTheValueAw
 TEST_F(TitleProviderTest, DemoCatalogueGivesFilmsAndSeriesWithPlayableItems)
 {
     signIn(QStringLiteral("tok-title"));
-    auto film = c.watch(kivorelDetailDataProvider(QStringLiteral("4512")));
-    auto series = c.watch(kivorelDetailDataProvider(QStringLiteral("7003")));
+    auto film = c.watch(kivorelDetailDataProvider(kFilm));
+    auto series = c.watch(kivorelDetailDataProvider(kLongSeries));
     ASSERT_TRUE(waitUntil([&] { return settled(film.state()) && settled(series.state()); }));
     ASSERT_TRUE(film.state().hasValue()) << film.state().errorText().toStdString();
     ASSERT_TRUE(series.state().hasValue()) << series.state().errorText().toStdString();
@@ -73,11 +73,11 @@ TEST_F(TitleProviderTest, DemoCatalogueGivesFilmsAndSeriesWithPlayableItems)
 
     const KivorelDetailModel &s = *series.state().value().record;
     EXPECT_TRUE(s.isSeries());
-    ASSERT_EQ(s.seriesOnlinePlay.size(), 8u);
-    ASSERT_EQ(s.seriesOnlinePlay[0].size(), 6u);
-    EXPECT_EQ(s.seriesOnlinePlay[0][0].playLink.size(), 10u);
-    EXPECT_EQ(s.seriesLinks.size(), 8u);
-    EXPECT_EQ(s.seriesLinksSeasonsText.size(), 8u);
+    ASSERT_EQ(s.seriesOnlinePlay.size(), 4u);
+    ASSERT_EQ(s.seriesOnlinePlay[0].size(), 3u); // three qualities, subtitled only
+    EXPECT_EQ(s.seriesOnlinePlay[0][0].playLink.size(), 9u);
+    EXPECT_EQ(s.seriesLinks.size(), 4u);
+    EXPECT_EQ(s.seriesLinksSeasonsText.size(), 4u);
     EXPECT_FALSE(s.collection.items.empty());
 }
 
@@ -103,7 +103,7 @@ TEST_F(TitleProviderTest, FailuresBecomeTheErrorState)
         ASSERT_TRUE(demo().reset());
         ASSERT_TRUE(demo().script(QStringLiteral("single"), k.status, k.body));
         state::ProviderContainer own;
-        auto w = own.watch(kivorelDetailDataProvider(QStringLiteral("4512")));
+        auto w = own.watch(kivorelDetailDataProvider(kFilm));
         ASSERT_TRUE(waitUntil([&] { return settled(w.state()); }));
         ASSERT_TRUE(w.state().hasError());
         if (!k.text.empty())
@@ -134,16 +134,16 @@ TEST_F(TitleProviderTest, IdsArePercentEncodedInPaths)
 // overwrites the newer record.
 TEST_F(TitleProviderTest, SupersededFetchNeverOverwritesTheNewerRecord)
 {
-    ASSERT_TRUE(demo().script(QStringLiteral("single"), 200, {{"postID", 4512}, {"title", "stale"}}, 600,
+    ASSERT_TRUE(demo().script(QStringLiteral("single"), 200, {{"postID", 1}, {"title", "stale"}}, 600,
                               QStringLiteral("GET"), 1));
-    auto w = c.watch(kivorelDetailDataProvider(QStringLiteral("4512")));
+    auto w = c.watch(kivorelDetailDataProvider(kFilm));
     ASSERT_TRUE(waitUntil([&] { return requestsOf("single") == 1; }));
-    c.invalidate(kivorelDetailDataProvider(QStringLiteral("4512")));
+    c.invalidate(kivorelDetailDataProvider(kFilm));
     ASSERT_TRUE(waitUntil([&] { return settled(w.state()); }));
     ASSERT_TRUE(w.state().hasValue());
-    EXPECT_EQ(w.state().value().record->title, "The Silent Harbor");
+    EXPECT_EQ(w.state().value().record->title, catalogueTitle(kFilm).titleEn);
     spin(std::chrono::milliseconds(900)); // the stale answer arrives meanwhile
-    EXPECT_EQ(w.state().value().record->title, "The Silent Harbor");
+    EXPECT_EQ(w.state().value().record->title, catalogueTitle(kFilm).titleEn);
     EXPECT_EQ(requestsOf("single"), 2);
 }
 
@@ -151,18 +151,18 @@ TEST_F(TitleProviderTest, SupersededFetchNeverOverwritesTheNewerRecord)
 // watcher fetches anew.
 TEST_F(TitleProviderTest, DroppedHolderIgnoresALateAnswer)
 {
-    ASSERT_TRUE(demo().script(QStringLiteral("single"), 200, {{"postID", 4512}, {"title", "late"}}, 300,
+    ASSERT_TRUE(demo().script(QStringLiteral("single"), 200, {{"postID", 1}, {"title", "late"}}, 300,
                               QStringLiteral("GET"), 1));
     {
-        auto w = c.watch(kivorelDetailDataProvider(QStringLiteral("4512")));
+        auto w = c.watch(kivorelDetailDataProvider(kFilm));
         ASSERT_TRUE(waitUntil([&] { return requestsOf("single") == 1; }));
     }
-    EXPECT_FALSE(c.contains(kivorelDetailDataProvider(QStringLiteral("4512"))));
+    EXPECT_FALSE(c.contains(kivorelDetailDataProvider(kFilm)));
     spin(std::chrono::milliseconds(500));
-    EXPECT_FALSE(c.contains(kivorelDetailDataProvider(QStringLiteral("4512"))));
-    auto next = c.watch(kivorelDetailDataProvider(QStringLiteral("4512")));
+    EXPECT_FALSE(c.contains(kivorelDetailDataProvider(kFilm)));
+    auto next = c.watch(kivorelDetailDataProvider(kFilm));
     ASSERT_TRUE(waitUntil([&] { return settled(next.state()); }));
-    EXPECT_EQ(next.state().value().record->title, "The Silent Harbor");
+    EXPECT_EQ(next.state().value().record->title, catalogueTitle(kFilm).titleEn);
 }
 
 // Sign-in and sign-out throw the title records away (a watched one refetches at once),
@@ -170,21 +170,21 @@ TEST_F(TitleProviderTest, DroppedHolderIgnoresALateAnswer)
 TEST_F(TitleProviderTest, ClearEverythingTakesTitleRecordsOnly)
 {
     signIn(QStringLiteral("tok-clear"));
-    auto title = c.watch(kivorelDetailDataProvider(QStringLiteral("7001")));
+    auto title = c.watch(kivorelDetailDataProvider(kLongSeries));
     auto faq = c.watch(kivorelFaqDataProvider);
-    auto comments = c.read(commentsProvider(QStringLiteral("7001")));
-    auto play = c.read(onlinePlayProvider(QStringLiteral("7001")));
-    ASSERT_TRUE(awaitTask(comments->fetchComments(QStringLiteral("7001"), 1)).done);
+    auto comments = c.read(commentsProvider(kLongSeries));
+    auto play = c.read(onlinePlayProvider(kLongSeries));
+    ASSERT_TRUE(awaitTask(comments->fetchComments(kLongSeries, 1)).done);
     ASSERT_TRUE(awaitTask(play->fetchOnlinePlayData()).done);
     ASSERT_TRUE(waitUntil([&] { return settled(title.state()) && !faq.state().isLoading(); }));
     const auto before = title.state().value().record;
     {
-        auto unwatched = c.watch(kivorelDetailDataProvider(QStringLiteral("4513")));
+        auto unwatched = c.watch(kivorelDetailDataProvider(kNineComments));
         ASSERT_TRUE(waitUntil([&] { return settled(unwatched.state()); }));
     }
 
     std::vector<bool> loadingSeen;
-    auto observer = c.watch(kivorelDetailDataProvider(QStringLiteral("7001")),
+    auto observer = c.watch(kivorelDetailDataProvider(kLongSeries),
                             [&] { loadingSeen.push_back(title.state().isLoading()); });
     ClearEverything(c).invalidateAll();
     ASSERT_TRUE(waitUntil([&] { return settled(title.state()); }));
@@ -193,8 +193,8 @@ TEST_F(TitleProviderTest, ClearEverythingTakesTitleRecordsOnly)
     EXPECT_NE(title.state().value().record, before);
     EXPECT_EQ(requestsOf("single"), 3);
 
-    EXPECT_EQ(c.read(commentsProvider(QStringLiteral("7001"))), comments);
-    EXPECT_EQ(c.read(onlinePlayProvider(QStringLiteral("7001"))), play);
+    EXPECT_EQ(c.read(commentsProvider(kLongSeries)), comments);
+    EXPECT_EQ(c.read(onlinePlayProvider(kLongSeries)), play);
     EXPECT_EQ(comments->state().size(), 5u);
     EXPECT_TRUE(play->state().hasValue());
     EXPECT_EQ(requestsOf("faq"), 1);
@@ -206,7 +206,7 @@ TEST_F(TitleProviderTest, QmlHoldersShareTheOneView)
     ProviderWatch page, player;
     for (ProviderWatch *w : {&page, &player}) {
         w->setContainer(&c);
-        w->setArgument(QStringLiteral("4512"));
+        w->setArgument(kFilm);
         w->setProvider(QStringLiteral("kivorelDetailDataProvider"));
     }
     ASSERT_TRUE(waitUntil([&] { return page.hasData() && player.hasData(); }));

@@ -9,3 +9,5 @@ target_sources(kivorel_data PRIVATE
   models/kivorel_plans_model.h models/kivorel_plans_model.cpp
   models/kivorel_discount_response_model.h models/kivorel_discount_response_model.cpp
   models/kivorel_transactions_model.h models/kivorel_transactions_model.cpp)
+target_sources(kivorel_data PRIVATE
+  models/kivorel_search_response_model.h models/kivorel_search_response_model.cpp)

@@ -17,3 +17,6 @@ target_sources(kivorel_data PRIVATE
   repositories/dashboard/plans_fetch.h repositories/dashboard/plans_fetch.cpp
   repositories/dashboard/discount_fetch.h repositories/dashboard/discount_fetch.cpp
   repositories/dashboard/transactions_fetch.h repositories/dashboard/transactions_fetch.cpp)
+target_sources(kivorel_data PRIVATE
+  repositories/search/search_fetch.h repositories/search/search_fetch.cpp
+  repositories/search/search_notifier.h repositories/search/search_notifier.cpp)

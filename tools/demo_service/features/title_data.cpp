@@ -1,5 +1,7 @@
 #include "title_data.h"
 
+#include "catalogue/catalogue.h"
+
 #include <algorithm>
 #include <map>
 
@@ -62,9 +64,13 @@ std::string captions(const std::string &base)
     return base + "media/clips/captions.vtt";
 }
 
+// The versions a title is offered in: subtitled and/or dubbed; the original alone is
+// listed as the subtitled version, which the player falls back to.
 std::vector<std::string> versions(const Title &t)
 {
-    std::vector<std::string> out{"subtitle"};
+    std::vector<std::string> out;
+    if (t.subtitle || !t.dubbed)
+        out.push_back("subtitle");
     if (t.dubbed)
         out.push_back("dubled");
     return out;
@@ -91,36 +97,46 @@ json term(const std::string &name, long long id, const char *taxonomy)
 
 std::string percentLike(const Title &t)
 {
-    return std::to_string(60 + t.postID % 37);
+    return std::to_string(t.percentLike);
 }
 
-json item(const Title &o)
+json item(const Title &o, const std::string &base)
 {
-    return {{"postID", o.postID}, {"type", o.type}, {"image", o.image}, {"rate", o.rate}, {"title", o.title},
+    return {{"postID", o.postID}, {"type", o.type}, {"image", base + o.image}, {"rate", o.rate}, {"title", o.title},
             {"dubbed", o.dubbed ? "on" : "off"}, {"release", o.year}, {"subtitle", o.subtitle ? "on" : "off"},
             {"part", o.isSeries() ? std::to_string(o.episodes) : ""},
-            {"season", o.isSeries() ? std::to_string(o.seasons) : ""}, {"online", "on"},
-            {"percent_like", percentLike(o)}, {"plot", o.plot}, {"status", o.isSeries() ? "در حال پخش" : ""}};
+            {"season", o.isSeries() ? std::to_string(o.seasons) : ""}, {"online", o.online ? "on" : "off"},
+            {"percent_like", percentLike(o)}, {"plot", o.plot}, {"status", o.status}};
 }
 
-json row(const Title &t, const char *title, const char *taxonomy, bool sameKind)
+// The titles after `t` in the catalogue (wrapping round), at most `count`.
+template<class Pred>
+std::vector<const Title *> neighbours(const Title &t, std::size_t count, Pred keep)
+{
+    std::vector<const Title *> out;
+    for (std::size_t k = 1; k < g_titles.size() && out.size() < count; ++k) {
+        const Title &o = g_titles[(std::size_t(t.index) + k) % g_titles.size()];
+        if (keep(o))
+            out.push_back(&o);
+    }
+    return out;
+}
+
+json row(const Title &t, const std::string &base, const char *title, const char *taxonomy, bool sameKind)
 {
     json items = json::array();
-    for (const auto &o : g_titles) {
-        if (o.postID != t.postID && (o.isSeries() == t.isSeries()) == sameKind)
-            items.push_back(item(o));
-    }
+    for (const Title *o : neighbours(t, 8, [&](const Title &o) { return (o.isSeries() == t.isSeries()) == sameKind; }))
+        items.push_back(item(*o, base));
     return {{"title", title}, {"taxonomy", taxonomy}, {"archiveID", "12"}, {"items", items}};
 }
 
-json related(const Title &t)
+json related(const Title &t, const std::string &base)
 {
     json out = json::array();
-    for (const auto &o : g_titles) {
-        if (o.postID == t.postID)
-            continue;
-        out.push_back({{"postID", o.postID}, {"type", o.type}, {"image", o.image}, {"rate", o.rate},
-                       {"votes", o.vote}, {"title", o.title}, {"dubbed", o.dubbed ? "on" : "off"}, {"online", "on"},
+    for (const Title *p : neighbours(t, 12, [](const Title &) { return true; })) {
+        const Title &o = *p;
+        out.push_back({{"postID", o.postID}, {"type", o.type}, {"image", base + o.image}, {"rate", o.rate},
+                       {"votes", o.vote}, {"title", o.title}, {"dubbed", o.dubbed ? "on" : "off"}, {"online", o.online ? "on" : "off"},
                        {"percent_like", percentLike(o)}, {"subtitle", o.subtitle ? "on" : "off"},
                        {"part", o.isSeries() ? std::to_string(o.episodes) : ""},
                        {"season", o.isSeries() ? std::to_string(o.seasons) : ""}, {"release", o.year},
@@ -204,32 +220,39 @@ constexpr long long kSeenSeconds = 4;
 
 } // namespace
 
-void load(const DemoService &service)
+void load()
 {
+    std::map<std::string, std::string> genreNames;
+    for (const auto &g : catalogue::genres())
+        genreNames[g.slug] = g.name;
     g_titles.clear();
-    const json fixture = service.fixture("titles.json");
-    for (const auto &j : fixture.at("titles")) {
+    int index = 0;
+    for (const auto &c : catalogue::titles()) {
         Title t;
-        t.postID = j.at("postID").get<long long>();
-        t.type = str(j, "type");
-        t.title = str(j, "title");
-        t.faTitle = str(j, "fa_title");
-        t.year = str(j, "year");
-        t.rate = str(j, "rate");
-        t.vote = str(j, "vote");
-        t.runtime = str(j, "runtime");
-        t.age = str(j, "age");
-        t.country = str(j, "country");
-        t.language = str(j, "language");
-        t.plot = str(j, "plot");
-        for (const auto &g : j.value("genres", json::array()))
-            t.genres.push_back(g.get<std::string>());
-        t.dubbed = j.value("dubbed", false);
-        t.subtitle = j.value("subtitle", true);
-        t.seasons = j.value("seasons", 0);
-        t.episodes = j.value("episodes", 0);
-        t.image = j.contains("image") ? str(j, "image") : "media/posters/" + std::to_string(t.postID) + ".jpg";
-        t.cover = j.contains("cover") ? str(j, "cover") : t.image;
+        t.postID = c.postId;
+        t.index = index++;
+        t.type = c.isMovie() ? "Movies" : "series";
+        t.title = c.titleEn;
+        t.faTitle = c.title;
+        t.year = std::to_string(c.year);
+        t.rate = c.rate;
+        t.vote = c.votes;
+        t.runtime = std::to_string(c.isMovie() ? 85 + t.index % 50 : 40 + t.index % 20) + " دقیقه";
+        t.age = t.index % 3 == 0 ? "+15" : t.index % 3 == 1 ? "+13" : "+7";
+        t.country = c.country;
+        t.language = t.index % 2 ? "انگلیسی" : "فارسی";
+        t.plot = c.plot;
+        for (const auto &slug : c.genres)
+            t.genres.push_back(genreNames.count(slug) ? genreNames[slug] : slug);
+        t.dubbed = c.dubbed;
+        t.subtitle = c.subtitle;
+        t.online = c.online;
+        t.percentLike = c.percentLike;
+        t.status = c.status;
+        t.seasons = c.seasons;
+        t.episodes = c.episodesPerSeason;
+        t.image = c.posterPath();
+        t.cover = t.image;
         g_titles.push_back(std::move(t));
     }
 }
@@ -268,7 +291,9 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
 
     json movies = json::array();
     json series = json::array();
-    if (t.isSeries()) {
+    if (!t.online) {
+        // Download only: nothing to stream.
+    } else if (t.isSeries()) {
         for (int s = 0; s < t.seasons; ++s) {
             json season = json::array();
             for (const auto &q : kQualities) {
@@ -301,15 +326,15 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
         {"play_url", ""},
         {"chanel", t.isSeries() ? "شبکه نمایش کیورل" : ""},
         {"director", cast(t, 1, 5, "director")},
-        {"collection", row(t, "مجموعه‌ی پیشنهادی", "collection", true)},
-        {"suggestions", row(t, t.isSeries() ? "فیلم‌های پیشنهادی" : "سریال‌های پیشنهادی", "suggestion", false)},
+        {"collection", row(t, base, "مجموعه‌ی پیشنهادی", "collection", true)},
+        {"suggestions", row(t, base, t.isSeries() ? "فیلم‌های پیشنهادی" : "سریال‌های پیشنهادی", "suggestion", false)},
         {"comment_count", std::to_string(commentCount(t))},
         {"country", t.country},
         {"cover", absolute(base, t.cover)},
         {"dubbed", t.dubbed ? "on" : "off"},
         {"dubbing_agents", t.dubbed ? "مدیر دوبلاژ: بهرام سپهری، گویندگان: نگار فرهمند، کیان رستگار" : ""},
         {"end_dlrow_text", t.isSeries() ? "قسمت‌های جدید هر هفته اضافه می‌شود" : ""},
-        {"update_status", t.isSeries() ? "در حال پخش" : ""},
+        {"update_status", t.status},
         {"fa_title", t.faTitle},
         {"image", absolute(base, t.image)},
         {"imdbid", "tt" + std::to_string(1000000 + t.postID)},
@@ -322,7 +347,7 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
         {"metacritic_rate", std::to_string(55 + t.postID % 40)},
         {"movies_online_play", movies},
         {"notif", ""},
-        {"online", "on"},
+        {"online", t.online ? "on" : "off"},
         {"part", t.isSeries() ? std::to_string(t.episodes) : ""},
         {"percent_like", percentLike(t)},
         {"plot", t.plot},
@@ -334,7 +359,7 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
         {"season", t.isSeries() ? std::to_string(t.seasons) : ""},
         {"seriesLinks", t.isSeries() ? seriesLinks(t, base) : json::array()},
         {"series_online_play", series},
-        {"status", t.isSeries() ? "در حال پخش" : "منتشر شده"},
+        {"status", t.isSeries() ? t.status : "منتشر شده"},
         {"subscriber", signedIn},
         {"subtitle", t.subtitle ? "on" : "off"},
         {"title", t.title},
@@ -351,7 +376,7 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
         {"genre", genre},
         {"release", json::array({term(t.year, 2000 + std::stoll(t.year.empty() ? "0" : t.year) % 1000, "release")})},
         {"seriesLinksSeasonsText", t.isSeries() ? seasonsText(t) : json::array()},
-        {"related", related(t)},
+        {"related", related(t, base)},
     };
     if (!t.isSeries())
         record["moviesLinks"] = moviesLinks(t, base, signedIn);
@@ -363,7 +388,9 @@ json onlinePlay(const Title &t, const std::string &base, std::optional<long long
     const bool access = user.has_value();
     json movies = json::array();
     json series = json::array();
-    if (t.isSeries()) {
+    if (!t.online) {
+        // Download only: nothing to stream.
+    } else if (t.isSeries()) {
         for (int s = 0; s < t.seasons; ++s) {
             json season = json::array();
             for (const auto &q : kQualities) {
@@ -419,7 +446,7 @@ json downloadLinks(const Title &t, const std::string &base, bool signedIn)
 
 long long commentCount(const Title &t)
 {
-    return 3 + (t.postID % 5) * 3;
+    return 3 + (t.index % 5) * 3;
 }
 
 namespace {

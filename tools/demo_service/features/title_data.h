@@ -3,7 +3,8 @@
 // The demo catalogue's per-title answers: title record, streaming record, download
 // links and comments, all built from one list of titles so they agree with each other.
 // Media addresses point at the demo's own generated clips and captions under
-// "media/clips/" (made at build time by tools/media/make_clips.sh).
+// "media/clips/" (made at build time by tools/media/make_clips.sh). The titles are those
+// of the demo catalogue (catalogue/catalogue.h).
 
 #include "demo_service.h"
 
@@ -15,6 +16,7 @@ namespace demo::titles {
 
 struct Title {
     long long postID = 0;
+    int index = 0;    // place in the catalogue; spreads the counts of comments
     std::string type; // "Movies" or "series"
     std::string title;
     std::string faTitle;
@@ -29,16 +31,19 @@ struct Title {
     std::vector<std::string> genres;
     bool dubbed = false;
     bool subtitle = true;
+    bool online = true;
+    int percentLike = 0;
+    std::string status;
     int seasons = 0;  // series only
     int episodes = 0; // per season
-    std::string image; // poster address; relative ones are served by the demo
+    std::string image; // poster address, relative to the service
     std::string cover;
 
     bool isSeries() const { return type == "series"; }
 };
 
-// Loads the titles once, at start-up, from fixtures/titles.json.
-void load(const DemoService &service);
+// Takes the titles once, at start-up, from the demo catalogue.
+void load();
 const std::vector<Title> &all();
 const Title *find(const std::string &postId);
 

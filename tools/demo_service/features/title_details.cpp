@@ -2,11 +2,11 @@
 #include "title_data.h"
 
 // A title's page: its record, streaming record, download links and comments, all for
-// the catalogue of fixtures/titles.json. Unknown post ids answer 404.
+// every title of the demo catalogue. Unknown post ids answer 404.
 KIVOREL_DEMO_FEATURE(title_details)
 {
     using nlohmann::json;
-    demo::titles::load(service);
+    demo::titles::load();
 
     auto notFound = [](httplib::Response &res) {
         demo::DemoService::sendJson(res, {{"status", false}, {"message", "عنوان پیدا نشد"}}, 404);
