@@ -2,6 +2,7 @@ target_sources(kivorel_data PRIVATE
   repositories/query_encoding.h repositories/query_encoding.cpp
   repositories/fetch_ticket.h
   repositories/api_call.h repositories/api_call.cpp
+  repositories/data_providers.h
   repositories/details/detail_provider.h repositories/details/detail_provider.cpp
   repositories/details/online_play_provider.h repositories/details/online_play_provider.cpp
   repositories/details/dllinks_provider.h repositories/details/dllinks_provider.cpp
