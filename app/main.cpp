@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/velmorin_app.h"
 #include "downloads/download_manager.h"
+#include "catalogue_module.h"
 #include "log/app_logger.h"
 #include "platform/deep_links.h"
 #include "net/api_base_core.h"
@@ -26,6 +27,7 @@
 Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
 
 using namespace kivorel;
 
@@ -140,6 +142,7 @@ int main(int argc, char *argv[])
     // A forced logout rebuilds the view tree from "/".
     ApiBaseCore::setRestartHandler([] { VelmorinApp::restart(); });
 
+    catalogue::install();
     auto engine = std::make_unique<QQmlApplicationEngine>();
     spawn(startUp(engine.get()), QStringLiteral("start-up"));
 

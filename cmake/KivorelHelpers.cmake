@@ -13,9 +13,11 @@ endfunction()
 
 # Every folder of a subsystem library may hold a sources.cmake that adds its own
 # files to the library (target_sources, qt_target_qml_sources), so work in one
-# folder never edits another's build file.
+# folder never edits another's build file. A subfolder may have its own
+# (shell/search/sources.cmake), its paths relative to the library.
 macro(kivorel_include_area_sources)
-  file(GLOB _kivorel_areas RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/sources.cmake)
+  file(GLOB _kivorel_areas RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*/sources.cmake ${CMAKE_CURRENT_SOURCE_DIR}/*/*/sources.cmake)
   list(SORT _kivorel_areas)
   foreach(_area ${_kivorel_areas})
     include(${CMAKE_CURRENT_SOURCE_DIR}/${_area})

@@ -25,9 +25,10 @@ std::vector<FeatureFn> &features()
     return list;
 }
 
-DemoService::DemoService(std::string fixturesDir, std::string mediaDir)
+DemoService::DemoService(std::string fixturesDir, std::string mediaDir, std::string clipsDir)
     : m_fixtures(std::move(fixturesDir))
     , m_media(std::move(mediaDir))
+    , m_clips(std::move(clipsDir))
 {
     const auto sessions = fixture("sessions.json");
     for (const auto &s : sessions.at("sessions"))
@@ -35,6 +36,8 @@ DemoService::DemoService(std::string fixturesDir, std::string mediaDir)
     // Headers and body go out in separate writes; without this, delayed ACKs add ~40 ms.
     m_server.set_tcp_nodelay(true);
     m_server.set_mount_point("/media", m_media); // answers byte ranges
+    if (!m_clips.empty())
+        m_server.set_mount_point("/media/clips", m_clips);
     // Media is served before any handler runs; its requests are logged once answered.
     m_server.set_logger([this](const httplib::Request &req, const httplib::Response &) {
         if (req.path.rfind("/media/", 0) != 0)

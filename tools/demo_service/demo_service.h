@@ -23,7 +23,8 @@ class DemoService {
 public:
     using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
 
-    DemoService(std::string fixturesDir, std::string mediaDir);
+    // `clipsDir`: the generated clips and captions, served under "media/clips/".
+    DemoService(std::string fixturesDir, std::string mediaDir, std::string clipsDir = {});
 
     // Endpoint registration, used by the feature files.
     void get(const std::string &path, Handler handler, Access access = Access::Public);
@@ -63,6 +64,7 @@ private:
 
     std::string m_fixtures;
     std::string m_media;
+    std::string m_clips;
     httplib::Server m_server;
     std::atomic<bool> m_stopping{false};
     mutable std::mutex m_mutex;

@@ -1,5 +1,5 @@
 // The demo service: answers the client's API on 127.0.0.1 only.
-//   kivorel_demo_service [--port N] [--fixtures DIR] [--media DIR]
+//   kivorel_demo_service [--port N] [--fixtures DIR] [--media DIR] [--clips DIR]
 // Port 0 (the default) takes a free port. The first line on stdout is the base
 // address, e.g. "http://127.0.0.1:40123/".
 #include "demo_service.h"
@@ -14,6 +14,7 @@ int main(int argc, char **argv)
     int port = 0;
     std::string fixtures = KIVOREL_DEMO_FIXTURES;
     std::string media = KIVOREL_DEMO_MEDIA;
+    std::string clips = KIVOREL_DEMO_CLIPS;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--port"))
             port = std::stoi(argv[i + 1]);
@@ -21,13 +22,15 @@ int main(int argc, char **argv)
             fixtures = argv[i + 1];
         else if (!std::strcmp(argv[i], "--media"))
             media = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--clips"))
+            clips = argv[i + 1];
         else {
             std::cerr << "unknown option " << argv[i] << "\n";
             return 2;
         }
     }
     try {
-        demo::DemoService service(fixtures, media);
+        demo::DemoService service(fixtures, media, clips);
         const int bound = service.bind(port);
         if (bound <= 0) {
             std::cerr << "demo service: cannot listen on 127.0.0.1:" << port << "\n";

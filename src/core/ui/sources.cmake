@@ -14,3 +14,6 @@ qt_add_resources(kivorel_core "kivorel_assets"
     "${CMAKE_SOURCE_DIR}/assets/anims/login.json"
     "${CMAKE_SOURCE_DIR}/assets/image/arrow_left.svg"
 )
+target_sources(kivorel_core PRIVATE ui/cover_badge_controller.h ui/cover_badge_controller.cpp)
+qt_target_qml_sources(kivorel_core QML_FILES
+  ui/qml/CoverBadgeBase.qml ui/qml/GetCoverBadge.qml ui/qml/GetSeriesCoverBadge.qml ui/qml/GetSliderCoverBadge.qml)

@@ -11,3 +11,5 @@ target_sources(kivorel_data PRIVATE
   models/kivorel_transactions_model.h models/kivorel_transactions_model.cpp
   models/kivorel_user_model.h models/kivorel_user_model.cpp
   models/kivorel_user_detail_model.h models/kivorel_user_detail_model.cpp)
+target_sources(kivorel_data PRIVATE
+  models/kivorel_search_response_model.h models/kivorel_search_response_model.cpp)

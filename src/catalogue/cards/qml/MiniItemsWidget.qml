@@ -1,0 +1,7 @@
+import QtQuick
+import Kivorel.Catalogue
+
+// The film poster card.
+PosterCardBody {
+    filmCard: true
+}

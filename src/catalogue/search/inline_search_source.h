@@ -1,0 +1,38 @@
+#pragma once
+
+#include "repositories/search/search_notifier.h"
+#include "shell/search/inline_search.h"
+
+#include <functional>
+
+namespace kivorel::catalogue {
+
+// The shell's inline search over searchProvider, keyed by ("inline", text) so that
+// a page holding the same text keeps its own list.
+class InlineSearchSource final : public shell::InlineSearchBackend {
+public:
+    QCoro::Task<void> search(QString text) override;
+    QVariantList results(const QString &text) const override;
+    void forget(const QString &text) override;
+    std::shared_ptr<void> watch(const QString &text, std::function<void()> onChange) override;
+
+    bool isOpen() const override { return m_open; }
+    void setOpen(bool open) override;
+    std::shared_ptr<void> watchOpen(std::function<void()> onChange) override;
+    void resetCurrentPage() override;
+    void openSearchPage(const QString &text, bool clear) override;
+    QCoro::Task<bool> showFilters() override;
+
+    // Wired by the shell (open flag, paginator, screen stack, filter dialog); until
+    // then the source keeps its own open flag.
+    std::function<void()> onResetCurrentPage;
+    std::function<void(const QString &, bool)> onOpenSearchPage;
+    std::function<QCoro::Task<bool>()> onShowFilters;
+
+private:
+    bool m_open = false;
+    std::map<quint64, std::function<void()>> m_openListeners;
+    quint64 m_nextListener = 1;
+};
+
+} // namespace kivorel::catalogue

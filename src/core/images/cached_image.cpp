@@ -1,0 +1,70 @@
+#include "images/cached_image.h"
+
+#include "images/image_cache.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kivorel {
+
+CachedImage::CachedImage(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+
+void CachedImage::setSource(const QUrl &source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    m_image = QImage();
+    const quint64 generation = ++m_generation;
+    emit sourceChanged();
+    if (source.isEmpty()) {
+        setStatus(Null);
+        update();
+        return;
+    }
+    setStatus(Loading);
+    ImageCache::instance().request(source, this, [this, generation](const QImage &image, const QString &error) {
+        if (generation != m_generation)
+            return; // the source changed meanwhile
+        m_image = image;
+        setStatus(error.isEmpty() ? Ready : Error);
+        update();
+    });
+}
+
+void CachedImage::setRadius(qreal r)
+{
+    if (qFuzzyCompare(r, m_radius))
+        return;
+    m_radius = r;
+    emit radiusChanged();
+    update();
+}
+
+void CachedImage::setStatus(Status s)
+{
+    if (s == m_status)
+        return;
+    m_status = s;
+    emit statusChanged();
+}
+
+void CachedImage::paint(QPainter *painter)
+{
+    if (m_image.isNull())
+        return;
+    const QSizeF box = size();
+    const QSizeF scaled = QSizeF(m_image.size()).scaled(box, Qt::KeepAspectRatioByExpanding);
+    const QRectF target((box.width() - scaled.width()) / 2, (box.height() - scaled.height()) / 2, scaled.width(),
+                        scaled.height());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (m_radius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(QPointF(0, 0), box), m_radius, m_radius);
+        painter->setClipPath(clip);
+    }
+    painter->drawImage(target, m_image);
+}
+
+} // namespace kivorel

@@ -1,0 +1,117 @@
+import QtQuick
+import Kivorel.Core
+
+// A poster with its language and online marks and, while hovered, a rising blurred
+// overlay with the plot and ratings. Clicks pass through to the card.
+Item {
+    id: badge
+    property string image
+    property bool dubbed
+    property bool subtitle
+    property bool online
+    property string plot
+    property string rate
+    property bool hasRate: rate !== ""
+    property var percentLike
+    readonly property bool hasLike: percentLike !== undefined && percentLike !== null && String(percentLike) !== ""
+    property int plotLines: 4
+    readonly property CoverBadgeController controller: CoverBadgeController {}
+
+    CachedImage {
+        id: poster
+        anchors.fill: parent
+        source: badge.image
+    }
+
+    Item {
+        id: overlay
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: parent.height * badge.controller.blurReveal
+        clip: true
+        opacity: badge.controller.blurFade
+        visible: height > 0
+        // A small texture scaled up blurs the poster cheaply.
+        ShaderEffectSource {
+            y: -(badge.height - overlay.height)
+            width: badge.width; height: badge.height
+            sourceItem: poster
+            textureSize: Qt.size(Math.max(1, badge.width / (1 + 6 * badge.controller.blurFade)),
+                                 Math.max(1, badge.height / (1 + 6 * badge.controller.blurFade)))
+            smooth: true
+        }
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Qt.rgba(0xE9 / 255, 0x83 / 255, 0x08 / 255, 0.12) }
+                GradientStop { position: 0.2; color: Qt.rgba(0xE9 / 255, 0x83 / 255, 0x08 / 255, 0.04) }
+                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.5) }
+                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.88) }
+            }
+        }
+    }
+
+    Row {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 8
+        layoutDirection: Qt.RightToLeft
+        Item { width: badge.subtitle ? 8 : 4; height: 1 }
+        EvaIcon { visible: badge.subtitle; name: "message-square"; size: 18 }
+        Item { visible: badge.subtitle && badge.dubbed; width: 4; height: 1 }
+        EvaIcon { visible: badge.dubbed; name: "mic"; size: 18 }
+    }
+    EvaIcon {
+        visible: badge.online
+        x: 8; y: 8
+        name: "play-circle"; size: 18
+    }
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - 48
+        opacity: badge.controller.contentOpacity
+        scale: badge.controller.contentScale
+        visible: opacity > 0
+        spacing: 32
+        Text {
+            width: parent.width
+            text: badge.plot
+            textFormat: Text.PlainText
+            color: "white"
+            font: StyleConstants.fontOf("IranSansLight", 13)
+            lineHeight: 1.5
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignJustify
+            maximumLineCount: badge.plotLines
+            elide: Text.ElideRight
+        }
+        Row {
+            visible: badge.hasRate || badge.hasLike
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 32
+            layoutDirection: Qt.LeftToRight
+            Row {
+                visible: badge.hasRate
+                spacing: 4
+                Text { text: "IMDb"; color: "#F5C518"; font.bold: true; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
+                Text { text: badge.rate; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
+                Text { text: "/10"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12); anchors.baseline: parent.children[1].baseline }
+            }
+            Row {
+                visible: badge.hasLike
+                spacing: 4
+                EvaIcon { name: "heart"; size: 18; color: "#E98308" }
+                Text { text: String(badge.percentLike); textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
+                Text { text: "%"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12) }
+            }
+        }
+    }
+
+    HoverHandler { onHoveredChanged: badge.controller.hovered = hovered }
+    Timer {
+        interval: 16; repeat: true
+        running: badge.controller.running
+        onTriggered: badge.controller.tick()
+    }
+}

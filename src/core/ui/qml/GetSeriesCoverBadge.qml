@@ -1,0 +1,6 @@
+import QtQuick
+import Kivorel.Core
+
+CoverBadgeBase {
+    plotLines: 2
+}

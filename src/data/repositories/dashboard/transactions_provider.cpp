@@ -1,0 +1,52 @@
+#include "repositories/dashboard/transactions_provider.h"
+
+#include "repositories/api_call.h"
+
+#include <QDebug>
+#include <QVariantMap>
+
+namespace kivorel {
+
+QCoro::Task<KivorelTransactionsModel> kivorelTransactionsData(qint64 page)
+{
+    const auto answer = co_await apiGet(kivorelTransactionsPath(page));
+    co_return kivorelTransactionsFromAnswer(answer);
+}
+
+QCoro::Task<void> TransactionNotifier::fetchData(qint64 page)
+{
+    if (!m_history.shouldFetch(page)) {
+        qDebug().noquote() << kCannotFetchMore;
+        co_return;
+    }
+    const auto alive = guard();
+    const auto ticket = m_history.begin();
+    KivorelTransactionsModel fetched;
+    try {
+        fetched = co_await kivorelTransactionsData(page);
+    } catch (const std::exception &e) {
+        qDebug().noquote() << kFetchErrorPrefix + QString::fromUtf8(e.what());
+        co_return;
+    } catch (...) {
+        qDebug().noquote() << kFetchErrorPrefix + QStringLiteral("An unexpected error occurred");
+        co_return;
+    }
+    if (!alive || !m_history.apply(ticket, page, std::move(fetched)))
+        co_return;
+    setState(m_history.model());
+}
+
+QVariant transactionsToQml(const KivorelTransactionsModel &page)
+{
+    QVariantList rows;
+    rows.reserve(qsizetype(page.results.size()));
+    for (const auto &r : page.results)
+        rows.push_back(QVariantMap{{QStringLiteral("amount"), QString::fromStdString(r.amount)},
+                                   {QStringLiteral("statusText"), QString::fromStdString(r.statusText)},
+                                   {QStringLiteral("statusColor"), QString::fromStdString(r.statusColor)},
+                                   {QStringLiteral("code"), QString::fromStdString(r.code)},
+                                   {QStringLiteral("date"), QString::fromStdString(r.date)}});
+    return QVariantMap{{QStringLiteral("totalpage"), qlonglong(page.totalpage)}, {QStringLiteral("results"), rows}};
+}
+
+} // namespace kivorel

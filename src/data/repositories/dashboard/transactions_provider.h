@@ -1,0 +1,42 @@
+#pragma once
+
+#include "models/kivorel_transactions_model.h"
+#include "repositories/dashboard/transactions_fetch.h"
+#include "state/provider.h"
+
+#include <QVariant>
+#include <qcoro/qcorotask.h>
+
+namespace kivorel {
+
+// GET "getUserTransactions?page=<n>&per_page=20". A missing or non-object answer gives
+// an empty page with total 0; a mistyped page fails, as do the HTTP core's exceptions.
+QCoro::Task<KivorelTransactionsModel> kivorelTransactionsData(qint64 page);
+
+// The payment history the transactions page shows: the rows of the page asked for and
+// the service's total page count.
+class TransactionNotifier : public state::StateNotifier<KivorelTransactionsModel> {
+public:
+    std::int64_t lastPage() const { return m_history.lastPage(); }
+    bool canFetchMore() const { return m_history.canFetchMore(); }
+
+    // Never throws: prints "Cannot fetch more data." when there is nothing to fetch and
+    // "Error fetching data: " with the error on a failure, keeping the state.
+    QCoro::Task<void> fetchData(qint64 page);
+
+private:
+    TransactionsState m_history;
+};
+
+// {totalpage, results: [{amount, statusText, statusColor, code, date}]}
+QVariant transactionsToQml(const KivorelTransactionsModel &page);
+
+// Not keyed, kept for the run; the page invalidates it before every load:
+//     auto &c = ProviderContainer::instance();
+//     c.invalidate(transactionsProvider);
+//     co_await c.read(transactionsProvider)->fetchData(page);
+inline const state::NotifierProvider<TransactionNotifier> transactionsProvider{
+    {.name = "transactionsProvider"}, [] { return std::make_shared<TransactionNotifier>(); },
+    {.toVariant = &transactionsToQml, .isEmpty = [](const KivorelTransactionsModel &m) { return m.results.empty(); }}};
+
+} // namespace kivorel

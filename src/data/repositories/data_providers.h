@@ -1,0 +1,19 @@
+#pragma once
+
+// Every provider of this folder. This header is compiled with the module's meta-objects
+// (it has a Q_NAMESPACE), which the program always links, so each provider is registered
+// by name for QML pages even when no C++ code of the program names it.
+
+#include "repositories/dashboard/plans_provider.h"
+#include "repositories/dashboard/transactions_provider.h"
+#include "repositories/details/comments_provider.h"
+#include "repositories/details/detail_provider.h"
+#include "repositories/details/dllinks_provider.h"
+#include "repositories/details/online_play_provider.h"
+#include "repositories/faq/faq_provider.h"
+
+#include <QObject>
+
+namespace kivorel::data_providers {
+Q_NAMESPACE
+} // namespace kivorel::data_providers

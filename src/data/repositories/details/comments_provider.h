@@ -1,0 +1,48 @@
+#pragma once
+
+#include "models/kivorel_comments_model.h"
+#include "repositories/details/comments_fetch.h"
+#include "state/provider.h"
+
+#include <QString>
+#include <QVariant>
+#include <qcoro/qcorotask.h>
+
+#include <vector>
+
+namespace kivorel {
+
+// GET "comments?post_id=<id>&page=<n>&per_page=5" (the id percent-encoded). Throws
+// "Expected a list of comments", the reader's errors or the HTTP core's exceptions.
+QCoro::Task<std::vector<KivorelCommentsModel>> kivorelCommentsData(QString postId, qint64 page);
+
+// The comments of one title loaded so far. The caller passes the post id and the page to
+// every fetch. A page shorter than 5 stops further fetching; a failed page is printed
+// and leaves the list as it was, so it can be asked for again.
+class CommentsNotifier : public state::StateNotifier<std::vector<KivorelCommentsModel>> {
+public:
+    CommentsNotifier() = default;
+    explicit CommentsNotifier(const QString &) {}
+
+    bool canFetchMore() const { return m_comments.canFetchMore(); }
+
+    // Never throws; makes no request once canFetchMore() is false.
+    QCoro::Task<void> fetchComments(QString postId, qint64 page);
+
+private:
+    CommentsState m_comments;
+};
+
+// A comment as QML reads it: its fields by member name, replies nested the same way.
+QVariant commentsToQml(const std::vector<KivorelCommentsModel> &comments);
+
+inline const state::QmlAdapter<std::vector<KivorelCommentsModel>> commentsQml{.toVariant = &commentsToQml};
+
+// Keep-alive per post id; invalidating a member gives that title a fresh, empty notifier.
+//     auto n = ProviderContainer::instance().read(commentsProvider(postId));
+//     co_await n->fetchComments(postId, 1);
+//     ProviderWatch { provider: "commentsProvider"; argument: page.postId }   // data: the list
+inline const state::NotifierFamily<CommentsNotifier, QString> commentsProvider{{.name = "commentsProvider"},
+                                                                                commentsQml};
+
+} // namespace kivorel

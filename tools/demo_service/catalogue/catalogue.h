@@ -1,0 +1,56 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+// The demo catalogue: made from fixed word lists at start, the same on every run,
+// so tests can name titles and post ids. Posters are drawn by kivorel_demo_posters
+// (see README.md) into a folder the service serves as "posters/<postID>.jpg".
+namespace demo::catalogue {
+
+struct Genre {
+    std::string slug;  // e.g. "action": the value of "advsgenre" and the genre page's slug
+    std::string name;  // Persian name shown to the user
+};
+
+struct Title {
+    long long postId = 0;    // large ids (1234567 form) so clients must print integers as integers
+    std::string type;        // "Movies" or "Series"
+    std::string title;       // Persian title
+    std::string titleEn;     // Latin title
+    std::string imdbId;      // "tt" + 7 digits
+    int year = 0;
+    std::string rate;        // IMDb rate as text, "7.4"
+    std::string votes;       // IMDb votes as text
+    int percentLike = 0;
+    std::vector<std::string> genres; // slugs of genres()
+    std::string country;     // Persian
+    std::string status;      // series: "در حال پخش" or "پایان یافته"; films: ""
+    bool dubbed = false;
+    bool subtitle = false;
+    bool online = false;
+    int seasons = 0;         // series only
+    int episodesPerSeason = 0;
+    std::string plot;        // Persian
+    unsigned color = 0;      // poster background, 0xRRGGBB
+
+    bool isMovie() const { return type == "Movies"; }
+    // "posters/<postID>.jpg", relative to the service address.
+    std::string posterPath() const;
+};
+
+const std::vector<Genre> &genres();
+// At least 60 titles, films and series mixed, in post id order.
+const std::vector<Title> &titles();
+const Title *find(long long postId);
+
+// A hit as the search endpoints answer it ("postID", "type", "image", "rate",
+// "votes", "title", "dubbed", "subtitle", "percent_like", "release", "online",
+// "plot", "status"); "image" is baseUrl + posterPath().
+nlohmann::json toSearchResult(const Title &t, const std::string &baseUrl);
+// Everything known about a title, for endpoints that show one title.
+nlohmann::json toJson(const Title &t, const std::string &baseUrl);
+
+} // namespace demo::catalogue

@@ -1,0 +1,489 @@
+#include "title_data.h"
+
+#include "catalogue/catalogue.h"
+
+#include <algorithm>
+#include <map>
+
+namespace demo::titles {
+
+using nlohmann::json;
+
+namespace {
+
+std::vector<Title> g_titles;
+
+const std::vector<std::string> kQualities = {"1080", "720", "480"};
+
+const std::map<std::string, std::string> kResolution = {
+    {"1080", "1920x1080"}, {"720", "1280x720"}, {"480", "854x480"}};
+const std::map<std::string, std::string> kSize = {{"1080", "2.1 GB"}, {"720", "1.1 GB"}, {"480", "540 MB"}};
+
+const std::vector<std::string> kPeople = {
+    "آرش نیک‌پور", "مهسا کاویانی", "بهرام سپهری", "نگار فرهمند", "کیان رستگار", "سارا امینی",
+    "داریوش مهرآیین", "لیلا شاکری", "پویا صدری", "هستی ملکی", "رضا توانا", "الهام یزدانی"};
+
+const std::vector<std::string> kCommenters = {"مریم", "علی رضایی", "نیما", "شیرین ک.", "حامد", "پریسا", "امید", "زهره"};
+
+const std::vector<std::string> kSayings = {
+    "بازی‌ها فوق‌العاده بود، مخصوصاً صحنه‌ی پایانی.",
+    "دوبله‌اش خیلی خوب درآمده، ممنون از تیم.",
+    "ریتم قسمت‌های میانی کمی کند بود ولی ارزش دیدن دارد.",
+    "موسیقی متن را خیلی دوست داشتم.",
+    "آخرش را اصلاً انتظار نداشتم؛ قاتل خود ناخدا بود!",
+    "کیفیت ۱۰۸۰ بدون مکث پخش شد، عالی.",
+    "زیرنویس چند جا با صدا هماهنگ نبود.",
+    "از کارگردانی‌اش لذت بردم، منتظر فصل بعد هستم.",
+};
+
+const std::vector<std::string> kReplies = {
+    "موافقم، من هم همین حس را داشتم.",
+    "به نظر من برعکس، پایانش قابل حدس بود.",
+    "لطفاً لو ندهید!",
+};
+
+const char *kSeasonNames[] = {"اول", "دوم", "سوم", "چهارم", "پنجم", "ششم", "هفتم", "هشتم", "نهم", "دهم"};
+
+std::string seasonName(int s)
+{
+    return std::string("فصل ") + (s < 10 ? kSeasonNames[s] : std::to_string(s + 1));
+}
+
+std::string str(const json &j, const char *key)
+{
+    return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
+}
+
+std::string clip(const std::string &base, const std::string &quality)
+{
+    return base + "media/clips/clip_" + quality + ".mp4";
+}
+
+std::string captions(const std::string &base)
+{
+    return base + "media/clips/captions.vtt";
+}
+
+// The versions a title is offered in: subtitled and/or dubbed; the original alone is
+// listed as the subtitled version, which the player falls back to.
+std::vector<std::string> versions(const Title &t)
+{
+    std::vector<std::string> out;
+    if (t.subtitle || !t.dubbed)
+        out.push_back("subtitle");
+    if (t.dubbed)
+        out.push_back("dubled");
+    return out;
+}
+
+json cast(const Title &t, int count, int offset, const char *taxonomy)
+{
+    json out = json::array();
+    for (int i = 0; i < count; ++i) {
+        const auto &name = kPeople[std::size_t(t.postID + offset + i) % kPeople.size()];
+        const long long id = 900 + ((t.postID + offset + i) % kPeople.size());
+        out.push_back({{"image", ""}, {"name", name}, {"slug", "person-" + std::to_string(id)},
+                       {"taxonomy", taxonomy}, {"term_id", id}});
+    }
+    return out;
+}
+
+json term(const std::string &name, long long id, const char *taxonomy)
+{
+    return {{"count", 12 + id % 40}, {"description", ""}, {"filter", "raw"}, {"name", name},
+            {"parent", 0}, {"slug", "term-" + std::to_string(id)}, {"taxonomy", taxonomy}, {"image", ""},
+            {"term_group", 0}, {"term_id", id}, {"term_taxonomy_id", id}};
+}
+
+std::string percentLike(const Title &t)
+{
+    return std::to_string(t.percentLike);
+}
+
+json item(const Title &o, const std::string &base)
+{
+    return {{"postID", o.postID}, {"type", o.type}, {"image", base + o.image}, {"rate", o.rate}, {"title", o.title},
+            {"dubbed", o.dubbed ? "on" : "off"}, {"release", o.year}, {"subtitle", o.subtitle ? "on" : "off"},
+            {"part", o.isSeries() ? std::to_string(o.episodes) : ""},
+            {"season", o.isSeries() ? std::to_string(o.seasons) : ""}, {"online", o.online ? "on" : "off"},
+            {"percent_like", percentLike(o)}, {"plot", o.plot}, {"status", o.status}};
+}
+
+// The titles after `t` in the catalogue (wrapping round), at most `count`.
+template<class Pred>
+std::vector<const Title *> neighbours(const Title &t, std::size_t count, Pred keep)
+{
+    std::vector<const Title *> out;
+    for (std::size_t k = 1; k < g_titles.size() && out.size() < count; ++k) {
+        const Title &o = g_titles[(std::size_t(t.index) + k) % g_titles.size()];
+        if (keep(o))
+            out.push_back(&o);
+    }
+    return out;
+}
+
+json row(const Title &t, const std::string &base, const char *title, const char *taxonomy, bool sameKind)
+{
+    json items = json::array();
+    for (const Title *o : neighbours(t, 8, [&](const Title &o) { return (o.isSeries() == t.isSeries()) == sameKind; }))
+        items.push_back(item(*o, base));
+    return {{"title", title}, {"taxonomy", taxonomy}, {"archiveID", "12"}, {"items", items}};
+}
+
+json related(const Title &t, const std::string &base)
+{
+    json out = json::array();
+    for (const Title *p : neighbours(t, 12, [](const Title &) { return true; })) {
+        const Title &o = *p;
+        out.push_back({{"postID", o.postID}, {"type", o.type}, {"image", base + o.image}, {"rate", o.rate},
+                       {"votes", o.vote}, {"title", o.title}, {"dubbed", o.dubbed ? "on" : "off"}, {"online", o.online ? "on" : "off"},
+                       {"percent_like", percentLike(o)}, {"subtitle", o.subtitle ? "on" : "off"},
+                       {"part", o.isSeries() ? std::to_string(o.episodes) : ""},
+                       {"season", o.isSeries() ? std::to_string(o.seasons) : ""}, {"release", o.year},
+                       {"plot", o.plot}});
+    }
+    return out;
+}
+
+std::string episodeUrl(const std::string &base, const std::string &quality, int season, int episode)
+{
+    // One clip per quality; the query names the episode, so each episode has its own address.
+    return clip(base, quality) + "?s=" + std::to_string(season + 1) + "&e=" + std::to_string(episode + 1);
+}
+
+json movieLink(const Title &t, const std::string &base, const std::string &quality, bool access)
+{
+    return {{"access", access}, {"dubled_sound", ""}, {"encoder", "x264"}, {"linkdl", clip(base, quality)},
+            {"quality", quality + "p WEB-DL"}, {"resolution", kResolution.at(quality)}, {"screenshot", ""},
+            {"size", kSize.at(quality)}, {"subtitle_type", ""}};
+}
+
+json moviesLinks(const Title &t, const std::string &base, bool access)
+{
+    json sticky = json::array(), dubled = json::array(), other = json::array();
+    for (const auto &q : kQualities) {
+        json s = movieLink(t, base, q, access);
+        s["subtitle_type"] = "زیرنویس چسبیده فارسی";
+        sticky.push_back(s);
+        other.push_back(movieLink(t, base, q, access));
+        if (t.dubbed) {
+            json d = movieLink(t, base, q, access);
+            d["dubled_sound"] = "دوبله فارسی";
+            d["dubbed_sound_title_1"] = "دوبله گلوری";
+            d["dubbed_sound_title_2"] = "صدای اصلی";
+            d["dubbed_sound_link_1"] = base + "media/clips/clip_480.mp4";
+            d["dubbed_sound_link_2"] = "";
+            dubled.push_back(d);
+        }
+    }
+    return {{"sticky_subtitle", sticky}, {"dubled", dubled}, {"other", other}};
+}
+
+json seriesLinks(const Title &t, const std::string &base)
+{
+    json seasons = json::array();
+    for (int s = 0; s < t.seasons; ++s) {
+        json groups = json::array();
+        for (const auto &q : kQualities) {
+            for (const auto &v : versions(t)) {
+                json parts = json::array(), titles = json::array(), dub = json::array();
+                for (int e = 0; e < t.episodes; ++e) {
+                    parts.push_back(episodeUrl(base, q, s, e) + "&dl=1");
+                    titles.push_back("قسمت " + std::to_string(e + 1));
+                    if (v == "dubled")
+                        dub.push_back(episodeUrl(base, "480", s, e) + "&dl=1&dub=1");
+                }
+                groups.push_back({{"avgsizeseason", q == "1080" ? "650 MB" : q == "720" ? "350 MB" : "180 MB"},
+                                  {"countpartseason", std::to_string(t.episodes)}, {"dllinkdub", dub},
+                                  {"dllinkpart", parts}, {"dllinktitle", titles},
+                                  {"dubbing", v == "dubled" ? "on" : "off"}, {"nameseason", seasonName(s)},
+                                  {"qulityseason", q + "p"}, {"subtitle", v == "subtitle" ? "on" : "off"},
+                                  {"subtitle_type", v == "subtitle" ? "زیرنویس چسبیده فارسی" : ""}});
+            }
+        }
+        seasons.push_back(groups);
+    }
+    return seasons;
+}
+
+json seasonsText(const Title &t)
+{
+    json out = json::array();
+    for (int s = 0; s < t.seasons; ++s)
+        out.push_back(s + 1 == t.seasons ? seasonName(s) + " (در حال پخش)" : seasonName(s) + " - کامل");
+    return out;
+}
+
+// Where the demo's signed-in viewer stopped (the clips are 6 s long): 4 s into a film,
+// and 4 s into the second episode of a series' first season.
+constexpr long long kSeenSeconds = 4;
+
+} // namespace
+
+void load()
+{
+    std::map<std::string, std::string> genreNames;
+    for (const auto &g : catalogue::genres())
+        genreNames[g.slug] = g.name;
+    g_titles.clear();
+    int index = 0;
+    for (const auto &c : catalogue::titles()) {
+        Title t;
+        t.postID = c.postId;
+        t.index = index++;
+        t.type = c.isMovie() ? "Movies" : "series";
+        t.title = c.titleEn;
+        t.faTitle = c.title;
+        t.year = std::to_string(c.year);
+        t.rate = c.rate;
+        t.vote = c.votes;
+        t.runtime = std::to_string(c.isMovie() ? 85 + t.index % 50 : 40 + t.index % 20) + " دقیقه";
+        t.age = t.index % 3 == 0 ? "+15" : t.index % 3 == 1 ? "+13" : "+7";
+        t.country = c.country;
+        t.language = t.index % 2 ? "انگلیسی" : "فارسی";
+        t.plot = c.plot;
+        for (const auto &slug : c.genres)
+            t.genres.push_back(genreNames.count(slug) ? genreNames[slug] : slug);
+        t.dubbed = c.dubbed;
+        t.subtitle = c.subtitle;
+        t.online = c.online;
+        t.percentLike = c.percentLike;
+        t.status = c.status;
+        t.seasons = c.seasons;
+        t.episodes = c.episodesPerSeason;
+        t.image = c.posterPath();
+        t.cover = t.image;
+        g_titles.push_back(std::move(t));
+    }
+}
+
+const std::vector<Title> &all()
+{
+    return g_titles;
+}
+
+const Title *find(const std::string &postId)
+{
+    for (const auto &t : g_titles) {
+        if (std::to_string(t.postID) == postId)
+            return &t;
+    }
+    return nullptr;
+}
+
+std::string baseOf(const httplib::Request &req)
+{
+    const std::string host = req.get_header_value("Host");
+    return "http://" + (host.empty() ? std::string("127.0.0.1") : host) + "/";
+}
+
+static std::string absolute(const std::string &base, const std::string &address)
+{
+    return address.rfind("http", 0) == 0 || address.empty() ? address : base + address;
+}
+
+json titleRecord(const Title &t, const std::string &base, std::optional<long long> user)
+{
+    const bool signedIn = user.has_value();
+    json genre = json::array();
+    for (std::size_t i = 0; i < t.genres.size(); ++i)
+        genre.push_back(term(t.genres[i], 300 + long(i) + t.postID % 7, "genre"));
+
+    json movies = json::array();
+    json series = json::array();
+    if (!t.online) {
+        // Download only: nothing to stream.
+    } else if (t.isSeries()) {
+        for (int s = 0; s < t.seasons; ++s) {
+            json season = json::array();
+            for (const auto &q : kQualities) {
+                for (const auto &v : versions(t)) {
+                    json links = json::array(), fa = json::array();
+                    for (int e = 0; e < t.episodes; ++e) {
+                        links.push_back({{"seen", signedIn && s == 0 && e == 0}, {"url", episodeUrl(base, q, s, e)},
+                                         {"current_time", 0}});
+                        fa.push_back(captions(base));
+                    }
+                    season.push_back({{"seasonName", seasonName(s)}, {"seasonQuality", q}, {"type", v},
+                                      {"playLink", links}, {"faVtt", fa}, {"access", signedIn}, {"seen", false},
+                                      {"current_time", 0}, {"enVtt", json::array()}});
+                }
+            }
+            series.push_back(season);
+        }
+    } else {
+        for (const auto &q : kQualities) {
+            for (const auto &v : versions(t)) {
+                movies.push_back({{"access", signedIn}, {"en_vtt", ""}, {"fa_vtt", captions(base)},
+                                  {"file", clip(base, q)}, {"part", ""}, {"postID", t.postID}, {"quality", q},
+                                  {"season", ""}, {"type", v}});
+            }
+        }
+    }
+
+    json record = {
+        {"age", t.age},
+        {"play_url", ""},
+        {"chanel", t.isSeries() ? "شبکه نمایش کیورل" : ""},
+        {"director", cast(t, 1, 5, "director")},
+        {"collection", row(t, base, "مجموعه‌ی پیشنهادی", "collection", true)},
+        {"suggestions", row(t, base, t.isSeries() ? "فیلم‌های پیشنهادی" : "سریال‌های پیشنهادی", "suggestion", false)},
+        {"comment_count", std::to_string(commentCount(t))},
+        {"country", t.country},
+        {"cover", absolute(base, t.cover)},
+        {"dubbed", t.dubbed ? "on" : "off"},
+        {"dubbing_agents", t.dubbed ? "مدیر دوبلاژ: بهرام سپهری، گویندگان: نگار فرهمند، کیان رستگار" : ""},
+        {"end_dlrow_text", t.isSeries() ? "قسمت‌های جدید هر هفته اضافه می‌شود" : ""},
+        {"update_status", t.status},
+        {"fa_title", t.faTitle},
+        {"image", absolute(base, t.image)},
+        {"imdbid", "tt" + std::to_string(1000000 + t.postID)},
+        {"language", t.language},
+        {"like_dis_count", 40 + t.postID % 300},
+        {"notif_text", ""},
+        {"lists", json::array({{{"ID", "31"}, {"count", 14}, {"date", "1403/01/20"},
+                                {"images", json::array({absolute(base, t.image)})}, {"title", "بهترین‌های کیورل"},
+                                {"type", "public"}, {"user_id", "7"}, {"user_name", "تیم کیورل"}}})},
+        {"metacritic_rate", std::to_string(55 + t.postID % 40)},
+        {"movies_online_play", movies},
+        {"notif", ""},
+        {"online", t.online ? "on" : "off"},
+        {"part", t.isSeries() ? std::to_string(t.episodes) : ""},
+        {"percent_like", percentLike(t)},
+        {"plot", t.plot},
+        {"postID", t.postID},
+        {"quality", "1080p WEB-DL"},
+        {"rate", t.rate},
+        {"rotten_tomatoes", std::to_string(70 + t.postID % 29)},
+        {"runtime", t.runtime},
+        {"season", t.isSeries() ? std::to_string(t.seasons) : ""},
+        {"seriesLinks", t.isSeries() ? seriesLinks(t, base) : json::array()},
+        {"series_online_play", series},
+        {"status", t.isSeries() ? t.status : "منتشر شده"},
+        {"subscriber", signedIn},
+        {"subtitle", t.subtitle ? "on" : "off"},
+        {"title", t.title},
+        {"top250", t.rate >= "8.5" ? "42" : ""},
+        {"trailer", base + "media/clips/short.mp4"},
+        {"type", t.type},
+        {"vote", t.vote},
+        {"movie_online_play_current_time", signedIn && !t.isSeries() ? kSeenSeconds : 0},
+        {"watchlist", "no"},
+        {"like_status", "none"},
+        {"kivorelRate", t.rate},
+        {"kivorelRateCount", std::to_string(100 + t.postID % 900)},
+        {"cast", cast(t, 5, 0, "cast")},
+        {"genre", genre},
+        {"release", json::array({term(t.year, 2000 + std::stoll(t.year.empty() ? "0" : t.year) % 1000, "release")})},
+        {"seriesLinksSeasonsText", t.isSeries() ? seasonsText(t) : json::array()},
+        {"related", related(t, base)},
+    };
+    if (!t.isSeries())
+        record["moviesLinks"] = moviesLinks(t, base, signedIn);
+    return record;
+}
+
+json onlinePlay(const Title &t, const std::string &base, std::optional<long long> user)
+{
+    const bool access = user.has_value();
+    json movies = json::array();
+    json series = json::array();
+    if (!t.online) {
+        // Download only: nothing to stream.
+    } else if (t.isSeries()) {
+        for (int s = 0; s < t.seasons; ++s) {
+            json season = json::array();
+            for (const auto &q : kQualities) {
+                for (const auto &v : versions(t)) {
+                    json links = json::array(), fa = json::array(), en = json::array();
+                    for (int e = 0; e < t.episodes; ++e) {
+                        const bool seen = s == 0 && e == 0;
+                        const bool current = s == 0 && e == 1;
+                        links.push_back({{"episode", e + 1}, {"episode_id", t.postID * 1000 + s * 100 + e + 1},
+                                         {"seen", seen}, {"current_time", current ? kSeenSeconds : 0},
+                                         {"duration", 6}, {"percent", seen ? 100 : current ? 66.7 : 0},
+                                         {"url", episodeUrl(base, q, s, e)}});
+                        fa.push_back(captions(base));
+                        en.push_back(nullptr); // no English captions: read as the empty text
+                    }
+                    season.push_back({{"seasonName", seasonName(s)}, {"seasonQuality", q}, {"type", v},
+                                      {"playLink", links}, {"faVtt", fa}, {"enVtt", en}, {"access", access},
+                                      {"seen", s == 0}});
+                }
+            }
+            series.push_back(season);
+        }
+    } else {
+        for (const auto &q : kQualities) {
+            for (const auto &v : versions(t)) {
+                movies.push_back({{"file", clip(base, q)}, {"url", clip(base, q)}, {"quality", q},
+                                  {"postID", t.postID}, {"fa_vtt", captions(base)}, {"en_vtt", ""}, {"type", v},
+                                  {"season", ""}, {"part", ""}, {"access", access}});
+            }
+        }
+    }
+    json answer = {{"ok", true},
+                   {"post_id", t.postID},
+                   {"movies_online_play", movies},
+                   {"movie_online_play_current_time", t.isSeries() ? 0 : kSeenSeconds},
+                   {"series_online_play", series},
+                   {"access", {{"movieplayonline", access}, {"seriesplayonline", access}}}};
+    if (t.isSeries())
+        answer["last_seen"] = {{"season", 0}, {"part", 1}, {"current_time", kSeenSeconds}, {"duration", 6}};
+    else
+        answer["last_seen"] = json::array(); // the service sends [] when there is none
+    return answer;
+}
+
+json downloadLinks(const Title &t, const std::string &base, bool signedIn)
+{
+    if (t.isSeries())
+        return {{"seriesLinks", seriesLinks(t, base)}, {"moviesLinks", nullptr},
+                {"seriesLinksSeasonsText", seasonsText(t)}};
+    return {{"seriesLinks", json::array()}, {"moviesLinks", moviesLinks(t, base, signedIn)},
+            {"seriesLinksSeasonsText", json::array()}};
+}
+
+long long commentCount(const Title &t)
+{
+    return 3 + (t.index % 5) * 3;
+}
+
+namespace {
+json comment(const Title &t, long long n, int depth, long long parent, const std::string &parentAuthor)
+{
+    const std::string author = kCommenters[std::size_t(n + depth) % kCommenters.size()];
+    const std::string text = depth == 0 ? kSayings[std::size_t(n) % kSayings.size()]
+                                        : kReplies[std::size_t(n + depth) % kReplies.size()];
+    const long long id = t.postID * 1000 + n * 10 + depth;
+    json replies = json::array();
+    // Every second comment has a thread of replies two deep.
+    if (n % 2 == 0 && depth < 2)
+        replies.push_back(comment(t, n, depth + 1, id, author));
+    return {{"commentID", std::to_string(id)},
+            {"comment_author", author},
+            {"comment_content", text},
+            {"comment_date", "1403/02/" + std::to_string(10 + n % 18)},
+            {"comment_like", (n * 7 + depth) % 23},
+            {"comment_dislike", (n * 3) % 5},
+            {"VideoRate", 6 + n % 5},
+            {"spoil", depth == 0 && n % 4 == 3 ? "1" : "0"},
+            {"replayname", parentAuthor},
+            {"comment_parent", parent},
+            {"replies", replies}};
+}
+} // namespace
+
+json comments(const Title &t, long long page, long long perPage)
+{
+    json out = json::array();
+    if (page < 1 || perPage < 1)
+        return out;
+    const long long first = (page - 1) * perPage;
+    const long long last = std::min(commentCount(t), first + perPage);
+    for (long long n = first; n < last; ++n)
+        out.push_back(comment(t, n, 0, 0, ""));
+    return out;
+}
+
+} // namespace demo::titles
