@@ -9,3 +9,5 @@ target_sources(kivorel_data PRIVATE
   repositories/dashboard/plans_fetch.h repositories/dashboard/plans_fetch.cpp
   repositories/dashboard/discount_fetch.h repositories/dashboard/discount_fetch.cpp
   repositories/dashboard/transactions_fetch.h repositories/dashboard/transactions_fetch.cpp)
+target_sources(kivorel_data PRIVATE
+  repositories/splash/app_init_provider.h repositories/splash/app_init_provider.cpp)
