@@ -51,6 +51,7 @@ double clientRun()
 QByteArray curl(const QStringList &args)
 {
     QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QStringLiteral("curl"), QStringList{QStringLiteral("-sS"), QStringLiteral("--fail")} + args);
     p.waitForFinished(30000);
     return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
@@ -79,12 +80,18 @@ double baselineRun(const QString &configHost, const QString &ca, const QString &
 {
     QElapsedTimer clock;
     clock.start();
-    const QByteArray config = curl({QStringLiteral("--cacert"), ca, QStringLiteral("-X"), QStringLiteral("POST"),
+    const QByteArray config = curl({QStringLiteral("--cacert"), ca, QStringLiteral("--data"), QString(),
                                     QStringLiteral("https://%1/api.php/").arg(configHost)});
     const QByteArray archive = curl({QStringLiteral("--cacert"), ca, QStringLiteral("https://%1/bootstrap/info2.zip").arg(configHost)});
     const QByteArray splash = curl({base + QStringLiteral("splash")});
-    if (config.isEmpty() || archive.isEmpty() || splash.isEmpty() || !decrypt(archive, "demo-archive-password"))
+    if (config.isEmpty() || archive.isEmpty() || splash.isEmpty()) {
+        std::fprintf(stderr, "curl failed: %d %d %d\n", int(config.size()), int(archive.size()), int(splash.size()));
         return -1;
+    }
+    if (!decrypt(archive, "demo-archive-password")) {
+        std::fprintf(stderr, "the archive did not decrypt\n");
+        return -1;
+    }
     return clock.nsecsElapsed() / 1e6;
 }
 
