@@ -235,15 +235,38 @@ int DemoService::bind(int port)
     return m_server.bind_to_port("127.0.0.1", port) ? port : -1;
 }
 
+int DemoService::bindTls(int port, const std::string &certPem, const std::string &keyPem)
+{
+    m_tls = std::make_unique<httplib::SSLServer>(certPem.c_str(), keyPem.c_str());
+    if (!m_tls->is_valid())
+        return -1;
+    m_tls->set_tcp_nodelay(true);
+    auto dispatch = [this](const httplib::Request &req, httplib::Response &res) { this->dispatch(req, res); };
+    m_tls->Get(".*", dispatch);
+    m_tls->Post(".*", dispatch);
+    if (port == 0)
+        return m_tls->bind_to_any_port("127.0.0.1");
+    return m_tls->bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
 void DemoService::run()
 {
+    std::thread tls;
+    if (m_tls)
+        tls = std::thread([this] { m_tls->listen_after_bind(); });
     m_server.listen_after_bind();
+    if (m_tls)
+        m_tls->stop();
+    if (tls.joinable())
+        tls.join();
 }
 
 void DemoService::stop()
 {
     m_stopping = true;
     m_server.stop();
+    if (m_tls)
+        m_tls->stop();
 }
 
 } // namespace demo

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,6 +45,18 @@ public:
 
     // Binds 127.0.0.1:port (0 = a free port); returns the port or -1.
     int bind(int port);
+    // Serves the same API over TLS too (the bootstrap's configuration host), without
+    // the control endpoints. Returns the port or -1.
+    int bindTls(int port, const std::string &certPem, const std::string &keyPem);
+
+    // What the bootstrap feature answers with; set before run().
+    struct Bootstrap {
+        int httpPort = 0;
+        int tlsPort = 0;
+        std::string archivePassword;                // empty: no archive
+        std::string hostWord = "kivorel-demo-host"; // the client's placeholder word
+    };
+    Bootstrap bootstrap;
     void run();
     void stop();
 
@@ -66,6 +79,7 @@ private:
     std::string m_media;
     std::string m_clips;
     httplib::Server m_server;
+    std::unique_ptr<httplib::SSLServer> m_tls;
     std::atomic<bool> m_stopping{false};
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<Script>> m_scripts; // by path

@@ -1,191 +1,162 @@
 #include "bootstrap/kivorel_config_model.h"
 
 #include "bootstrap/bootstrap_error.h"
+#include "json/json_reader.h"
 
 #include <limits>
 
-// Strict kind checks, kept local until the shared record readers take them over.
-namespace kivorel {
+// Read with the shared strict reader; the record keeps Qt texts for the bootstrap.
+namespace kivorel::json {
+
 namespace {
 
-using nlohmann::json;
+void readText(const Json &v, std::optional<QString> &out, const Path &where)
+{
+    if (!v.is_string())
+        failKind(where, Kind::Text, v);
+    out = QString::fromStdString(v.get_ref<const std::string &>());
+}
 
-class Reader {
-public:
-    Reader(const json &object, QString where) : m_object(object), m_where(std::move(where))
-    {
-        if (!m_object.is_object())
-            throw ConfigTypeError(QStringLiteral("Expected a JSON object at %1").arg(m_where));
+void readNumber(const Json &v, std::optional<ConfigNumber> &out, const Path &where)
+{
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        out = u <= std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? ConfigNumber(std::int64_t(u))
+                                                                            : ConfigNumber(double(u));
+    } else if (v.is_number_integer()) {
+        out = ConfigNumber(v.get<std::int64_t>());
+    } else if (v.is_number_float()) {
+        out = ConfigNumber(v.get<double>());
+    } else {
+        failKind(where, Kind::Real, v);
     }
+}
 
-    // Absent key and null both mean "no value".
-    const json *find(const char *key) const
-    {
-        auto it = m_object.find(key);
-        if (it == m_object.end() || it->is_null())
-            return nullptr;
-        return &*it;
-    }
+template <class R>
+void readRecord(const Json &v, std::optional<R> &out, const Path &where)
+{
+    if (!v.is_object())
+        failKind(where, Kind::Object, v);
+    readFields(v, out.emplace(), where);
+}
 
-    std::optional<QString> text(const char *key) const
-    {
-        const json *v = find(key);
-        if (!v)
-            return std::nullopt;
-        if (!v->is_string())
-            fail(key, "a text");
-        return QString::fromStdString(v->get_ref<const std::string &>());
-    }
-
-    std::optional<ConfigNumber> number(const char *key) const
-    {
-        const json *v = find(key);
-        if (!v)
-            return std::nullopt;
-        if (v->is_number_unsigned()) {
-            auto u = v->get<std::uint64_t>();
-            if (u <= std::uint64_t(std::numeric_limits<std::int64_t>::max()))
-                return ConfigNumber(std::int64_t(u));
-            return ConfigNumber(double(u));
-        }
-        if (v->is_number_integer())
-            return ConfigNumber(v->get<std::int64_t>());
-        if (v->is_number_float())
-            return ConfigNumber(v->get<double>());
-        fail(key, "a number");
-    }
-
-    std::optional<bool> boolean(const char *key) const
-    {
-        const json *v = find(key);
-        if (!v)
-            return std::nullopt;
-        if (!v->is_boolean())
-            fail(key, "a boolean");
-        return v->get<bool>();
-    }
-
-    std::optional<json> any(const char *key) const
-    {
-        const json *v = find(key);
-        if (!v)
-            return std::nullopt;
-        return *v;
-    }
-
-    template<typename Record>
-    std::optional<Record> record(const char *key) const
-    {
-        const json *v = find(key);
-        if (!v)
-            return std::nullopt;
-        if (!v->is_object())
-            fail(key, "an object");
-        return Record::fromJson(*v);
-    }
-
-    QString path(const char *key) const { return m_where + QLatin1Char('.') + QLatin1String(key); }
-
-    [[noreturn]] void fail(const char *key, const char *expected) const
-    {
-        throw ConfigTypeError(QStringLiteral("Expected %1 at %2").arg(QLatin1String(expected), path(key)));
-    }
-
-private:
-    const json &m_object;
-    QString m_where;
-};
+void readAssets(const Json &v, std::optional<QList<Assets>> &out, const Path &where);
 
 // Author and Uploader share their keys but are separate records.
-template<typename Person>
-Person readPerson(const json &object, const QString &where)
+template <class P>
+constexpr auto personFields()
 {
-    Reader r(object, where);
-    Person p;
-    p.login = r.text("login");
-    p.id = r.number("id");
-    p.nodeId = r.text("node_id");
-    p.avatarUrl = r.text("avatar_url");
-    p.gravatarId = r.text("gravatar_id");
-    p.url = r.text("url");
-    p.htmlUrl = r.text("html_url");
-    p.followersUrl = r.text("followers_url");
-    p.followingUrl = r.text("following_url");
-    p.gistsUrl = r.text("gists_url");
-    p.starredUrl = r.text("starred_url");
-    p.subscriptionsUrl = r.text("subscriptions_url");
-    p.organizationsUrl = r.text("organizations_url");
-    p.reposUrl = r.text("repos_url");
-    p.eventsUrl = r.text("events_url");
-    p.receivedEventsUrl = r.text("received_events_url");
-    p.type = r.text("type");
-    p.siteAdmin = r.boolean("site_admin");
-    return p;
+    return std::tuple{
+        custom("login", &P::login, &readText),
+        custom("id", &P::id, &readNumber),
+        custom("node_id", &P::nodeId, &readText),
+        custom("avatar_url", &P::avatarUrl, &readText),
+        custom("gravatar_id", &P::gravatarId, &readText),
+        custom("url", &P::url, &readText),
+        custom("html_url", &P::htmlUrl, &readText),
+        custom("followers_url", &P::followersUrl, &readText),
+        custom("following_url", &P::followingUrl, &readText),
+        custom("gists_url", &P::gistsUrl, &readText),
+        custom("starred_url", &P::starredUrl, &readText),
+        custom("subscriptions_url", &P::subscriptionsUrl, &readText),
+        custom("organizations_url", &P::organizationsUrl, &readText),
+        custom("repos_url", &P::reposUrl, &readText),
+        custom("events_url", &P::eventsUrl, &readText),
+        custom("received_events_url", &P::receivedEventsUrl, &readText),
+        custom("type", &P::type, &readText),
+        opt("site_admin", &P::siteAdmin),
+    };
 }
 
 } // namespace
 
-Author Author::fromJson(const nlohmann::json &json)
-{
-    return readPerson<Author>(json, QStringLiteral("author"));
-}
+template <> struct Fields<Author> {
+    static constexpr auto list = personFields<Author>();
+};
+template <> struct Fields<Uploader> {
+    static constexpr auto list = personFields<Uploader>();
+};
 
-Uploader Uploader::fromJson(const nlohmann::json &json)
-{
-    return readPerson<Uploader>(json, QStringLiteral("uploader"));
-}
+template <> struct Fields<Assets> {
+    using R = Assets;
+    static constexpr auto list = std::tuple{
+        custom("url", &R::url, &readText),
+        custom("id", &R::id, &readNumber),
+        custom("node_id", &R::nodeId, &readText),
+        custom("name", &R::name, &readText),
+        opt("label", &R::label),
+        custom("uploader", &R::uploader, &readRecord<Uploader>),
+        custom("content_type", &R::contentType, &readText),
+        custom("state", &R::state, &readText),
+        custom("size", &R::size, &readNumber),
+        custom("download_count", &R::downloadCount, &readNumber),
+        custom("created_at", &R::createdAt, &readText),
+        custom("updated_at", &R::updatedAt, &readText),
+        custom("browser_download_url", &R::browserDownloadUrl, &readText),
+    };
+};
 
-Assets Assets::fromJson(const nlohmann::json &json)
-{
-    Reader r(json, QStringLiteral("assets[]"));
-    Assets a;
-    a.url = r.text("url");
-    a.id = r.number("id");
-    a.nodeId = r.text("node_id");
-    a.name = r.text("name");
-    a.label = r.any("label");
-    a.uploader = r.record<Uploader>("uploader");
-    a.contentType = r.text("content_type");
-    a.state = r.text("state");
-    a.size = r.number("size");
-    a.downloadCount = r.number("download_count");
-    a.createdAt = r.text("created_at");
-    a.updatedAt = r.text("updated_at");
-    a.browserDownloadUrl = r.text("browser_download_url");
-    return a;
-}
+template <> struct Fields<KivorelConfigModel> {
+    using R = KivorelConfigModel;
+    static constexpr auto list = std::tuple{
+        custom("url", &R::url, &readText),
+        custom("assets_url", &R::assetsUrl, &readText),
+        custom("upload_url", &R::uploadUrl, &readText),
+        custom("html_url", &R::htmlUrl, &readText),
+        custom("id", &R::id, &readNumber),
+        custom("author", &R::author, &readRecord<Author>),
+        custom("node_id", &R::nodeId, &readText),
+        custom("tag_name", &R::tagName, &readText),
+        custom("target_commitish", &R::targetCommitish, &readText),
+        custom("name", &R::name, &readText),
+        opt("draft", &R::draft),
+        custom("description", &R::description, &readText),
+        opt("prerelease", &R::prerelease),
+        custom("created_at", &R::createdAt, &readText),
+        custom("published_at", &R::publishedAt, &readText),
+        custom("assets", &R::assets, &readAssets),
+        custom("tarball_url", &R::tarballUrl, &readText),
+        custom("zipball_url", &R::zipballUrl, &readText),
+        custom("body", &R::body, &readText),
+    };
+};
 
-KivorelConfigModel KivorelConfigModel::fromJson(const nlohmann::json &json)
+namespace {
+void readAssets(const Json &v, std::optional<QList<Assets>> &out, const Path &where)
 {
-    Reader r(json, QStringLiteral("configuration"));
-    KivorelConfigModel m;
-    m.url = r.text("url");
-    m.assetsUrl = r.text("assets_url");
-    m.uploadUrl = r.text("upload_url");
-    m.htmlUrl = r.text("html_url");
-    m.id = r.number("id");
-    m.author = r.record<Author>("author");
-    m.nodeId = r.text("node_id");
-    m.tagName = r.text("tag_name");
-    m.targetCommitish = r.text("target_commitish");
-    m.name = r.text("name");
-    m.draft = r.boolean("draft");
-    m.description = r.text("description");
-    m.prerelease = r.boolean("prerelease");
-    m.createdAt = r.text("created_at");
-    m.publishedAt = r.text("published_at");
-    if (const nlohmann::json *list = r.find("assets")) {
-        if (!list->is_array())
-            r.fail("assets", "a list");
-        QList<Assets> assets;
-        for (const auto &element : *list)
-            assets.append(Assets::fromJson(element));
-        m.assets = std::move(assets);
+    if (!v.is_array())
+        failKind(where, Kind::List, v);
+    auto &list = out.emplace();
+    list.reserve(qsizetype(v.size()));
+    std::size_t i = 0;
+    for (const auto &element : v) {
+        const Path here{&where, nullptr, i++};
+        if (!element.is_object())
+            failKind(here, Kind::Object, element);
+        readFields(element, list.emplace_back(), here);
     }
-    m.tarballUrl = r.text("tarball_url");
-    m.zipballUrl = r.text("zipball_url");
-    m.body = r.text("body");
-    return m;
 }
+} // namespace
+
+} // namespace kivorel::json
+
+namespace kivorel {
+
+namespace {
+template <class R>
+R readConfig(const nlohmann::json &j)
+{
+    try {
+        return json::read<R>(j);
+    } catch (const json::ReadError &e) {
+        throw ConfigTypeError(QString::fromUtf8(e.what()));
+    }
+}
+} // namespace
+
+Author Author::fromJson(const nlohmann::json &j) { return readConfig<Author>(j); }
+Uploader Uploader::fromJson(const nlohmann::json &j) { return readConfig<Uploader>(j); }
+Assets Assets::fromJson(const nlohmann::json &j) { return readConfig<Assets>(j); }
+KivorelConfigModel KivorelConfigModel::fromJson(const nlohmann::json &j) { return readConfig<KivorelConfigModel>(j); }
 
 } // namespace kivorel

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Kivorel.Core
 
 // Everything below the restart wrapper: the page navigator, then the message bars
-// and the busy overlay above every page.
+// and the busy overlay above every page. Named routes come through Navigator.
 Item {
     id: root
     LayoutMirroring.enabled: true
@@ -13,7 +13,25 @@ Item {
         id: navigator
         objectName: "navigator"
         anchors.fill: parent
-        initialItem: PlainRoutePage { routeName: VelmorinApp.initialRoute }
+    }
+
+    Connections {
+        target: Navigator
+        function onPushRequested(page, properties, replace) {
+            if (replace && navigator.depth > 0)
+                navigator.replace(navigator.currentItem, page, properties)
+            else
+                navigator.push(page, properties)
+        }
+        function onPopRequested() {
+            if (navigator.depth > 1)
+                navigator.pop()
+        }
+    }
+
+    Component.onCompleted: {
+        Navigator.resetStack()
+        Navigator.pushNamed(VelmorinApp.initialRoute)
     }
 
     SnackHost {

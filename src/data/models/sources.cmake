@@ -13,3 +13,9 @@ target_sources(kivorel_data PRIVATE
   models/kivorel_user_detail_model.h models/kivorel_user_detail_model.cpp)
 target_sources(kivorel_data PRIVATE
   models/kivorel_search_response_model.h models/kivorel_search_response_model.cpp)
+target_sources(kivorel_data PRIVATE
+  models/kivorel_splash_model.h models/kivorel_splash_model.cpp
+  models/home_widget_model.h models/home_widget_model.cpp
+  models/queries_model.h models/queries_model.cpp
+  models/ad_model.h models/ad_model.cpp
+  models/search_globals.h models/search_globals.cpp)

@@ -22,3 +22,5 @@ target_sources(kivorel_data PRIVATE
 target_sources(kivorel_data PRIVATE
   repositories/search/search_fetch.h repositories/search/search_fetch.cpp
   repositories/search/search_notifier.h repositories/search/search_notifier.cpp)
+target_sources(kivorel_data PRIVATE
+  repositories/splash/app_init_provider.h repositories/splash/app_init_provider.cpp)

@@ -25,14 +25,18 @@ bool DemoServiceProcess::start(const QStringList &extraArgs)
     m_process->start(executablePath(), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extraArgs);
     if (!m_process->waitForStarted(10000))
         return false;
-    QByteArray line;
-    while (!line.contains('\n')) {
+    // With TLS a second line names the configuration host.
+    const int lines = extraArgs.contains(QStringLiteral("--tls-cert")) ? 2 : 1;
+    QByteArray out;
+    while (out.count('\n') < lines) {
         if (!m_process->waitForReadyRead(10000))
             return false;
-        line += m_process->readAll();
+        out += m_process->readAll();
     }
-    const QUrl url(QString::fromUtf8(line.left(line.indexOf('\n'))).trimmed());
+    const QList<QByteArray> parts = out.split('\n');
+    const QUrl url(QString::fromUtf8(parts.at(0)).trimmed());
     m_port = url.port();
+    m_tlsHost = lines == 2 ? QString::fromUtf8(parts.at(1)).trimmed() : QString();
     return m_port > 0;
 }
 
@@ -49,6 +53,7 @@ void DemoServiceProcess::stop()
     }
     m_process.reset();
     m_port = 0;
+    m_tlsHost.clear();
 }
 
 bool DemoServiceProcess::isRunning() const

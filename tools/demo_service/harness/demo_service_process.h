@@ -27,7 +27,9 @@ public:
     DemoServiceProcess(const DemoServiceProcess &) = delete;
     DemoServiceProcess &operator=(const DemoServiceProcess &) = delete;
 
-    // Starts the service (extra arguments: --fixtures DIR, --media DIR); false on failure.
+    // Starts the service (extra arguments: --fixtures DIR, --media DIR, --tls-cert PEM
+    // --tls-key PEM [--tls-port N]); false on failure. The bootstrap archive's password
+    // is taken from $KIVOREL_DEMO_ARCHIVE_PASSWORD of this process.
     bool start(const QStringList &extraArgs = {});
     void stop();
     bool isRunning() const;
@@ -35,6 +37,8 @@ public:
     int port() const { return m_port; }
     // "http://127.0.0.1:<port>/": what the client keeps under "appURL".
     QString baseUrl() const;
+    // "localhost:<port>" of the TLS listener, the configuration host; empty without TLS.
+    QString tlsHost() const { return m_tlsHost; }
 
     // Scripted answers for an API path (no leading "/"), taken before the real
     // endpoint: `times` answers (-1 = until reset), only for `method` when given.
@@ -57,6 +61,7 @@ private:
 
     std::unique_ptr<QProcess> m_process;
     int m_port = 0;
+    QString m_tlsHost;
 };
 
 } // namespace kivorel::test
