@@ -8,6 +8,8 @@ export CCACHE_BASEDIR="$root"
 build="${KIVOREL_BUILD_DIR:-$root/build}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${KIVOREL_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
 # Headers newly listed in a folder's sources.cmake are not always noticed by an
-# existing autogen step; a rescan costs a second and keeps moc output complete.
-rm -f "$build"/src/*/*_autogen/timestamp
+# existing autogen step: after a reconfigure, make the libraries rescan for moc.
+for stamp in "$build"/src/*/*_autogen/timestamp; do
+  [ -f "$stamp" ] && [ "$build/build.ninja" -nt "$stamp" ] && rm -f "$stamp"
+done
 cmake --build "$build" -j "$(nproc)"
