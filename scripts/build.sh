@@ -8,8 +8,10 @@ export CCACHE_BASEDIR="$root"
 build="${KIVOREL_BUILD_DIR:-$root/build}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${KIVOREL_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
 # Headers newly listed in a folder's sources.cmake are not always noticed by an
-# existing autogen step: after a reconfigure, make the libraries rescan for moc.
-for stamp in "$build"/src/*/*_autogen/timestamp; do
-  [ -f "$stamp" ] && [ "$build/build.ninja" -nt "$stamp" ] && rm -f "$stamp"
-done
+# existing autogen step: when the build files change, the libraries rescan for moc.
+sum=$(find src app -name sources.cmake -o -name CMakeLists.txt | sort | xargs cat | md5sum)
+if [ "$sum" != "$(cat "$build/.kivorel-build-files" 2>/dev/null)" ]; then
+  rm -f "$build"/src/*/*_autogen/timestamp
+  echo "$sum" >"$build/.kivorel-build-files"
+fi
 cmake --build "$build" -j "$(nproc)"
