@@ -1,5 +1,7 @@
 #include "search/inline_search_source.h"
 
+#include "shell/shell_flags.h"
+
 namespace kivorel::catalogue {
 
 using search::kInlineSearchOwner;
@@ -37,21 +39,21 @@ std::shared_ptr<void> InlineSearchSource::watch(const QString &text, std::functi
         state::ProviderContainer::instance().watch(searchProvider({kInlineSearchOwner, text}), std::move(onChange)));
 }
 
+bool InlineSearchSource::isOpen() const
+{
+    return state::ProviderContainer::instance().read(showSearchWidgetProvider)->state();
+}
+
 void InlineSearchSource::setOpen(bool open)
 {
-    if (open == m_open)
-        return;
-    m_open = open;
-    const auto listeners = m_openListeners;
-    for (const auto &[id, fn] : listeners)
-        fn();
+    state::ProviderContainer::instance().read(showSearchWidgetProvider)->set(open);
 }
 
 std::shared_ptr<void> InlineSearchSource::watchOpen(std::function<void()> onChange)
 {
-    const quint64 id = m_nextListener++;
-    m_openListeners.emplace(id, std::move(onChange));
-    return std::shared_ptr<void>(nullptr, [this, id](void *) { m_openListeners.erase(id); });
+    auto &c = state::ProviderContainer::instance();
+    return std::make_shared<decltype(c.watch(showSearchWidgetProvider))>(
+        c.watch(showSearchWidgetProvider, std::move(onChange)));
 }
 
 void InlineSearchSource::resetCurrentPage()

@@ -16,23 +16,20 @@ public:
     void forget(const QString &text) override;
     std::shared_ptr<void> watch(const QString &text, std::function<void()> onChange) override;
 
-    bool isOpen() const override { return m_open; }
+    // The open flag is the shell's showSearchWidgetProvider.
+    bool isOpen() const override;
     void setOpen(bool open) override;
     std::shared_ptr<void> watchOpen(std::function<void()> onChange) override;
     void resetCurrentPage() override;
     void openSearchPage(const QString &text, bool clear) override;
     QCoro::Task<bool> showFilters() override;
 
-    // Wired by the shell (open flag, paginator, screen stack, filter dialog); until
-    // then the source keeps its own open flag.
+    // The paginator, the results page and the filter dialog come with the search
+    // page; until then these do nothing.
     std::function<void()> onResetCurrentPage;
     std::function<void(const QString &, bool)> onOpenSearchPage;
     std::function<QCoro::Task<bool>()> onShowFilters;
 
-private:
-    bool m_open = false;
-    std::map<quint64, std::function<void()>> m_openListeners;
-    quint64 m_nextListener = 1;
 };
 
 } // namespace kivorel::catalogue

@@ -128,6 +128,7 @@ Rectangle {
                 anchors { top: parent.top; horizontalCenter: parent.horizontalCenter }
                 active: shell.hasPage(panel)
                 source: active ? panel : ""
+                onLoaded: item.search = topBar.inlineSearch
             }
 
             Loader {

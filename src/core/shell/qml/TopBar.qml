@@ -7,6 +7,8 @@ Rectangle {
     id: bar
     objectName: "topBar"
     property LandingController shell
+    // One inline search for the pill here and its results panel in the content area.
+    readonly property InlineSearch inlineSearch: InlineSearch {}
     height: 70
     color: "#010102"
 
@@ -72,6 +74,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             active: bar.shell.hasPage(pill)
             source: active ? pill : ""
+            onLoaded: item.search = bar.inlineSearch
         }
 
         BarButton {
