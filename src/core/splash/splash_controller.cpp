@@ -51,12 +51,14 @@ QCoro::Task<std::optional<QString>> fetchArchive(std::shared_ptr<SettingsCache> 
     co_return co_await services.manageZip(address);
 }
 
-// A fresh GET "splash" at every bootstrap. Going through kivorelSplashDataProvider
-// (invalidate, then wait) left a damaged element in the state container that crashed
-// at process exit; until that is mended the splash fetches directly.
+// A fresh home payload at every bootstrap, kept for the run by its provider so the
+// top bar and the categories menu read the same answer.
 QCoro::Task<KivorelSplashModel> reloadHome()
 {
-    co_return co_await kivorelSplashData();
+    auto &container = state::ProviderContainer::instance();
+    container.invalidate(kivorelSplashDataProvider);
+    auto settled = container.future(kivorelSplashDataProvider);
+    co_return co_await std::move(settled);
 }
 
 QCoro::Task<bool> saveTokens(QString access, QString refresh)

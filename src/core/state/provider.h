@@ -290,7 +290,8 @@ struct FutureKind {
     {
         std::optional<State> next;
         try {
-            next = State::data(co_await create(std::move(ref)));
+            auto task = create(std::move(ref));
+            next = State::data(co_await std::move(task));
         } catch (...) {
             next = State::error(std::current_exception());
         }
@@ -746,8 +747,11 @@ void Watch<S>::release()
 template<class T>
 QCoro::Task<T> ProviderContainer::settled(Watch<AsyncValue<T>> watch)
 {
-    while (watch.state().isLoading())
-        co_await NextChange{watch.element()};
+    while (watch.state().isLoading()) {
+        // A named awaiter: GCC 12 may destroy a braced temporary inside co_await twice.
+        NextChange next{watch.element()};
+        co_await next;
+    }
     const AsyncValue<T> &state = watch.state();
     if (state.hasError()) {
         if (state.exception())
