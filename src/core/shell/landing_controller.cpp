@@ -1,5 +1,7 @@
 #include "shell/landing_controller.h"
 
+#include "repositories/splash/app_init_provider.h"
+
 #include "platform/deep_links.h"
 #include "platform/window_manager.h"
 #include "shell/session.h"
@@ -110,6 +112,11 @@ LandingController::LandingController(QObject *parent) : QObject(parent)
         if (self)
             emit self->sessionChanged();
     });
+    m_watches.push_back(std::make_shared<decltype(c.watch(kivorelSplashDataProvider))>(
+        c.watch(kivorelSplashDataProvider, [self] {
+            if (self)
+                emit self->bannerChanged();
+        })));
     m_fullScreen = ShellWindow::current().isFullScreen();
 
     // The stack holds exactly a home screen, also when it survived a restart.
@@ -138,6 +145,14 @@ ScreensNotifier &LandingController::screens() const
 }
 
 bool LandingController::sideBarOpen() const { return flag(sideBarIsOpenProvider); }
+QString LandingController::homeBanner() const
+{
+    const auto value = state::ProviderContainer::instance().read(kivorelSplashDataProvider);
+    if (!value.hasValue() || !value.value().messageHomePage)
+        return {};
+    return QString::fromStdString(*value.value().messageHomePage);
+}
+
 bool LandingController::showSearch() const { return flag(showSearchWidgetProvider); }
 bool LandingController::showCategories() const { return flag(showCategoriesWidgetProvider); }
 bool LandingController::showDashboard() const { return flag(showDashboardWidgetProvider); }

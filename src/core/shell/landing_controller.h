@@ -47,6 +47,8 @@ class LandingController : public QObject {
     Q_PROPERTY(bool askingToClose READ askingToClose NOTIFY askingToCloseChanged)
     Q_PROPERTY(bool signedInShown READ signedInShown NOTIFY sessionChanged)
     Q_PROPERTY(QString userId READ userId NOTIFY sessionChanged)
+    // The home payload's "message_home_page"; empty while it loads, after an error or when absent.
+    Q_PROPERTY(QString homeBanner READ homeBanner NOTIFY bannerChanged)
 
 public:
     // Texts of the shell.
@@ -70,6 +72,7 @@ public:
     bool askingToClose() const { return m_askingToClose; }
     bool signedInShown() const;
     QString userId() const;
+    QString homeBanner() const;
 
     // Whether a page file of another module is built in yet (Loaders of optional parts).
     Q_INVOKABLE static bool hasPage(const QString &qrcUrl);
@@ -111,6 +114,7 @@ signals:
     void screensChanged();
     void askingToCloseChanged();
     void sessionChanged();
+    void bannerChanged();
 
 private:
     bool mayClose();

@@ -64,6 +64,32 @@ Rectangle {
         }
     }
 
+    // The home payload's banner takes the free width between the two groups.
+    Item {
+        anchors { left: startGroup.right; right: endGroup.left; top: parent.top; bottom: parent.bottom }
+        visible: bar.shell.homeBanner.length > 0
+        Rectangle {
+            objectName: "homeBanner"
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 32, banner.implicitWidth + 32)
+            height: banner.implicitHeight + 16
+            radius: 8
+            color: "#E98308"
+            StyledText {
+                id: banner
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignRight
+                textStyle: "textIranSansDescriptionNormalDark"
+                text: bar.shell.homeBanner
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+    }
+
     Row {
         id: endGroup
         anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
