@@ -4,6 +4,7 @@
 
 #include "downloads/download_manager.h"
 #include "platform/deep_links.h"
+#include "repositories/splash/app_init_provider.h"
 #include "store/database_helper.h"
 #include "shell/landing_controller.h"
 #include "state/clear_everything.h"
@@ -287,3 +288,27 @@ TEST_F(Shell, UserBoxFollowsSignInAndSignOutAcrossRestarts)
 }
 
 } // namespace
+
+TEST_F(Shell, HomeBannerShowsOnlyAPresentNonEmptyMessage)
+{
+    const struct {
+        const char *name;
+        nlohmann::json payload;
+        QString banner;
+    } cases[] = {
+        {"message", {{"message_home_page", "به نسخه نمایشی خوش آمدید"}}, QStringLiteral("به نسخه نمایشی خوش آمدید")},
+        {"absent", nlohmann::json::object(), QString()},
+        {"empty", {{"message_home_page", ""}}, QString()},
+        {"wrong kind", {{"message_home_page", 5}}, QString()},
+    };
+    auto &container = state::ProviderContainer::instance();
+    for (const auto &c : cases) {
+        ASSERT_TRUE(demo().script("splash", 200, c.payload));
+        container.invalidate(kivorelSplashDataProvider);
+        LandingController shell;
+        ASSERT_TRUE(test::waitUntil([&] { return !container.read(kivorelSplashDataProvider).isLoading(); }))
+            << c.name;
+        EXPECT_EQ(shell.homeBanner(), c.banner) << c.name;
+        ASSERT_TRUE(demo().reset());
+    }
+}
