@@ -16,25 +16,10 @@ Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
 
 using namespace std::chrono_literals;
+using kivorel::test::changedShare;
 using kivorel::test::waitUntil;
 
 namespace {
-
-// Share of sampled pixels that differ between two frames.
-double changedShare(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 0;
-    int changed = 0, total = 0;
-    for (int y = 0; y < a.height(); y += 4) {
-        for (int x = 0; x < a.width(); x += 4) {
-            ++total;
-            if (a.pixel(x, y) != b.pixel(x, y))
-                ++changed;
-        }
-    }
-    return double(changed) / total;
-}
 
 bool hasPicture(const QImage &image)
 {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QImage;
 class QQuickItem;
 
 #include <chrono>
@@ -17,6 +18,9 @@ bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds time
 void spin(std::chrono::milliseconds duration);
 
 QString readFile(const QString &path);
+
+// Share of sampled pixels (every fourth row and column) that differ between two frames.
+double changedShare(const QImage &a, const QImage &b);
 
 // Depth-first search of the visual item tree by objectName.
 QQuickItem *findItem(QQuickItem *root, const QString &objectName);
