@@ -3,7 +3,10 @@
 #include "app/velmorin_app.h"
 #include "log/app_logger.h"
 #include "test_support.h"
+#include "ui/busy_overlay.h"
 #include "ui/snack_mixin.h"
+
+#include <QtTest/QTest>
 
 #include <QDir>
 #include <QJSValue>
@@ -133,4 +136,46 @@ TEST_F(RootWindow, ShowsThePersianThemeAndAMessageBar)
     EXPECT_EQ(green.rgb(), QColor::fromRgba(SnackMixin::kSuccessColor).rgb());
     EXPECT_EQ(shot.pixelColor(1366 / 3 - 4, 768 - 6).rgb(), QColor::fromRgba(0xFF010102).rgb());
     SnackMixin::instance().dismissCurrent();
+}
+
+TEST_F(RootWindow, MouseDragScrollsAListAndTheBusyOverlayLetsInputThrough)
+{
+    QQmlComponent page(s_engine);
+    page.setData(R"qml(
+        import QtQuick
+        Rectangle {
+            color: "#010102"
+            property int clicks: 0
+            ListView {
+                objectName: "list"
+                anchors.fill: parent
+                model: 200
+                delegate: Rectangle { width: ListView.view.width; height: 40; color: index % 2 ? "#161D25" : "#0C0F14" }
+            }
+            MouseArea { objectName: "clicker"; x: 0; y: 0; width: 60; height: 60; onClicked: parent.clicks++ }
+        })qml",
+                 QUrl("qrc:/test/ListPage.qml"));
+    ASSERT_TRUE(page.isReady()) << page.errorString().toStdString();
+    QObject *root = page.create();
+    QJSValue nav = s_engine->newQObject(navigator());
+    nav.property("push").callWithInstance(nav, {s_engine->newQObject(root)});
+    test::spin(600ms); // the push transition
+
+    auto *list = test::findItem(s_window->contentItem(), "list");
+    ASSERT_NE(list, nullptr);
+    const QPoint from(683, 600), to(683, 200);
+    QTest::mousePress(s_window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 10; ++i) {
+        QTest::mouseMove(s_window, from + (to - from) * i / 10, 16);
+    }
+    QTest::mouseRelease(s_window, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(test::waitUntil([&] { return list->property("contentY").toDouble() > 100; }, 2s))
+        << list->property("contentY").toDouble();
+
+    BusyOverlay::instance().show();
+    test::spin(50ms);
+    QTest::mouseClick(s_window, Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_EQ(root->property("clicks").toInt(), 1);
+    BusyOverlay::instance().dismiss();
+    nav.property("pop").callWithInstance(nav);
 }

@@ -57,6 +57,8 @@ QStringList messages(const QString &log)
 TEST(Startup, LogsTheNineStepsInOrderWhenTheTaskStoreFails)
 {
     QTemporaryDir home;
+    // A folder where the store's lock file belongs makes opening it fail.
+    ASSERT_TRUE(QDir(home.path()).mkpath("Documents/downloads.lock"));
     const ClientRun run = runClient(home.path());
     ASSERT_EQ(run.exitCode, 0) << run.console.toStdString();
 
@@ -84,7 +86,8 @@ TEST(Startup, LogsTheNineStepsInOrderWhenTheTaskStoreFails)
         EXPECT_TRUE(main[i].startsWith(expected[i])) << main[i].toStdString();
 
     const int failed = lines.indexOf("[main] 3. Database init failed (see error above)");
-    if (failed >= 0) {
+    ASSERT_GE(failed, 0) << run.log.toStdString();
+    {
         // The error with its stack trace comes right before the failure line.
         int errorLine = failed - 1;
         while (errorLine > 0 && lines[errorLine].startsWith('#'))
@@ -96,6 +99,15 @@ TEST(Startup, LogsTheNineStepsInOrderWhenTheTaskStoreFails)
     EXPECT_TRUE(lines.contains("[VelmorinApp] build() called"));
     // The log file holds lines the console holds too.
     EXPECT_TRUE(run.console.contains("[main] 9. "));
+}
+
+TEST(Startup, OpensTheTaskStore)
+{
+    QTemporaryDir home;
+    const ClientRun run = runClient(home.path());
+    ASSERT_EQ(run.exitCode, 0) << run.console.toStdString();
+    EXPECT_TRUE(messages(run.log).contains("[main] 3. Database initialized")) << run.log.toStdString();
+    EXPECT_TRUE(QFile::exists(home.path() + "/Documents/downloads.store"));
 }
 
 TEST(Startup, RunsWithoutAWritableDocumentsFolder)
