@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -170,6 +171,22 @@ TEST_F(CatalogueScreens, TheCategoriesMenuOpensOverTheHomeScreen)
     menu->selectKind(2);
     test::spin(200ms);
     shoot(QStringLiteral("categories_menu_film_genres.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CatalogueScreens, CodeSheetsAndTextFieldsLoad)
+{
+    for (const char *url : {"qrc:/Kivorel/Core/ui/qml/VerifyCode.qml", "qrc:/Kivorel/Core/ui/qml/VerifyEmailCode.qml",
+                            "qrc:/Kivorel/Core/ui/qml/KivorelTextFields.qml", "qrc:/Kivorel/Core/ui/qml/GetCoverBadge.qml",
+                            "qrc:/Kivorel/Core/ui/qml/GetSeriesCoverBadge.qml",
+                            "qrc:/Kivorel/Core/ui/qml/GetSliderCoverBadge.qml"}) {
+        QQmlComponent component(s_engine, QUrl(QString::fromLatin1(url)));
+        std::unique_ptr<QObject> object(component.create());
+        EXPECT_NE(object, nullptr) << url << component.errorString().toStdString();
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
@@ -54,6 +55,8 @@ ImageCache::ImageCache(Options options, QObject *parent)
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // A lost last write costs a download, not data: no sync per insert.
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS images (address TEXT PRIMARY KEY, file TEXT NOT NULL, "
                           "size INTEGER NOT NULL, last_use INTEGER NOT NULL, expiry INTEGER NOT NULL)"));
     q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS images_last_use ON images(last_use)"));
@@ -67,6 +70,8 @@ ImageCache::~ImageCache()
     *m_alive = false;
     {
         auto db = QSqlDatabase::database(m_connection, false);
+        if (m_inTransaction)
+            db.commit();
         db.close();
     }
     QSqlDatabase::removeDatabase(m_connection);
@@ -202,11 +207,22 @@ void ImageCache::store(const QString &address, const QByteArray &bytes, qint64 l
 {
     const QString file = fileFor(QUrl(address));
     QSaveFile out(QDir(m_options.folder).filePath(file));
+    out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         AppLogger::instance().log(QStringLiteral("image cache: cannot write a file"));
         return;
     }
-    QSqlQuery q(QSqlDatabase::database(m_connection));
+    // Inserts of one burst of downloads share a transaction, committed once the
+    // event loop is free again.
+    auto db = QSqlDatabase::database(m_connection);
+    if (!m_inTransaction && db.transaction()) {
+        m_inTransaction = true;
+        QTimer::singleShot(0, this, [this] {
+            QSqlDatabase::database(m_connection).commit();
+            m_inTransaction = false;
+        });
+    }
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO images (address, file, size, last_use, expiry) "
                              "VALUES (?, ?, ?, ?, ?)"));
     q.addBindValue(address);

@@ -76,6 +76,7 @@ private:
     QHash<QString, QList<Waiter>> m_waiting; // address -> views waiting for it
     int m_networkRequests = 0;
     qint64 m_lastStamp = 0;
+    bool m_inTransaction = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import Kivorel.Core
+
+// PIN cells, left to right: the last character shows 500 ms, then a dot glyph.
+// A long press offers the clipboard's text, trimmed and cut to the cells.
+Item {
+    id: pin
+    property int length: 4
+    property string code
+    property bool digits: true
+    property bool hasError: false
+    signal edited(string code)
+
+    implicitWidth: 320
+    implicitHeight: 48
+    LayoutMirroring.enabled: false
+
+    TextInput {
+        id: hidden
+        opacity: 0
+        width: 1; height: 1
+        maximumLength: pin.length
+        inputMethodHints: pin.digits ? Qt.ImhDigitsOnly : Qt.ImhNone
+        text: pin.code
+        onTextEdited: { pin.edited(text); revealLast.restart() }
+    }
+    Timer { id: revealLast; interval: 500 }
+
+    Row {
+        anchors.fill: parent
+        spacing: (width - pin.length * 48) / Math.max(1, pin.length - 1)
+        Repeater {
+            model: pin.length
+            delegate: Rectangle {
+                required property int index
+                readonly property bool filled: index < pin.code.length
+                width: 48; height: 48; radius: 8
+                color: "transparent"
+                border.width: 2
+                border.color: pin.hasError ? "#FF5252" : !pin.enabled ? "#9E9E9E" : filled ? "#E98308"
+                              : index === pin.code.length ? "#2196F3" : "#2A2E35"
+                Text {
+                    anchors.centerIn: parent
+                    visible: parent.filled
+                    textFormat: Text.PlainText
+                    readonly property bool clear: revealLast.running && index === pin.code.length - 1
+                    text: clear ? pin.code.charAt(index) : String.fromCharCode(0xEAD6)
+                    font: clear ? StyleConstants.fontOf("IranSansMedium", 16) : Qt.font({ family: EvaIcons.family, pixelSize: 15 })
+                    color: "white"
+                    opacity: visible ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                }
+            }
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: hidden.forceActiveFocus()
+        onPressAndHold: {
+            const offer = VerifyEmailCodeState.pasteText(clipboardProbe.text(), pin.length)
+            if (offer !== "") { pasteDialog.offer = offer; pasteDialog.open() }
+        }
+    }
+    QtObject {
+        id: clipboardProbe
+        function text() { hidden.selectAll(); hidden.text = ""; hidden.paste(); const t = hidden.text; hidden.text = pin.code; return t }
+    }
+    Dialog {
+        id: pasteDialog
+        property string offer
+        title: "Paste Code"
+        width: 360
+        modal: true
+        anchors.centerIn: parent
+        contentItem: Text {
+            textFormat: Text.StyledText // the clipboard text is escaped above
+            wrapMode: Text.Wrap
+            color: "white"
+            text: "Do you want to paste this code <b><font color='#81C784'>" + pasteDialog.offer.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</font></b> ?"
+        }
+        footer: DialogButtonBox {
+            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { text: "Paste"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+        onAccepted: pin.edited(offer)
+    }
+}

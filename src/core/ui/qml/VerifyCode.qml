@@ -1,0 +1,73 @@
+import QtQuick
+import Kivorel.Core
+
+// The password-recovery code sheet; the page handles resendRequested and submitted.
+Flickable {
+    id: sheet
+    property bool hasError: false
+    property alias codeLength: state_.codeLength
+    readonly property VerifyCodeState sheetState: VerifyCodeState { id: state_ }
+    signal resendRequested()
+    signal submitted(string code, string password)
+
+    contentHeight: column.implicitHeight
+    implicitHeight: column.implicitHeight
+    Component.onCompleted: {
+        state_.resendRequested.connect(resendRequested)
+        state_.submitted.connect(submitted)
+    }
+    Component.onDestruction: state_.stop()
+
+    Column {
+        id: column
+        width: sheet.width
+        spacing: 16
+        Text { text: "فراموشی رمز عبور"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 18); anchors.horizontalCenter: parent.horizontalCenter }
+        Text { visible: sheet.hasError; text: "خطایی رخ داد! مجدد امتحان نمایید"; textFormat: Text.PlainText; color: "#FF5252"; anchors.horizontalCenter: parent.horizontalCenter }
+        PinInput {
+            anchors.horizontalCenter: parent.horizontalCenter
+            length: state_.codeLength
+            code: state_.code
+            onEdited: code => state_.code = code
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            layoutDirection: Qt.RightToLeft
+            Text { text: AppLocalizations.count_down(state_.countdown); textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 16) }
+            Text {
+                text: "ارسال مجدد"
+                textFormat: Text.PlainText
+                color: state_.resendEnabled ? "#E98308" : "#9E9E9E"
+                font: StyleConstants.fontOf("IranSansBold", 14)
+                MouseArea { anchors.fill: parent; enabled: state_.resendEnabled; onClicked: state_.resend() }
+            }
+        }
+        KivorelTextFields {
+            id: password
+            width: parent.width
+            icon: "lock-outline"
+            title: "رمز عبور جدید"; subtitle: "رمز عبور جدید را وارد نمایید"
+            isPasswordTextFiled: true
+            opacity: 0
+            NumberAnimation on opacity { to: 1; duration: 400 }
+        }
+        KivorelTextFields {
+            id: repeat
+            width: parent.width
+            icon: "lock-outline"
+            title: "تکرار رمز عبور جدید"; subtitle: "تکرار رمز عبور جدید را وارد نمایید"
+            isPasswordTextFiled: true
+            opacity: 0
+            NumberAnimation on opacity { to: 1; duration: 400 }
+        }
+        Text { visible: state_.mismatch; text: "رمز عبور وارد شده یکسان نیست"; textFormat: Text.PlainText; color: "#FF5252"; anchors.horizontalCenter: parent.horizontalCenter }
+        Text { visible: state_.emptyPassword; text: "رمز عبور جدید را وارد نمایید"; textFormat: Text.PlainText; color: "#FF5252"; anchors.horizontalCenter: parent.horizontalCenter }
+        ActionIconButton {
+            visible: state_.canConfirm
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: "تایید"
+            onPressed: state_.confirm(password.text, repeat.text)
+        }
+    }
+}
