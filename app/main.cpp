@@ -2,16 +2,19 @@
 #include "app/kivorel_application.h"
 #include "app/startup.h"
 #include "app/velmorin_app.h"
+#include "bootstrap/installation_settings.h"
 #include "downloads/download_manager.h"
 #include "catalogue_module.h"
 #include "log/app_logger.h"
 #include "platform/deep_links.h"
 #include "net/api_base_core.h"
 #include "platform/window_manager.h"
+#include "routes/navigator.h"
 #include "storage/session_vault.h"
 #include "store/database_helper.h"
 #include "util/spawn.h"
 
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -68,12 +71,27 @@ void reportFirstFrame(QQuickWindow *window)
         Qt::SingleShotConnection);
 }
 
+// For the bootstrap benchmark: from the splash screen's first frame to "/landing".
+void reportBootstrap(QQuickWindow *window)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [clock] { clock->start(); }, Qt::SingleShotConnection);
+    QObject::connect(&Navigator::instance(), &Navigator::routesChanged, window, [clock] {
+        if (!clock->isValid() || Navigator::instance().currentRoute() != QLatin1String("/landing"))
+            return;
+        std::printf("BOOTSTRAP_MS %.3f\n", clock->nsecsElapsed() / 1e6);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+}
+
 QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
 {
     auto &log = AppLogger::instance();
 
     log.init();
     log.log(QStringLiteral("[main] 1. Logger ready"));
+    InstallationSettings::warmUpTrustStore();
 
     // The session lives in the keychain; views ask for it synchronously later.
     co_await SessionVault::instance().load();
@@ -116,6 +134,8 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
 
     if (qEnvironmentVariableIsSet("KIVOREL_REPORT_FIRST_FRAME"))
         reportFirstFrame(window);
+    if (qEnvironmentVariableIsSet("KIVOREL_REPORT_BOOTSTRAP"))
+        reportBootstrap(window);
 }
 
 } // namespace

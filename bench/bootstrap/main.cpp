@@ -1,7 +1,9 @@
 // The splash screen's bootstrap (configuration over HTTPS, the AES archive, the home
 // payload, then "/landing") against the demo service, against curl making the same
-// three requests plus libzip decrypting the archive. The splash has no fixed minimum
-// display time, so none is left out. Median of several runs each.
+// three requests plus libzip decrypting the archive. The figure is the program's
+// first start: a fresh process each run, timed from the splash's first frame. The
+// splash has no fixed minimum display time, so none is left out. Median of several
+// runs each; repeat bootstraps inside one process are printed too.
 #include "bench_support.h"
 #include "splash_fixture.h"
 #include "splash/splash_controller.h"
@@ -46,6 +48,32 @@ double clientRun()
     if (!waitFor([&] { return !route.isEmpty() || controller.errorShown(); }) || route != QLatin1String("/landing"))
         return -1;
     return clock.nsecsElapsed() / 1e6;
+}
+
+// One start of the program with an empty profile, until it reports "/landing".
+double programRun()
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("KIVOREL_REPORT_BOOTSTRAP"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(KIVOREL_BINARY_DIR "/bin/kivorel"), {});
+    double ms = -1;
+    while (child.waitForReadyRead(30000) || child.canReadLine()) {
+        const QByteArray line = child.readLine().trimmed();
+        if (line.startsWith("BOOTSTRAP_MS ")) {
+            ms = line.mid(13).toDouble();
+            break;
+        }
+    }
+    if (!child.waitForFinished(10000)) {
+        child.kill();
+        child.waitForFinished();
+    }
+    return ms;
 }
 
 QByteArray curl(const QStringList &args)
@@ -110,29 +138,30 @@ int main(int argc, char **argv)
     LocalStorageCore::setFilePath(prefs.filePath(QStringLiteral("preferences.ini")));
     SessionVault::instance().setKeychainEnabled(false);
 
-    const double first = clientRun(); // pays the one-time trust-store load of the process
-    if (first < 0) {
-        std::fprintf(stderr, "the bootstrap did not reach /landing\n");
-        return 1;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "run under a display, e.g. xvfb-run -a %s\n", argv[0]);
+        return 2;
     }
-    constexpr int kRuns = 15;
-    std::vector<double> client, baseline;
+    constexpr int kRuns = 9;
+    std::vector<double> program, inProcess, baseline;
     const QString ca = boot.caPath();
+    programRun(); // warm the disk cache
     for (int i = 0; i < kRuns; ++i) {
+        const double p = programRun();
         const double c = clientRun();
         const double b = baselineRun(boot.demo.tlsHost(), ca, boot.demo.baseUrl());
-        if (c < 0 || b < 0) {
-            std::fprintf(stderr, "a run failed\n");
+        if (p < 0 || c < 0 || b < 0) {
+            std::fprintf(stderr, "a run failed (program %.1f, in process %.1f, curl %.1f)\n", p, c, b);
             return 1;
         }
-        client.push_back(c);
+        program.push_back(p);
+        inProcess.push_back(c);
         baseline.push_back(b);
     }
     using kivorel::bench::median;
-    std::printf("first bootstrap of the process: %.1f ms (loads the trust store once)\n", first);
-    std::printf("bootstrap to /landing: %.1f ms; curl x3 + libzip: %.1f ms (median of %d); "
-                "fixed minimum display time left out: 0 ms\n",
-                median(client), median(baseline), kRuns);
-    kivorel::bench::printFigure("bootstrap_time_ratio", median(client) / median(baseline), 2.0);
+    std::printf("first start, splash's first frame to /landing: %.1f ms; repeat bootstrap in one process: %.1f ms; "
+                "curl x3 + libzip: %.1f ms (median of %d); fixed minimum display time left out: 0 ms\n",
+                median(program), median(inProcess), median(baseline), kRuns);
+    kivorel::bench::printFigure("bootstrap_time_ratio", median(program) / median(baseline), 2.0);
     return 0;
 }

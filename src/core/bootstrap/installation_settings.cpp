@@ -9,6 +9,9 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <future>
+#include <mutex>
+
 namespace kivorel {
 
 namespace {
@@ -29,7 +32,27 @@ QChar requiredDigit(QSettings &ini, const QString &path, const char *key)
     return value.at(0);
 }
 
+// Read once per process, on a worker thread from the first call on.
+const std::shared_future<QList<QSslCertificate>> &systemCaLoad()
+{
+    static std::once_flag started;
+    static std::shared_future<QList<QSslCertificate>> list;
+    std::call_once(started, [] {
+        list = std::async(std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); }).share();
+    });
+    return list;
+}
+
 } // namespace
+
+void InstallationSettings::warmUpTrustStore(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    QSettings ini(path, QSettings::IniFormat);
+    if (!ini.value(QStringLiteral("bootstrap/extraCaFile")).toString().isEmpty())
+        systemCaLoad();
+}
 
 QString InstallationSettings::defaultPath()
 {
@@ -85,9 +108,8 @@ QSslConfiguration InstallationSettings::sslConfiguration() const
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     if (extraCaCertificates.isEmpty())
         return config;
-    // An explicit CA list replaces the platform's on-demand roots, so they are listed
-    // too. Reading them takes a few hundred milliseconds: once per run.
-    static const QList<QSslCertificate> systemCas = QSslConfiguration::systemCaCertificates();
+    // An explicit CA list replaces the platform's on-demand roots, so they are listed too.
+    const QList<QSslCertificate> &systemCas = systemCaLoad().get();
     QList<QSslCertificate> cas = config.caCertificates();
     QSet<QSslCertificate> seen(cas.cbegin(), cas.cend());
     for (const auto *list : {&systemCas, &extraCaCertificates})

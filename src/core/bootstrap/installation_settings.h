@@ -47,6 +47,12 @@ struct InstallationSettings {
     // The platform's trusted CAs plus the extra ones, with normal peer verification.
     QSslConfiguration sslConfiguration() const;
 
+    // With an extra CA the platform's CA list must be read in full, which takes a few
+    // hundred milliseconds: start-up begins that on a worker thread so the first
+    // bootstrap finds it ready. Does nothing when the installation names no extra CA.
+    static void warmUpTrustStore(const QString &path);
+    static void warmUpTrustStore() { warmUpTrustStore(defaultPath()); }
+
     // Makes every connection of this process trust the extra CAs too (start-up,
     // so the service client reaches a host signed by them).
     void trustExtraCaProcessWide() const;
