@@ -93,8 +93,9 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
     log.log(QStringLiteral("[main] 1. Logger ready"));
     InstallationSettings::warmUpTrustStore();
 
-    // The session lives in the keychain; views ask for it synchronously later.
-    co_await SessionVault::instance().load();
+    // The session lives in the keychain; views ask for it synchronously, so it is in
+    // memory before the view tree is attached. The keychain answers meanwhile.
+    auto sessionLoad = SessionVault::instance().load();
 
     const QString mpvVersion = initialiseMediaEngine();
     log.log(QStringLiteral("[main] 2. Media engine initialized (libmpv client API %1)").arg(mpvVersion));
@@ -122,6 +123,7 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
     startup::configLoading();
     log.log(QStringLiteral("[main] 7. Loading config done"));
 
+    co_await std::move(sessionLoad);
     log.log(QStringLiteral("[main] 8. Starting root application"));
     try {
         VelmorinApp::instance().build();
