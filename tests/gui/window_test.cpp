@@ -64,8 +64,14 @@ TEST_F(RootWindow, OpensAtItsSizeAndRefusesToShrinkBelowTheMinimum)
     EXPECT_EQ(s_window->minimumSize(), QSize(1266, 712));
     EXPECT_TRUE(s_window->flags() & Qt::FramelessWindowHint);
     EXPECT_EQ(s_window->color(), QColor::fromRgba(0xFF010102));
+    // The shrink reaches the window through the X server, late on a loaded machine:
+    // wait for it to land and be undone.
+    bool shrunk = false;
+    auto watch = QObject::connect(s_window, &QWindow::widthChanged, s_window, [&](int w) { shrunk |= w < 1266; });
     s_window->resize(1000, 600);
-    test::spin(200ms);
+    test::waitUntil([&] { return shrunk && s_window->width() >= 1266 && s_window->height() >= 712; }, 3s);
+    QObject::disconnect(watch);
+    test::spin(100ms);
     EXPECT_GE(s_window->width(), 1266);
     EXPECT_GE(s_window->height(), 712);
     s_window->resize(1366, 768);
