@@ -134,6 +134,11 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
     }
     log.log(QStringLiteral("[main] 9. Root application started"));
 
+    // Tests end a run a while after start-up, however long start-up took on a busy machine.
+    bool ok = false;
+    const int quitAfter = qEnvironmentVariableIntValue("KIVOREL_QUIT_AFTER_MS", &ok);
+    if (ok && quitAfter > 0)
+        QTimer::singleShot(quitAfter, qApp, &QCoreApplication::quit);
     if (qEnvironmentVariableIsSet("KIVOREL_REPORT_FIRST_FRAME"))
         reportFirstFrame(window);
     if (qEnvironmentVariableIsSet("KIVOREL_REPORT_BOOTSTRAP"))
@@ -167,12 +172,6 @@ int main(int argc, char *argv[])
     catalogue::install();
     auto engine = std::make_unique<QQmlApplicationEngine>();
     spawn(startUp(engine.get()), QStringLiteral("start-up"));
-
-    // Tests and benchmarks end a run after a while.
-    bool ok = false;
-    const int quitAfter = qEnvironmentVariableIntValue("KIVOREL_QUIT_AFTER_MS", &ok);
-    if (ok && quitAfter > 0)
-        QTimer::singleShot(quitAfter, &app, &QCoreApplication::quit);
 
     const int code = app.exec();
     engine.reset();

@@ -1,8 +1,12 @@
-// Reading a large title answer into KivorelDetailModel, against nlohmann's bare parse of
-// the same bytes, and the heap the record holds against the size of its JSON text.
+// Reading the demo service's largest title answer (its long-running series) into
+// KivorelDetailModel, against nlohmann's bare parse of the same bytes, and the heap the
+// record holds against the size of its JSON text.
 
+#include "catalogue/catalogue.h"
+#include "demo_service_process.h"
 #include "models/kivorel_detail_model.h"
-#include "title_generator.h"
+
+#include <httplib.h>
 
 #include <malloc.h>
 
@@ -58,12 +62,27 @@ double bestOf(int rounds, int perRound, F &&f)
 
 int main()
 {
-    const std::string text = kivorel::bench::seriesTitleJson(8, 16);
+    std::string text;
+    const auto &series = demo::catalogue::longRunningSeries();
+    {
+        kivorel::test::DemoServiceProcess demo;
+        if (!demo.start()) {
+            std::fprintf(stderr, "the demo service did not start\n");
+            return 1;
+        }
+        httplib::Client client("127.0.0.1", demo.port());
+        const auto answer = client.Get("/single?post_id=" + std::to_string(series.postId));
+        if (!answer || answer->status != 200) {
+            std::fprintf(stderr, "the demo service did not answer the title\n");
+            return 1;
+        }
+        text = answer->body;
+    }
 
-    // Check once that the generated answer reads.
+    // Check once that the answer reads as the series it is.
     const auto check = kivorel::KivorelDetailModel::fromJson(nlohmann::json::parse(text));
-    if (check.seriesOnlinePlay.size() != 8 || check.seriesOnlinePlay[0][0].playLink.size() != 16) {
-        std::fprintf(stderr, "generated title did not read as expected\n");
+    if (check.seriesOnlinePlay.size() != std::size_t(series.seasons)) {
+        std::fprintf(stderr, "the title answer did not read as expected\n");
         return 1;
     }
 

@@ -62,6 +62,9 @@ std::vector<Genre> makeGenres()
             {"mystery", "رازآلود"}};
 }
 
+// The last series of the list.
+constexpr std::size_t kLongRunningIndex = kFilmSeeds.size() + kSeriesSeeds.size() - 1;
+
 std::vector<Title> makeTitles()
 {
     const auto &gs = genres();
@@ -103,6 +106,13 @@ std::vector<Title> makeTitles()
         t.color = kPalette[i % (sizeof kPalette / sizeof *kPalette)];
         out.push_back(std::move(t));
     }
+    // One long-running series, subtitled and dubbed, as large as real ones get: its title
+    // answer is the catalogue's largest (the records benchmark reads it).
+    Title &longest = out[kLongRunningIndex];
+    longest.status = "در حال پخش";
+    longest.seasons = 10;
+    longest.episodesPerSeason = 24;
+    longest.dubbed = longest.subtitle = longest.online = true;
     return out;
 }
 
@@ -131,6 +141,8 @@ const Title *find(long long postId)
             return &t;
     return nullptr;
 }
+
+const Title &longRunningSeries() { return titles()[kLongRunningIndex]; }
 
 nlohmann::json toSearchResult(const Title &t, const std::string &baseUrl)
 {

@@ -45,6 +45,8 @@ const std::vector<Genre> &genres();
 // At least 60 titles, films and series mixed, in post id order.
 const std::vector<Title> &titles();
 const Title *find(long long postId);
+// The long-running series (10 seasons of 24 episodes): the largest title answer.
+const Title &longRunningSeries();
 
 // A hit as the search endpoints answer it ("postID", "type", "image", "rate",
 // "votes", "title", "dubbed", "subtitle", "percent_like", "release", "online",
