@@ -1,11 +1,18 @@
-// The inline search panel and the categories menu on screen under Xvfb, over the
-// demo service; screenshots go to build/screenshots/.
+// The inline search panel, and the shell with its categories menu over the home
+// screen, on screen under Xvfb over the demo service; screenshots go to
+// build/screenshots/.
 #include "await_task.h"
 #include "catalogue_module.h"
 #include "demo_service_process.h"
 #include "images/cached_image.h"
+#include "models/search_globals.h"
+#include "platform/window_manager.h"
+#include "repositories/splash/app_init_provider.h"
+#include "repositories/user/user_detail_provider.h"
 #include "shell/categories/categories_menu.h"
 #include "shell/search/inline_search.h"
+#include "state/screens.h"
+#include "storage/jwt_token_helper.h"
 #include "storage/local_storage_core.h"
 #include "storage/session_vault.h"
 #include "style/style_constants.h"
@@ -15,6 +22,8 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -38,17 +47,10 @@ Window {
     width: 1366; height: 768; visible: true
     color: "#010102"
     property alias search: search
-    property alias menu: menu
     InlineSearch { id: search }
-    CategoriesMenuState { id: menu }
     Rectangle {
         id: topBar
         width: parent.width; height: 80; color: "#0C0F14"
-        Loader {
-            anchors.right: parent.right; anchors.rightMargin: 24; anchors.verticalCenter: parent.verticalCenter
-            source: "qrc:/Kivorel/Core/shell/categories/qml/CategoriesButton.qml"
-            onLoaded: item.menu = menu
-        }
         Loader {
             anchors.centerIn: parent
             source: "qrc:/Kivorel/Core/shell/search/qml/InlineSearchPill.qml"
@@ -67,11 +69,6 @@ Window {
             anchors.fill: parent
             source: "qrc:/Kivorel/Core/shell/search/qml/InlineSearchPanel.qml"
             onLoaded: item.search = search
-        }
-        Loader {
-            anchors.fill: parent
-            source: "qrc:/Kivorel/Core/shell/categories/qml/CategoriesMenu.qml"
-            onLoaded: item.menu = menu
         }
     }
 }
@@ -106,11 +103,12 @@ protected:
         SessionVault::instance().resetForTests();
         delete s_dir;
     }
-    static void shoot(const QString &name)
+    static void shoot(const QString &name) { shoot(*s_window, name); }
+    static void shoot(QQuickWindow &window, const QString &name)
     {
         const QString dir = QStringLiteral(KIVOREL_BINARY_DIR) + QStringLiteral("/screenshots");
         QDir().mkpath(dir);
-        EXPECT_TRUE(s_window->grabWindow().save(dir + QLatin1Char('/') + name));
+        EXPECT_TRUE(window.grabWindow().save(dir + QLatin1Char('/') + name));
     }
     static int readyPosters(QQuickItem *item)
     {
@@ -147,32 +145,97 @@ TEST_F(CatalogueScreens, APersianQueryShowsThreePosterCards)
     search->close();
 }
 
-TEST_F(CatalogueScreens, TheCategoriesMenuOpensOverTheHomeScreen)
+TEST_F(CatalogueScreens, TheShellOpensTheCategoriesMenuOverTheHomeScreen)
 {
-    auto *menu = prop<shell::CategoriesMenuState>("menu");
-    ASSERT_NE(menu, nullptr);
-    menu->setPayload(nlohmann::json::parse(R"({
-        "parts": [{"name": "همه فیلم ها", "slug": "all-movie", "count": 32},
-                  {"name": "سریال ها", "slug": "series", "count": 32},
-                  {"name": "انیمیشن", "slug": "animation", "count": 6},
-                  {"name": "مستند", "slug": "documentary"},
-                  {"name": "بازیگران", "slug": "cast"},
-                  {"name": "پیشنهادی", "slug": "suggested"},
-                  {"name": "پخش آنلاین", "slug": "streams", "count": 51},
-                  {"name": "دوبله", "slug": "dubbed", "count": 32},
-                  {"name": "۲۵۰ فیلم برتر", "slug": "top250"},
-                  {"name": "۲۵۰ سریال برتر", "slug": "toptv"}],
-        "series_genre": [{"name": "درام", "count": 7, "taxonomy": "seriegenre"}],
-        "post_genre": [{"name": "اکشن", "count": 7, "taxonomy": "genre"}]})"));
-    menu->toggle();
-    test::spin(300ms);
-    shoot(QStringLiteral("categories_menu.png"));
-    EXPECT_TRUE(menu->isOpen());
-    menu->selectKind(2);
-    test::spin(200ms);
-    shoot(QStringLiteral("categories_menu_film_genres.png"));
-}
+    (void)&kivorelUserDetailDataProvider; // registered by name for the user box
+    const QString token = QStringLiteral("tok-categories");
+    ASSERT_TRUE(test::awaitTask(JwtTokenHelper().saveNewJwtTokens(token, token)).get());
+    LocalStorageCore().save(LocalStorageCore::kUserId, 42);
+    ASSERT_TRUE(s_demo->addSession(token, 42));
+    // The splash screen has loaded the home payload before the shell shows.
+    auto &container = state::ProviderContainer::instance();
+    container.invalidate(kivorelSplashDataProvider);
+    ASSERT_TRUE(test::waitUntil([&] { return container.read(kivorelSplashDataProvider).hasValue(); }));
 
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1366, 768);
+    WindowManager::instance().setWindow(&view);
+    view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Core/shell/qml/LandingPage.qml")));
+    ASSERT_EQ(view.status(), QQuickView::Ready);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto item = [&](const QString &name) { return test::findItem(view.rootObject(), name); };
+    const auto click = [&](const QString &name) {
+        QQuickItem *it = item(name);
+        ASSERT_TRUE(it && it->isVisible()) << name.toStdString();
+        QTest::mouseClick(&view, Qt::LeftButton, {},
+                          it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    };
+    const auto topRoute = [] {
+        return state::ProviderContainer::instance().read(screensProvider)->state().back().arguments.value("routeName");
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return item("topBar") && item("topBar")->isVisible(); }));
+
+    click("categoriesButton");
+    ASSERT_TRUE(test::waitUntil([&] { return item("categoriesPanel") && item("categoriesPanel")->isVisible(); }));
+    // The panel stands at the top right of the content area, its entries in payload order.
+    QQuickItem *content = item("contentArea");
+    const QRectF area = content->mapRectToScene(content->boundingRect());
+    const QRectF panel = item("categoriesPanel")->mapRectToScene(item("categoriesPanel")->boundingRect());
+    EXPECT_DOUBLE_EQ(panel.right(), area.right() - 16);
+    EXPECT_DOUBLE_EQ(panel.top(), area.top() + 16);
+    ASSERT_NE(item("categoryEntry-11"), nullptr);
+    EXPECT_GT(item("categoryEntry-0")->mapToScene({0, 0}).x(), item("categoryEntry-1")->mapToScene({0, 0}).x())
+        << "the first entry at the reading edge";
+    test::spin(300ms);
+    shoot(view, QStringLiteral("categories.png"));
+
+    click("categoryKind-2");
+    ASSERT_TRUE(test::waitUntil([&] { return item("categoryGenres") != nullptr; }));
+    EXPECT_EQ(item("categoryGenres")->property("columns").toInt(), StyleConstants::calculateItemsCount(1366));
+    EXPECT_DOUBLE_EQ(item("categoryGenres")->width(), 1366 / 1.5);
+    EXPECT_EQ(item("categoryGenres")->property("series").toBool(), false);
+    test::spin(200ms);
+    shoot(view, QStringLiteral("categories_film_genres.png"));
+
+    // A click beside the panel closes it; reopened it shows the film genres again.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(int(area.left()) + 20, int(area.bottom()) - 20));
+    ASSERT_TRUE(test::waitUntil([&] { return item("categoriesPanel") == nullptr; }));
+    click("categoriesButton");
+    ASSERT_TRUE(test::waitUntil([&] { return item("categoryGenres") != nullptr; }));
+    click("categoriesButton");
+    ASSERT_TRUE(test::waitUntil([&] { return item("categoriesPanel") == nullptr; }));
+
+    click("categoriesButton");
+    ASSERT_TRUE(test::waitUntil([&] { return item("categoriesPanel") != nullptr; }));
+    click("categoryKind-0");
+    ASSERT_TRUE(test::waitUntil([&] { return item("categoryEntry-5") != nullptr; }));
+    click("categoryEntry-5"); // "suggested"
+    ASSERT_TRUE(test::waitUntil([&] { return item("categoriesPanel") == nullptr; }));
+    EXPECT_EQ(topRoute(), "/query");
+    EXPECT_EQ(globalSearchOrder, "7");
+    EXPECT_EQ(globalSuggestions, "1");
+    EXPECT_EQ(globalOnlinePlay, "1");
+    resetSearchGlobals();
+
+    // The side bar open with the signed-in user's name.
+    click("sideBarToggle");
+    QQuickItem *side = item("sideBar");
+    ASSERT_TRUE(test::waitUntil([&] { return qFuzzyCompare(side->width(), 200.0); }, 3s));
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto *name = item("userBoxName");
+        return name && name->isVisible() && !name->property("text").toString().isEmpty();
+    }));
+    click("backButton");
+    test::spin(400ms);
+    shoot(view, QStringLiteral("sidebar.png"));
+    click("sideBarToggle");
+
+    WindowManager::instance().setWindow(nullptr);
+    SessionVault::instance().resetForTests();
+}
 } // namespace
 
 namespace {

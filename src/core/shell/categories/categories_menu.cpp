@@ -1,94 +1,128 @@
 #include "shell/categories/categories_menu.h"
 
+#include "models/search_globals.h"
+#include "repositories/splash/app_init_provider.h"
+#include "shell/shell_flags.h"
+#include "state/screens.h"
+
+#include <QPointer>
+
 namespace kivorel::shell {
 
 namespace {
-// The text form of a payload value: strings as they are, numbers as written.
-QString textOf(const nlohmann::json &j, const char *key)
+
+const QString kQueryPage = QStringLiteral("qrc:/Kivorel/Catalogue/query/qml/QueryPage.qml");
+const QString kCastsPage = QStringLiteral("qrc:/Kivorel/Catalogue/casts/qml/CastsPage.qml");
+const QString kBestListPage = QStringLiteral("qrc:/Kivorel/Catalogue/bests/qml/BestListPage.qml");
+const QString kGenrePage = QStringLiteral("qrc:/Kivorel/Catalogue/genre/qml/GenrePage.qml");
+
+QString text(const std::optional<std::string> &s)
 {
-    if (!j.is_object())
-        return {};
-    const auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
+    return s ? QString::fromStdString(*s) : QString();
 }
 
-QVariantList genresOf(const nlohmann::json &payload, const char *key)
+CategoryAction query(const QString &title, std::optional<QueriesModel> preset = std::nullopt)
+{
+    return {kQueryPage, QStringLiteral("/query"), {{QStringLiteral("title"), title}}, std::move(preset)};
+}
+
+CategoryAction bestList(const char *action)
+{
+    return {kBestListPage, QStringLiteral("/bests"), {{QStringLiteral("action"), QString::fromLatin1(action)}}, {}};
+}
+
+template<class Genre>
+QVariantList genreMaps(const std::optional<std::vector<Genre>> &genres, QString (*countOf)(const Genre &))
 {
     QVariantList out;
-    if (!payload.is_object() || !payload.contains(key) || !payload[key].is_array())
+    if (!genres)
         return out;
-    for (const auto &g : payload[key]) {
-        const QString count = textOf(g, "count");
-        out.push_back(QVariantMap{{"name", textOf(g, "name")},
-                                  {"count", count},
-                                  {"countText", QStringLiteral(" (") + count + QLatin1Char(')')},
-                                  {"taxonomy", textOf(g, "taxonomy")}});
+    for (const Genre &g : *genres) {
+        const QString count = countOf(g);
+        out.push_back(QVariantMap{{QStringLiteral("name"), text(g.name)},
+                                  {QStringLiteral("count"), count},
+                                  {QStringLiteral("countText"), QStringLiteral(" (") + count + QLatin1Char(')')},
+                                  {QStringLiteral("taxonomy"), text(g.taxonomy)}});
     }
     return out;
 }
 
-CategoryAction query(const QString &title, CategoryPreset preset)
+QString seriesCount(const splash::SeriesGenre &g)
 {
-    return {QStringLiteral("QueryPage"), {{"title", title}}, preset};
+    return g.count ? QString::number(*g.count) : QString();
 }
+
+QString filmCount(const splash::PostGenre &g)
+{
+    return g.count ? QString::fromStdString(g.count->text()) : QString();
+}
+
+state::ValueNotifier<bool> &openFlag()
+{
+    return *state::ProviderContainer::instance().read(showCategoriesWidgetProvider);
+}
+
 } // namespace
 
-CategoryAction categoryActionFor(const std::optional<QString> &slug, const QString &name)
+CategoryAction categoryActionFor(const std::optional<std::string> &slug, const QString &name)
 {
-    const QString s = slug.value_or(QString());
-    if (slug) {
-        if (s == "all-movie")
-            return query(QStringLiteral("فیـــلم ها"), {.searchPosttype = "movie", .sorder = "1"});
-        if (s == "series")
-            return query(QStringLiteral("سریال"), {.searchPosttype = "serie", .sorder = "1"});
-        if (s == "animation")
-            return query(QStringLiteral("انیمیشن ها"), {.sorder = "1", .advsgenre = QStringLiteral("انیمیشن")});
-        if (s == "documentary")
-            return query(QStringLiteral("مستند"), {.sorder = "1", .advsgenre = QStringLiteral("مستند")});
-        if (s == "cast")
-            return {QStringLiteral("CastsPage"), {}, std::nullopt};
-        if (s == "suggested")
-            return query(QStringLiteral("پیشنهادی"), {.sorder = "7", .suggestions = "1", .onlinePlay = "1"});
-        if (s == "streams")
-            return query(QStringLiteral("پخش آنلاین"), {.sorder = "1", .online = "1"});
-        if (s == "dubbed")
-            return query(QStringLiteral("دوبله"), {.searchPosttype = "movie", .sorder = "6", .dubbing = "yes"});
-        if (s == "top250")
-            return {QStringLiteral("BestListPage"), {{"action", "topmovies"}}, std::nullopt};
-        if (s == "toptv")
-            return {QStringLiteral("BestListPage"), {{"action", "topseries"}}, std::nullopt};
-    }
-    return {QStringLiteral("QueryPage"), {{"title", name}}, std::nullopt};
+    const std::string s = slug.value_or(std::string());
+    if (s == "all-movie")
+        return query(QStringLiteral("فیـــلم ها"), QueriesModel{.searchPosttype = "movie", .sorder = "1"});
+    if (s == "series")
+        return query(QStringLiteral("سریال"), QueriesModel{.searchPosttype = "serie", .sorder = "1"});
+    if (s == "animation")
+        return query(QStringLiteral("انیمیشن ها"), QueriesModel{.sorder = "1", .advsgenre = "انیمیشن"});
+    if (s == "documentary")
+        return query(QStringLiteral("مستند"), QueriesModel{.sorder = "1", .advsgenre = "مستند"});
+    if (s == "cast")
+        return {kCastsPage, QStringLiteral("/casts"), {}, {}};
+    if (s == "suggested")
+        return query(QStringLiteral("پیشنهادی"), QueriesModel{.sorder = "7", .suggestions = "1", .onlinePlay = "1"});
+    if (s == "streams")
+        return query(QStringLiteral("پخش آنلاین"), QueriesModel{.sorder = "1", .online = "1"});
+    if (s == "dubbed")
+        return query(QStringLiteral("دوبله"), QueriesModel{.searchPosttype = "movie", .sorder = "6", .dubbing = "yes"});
+    if (s == "top250")
+        return bestList("topmovies");
+    if (s == "toptv")
+        return bestList("topseries");
+    return query(name);
 }
 
 CategoryAction genreActionFor(const QString &name, const QString &taxonomy)
 {
-    return {QStringLiteral("GenrePage"),
-            {{"genreSlug", name}, {"genreCategory", taxonomy == QLatin1String("seriegenre") ? "serie" : "movie"}},
-            std::nullopt};
+    const QString category = taxonomy == QLatin1String("seriegenre") ? QStringLiteral("serie") : QStringLiteral("movie");
+    return {kGenrePage,
+            QStringLiteral("/genre-details"),
+            {{QStringLiteral("genreSlug"), name}, {QStringLiteral("genreCategory"), category}},
+            {}};
 }
 
-CategoriesHooks &CategoriesHooks::installed()
+CategoriesMenuState::CategoriesMenuState(QObject *parent) : QObject(parent)
 {
-    static CategoriesHooks h;
-    return h;
+    auto &c = state::ProviderContainer::instance();
+    QPointer<CategoriesMenuState> self(this);
+    m_openWatch = std::make_shared<decltype(c.watch(showCategoriesWidgetProvider))>(
+        c.watch(showCategoriesWidgetProvider, [self] {
+            if (self)
+                emit self->openChanged();
+        }));
+    // The splash screen has loaded the payload by now; watching does not ask again.
+    m_payload = c.watch(kivorelSplashDataProvider, [self] {
+        if (self)
+            emit self->payloadChanged();
+    });
 }
 
-CategoriesMenuState::CategoriesMenuState(QObject *parent) : QObject(parent) {}
-CategoriesMenuState::CategoriesMenuState(CategoriesHooks hooks, QObject *parent) : QObject(parent), m_hooks(std::move(hooks)) {}
+CategoriesMenuState::~CategoriesMenuState() = default;
 
-CategoriesHooks &CategoriesMenuState::hooks() { return m_hooks ? *m_hooks : CategoriesHooks::installed(); }
+bool CategoriesMenuState::isOpen() const { return openFlag().state(); }
 
 void CategoriesMenuState::setOpen(bool open)
 {
-    if (open == m_open)
-        return;
-    m_open = open;
-    emit openChanged();
+    if (open != isOpen())
+        openFlag().set(open);
 }
 
 void CategoriesMenuState::selectKind(int index)
@@ -99,62 +133,54 @@ void CategoriesMenuState::selectKind(int index)
     emit selectedChanged();
 }
 
-void CategoriesMenuState::setPayload(const nlohmann::json &payload)
+int CategoriesMenuState::payloadState() const
 {
-    m_payload = payload;
-    m_state = Ready;
-    emit payloadChanged();
+    const auto &value = m_payload.state();
+    if (value.isLoading())
+        return Loading;
+    return value.hasError() ? Error : Ready;
 }
 
-void CategoriesMenuState::setPayloadText(const QString &json)
+const KivorelSplashModel *CategoriesMenuState::payload() const
 {
-    auto parsed = nlohmann::json::parse(json.toStdString(), nullptr, false);
-    if (parsed.is_discarded())
-        setPayloadError();
-    else
-        setPayload(parsed);
-}
-
-void CategoriesMenuState::setPayloadLoading()
-{
-    m_state = Loading;
-    emit payloadChanged();
-}
-
-void CategoriesMenuState::setPayloadError()
-{
-    m_state = Error;
-    emit payloadChanged();
+    return payloadState() == Ready ? m_payload.state().valueOrNull() : nullptr;
 }
 
 QVariantList CategoriesMenuState::entries() const
 {
     QVariantList out;
-    if (!m_payload.is_object() || !m_payload.contains("parts") || !m_payload["parts"].is_array())
+    const auto *p = payload();
+    if (!p || !p->parts)
         return out;
-    for (const auto &p : m_payload["parts"]) {
-        const QString count = textOf(p, "count");
-        out.push_back(QVariantMap{{"title", textOf(p, "name")},
-                                  {"count", count},
-                                  {"countText", count.isEmpty() ? QString() : QStringLiteral(" (") + count + ')'},
-                                  {"slug", textOf(p, "slug")}});
+    for (const auto &part : *p->parts) {
+        const QString count = text(part.count);
+        out.push_back(QVariantMap{
+            {QStringLiteral("title"), text(part.name)},
+            {QStringLiteral("count"), count},
+            {QStringLiteral("countText"), count.isEmpty() ? QString() : QStringLiteral(" (") + count + QLatin1Char(')')}});
     }
     return out;
 }
 
-QVariantList CategoriesMenuState::seriesGenres() const { return genresOf(m_payload, "series_genre"); }
-QVariantList CategoriesMenuState::filmGenres() const { return genresOf(m_payload, "post_genre"); }
+QVariantList CategoriesMenuState::seriesGenres() const
+{
+    const auto *p = payload();
+    return p ? genreMaps(p->seriesGenre, &seriesCount) : QVariantList();
+}
+
+QVariantList CategoriesMenuState::filmGenres() const
+{
+    const auto *p = payload();
+    return p ? genreMaps(p->postGenre, &filmCount) : QVariantList();
+}
 
 void CategoriesMenuState::tapEntry(int index)
 {
-    if (!m_payload.is_object() || !m_payload.contains("parts") || !m_payload["parts"].is_array() || index < 0 ||
-        index >= int(m_payload["parts"].size()))
+    const auto *p = payload();
+    if (!p || !p->parts || index < 0 || index >= int(p->parts->size()))
         return;
-    const auto &p = m_payload["parts"][std::size_t(index)];
-    std::optional<QString> slug;
-    if (p.is_object() && p.contains("slug") && p["slug"].is_string())
-        slug = QString::fromStdString(p["slug"].get<std::string>());
-    run(categoryActionFor(slug, textOf(p, "name")));
+    const auto &part = (*p->parts)[std::size_t(index)];
+    run(categoryActionFor(part.slug, text(part.name)));
 }
 
 void CategoriesMenuState::tapGenre(bool seriesList, int index)
@@ -163,21 +189,19 @@ void CategoriesMenuState::tapGenre(bool seriesList, int index)
     if (index < 0 || index >= list.size())
         return;
     const QVariantMap g = list[index].toMap();
-    run(genreActionFor(g.value("name").toString(), g.value("taxonomy").toString()));
+    run(genreActionFor(g.value(QStringLiteral("name")).toString(), g.value(QStringLiteral("taxonomy")).toString()));
 }
 
 void CategoriesMenuState::run(const CategoryAction &action)
 {
-    auto &h = hooks();
     if (action.preset) {
-        if (h.resetSearchGlobals)
-            h.resetSearchGlobals();
-        if (h.applyPreset)
-            h.applyPreset(*action.preset);
+        resetSearchGlobals();
+        initializeGlobalsFromQueryModel(*action.preset);
     }
     setOpen(false);
-    if (h.pushScreen)
-        h.pushScreen(action.page, action.args);
+    state::ProviderContainer::instance()
+        .read(screensProvider)
+        ->addScreen(ScreenSpec::page(action.pageUrl, action.routeName, action.args), false);
 }
 
 } // namespace kivorel::shell

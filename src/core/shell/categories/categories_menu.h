@@ -1,48 +1,40 @@
 #pragma once
 
+#include "models/kivorel_splash_model.h"
+#include "models/queries_model.h"
+#include "state/async_value.h"
+#include "state/provider.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include <nlohmann/json.hpp>
-
-#include <functional>
+#include <memory>
 #include <optional>
 
 namespace kivorel::shell {
 
-// A search preset of a menu entry; empty fields are not set.
-struct CategoryPreset {
-    QString searchPosttype, sorder, advsgenre, suggestions, onlinePlay, online, dubbing;
-    friend bool operator==(const CategoryPreset &, const CategoryPreset &) = default;
-};
-
-// What a menu entry does: the page to push, its arguments, and the preset to load
-// into the global search filters first (none: the filters stay as they are).
+// What a menu entry opens: the page (its file, and the route name its stand-in
+// shows until the page is built), its arguments, and the preset loaded into the
+// global search filters first (none: the filters stay as they are).
 struct CategoryAction {
-    QString page; // "QueryPage", "CastsPage", "BestListPage", "GenrePage"
+    QString pageUrl;
+    QString routeName;
     QVariantMap args;
-    std::optional<CategoryPreset> preset;
+    std::optional<QueriesModel> preset;
 };
 
-// The entry's action by its slug; an unknown or absent slug opens the query page
-// titled with the entry's name.
-CategoryAction categoryActionFor(const std::optional<QString> &slug, const QString &name);
+// The entry's action by its slug; an unknown, empty or absent slug opens the query
+// page titled with the entry's name.
+CategoryAction categoryActionFor(const std::optional<std::string> &slug, const QString &name);
 // A genre tile opens the genre page, its category from the genre's own taxonomy.
 CategoryAction genreActionFor(const QString &name, const QString &taxonomy);
 
-// How the menu reaches the rest of the application; wired by the shell.
-struct CategoriesHooks {
-    std::function<void()> resetSearchGlobals;
-    std::function<void(const CategoryPreset &)> applyPreset;
-    std::function<void(const QString &page, const QVariantMap &args)> pushScreen; // without clearing
-    static CategoriesHooks &installed();
-};
-
-// The categories panel of the shell: the three kinds, the entries of the home
-// payload's "parts", and its two genre lists.
+// The shell's categories panel: shown while showCategoriesWidgetProvider is true,
+// filled from the home payload the splash screen already loaded. One lives per
+// shell, so the chosen kind survives closing and reopening the panel.
 class CategoriesMenuState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -57,27 +49,22 @@ public:
     Q_ENUM(PayloadState)
 
     explicit CategoriesMenuState(QObject *parent = nullptr);
-    CategoriesMenuState(CategoriesHooks hooks, QObject *parent = nullptr);
+    ~CategoriesMenuState() override;
 
-    bool isOpen() const { return m_open; }
+    bool isOpen() const;
     void setOpen(bool open);
     int selectedCategoryIndex() const { return m_selected; }
+    // 0 lists, 1 series genres, 2 film genres; other values are ignored.
     void selectKind(int index);
-    int payloadState() const { return m_state; }
+    int payloadState() const;
 
-    // The home payload (its "parts", "series_genre", "post_genre"), or its loading / error.
-    void setPayload(const nlohmann::json &payload);
-    Q_INVOKABLE void setPayloadText(const QString &json);
-    void setPayloadLoading();
-    void setPayloadError();
-
-    // {title, count, countText, slug}
+    // One map per payload "parts" entry, in order: {title, count, countText}.
     QVariantList entries() const;
-    // {name, count, countText, taxonomy}
+    // One map per genre, in order: {name, count, countText, taxonomy}.
     QVariantList seriesGenres() const;
     QVariantList filmGenres() const;
 
-    Q_INVOKABLE void toggle() { setOpen(!m_open); }
+    Q_INVOKABLE void toggle() { setOpen(!isOpen()); }
     Q_INVOKABLE void tapEntry(int index);
     Q_INVOKABLE void tapGenre(bool seriesList, int index);
 
@@ -87,14 +74,12 @@ signals:
     void payloadChanged();
 
 private:
+    const KivorelSplashModel *payload() const;
     void run(const CategoryAction &action);
-    CategoriesHooks &hooks();
 
-    std::optional<CategoriesHooks> m_hooks;
-    bool m_open = false;
+    std::shared_ptr<void> m_openWatch;
+    state::Watch<state::AsyncValue<KivorelSplashModel>> m_payload;
     int m_selected = 0;
-    PayloadState m_state = Loading;
-    nlohmann::json m_payload;
 };
 
 } // namespace kivorel::shell

@@ -1,12 +1,13 @@
 import QtQuick
 import Kivorel.Core
 
-// A boxed button of the top bar: an icon and an optional label.
+// A boxed button of the top bar: an icon of assets/image/ and an optional label.
 HoverEffect {
     id: button
     property string icon
     property string label
     property int radius: 16
+    property int iconSize: 22
     signal clicked()
     implicitWidth: box.width
     implicitHeight: box.height
@@ -21,9 +22,9 @@ HoverEffect {
             id: row
             anchors.centerIn: parent
             spacing: 8
-            EvaIcon {
-                name: button.icon
-                size: 22
+            Image {
+                source: button.icon !== "" ? "qrc:/assets/image/" + button.icon : ""
+                sourceSize: Qt.size(button.iconSize, button.iconSize)
                 visible: button.icon !== ""
                 anchors.verticalCenter: parent.verticalCenter
             }

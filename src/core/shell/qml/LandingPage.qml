@@ -12,6 +12,10 @@ Rectangle {
     LandingController {
         id: shell
     }
+    // Lives with the shell, so the chosen kind survives closing the panel.
+    CategoriesMenuState {
+        id: categories
+    }
 
     // ---------------------------------------------------------------- title strip
     Item {
@@ -34,8 +38,7 @@ Rectangle {
                 width: 45
                 height: 45
                 fillMode: Image.PreserveAspectFit
-                source: shell.hasPage("qrc:/assets/image/mainLogoSmall.png")
-                        ? "qrc:/assets/image/mainLogoSmall.png" : ""
+                source: "qrc:/assets/image/mainLogoSmall.png"
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -87,6 +90,7 @@ Rectangle {
         TopBar {
             id: topBar
             shell: shell
+            categories: categories
             anchors { left: parent.left; right: parent.right; top: parent.top }
         }
 
@@ -132,10 +136,10 @@ Rectangle {
             }
 
             Loader {
-                readonly property string menu: "qrc:/Kivorel/Core/shell/categories/qml/CategoriesMenu.qml"
-                anchors { top: parent.top; horizontalCenter: parent.horizontalCenter }
-                active: shell.showCategories && shell.hasPage(menu)
-                source: active ? menu : ""
+                objectName: "categoriesLayer"
+                anchors.fill: parent
+                active: categories.open
+                sourceComponent: CategoriesMenu { menu: categories }
             }
         }
     }

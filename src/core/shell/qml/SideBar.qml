@@ -51,14 +51,15 @@ Item {
                     height: 35
                     radius: 17.5
                     color: "#E98308"
-                    EvaIcon { anchors.centerIn: parent; name: "home-outline"; size: 20 }
+                    Image { anchors.centerIn: parent; source: "qrc:/assets/image/home-new.svg"; sourceSize: Qt.size(20, 20) }
                 }
                 StyledText {
                     visible: side.open
                     anchors.verticalCenter: parent.verticalCenter
                     width: side.width - 35 - 40
                     elide: Text.ElideRight
-                    horizontalAlignment: Text.AlignRight
+                    // Mirrored with the page: the reading (right) edge.
+                    horizontalAlignment: Text.AlignLeft
                     text: "صفحه اصلی"
                 }
             }
@@ -72,15 +73,15 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: [
-            { icon: "archive-outline", label: "آرشیو", url: "qrc:/Kivorel/Catalogue/archive/qml/ArchivePage.qml",
+            { icon: "side_2.svg", label: "آرشیو", url: "qrc:/Kivorel/Catalogue/archive/qml/ArchivePage.qml",
               route: "ArchivePage", signedIn: false },
-            { icon: "people-outline", label: "هنرمندان", url: "qrc:/Kivorel/Catalogue/casts/qml/CastsPage.qml",
+            { icon: "side_3.svg", label: "هنرمندان", url: "qrc:/Kivorel/Catalogue/casts/qml/CastsPage.qml",
               route: "/casts", signedIn: false },
-            { icon: "eye-outline", label: "مشاهده ها", url: "qrc:/Kivorel/Account/seen/qml/SeenPage.qml",
+            { icon: "side_4.svg", label: "مشاهده ها", url: "qrc:/Kivorel/Account/seen/qml/SeenPage.qml",
               route: "SeenPage", signedIn: true },
-            { icon: "heart-outline", label: "نشان شده ها", url: "qrc:/Kivorel/Account/wishlist/qml/WishlistPage.qml",
+            { icon: "heart.svg", label: "نشان شده ها", url: "qrc:/Kivorel/Account/wishlist/qml/WishlistPage.qml",
               route: "WishlistPage", signedIn: true },
-            { icon: "list-outline", label: "لیست تماشا عمومی",
+            { icon: "user-list.svg", label: "لیست تماشا عمومی",
               url: "qrc:/Kivorel/Account/watchlist/qml/WatchlistPage.qml", route: "WatchlistPage", signedIn: false }
         ]
         delegate: HoverEffect {
@@ -92,7 +93,7 @@ Item {
                 anchors { left: parent.left; leftMargin: side.open ? 16 : (side.width - 24) / 2
                           verticalCenter: parent.verticalCenter }
                 spacing: 8
-                EvaIcon { name: modelData.icon; size: 24 }
+                Image { source: "qrc:/assets/image/" + modelData.icon; sourceSize: Qt.size(24, 24) }
                 StyledText {
                     visible: side.open
                     textStyle: "textYekanSmall"
@@ -122,9 +123,9 @@ Item {
 
         Repeater {
             model: [
-                { icon: "settings-2-outline", label: "تنظیمات پخش", kind: "settings" },
-                { icon: "person-outline", label: "پروفایل", kind: "profile" },
-                { icon: "monitor-outline", label: "ورود آسان", kind: "easy" }
+                { icon: "cc.svg", label: "تنظیمات پخش", kind: "settings" },
+                { icon: "user-profile.svg", label: "پروفایل", kind: "profile" },
+                { icon: "qr-tv.svg", label: "ورود آسان", kind: "easy" }
             ]
             delegate: HoverEffect {
                 required property var modelData
@@ -143,7 +144,7 @@ Item {
                         opacity: side.open ? 1 : 0
                         visible: opacity > 0
                         Behavior on opacity { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
-                        EvaIcon { name: modelData.icon; size: 18; anchors.verticalCenter: parent.verticalCenter }
+                        Image { source: "qrc:/assets/image/" + modelData.icon; sourceSize: Qt.size(18, 18); anchors.verticalCenter: parent.verticalCenter }
                         StyledText {
                             textStyle: "textYekanSmall"
                             text: modelData.label
@@ -151,10 +152,10 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
-                    EvaIcon {
+                    Image {
                         anchors.centerIn: parent
-                        name: modelData.icon
-                        size: 20
+                        source: "qrc:/assets/image/" + modelData.icon
+                        sourceSize: Qt.size(20, 20)
                         opacity: side.open ? 0 : 1
                         visible: opacity > 0
                         Behavior on opacity { NumberAnimation { duration: 280; easing.type: Easing.InCubic } }

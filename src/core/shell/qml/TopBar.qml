@@ -7,6 +7,7 @@ Rectangle {
     id: bar
     objectName: "topBar"
     property LandingController shell
+    property CategoriesMenuState categories
     // One inline search for the pill here and its results panel in the content area.
     readonly property InlineSearch inlineSearch: InlineSearch {}
     height: 70
@@ -21,10 +22,10 @@ Rectangle {
             height: 45
             fillMode: Image.PreserveAspectFit
             anchors.verticalCenter: parent.verticalCenter
-            source: bar.shell.hasPage("qrc:/assets/image/mainLogo-Cropped.png")
-                    ? "qrc:/assets/image/mainLogo-Cropped.png" : ""
+            source: "qrc:/assets/image/mainLogo-Cropped.png"
         }
-        Item { width: 8; height: 1 }
+        // With the row's spacing, 16 after the logo.
+        Item { width: 0; height: 1 }
 
         HoverEffect {
             objectName: "sideBarToggle"
@@ -35,10 +36,10 @@ Rectangle {
                 anchors.fill: parent
                 color: "#0C0F14"
                 radius: 16
-                EvaIcon {
+                Image {
                     anchors.centerIn: parent
-                    name: "arrow-left-outline"
-                    size: 20
+                    source: "qrc:/assets/image/left-arrow.svg"
+                    sourceSize: Qt.size(20, 20)
                     rotation: bar.shell.sideBarOpen ? 180 : 0
                     Behavior on rotation { NumberAnimation { duration: 380; easing.type: Easing.InOutCubic } }
                 }
@@ -46,17 +47,17 @@ Rectangle {
             TapHandler { onTapped: bar.shell.toggleSideBar() }
         }
 
-        BarButton {
+        CategoriesButton {
             objectName: "categoriesButton"
             anchors.verticalCenter: parent.verticalCenter
-            label: "دسته بندی ها"
-            onClicked: bar.shell.toggleCategories()
+            menu: bar.categories
         }
 
         BarButton {
             objectName: "downloadsButton"
             anchors.verticalCenter: parent.verticalCenter
-            icon: "download-outline"
+            icon: "receive-square.svg"
+            iconSize: 25
             label: "دانلود ها"
             radius: 12
             onClicked: bar.shell.push("qrc:/Kivorel/Playback/downloads/qml/DownloadStatusWidget.qml",
@@ -106,7 +107,7 @@ Rectangle {
         BarButton {
             objectName: "notificationsButton"
             anchors.verticalCenter: parent.verticalCenter
-            icon: "bell-outline"
+            icon: "notif.svg"
             onClicked: bar.shell.pushSignedIn("qrc:/Kivorel/Catalogue/notifications/qml/NotificationsPage.qml",
                                               "/notifications")
         }
@@ -114,7 +115,7 @@ Rectangle {
         BarButton {
             objectName: "buyPlanButton"
             anchors.verticalCenter: parent.verticalCenter
-            icon: "star-outline"
+            icon: "premium_account.svg"
             label: "خرید اشتراک"
             onClicked: bar.shell.pushSignedIn("qrc:/Kivorel/Account/plans/qml/BuyPlanPage.qml", "/buy-plan")
         }

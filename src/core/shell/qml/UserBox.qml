@@ -28,10 +28,10 @@ HoverEffect {
         border.color: Qt.rgba(1, 1, 1, 0.19)
     }
 
-    EvaIcon {
+    Image {
         id: icon
-        name: "person-outline"
-        size: 24
+        source: "qrc:/assets/image/user-square.svg"
+        sourceSize: Qt.size(24, 24)
         anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
     }
 

@@ -1,13 +1,20 @@
 import QtQuick
+import QtQuick.Window
 import Kivorel.Core
 
-// The categories panel over the content area: kinds on the right, then the
-// service's lists or one of the two genre grids.
+// The categories panel over the content area: the kinds at the reading edge,
+// then the service's lists or one of the two genre grids. Laid out mirrored,
+// so "left" below is the right-hand side on screen.
 Item {
     id: menuLayer
+    objectName: "categoriesMenu"
     property CategoriesMenuState menu
-    visible: menu && menu.open
+    readonly property int payloadState: menu ? menu.payloadState : CategoriesMenuState.Loading
+    readonly property int kind: menu ? menu.selectedCategoryIndex : 0
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
 
+    // The dimmed backdrop; a click nothing else takes closes the panel.
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(1 / 255, 1 / 255, 2 / 255, 0.8)
@@ -16,40 +23,44 @@ Item {
 
     Rectangle {
         id: panel
-        anchors.top: parent.top
-        anchors.right: parent.right
-        anchors.margins: 16
-        width: content.width + 32
-        height: content.height + 32
+        objectName: "categoriesPanel"
+        anchors { top: parent.top; left: parent.left; margins: 16 }
+        width: (menuLayer.payloadState === CategoriesMenuState.Ready ? content.width
+                : menuLayer.payloadState === CategoriesMenuState.Error ? empty.implicitWidth : loading.implicitWidth) + 32
+        height: (menuLayer.payloadState === CategoriesMenuState.Ready ? content.height
+                 : menuLayer.payloadState === CategoriesMenuState.Error ? empty.implicitHeight : loading.implicitHeight) + 32
         radius: 16
         color: "#161D25"
         MouseArea { anchors.fill: parent; onClicked: menuLayer.menu.open = false }
 
         LoadingPlaceholder {
+            id: loading
             anchors.centerIn: parent
-            visible: menuLayer.menu && menuLayer.menu.payloadState === CategoriesMenuState.Loading
+            visible: menuLayer.payloadState === CategoriesMenuState.Loading
         }
         EmptyPlaceholder {
+            id: empty
             anchors.centerIn: parent
-            visible: menuLayer.menu && menuLayer.menu.payloadState === CategoriesMenuState.Error
+            visible: menuLayer.payloadState === CategoriesMenuState.Error
         }
 
         Row {
             id: content
             x: 16; y: 16
-            visible: !!menuLayer.menu && menuLayer.menu.payloadState === CategoriesMenuState.Ready
-            layoutDirection: Qt.RightToLeft
-            spacing: 0
+            visible: menuLayer.payloadState === CategoriesMenuState.Ready
 
             Column {
+                objectName: "categoryKinds"
                 width: 150
                 spacing: 8
                 Repeater {
                     model: ["لیست ها", "ژانر سریال", "ژانر فیلم"]
                     delegate: Rectangle {
+                        id: kindButton
                         required property string modelData
                         required property int index
-                        readonly property bool selected: !!menuLayer.menu && menuLayer.menu.selectedCategoryIndex === index
+                        readonly property bool selected: menuLayer.kind === index
+                        objectName: "categoryKind-" + index
                         width: 150
                         height: kindRow.implicitHeight + 32
                         radius: 16
@@ -57,20 +68,26 @@ Item {
                         Row {
                             id: kindRow
                             anchors.verticalCenter: parent.verticalCenter
-                            anchors.horizontalCenter: parent.selected ? parent.horizontalCenter : undefined
-                            anchors.right: parent.selected ? undefined : parent.right
-                            anchors.rightMargin: 8
-                            layoutDirection: Qt.RightToLeft
+                            anchors.horizontalCenter: kindButton.selected ? parent.horizontalCenter : undefined
+                            anchors.left: kindButton.selected ? undefined : parent.left
+                            anchors.leftMargin: 8
                             spacing: 16
-                            EvaIcon { name: "more-horizontal-outline"; size: 20; anchors.verticalCenter: parent.verticalCenter }
-                            Text {
-                                text: modelData
-                                textFormat: Text.PlainText
-                                color: "white"
-                                font: StyleConstants.fontOf("IranSansMedium", 16)
+                            Image {
+                                source: "qrc:/assets/image/more-square.svg"
+                                sourceSize: Qt.size(20, 20)
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                            StyledText {
+                                textStyle: "textYekanNormalLight"
+                                text: kindButton.modelData
+                                anchors.verticalCenter: parent.verticalCenter
                             }
                         }
-                        MouseArea { anchors.fill: parent; onClicked: menuLayer.menu.selectedCategoryIndex = index }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: menuLayer.menu.selectedCategoryIndex = kindButton.index
+                        }
                     }
                 }
             }
@@ -80,7 +97,7 @@ Item {
             Item { width: 48; height: 1 }
 
             Loader {
-                sourceComponent: !menuLayer.menu ? null : menuLayer.menu.selectedCategoryIndex === 0 ? entriesGrid : genreGrid
+                sourceComponent: menuLayer.kind === 0 ? entriesGrid : genreGrid
             }
         }
     }
@@ -88,39 +105,53 @@ Item {
     Component {
         id: entriesGrid
         Grid {
+            id: grid
+            objectName: "categoryEntries"
+            readonly property real tileWidth: (580 - 2 * columnSpacing) / columns
             width: 580
             columns: 3
             columnSpacing: 16
             rowSpacing: 32
             topPadding: 16; bottomPadding: 16
-            layoutDirection: Qt.RightToLeft
             Repeater {
                 model: menuLayer.menu ? menuLayer.menu.entries : []
                 delegate: HoverEffect {
+                    id: tile
                     required property var modelData
                     required property int index
+                    objectName: "categoryEntry-" + index
+                    width: grid.tileWidth
+                    height: tileRow.implicitHeight
                     Row {
-                        layoutDirection: Qt.RightToLeft
-                        spacing: 8
+                        id: tileRow
                         Item {
-                            width: 10; height: 17
-                            Rectangle { anchors.right: parent.right; width: 2; height: 17; color: "#E98308" }
+                            width: 2; height: 17
+                            anchors.verticalCenter: parent.verticalCenter
+                            Rectangle { anchors.fill: parent; color: "#E98308" }
                         }
-                        Text {
-                            text: modelData.title
-                            textFormat: Text.PlainText
-                            color: "white"
-                            font: StyleConstants.fontOf("IranSansThin", 14)
+                        Item { width: 8 + 8; height: 1 }
+                        StyledText {
+                            textStyle: "textYekanDescription"
+                            text: tile.modelData.title
+                            width: Math.min(implicitWidth, grid.tileWidth - 16 - countText.width)
+                            elide: Text.ElideRight
+                            anchors.verticalCenter: parent.verticalCenter
                         }
-                        Text {
-                            visible: modelData.count !== ""
-                            text: modelData.countText
-                            textFormat: Text.PlainText
-                            color: Qt.rgba(1, 1, 1, 0.7)
-                            font: StyleConstants.fontOf("IranSansThin", 14)
+                        StyledText {
+                            id: countText
+                            textStyle: "textCaptionSemiWhite"
+                            visible: tile.modelData.count !== ""
+                            width: visible ? implicitWidth : 0
+                            // A right-to-left mark keeps the blank between the title and the parenthesis.
+                            text: "\u200F" + tile.modelData.countText
+                            anchors.verticalCenter: parent.verticalCenter
                         }
                     }
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: menuLayer.menu.tapEntry(index) }
+                    MouseArea {
+                        anchors.fill: tileRow
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: menuLayer.menu.tapEntry(tile.index)
+                    }
                 }
             }
         }
@@ -129,37 +160,45 @@ Item {
     Component {
         id: genreGrid
         Grid {
-            readonly property bool series: !!menuLayer.menu && menuLayer.menu.selectedCategoryIndex === 1
+            id: grid
+            objectName: "categoryGenres"
+            readonly property bool series: menuLayer.kind === 1
+            readonly property real tileWidth: (width - (columns - 1) * columnSpacing) / columns
             width: menuLayer.Window.width / 1.5
-            columns: Math.max(2, Math.floor(menuLayer.Window.width / 1.5 / 180))
+            columns: StyleConstants.itemsCount(menuLayer.Window.width)
             columnSpacing: 16
             rowSpacing: 32
             topPadding: 16; bottomPadding: 16
-            layoutDirection: Qt.RightToLeft
             Repeater {
-                model: !menuLayer.menu ? [] : parent.series ? menuLayer.menu.seriesGenres : menuLayer.menu.filmGenres
+                model: !menuLayer.menu ? [] : grid.series ? menuLayer.menu.seriesGenres : menuLayer.menu.filmGenres
                 delegate: HoverEffect {
+                    id: tile
                     required property var modelData
                     required property int index
+                    objectName: "categoryGenre-" + index
+                    width: grid.tileWidth
+                    height: genreRow.implicitHeight
                     Row {
-                        layoutDirection: Qt.RightToLeft
-                        Text {
-                            text: modelData.name
-                            textFormat: Text.PlainText
-                            color: "white"
-                            font: StyleConstants.fontOf("IranSansMedium", 16)
+                        id: genreRow
+                        StyledText {
+                            textStyle: "textYekanNormalLight"
+                            text: tile.modelData.name
+                            width: Math.min(implicitWidth, grid.tileWidth - genreCount.width)
+                            elide: Text.ElideRight
+                            anchors.verticalCenter: parent.verticalCenter
                         }
-                        Text {
-                            text: modelData.countText
-                            textFormat: Text.PlainText
-                            color: Qt.rgba(1, 1, 1, 0.7)
-                            font: StyleConstants.fontOf("IranSansThin", 14)
+                        StyledText {
+                            id: genreCount
+                            textStyle: "textCaptionSemiWhite"
+                            // A right-to-left mark keeps the blank between the title and the parenthesis.
+                            text: "\u200F" + tile.modelData.countText
+                            anchors.verticalCenter: parent.verticalCenter
                         }
                     }
                     MouseArea {
-                        anchors.fill: parent
+                        anchors.fill: genreRow
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: menuLayer.menu.tapGenre(menuLayer.menu.selectedCategoryIndex === 1, index)
+                        onClicked: menuLayer.menu.tapGenre(grid.series, tile.index)
                     }
                 }
             }
