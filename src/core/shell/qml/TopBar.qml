@@ -82,7 +82,8 @@ Rectangle {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 verticalAlignment: Text.AlignVCenter
-                horizontalAlignment: Text.AlignRight
+                // Mirrored with the page: the reading (right) edge.
+                horizontalAlignment: Text.AlignLeft
                 textStyle: "textIranSansDescriptionNormalDark"
                 text: bar.shell.homeBanner
                 elide: Text.ElideRight

@@ -42,7 +42,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "نتایج جستجوی شما:"
                     textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignRight
+                    // Mirrored with the page: the reading (right) edge.
+                    horizontalAlignment: Text.AlignLeft
                     color: "white"
                     font: StyleConstants.fontOf("IranSansThin", 14)
                 }

@@ -39,7 +39,8 @@ Rectangle {
             visible: pill.isOpen
             width: 220; height: 20
             anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: TextInput.AlignRight
+            // Mirrored with the page: the reading (right) edge.
+            horizontalAlignment: TextInput.AlignLeft
             leftPadding: 16; rightPadding: 16; topPadding: 0; bottomPadding: 0
             color: "white"
             font: StyleConstants.fontOf("IranSansMedium", 16)
