@@ -132,7 +132,11 @@ RouteWindow::RouteWindow(QSize size) : m_window(std::make_unique<QQuickWindow>()
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_window->resize(size);
     m_window->setColor(Qt::black);
-    QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Kivorel/Core/routes/qml/RouteStackView.qml")));
+    // Laid out right to left as AppRoot lays out every page.
+    QQmlComponent component(&m_engine);
+    component.setData("import QtQuick\nimport Kivorel.Core\n"
+                      "RouteStackView { LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true }",
+                      QUrl(QStringLiteral("qrc:/route_window.qml")));
     m_stack = qobject_cast<QQuickItem *>(component.create());
     if (!m_stack) {
         m_error = component.errorString();

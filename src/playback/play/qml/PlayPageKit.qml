@@ -18,7 +18,7 @@ FocusScope {
     property var startIndex
     property var seasonIndex
     property var startFrom
-    property string fromPage
+    property var fromPage // absent in every route the app pushes
     property var postID
 
     // Asks a host other than the route stack to remove the page.
@@ -49,7 +49,7 @@ FocusScope {
             startIndex: page.startIndex
             seasonIndex: page.seasonIndex
             startFrom: page.startFrom
-            fromPage: page.fromPage
+            fromPage: page.fromPage ?? ""
             postID: page.postID
             // Closed as it was opened: through the route stack, so Navigator knows.
             onCloseRequested: {
