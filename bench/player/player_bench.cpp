@@ -1,23 +1,21 @@
-// The play page against the mpv command line on the same loopback address in
-// the same run: time from page creation to the first shown video frame vs
+// The play page pushed through the route stack as the app pushes it, against the
+// demo service, and the mpv command line on the same address in the same run:
+// time from the route push to the first shown video frame vs
 // `mpv --vo=null --frames=1` (median of 5 each), and resident memory after 20
 // open/close cycles against after the first.
 #include "bench_support.h"
-#include "clip_server.h"
 #include "engine/mpv_player.h"
-#include "models/kivorel_detail_model.h"
 #include "play/play_page_state.h"
+#include "play_route.h"
+#include "routes/navigator.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 #include <QProcess>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -40,7 +38,8 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
-// testsrc2 paints colour over the whole frame; the loading layer is near black.
+// The test pattern paints colour over the whole frame; the loading layer and
+// the page below are near black.
 bool showsVideo(const QImage &image)
 {
     int coloured = 0, total = 0;
@@ -76,35 +75,19 @@ double mpvFirstFrameMs(const QString &address)
 
 class Bench {
 public:
-    explicit Bench(const QString &address) : m_address(address)
-    {
-        m_engine.addImportPath(QStringLiteral("qrc:/"));
-        m_window.resize(960, 540);
-        m_window.setColor(Qt::black);
-        m_window.show();
-        waitFor([&] { return m_window.isExposed(); }, 5000);
-    }
+    explicit Bench(const QVariantMap &arguments) : m_arguments(arguments) {}
 
-    QQuickItem *open()
+    bool ready()
     {
-        kivorel::title::MoviesOnlinePlay film;
-        film.file = m_address.toStdString();
-        film.quality = "480";
-        film.type = "subtitle";
-        QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Kivorel/Playback/play/qml/PlayPageKit.qml")));
-        auto *page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            {{"data", QVariantList{QVariant::fromValue(film)}}, {"movieName", QStringLiteral("bench")}}));
-        if (!page) {
-            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-            return nullptr;
+        QString why;
+        if (!waitFor([&] { return m_host.ready(&why); }, 5000)) {
+            std::fprintf(stderr, "route window: %s\n", qPrintable(why));
+            return false;
         }
-        page->setParentItem(m_window.contentItem());
-        page->setSize(m_window.size());
-        QObject::connect(page, SIGNAL(closeRequested()), page, SLOT(deleteLater()));
-        return page;
+        return true;
     }
 
-    // Milliseconds from creation to the first swapped frame showing the video; -1 on failure.
+    // Milliseconds from the push to the first swapped frame showing the video; -1 on failure.
     double timeToFirstFrame()
     {
         QElapsedTimer clock;
@@ -116,7 +99,7 @@ public:
         double ms = -1;
         // Polled on the GUI thread: a grab waits for the frame being rendered.
         waitFor([&] {
-            if (!state->isLoading() && showsVideo(m_window.grabWindow()))
+            if (!state->isLoading() && showsVideo(m_host.window().grabWindow()))
                 ms = clock.nsecsElapsed() / 1e6;
             return ms >= 0;
         }, 30000);
@@ -132,25 +115,38 @@ public:
         auto *state = page->property("playState").value<kivorel::PlayPageState *>();
         const bool ok = waitFor([&] { return !state->isLoading(); }, 30000);
         waitFor([] { return false; }, 100);
-        close(page);
-        return ok;
+        return close(page) && ok;
     }
 
 private:
-    void close(QQuickItem *page)
+    QQuickItem *open()
     {
-        QPointer<QQuickItem> alive = page;
-        QMetaObject::invokeMethod(page->property("playState").value<QObject *>(), "requestClose");
-        waitFor([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return alive.isNull();
-        }, 5000);
-        waitFor([] { return false; }, 200);
+        if (!kivorel::Navigator::instance().pushNamed(QStringLiteral("/player"), m_arguments))
+            return nullptr;
+        QQuickItem *page = m_host.currentPage();
+        if (!page || page->objectName() != QLatin1String("playPage")) {
+            std::fprintf(stderr, "the route did not put the play page on top\n");
+            return nullptr;
+        }
+        return page;
     }
 
-    QString m_address;
-    QQmlEngine m_engine;
-    QQuickWindow m_window;
+    // Through the overlay's back action, as the back button closes the page.
+    bool close(QQuickItem *page)
+    {
+        QPointer<QQuickItem> alive = page;
+        QObject *overlay = page->findChild<QObject *>(QStringLiteral("controls"));
+        QMetaObject::invokeMethod(overlay->property("controls").value<QObject *>(), "back");
+        const bool gone = waitFor([&] { return alive.isNull() && m_host.settled(); }, 5000)
+                          && waitFor([] { return kivorel::MpvHandle::liveCount() == 0; }, 5000);
+        if (!gone)
+            std::fprintf(stderr, "closing left the page or %d engines\n", kivorel::MpvHandle::liveCount());
+        waitFor([] { return false; }, 100);
+        return gone;
+    }
+
+    QVariantMap m_arguments;
+    kivorel::test::RouteWindow m_host;
 };
 
 } // namespace
@@ -163,21 +159,30 @@ int main(int argc, char **argv)
     }
     QGuiApplication app(argc, argv);
     kivorel::MpvPlayer::prepareProcess();
-    const QString clips = kivorel::test::ensureClips();
-    if (clips.isEmpty())
+    kivorel::test::DemoServiceProcess demo;
+    if (!demo.start()) {
+        std::fprintf(stderr, "the demo service did not start\n");
         return 1;
-    kivorel::test::ClipServer server(clips);
-    if (!server.running())
+    }
+    QString error;
+    const auto film = kivorel::test::fetchDemoFilm(demo, &error);
+    if (!film) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
-    const QString address = server.url(QStringLiteral("clips/480_subtitle.mp4")).toString();
+    }
+    QVariantMap arguments = film->player;
+    arguments[QStringLiteral("startFrom")] = QStringLiteral("0"); // the same frame mpv shows first
+    const QString address = demo.baseUrl() + QStringLiteral("media/clips/clip_480.mp4");
 
-    Bench bench(address);
+    Bench bench(arguments);
+    if (!bench.ready())
+        return 1;
     constexpr int kRuns = 5;
     std::vector<double> pageMs, mpvMs;
     for (int i = 0; i < kRuns; ++i) {
         pageMs.push_back(bench.timeToFirstFrame());
         mpvMs.push_back(mpvFirstFrameMs(address));
-        std::printf("run %d: page %.1f ms, mpv %.1f ms\n", i + 1, pageMs.back(), mpvMs.back());
+        std::printf("run %d: route push to first frame %.1f ms, mpv %.1f ms\n", i + 1, pageMs.back(), mpvMs.back());
         std::fflush(stdout);
     }
 
@@ -194,7 +199,9 @@ int main(int argc, char **argv)
 
     const double page = kivorel::bench::median(pageMs);
     const double mpv = kivorel::bench::median(mpvMs);
-    std::printf("page first frame: %.1f ms median; mpv --vo=null --frames=1: %.1f ms median\n", page, mpv);
+    std::printf("time from the route push to the first video frame: %.1f ms median; "
+                "mpv --vo=null --frames=1: %.1f ms median\n",
+                page, mpv);
     std::printf("resident: %ld KiB after 1 cycle, %ld KiB after 20\n", afterFirst, afterTwenty);
     kivorel::bench::printFigure("first_frame_vs_mpv_ratio", page > 0 && mpv > 0 ? page / mpv : 99, 1.5);
     kivorel::bench::printFigure("resident_after_20_vs_1_cycle_ratio", afterFirst > 0 ? double(afterTwenty) / afterFirst : 99, 1.2);

@@ -107,6 +107,40 @@ TEST_F(MpvPlayerTest, ReplacingAMediaNeverCompletesAndItsLateReportsAreDropped)
     EXPECT_NEAR(double(player.duration()), 6000.0, 150.0);
 }
 
+// Only reaching the end completes a media (a replacement is covered above).
+TEST_F(MpvPlayerTest, EndReasonsThatCompleteAndThoseThatDoNot)
+{
+    struct Case {
+        const char *name;
+        const char *clip;
+        bool seekPastTheEnd;
+        int completions;
+        bool error;
+    };
+    const Case cases[] = {
+        {"an address that fails", "missing.mp4", false, 0, true},
+        {"a seek past the end", "clip_480.mp4", true, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MpvPlayer player(headless());
+        QSignalSpy completed(&player, &MpvPlayer::completed);
+        QSignalSpy errors(&player, &MpvPlayer::errorOccurred);
+        QSignalSpy buffered(&player, &MpvPlayer::bufferedChanged);
+        ASSERT_TRUE(player.open(clip(c.clip)));
+        if (c.seekPastTheEnd) {
+            ASSERT_TRUE(waitUntil([&] { return buffered.count() > 0; }));
+            player.seek(60000);
+        }
+        EXPECT_TRUE(waitUntil([&] { return completed.count() > 0 || errors.count() > 0; }));
+        kivorel::test::spin(300ms);
+        EXPECT_EQ(completed.count(), c.completions);
+        EXPECT_EQ(player.isCompleted(), c.completions > 0);
+        EXPECT_EQ(errors.count() > 0, c.error);
+        EXPECT_FALSE(player.playing());
+    }
+}
+
 TEST_F(MpvPlayerTest, OnlyNetworkAddressesOpenUnlessTestsAllowFiles)
 {
     MpvPlayer player(headless());

@@ -1,14 +1,15 @@
-#include "clip_server.h"
+// The play and trailer pages in a real window under Xvfb, opened and closed through
+// the application's route stack and Navigator, against the demo service.
 #include "engine/mpv_player.h"
-#include "engine/mpv_video_item.h"
 #include "models/kivorel_detail_model.h"
 #include "play/play_page_state.h"
+#include "play_route.h"
+#include "routes/navigator.h"
 #include "style/style_constants.h"
 #include "test_support.h"
 
 #include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -21,88 +22,103 @@ Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
 
 using namespace std::chrono_literals;
-using kivorel::test::spin;
+using kivorel::MpvHandle;
+using kivorel::Navigator;
 using kivorel::test::changedShare;
+using kivorel::test::spin;
 using kivorel::test::waitUntil;
 
 namespace {
 
-// deleteLater from outside any event loop only runs when deferred deletes are sent.
-bool waitGone(const QPointer<QQuickItem> &item)
-{
-    return waitUntil([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return item.isNull();
-    }, 5s);
-}
+const QStringList kHome{QStringLiteral("/home")};
 
-// Tests share one X display and its focus; keys go straight to the video item,
-// which holds the page's keyboard focus, rather than through the window.
-void pressKey(QQuickItem *page, int key)
+// Keys go to the window, which hands them to its focused item, as typing does.
+// The shared display's input focus is not relied on: tests run side by side on it.
+void pressKey(QQuickWindow &window, int key)
 {
-    auto *video = page->findChild<QQuickItem *>(QStringLiteral("video"));
-    ASSERT_TRUE(video);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(video, &press);
-    QCoreApplication::sendEvent(video, &release);
+    QCoreApplication::sendEvent(&window, &press);
+    QCoreApplication::sendEvent(&window, &release);
 }
 
-class PlayPageWindow : public ::testing::Test {
+bool holdsFocus(QQuickWindow &window, QQuickItem *page)
+{
+    QQuickItem *focused = window.activeFocusItem();
+    return focused && (focused == page || page->isAncestorOf(focused));
+}
+
+void click(QQuickWindow &window, QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+class PageRoutes : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         kivorel::MpvPlayer::prepareProcess();
         kivorel::StyleConstants::loadFonts(); // as start-up does: the overlay's icons
-        clips = kivorel::test::ensureClips();
-        if (!clips.isEmpty())
-            server = std::make_unique<kivorel::test::ClipServer>(clips);
+        const QString clips = kivorel::test::longClipFolder();
+        if (clips.isEmpty()) {
+            s_error = QStringLiteral("the clips could not be made");
+            return;
+        }
+        s_demo = new kivorel::test::DemoServiceProcess;
+        if (!s_demo->start({QStringLiteral("--clips"), clips})) {
+            s_error = QStringLiteral("the demo service did not start");
+            return;
+        }
+        QString error;
+        if (auto film = kivorel::test::fetchDemoFilm(*s_demo, &error))
+            s_film = new kivorel::test::DemoFilm(*film);
+        else
+            s_error = error;
     }
-    static void TearDownTestSuite() { server.reset(); }
+    static void TearDownTestSuite()
+    {
+        delete s_film;
+        s_film = nullptr;
+        delete s_demo;
+        s_demo = nullptr;
+    }
 
     void SetUp() override
     {
-        ASSERT_FALSE(clips.isEmpty());
-        ASSERT_TRUE(server->running());
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        window.resize(960, 540);
-        window.setColor(Qt::black);
-        window.show();
-        ASSERT_TRUE(waitUntil([&] { return window.isExposed(); }));
-        window.requestActivate();
-        waitUntil([&] { return window.isActive(); }, 2s);
+        ASSERT_TRUE(s_error.isEmpty()) << s_error.toStdString();
+        host = std::make_unique<kivorel::test::RouteWindow>();
+        QString why;
+        ASSERT_TRUE(waitUntil([&] { return host->ready(&why); })) << why.toStdString();
     }
+    void TearDown() override { host.reset(); }
 
-    // The arguments the route table passes for a film: the title record's gadgets.
-    QVariantMap filmArguments(const QString &startFrom) const
+    static const kivorel::test::DemoFilm &film() { return *s_film; }
+    QQuickWindow &window() { return host->window(); }
+
+    // The page the last push put on top, once its transition has ended.
+    QQuickItem *pushed(const char *objectName)
     {
-        QVariantList data;
-        for (const char *name : {"480_subtitle", "720_subtitle", "480_dubled"}) {
-            kivorel::title::MoviesOnlinePlay film;
-            const QString file = QString::fromLatin1(name);
-            film.file = server->url(QStringLiteral("clips/%1.mp4").arg(file)).toString().toStdString();
-            film.quality = file.section(QLatin1Char('_'), 0, 0).toStdString();
-            film.type = file.section(QLatin1Char('_'), 1).toStdString();
-            data.append(QVariant::fromValue(film));
-        }
-        return {{"data", data},
-                {"movieName", QStringLiteral("فیلم آزمایشی")},
-                {"startFrom", startFrom},
-                {"postID", QStringLiteral("7001")}};
+        QQuickItem *page = nullptr;
+        waitUntil([&] {
+            page = host->currentPage();
+            return page && page->objectName() == QLatin1String(objectName) && host->settled();
+        }, 5s);
+        return page && page->objectName() == QLatin1String(objectName) ? page : nullptr;
     }
-
-    QQuickItem *create(const QString &file, const QVariantMap &arguments)
+    // Closed by the navigator: the page is gone, the stack and Navigator agree,
+    // and no engine is left.
+    ::testing::AssertionResult closedTo(const QPointer<QQuickItem> &page, const QStringList &routes)
     {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Kivorel/Playback/play/qml/") + file));
-        QObject *object = component.createWithInitialProperties(arguments);
-        EXPECT_TRUE(object) << component.errorString().toStdString();
-        auto *item = qobject_cast<QQuickItem *>(object);
-        if (!item)
-            return nullptr;
-        item->setParentItem(window.contentItem());
-        item->setSize(window.size());
-        item->forceActiveFocus();
-        return item;
+        if (!waitUntil([&] { return page.isNull() && host->settled(); }, 5s))
+            return ::testing::AssertionFailure() << "the page is still there";
+        if (Navigator::instance().routes() != routes || host->depth() != routes.size())
+            return ::testing::AssertionFailure()
+                   << "routes " << Navigator::instance().routes().join(QLatin1Char(' ')).toStdString() << ", depth "
+                   << host->depth();
+        if (!waitUntil([] { return MpvHandle::liveCount() == 0; }, 5s))
+            return ::testing::AssertionFailure() << MpvHandle::liveCount() << " engines left";
+        return ::testing::AssertionSuccess();
     }
 
     static kivorel::PlayPageState *stateOf(QQuickItem *page)
@@ -113,119 +129,144 @@ protected:
     {
         return page->property("player").value<kivorel::MpvPlayer *>();
     }
+    static QObject *controlsOf(QQuickItem *page)
+    {
+        QObject *overlay = page->findChild<QObject *>(QStringLiteral("controls"));
+        return overlay ? overlay->property("controls").value<QObject *>() : nullptr;
+    }
 
-    inline static QString clips;
-    inline static std::unique_ptr<kivorel::test::ClipServer> server;
-    QQmlEngine engine;
-    QQuickWindow window;
+    std::unique_ptr<kivorel::test::RouteWindow> host;
+    static inline kivorel::test::DemoServiceProcess *s_demo = nullptr;
+    static inline kivorel::test::DemoFilm *s_film = nullptr;
+    static inline QString s_error;
 };
 
-TEST_F(PlayPageWindow, PlaysAnswersKeysAndClosesTwentyTimes)
+TEST_F(PageRoutes, FilmPlaysAnswersKeysAndClosesByItsBackButton)
 {
-    QQuickItem *page = create(QStringLiteral("PlayPageKit.qml"), filmArguments(QStringLiteral("1")));
+    ASSERT_TRUE(Navigator::instance().pushNamed(QStringLiteral("/player"), film().player));
+    QQuickItem *page = pushed("playPage");
     ASSERT_TRUE(page);
+    QPointer<QQuickItem> alive = page;
     kivorel::PlayPageState *state = stateOf(page);
     kivorel::MpvPlayer *player = playerOf(page);
     ASSERT_TRUE(state && player);
-    EXPECT_EQ(state->currentUrl().path(), QStringLiteral("/clips/480_subtitle.mp4"));
+    EXPECT_EQ(state->currentUrl().path(), QStringLiteral("/media/clips/clip_480.mp4"));
+    EXPECT_EQ(Navigator::instance().routes(), (QStringList{"/home", "/player"}));
 
-    ASSERT_TRUE(waitUntil([&] { return !state->isLoading(); }, 20s))
-        << "duration " << player->duration() << " position " << player->position() << " playing " << player->playing();
-    ASSERT_TRUE(waitUntil([&] { return player->position() > 1500; }, 20s)) << "started at 1 s";
-    if (auto *controls = page->findChild<QObject *>(QStringLiteral("controls")))
-        QMetaObject::invokeMethod(controls->property("controls").value<QObject *>(), "toggleControls");
-    const QImage first = window.grabWindow();
+    ASSERT_TRUE(waitUntil([&] { return !state->isLoading(); }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return player->position() > 4300; }, 20s)) << "resumes at the saved 4 s";
+    EXPECT_TRUE(holdsFocus(window(), page)) << "the keyboard stays with the page below";
+    const QImage first = window().grabWindow();
     spin(700ms);
-    const QImage second = window.grabWindow();
+    const QImage second = window().grabWindow();
     EXPECT_GT(changedShare(first, second), 0.01);
-    second.save(QStringLiteral(KIVOREL_BINARY_DIR "/play_page_shot.png"));
 
-    pressKey(page, Qt::Key_Down);
+    pressKey(window(), Qt::Key_Down);
     EXPECT_TRUE(waitUntil([&] { return player->volume() == 90; }, 3s));
-    pressKey(page, Qt::Key_Space);
+    pressKey(window(), Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return !player->playing(); }, 3s));
-    pressKey(page, Qt::Key_Space);
+    pressKey(window(), Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return player->playing(); }, 3s));
-    pressKey(page, Qt::Key_Up);
+    pressKey(window(), Qt::Key_Up);
     EXPECT_TRUE(waitUntil([&] { return player->volume() == 100; }, 3s));
+    qint64 before = player->position();
+    pressKey(window(), Qt::Key_Right);
+    EXPECT_TRUE(waitUntil([&] { return player->position() > before + 8000; }, 5s)) << before;
+    before = player->position();
+    pressKey(window(), Qt::Key_Left);
+    EXPECT_TRUE(waitUntil([&] { return player->position() < before - 8000; }, 5s)) << before;
 
-    // Quality change reopens the other clip at the position.
-    state->updateQuality(QStringLiteral("480 Dubbed"));
-    EXPECT_EQ(state->currentUrl().path(), QStringLiteral("/clips/480_dubled.mp4"));
+    // Quality change reopens the other file at the position.
+    state->updateQuality(QStringLiteral("720 Subtitle"));
+    EXPECT_EQ(state->currentUrl().path(), QStringLiteral("/media/clips/clip_720.mp4"));
     EXPECT_TRUE(waitUntil([&] { return !state->isLoading(); }, 20s));
 
-    bool closeAsked = false;
-    QObject::connect(page, SIGNAL(closeRequested()), page, SLOT(deleteLater()));
-    QObject::connect(state, &kivorel::PlayPageState::closeRequested, [&] { closeAsked = true; });
-    state->requestClose();
-    EXPECT_TRUE(closeAsked);
-    QPointer<QQuickItem> gone = page;
-    EXPECT_TRUE(waitGone(gone));
-
-    // Open, wait for the picture, close through the page's own back action.
-    for (int cycle = 0; cycle < 20; ++cycle) {
-        SCOPED_TRACE(cycle);
-        QQuickItem *again = create(QStringLiteral("PlayPageKit.qml"), filmArguments(QStringLiteral("0")));
-        ASSERT_TRUE(again);
-        QPointer<QQuickItem> alive = again;
-        QObject::connect(again, SIGNAL(closeRequested()), again, SLOT(deleteLater()));
-        kivorel::PlayPageState *s = stateOf(again);
-        ASSERT_TRUE(waitUntil([&] { return !s->isLoading(); }, 20s));
-        if (cycle % 2)
-            pressKey(again, Qt::Key_Right);
-        QMetaObject::invokeMethod(s, "requestClose");
-        ASSERT_TRUE(waitGone(alive));
-    }
-    spin(200ms);
+    QObject *controls = controlsOf(page);
+    ASSERT_TRUE(controls);
+    QMetaObject::invokeMethod(controls, "toggleControls");
+    auto *back = page->findChild<QQuickItem *>(QStringLiteral("overlayBack"));
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(waitUntil([&] { return back->isVisible(); }, 2s));
+    click(window(), back);
+    EXPECT_TRUE(closedTo(alive, kHome));
 }
 
-TEST_F(PlayPageWindow, LoadingLayerBackWorksForAnAddressThatNeverPlays)
+TEST_F(PageRoutes, TwentyOpensAndClosesLeaveNoEngine)
 {
-    QVariantMap arguments = filmArguments(QString());
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(Navigator::instance().pushNamed(QStringLiteral("/player"), film().player));
+        QQuickItem *page = pushed("playPage");
+        ASSERT_TRUE(page);
+        QPointer<QQuickItem> alive = page;
+        kivorel::PlayPageState *state = stateOf(page);
+        ASSERT_TRUE(waitUntil([&] { return !state->isLoading(); }, 20s));
+        ASSERT_TRUE(holdsFocus(window(), page));
+        if (cycle % 2) {
+            pressKey(window(), Qt::Key_Space);
+            EXPECT_FALSE(playerOf(page)->playing());
+        }
+        QMetaObject::invokeMethod(controlsOf(page), "back");
+        ASSERT_TRUE(closedTo(alive, kHome));
+    }
+}
+
+TEST_F(PageRoutes, LoadingLayerBackClosesOnceForAnAddressThatNeverPlays)
+{
+    QVariantMap arguments = film().player;
     kivorel::title::MoviesOnlinePlay missing;
-    missing.file = server->url(QStringLiteral("clips/missing.mp4")).toString().toStdString();
+    missing.file = (s_demo->baseUrl() + QStringLiteral("media/clips/missing.mp4")).toStdString();
     missing.quality = "480";
     missing.type = "subtitle";
     arguments[QStringLiteral("data")] = QVariantList{QVariant::fromValue(missing)};
-    QQuickItem *page = create(QStringLiteral("PlayPageKit.qml"), arguments);
+    ASSERT_TRUE(Navigator::instance().pushNamed(QStringLiteral("/casts")));
+    ASSERT_TRUE(Navigator::instance().pushNamed(QStringLiteral("/player"), arguments));
+    QQuickItem *page = pushed("playPage");
     ASSERT_TRUE(page);
     QPointer<QQuickItem> alive = page;
-    QObject::connect(page, SIGNAL(closeRequested()), page, SLOT(deleteLater()));
     spin(500ms);
     EXPECT_TRUE(stateOf(page)->isLoading());
     auto *layer = page->findChild<QQuickItem *>(QStringLiteral("loadingLayer"));
     ASSERT_TRUE(layer && layer->isVisible());
     auto *back = page->findChild<QQuickItem *>(QStringLiteral("loadingBack"));
     ASSERT_TRUE(back);
-    const QPointF centre = back->mapToScene(QPointF(back->width() / 2, back->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-    EXPECT_TRUE(waitGone(alive));
+    // A second press while the page leaves must not close the page below.
+    click(window(), back);
+    click(window(), back);
+    EXPECT_TRUE(closedTo(alive, QStringList{"/home", "/casts"}));
 }
 
-TEST_F(PlayPageWindow, TrailerLeavesTheLoadingLayerOnceItMoves)
+TEST_F(PageRoutes, TrailerHoldsTheKeyboardWithoutShortcutsAndClosesThroughTheNavigator)
 {
     for (int cycle = 0; cycle < 3; ++cycle) {
-        QQuickItem *page = create(QStringLiteral("VideoTrailerPage.qml"),
-                                  {{"data", server->url(QStringLiteral("clips/trailer.mp4")).toString()},
-                                   {"movieName", QStringLiteral("پیش‌نمایش")}});
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(Navigator::instance().pushNamed(QStringLiteral("/trailer"), film().trailer));
+        QQuickItem *page = pushed("trailerPage");
         ASSERT_TRUE(page);
         QPointer<QQuickItem> alive = page;
-        QObject::connect(page, SIGNAL(closeRequested()), page, SLOT(deleteLater()));
-        auto *player = playerOf(page);
+        kivorel::MpvPlayer *player = playerOf(page);
         ASSERT_TRUE(player && player->pitchCorrection());
-        EXPECT_TRUE(page->property("isLoading").toBool());
         ASSERT_TRUE(waitUntil([&] { return !page->property("isLoading").toBool(); }, 20s));
         EXPECT_GT(player->position(), 0);
-        // No keyboard of its own.
+        EXPECT_TRUE(holdsFocus(window(), page)) << "the keyboard stays with the page below";
+        // No keyboard shortcuts of its own.
         const double volume = player->volume();
-        auto *video = page->findChild<kivorel::MpvVideoItem *>();
-        ASSERT_TRUE(video);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(video, &press);
+        pressKey(window(), Qt::Key_Down);
+        pressKey(window(), Qt::Key_Space);
         spin(50ms);
         EXPECT_EQ(player->volume(), volume);
-        QMetaObject::invokeMethod(page, "close");
-        ASSERT_TRUE(waitGone(alive));
+        if (cycle == 0) {
+            QObject *controls = controlsOf(page);
+            ASSERT_TRUE(controls);
+            QMetaObject::invokeMethod(controls, "toggleControls");
+            auto *back = page->findChild<QQuickItem *>(QStringLiteral("overlayBack"));
+            ASSERT_TRUE(back);
+            ASSERT_TRUE(waitUntil([&] { return back->isVisible(); }, 2s));
+            click(window(), back);
+        } else {
+            QMetaObject::invokeMethod(controlsOf(page), "back");
+        }
+        ASSERT_TRUE(closedTo(alive, kHome));
     }
 }
 

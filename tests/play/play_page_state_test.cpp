@@ -360,7 +360,7 @@ TEST_F(PlayPageTimeline, ReleaseRunsOnceAndReportsFirst)
     page.state.requestClose();
     EXPECT_EQ(page.player.disposals, 1);
     EXPECT_EQ(reports, (QList<std::pair<qint64, qint64>>{{61, 5400}}));
-    EXPECT_EQ(close.count(), 2); // each press asks the host; the release happened once
+    EXPECT_EQ(close.count(), 1); // a second press must not close the page below
     EXPECT_FALSE(page.state.displayKeptAwake());
     EXPECT_EQ(page.clock.pending(), 0);
 

@@ -77,3 +77,10 @@ WEBVTT
 زیرنویس دو
 VTT
 fi
+
+# The demo service's set with a 30 s 480 clip, for ten-second steps in both
+# directions (served with --clips long); the other files are the ones above.
+make_clip long/clip_480 854 480 30
+for f in clip_720.mp4 clip_1080.mp4 short.mp4 captions.vtt; do
+  ln -sfn "../$f" "$out/long/$f"
+done

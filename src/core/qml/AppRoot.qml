@@ -9,24 +9,8 @@ Item {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
 
-    StackView {
-        id: navigator
-        objectName: "navigator"
+    RouteStackView {
         anchors.fill: parent
-    }
-
-    Connections {
-        target: Navigator
-        function onPushRequested(page, properties, replace) {
-            if (replace && navigator.depth > 0)
-                navigator.replace(navigator.currentItem, page, properties)
-            else
-                navigator.push(page, properties)
-        }
-        function onPopRequested() {
-            if (navigator.depth > 1)
-                navigator.pop()
-        }
     }
 
     Component.onCompleted: {

@@ -41,12 +41,25 @@ void setOpt(mpv_handle *h, const char *name, const QByteArray &value)
         qWarning().noquote() << "[mpv] option" << name << "refused:" << mpv_error_string(err);
 }
 
+std::atomic<int> g_liveEngines{0};
+
 } // namespace
+
+MpvHandle::MpvHandle(mpv_handle *handle) : m_handle(handle)
+{
+    ++g_liveEngines;
+}
 
 MpvHandle::~MpvHandle()
 {
     if (m_handle)
         mpv_terminate_destroy(m_handle);
+    --g_liveEngines;
+}
+
+int MpvHandle::liveCount()
+{
+    return g_liveEngines.load();
 }
 
 MpvPlayer::MpvPlayer(QObject *parent) : MpvPlayer(MpvPlayerOptions{}, parent) {}

@@ -17,11 +17,14 @@ namespace kivorel {
 // thread can keep the core alive until the context is freed.
 class MpvHandle {
 public:
-    explicit MpvHandle(mpv_handle *handle) : m_handle(handle) {}
+    explicit MpvHandle(mpv_handle *handle);
     ~MpvHandle();
     MpvHandle(const MpvHandle &) = delete;
     MpvHandle &operator=(const MpvHandle &) = delete;
     mpv_handle *get() const { return m_handle; }
+    // Engines made and not yet destroyed in this process: a closed page must
+    // leave none behind (its video item's render context holds one a little longer).
+    static int liveCount();
 
 private:
     mpv_handle *m_handle;

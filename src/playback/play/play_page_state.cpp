@@ -321,6 +321,11 @@ void PlayPageState::mouseMoved()
 void PlayPageState::requestClose()
 {
     release();
+    // Once: the route stack pops whatever is on top, and a second press while
+    // the page leaves would close the page below.
+    if (m_closeRequested)
+        return;
+    m_closeRequested = true;
     emit closeRequested();
 }
 

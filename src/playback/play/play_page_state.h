@@ -111,7 +111,8 @@ public:
     Q_INVOKABLE void nextEpisode();
     Q_INVOKABLE void previousEpisode();
     Q_INVOKABLE void mouseMoved();
-    // The "بازگشت" button and the overlay's back action: releases and asks the host to close.
+    // The "بازگشت" button and the overlay's back action: releases and asks the host,
+    // once, to close.
     Q_INVOKABLE void requestClose();
     // Closing step; runs once however often it is called (page destruction calls it too).
     Q_INVOKABLE void release();
@@ -158,6 +159,7 @@ private:
     bool m_isLoading = true;
     bool m_started = false;
     bool m_released = false;
+    bool m_closeRequested = false;
     bool m_playerDisposed = false;
     bool m_firstSyncDone = false;
     int m_panelSeasonIndex = 0;

@@ -7,7 +7,8 @@ import Kivorel.Playback
 // The online play page of the route "/player". Its arguments arrive as initial
 // properties; all logic is PlayPageState's. The argument "data" hides Item's
 // default property, so the page lists its objects in resources and children.
-Item {
+// A focus scope: the video inside holds the keyboard whenever the page has it.
+FocusScope {
     id: page
     objectName: "playPage"
 
@@ -17,16 +18,18 @@ Item {
     property var startIndex
     property var seasonIndex
     property var startFrom
-    property string fromPage
+    property var fromPage // absent in every route the app pushes
     property var postID
 
-    // The host pops the page (a StackView pops it itself).
+    // Asks a host other than the route stack to remove the page.
     signal closeRequested()
 
     readonly property PlayPageState playState: pageState
     readonly property MpvPlayer player: mpv
 
     focus: true
+    // Pushed by a route: the keys are the page's from the start, not the page's below.
+    StackView.onActivating: page.forceActiveFocus()
     Component.onCompleted: pageState.start()
     Component.onDestruction: pageState.release()
     // Keys go to the video whatever was clicked last.
@@ -46,11 +49,12 @@ Item {
             startIndex: page.startIndex
             seasonIndex: page.seasonIndex
             startFrom: page.startFrom
-            fromPage: page.fromPage
+            fromPage: page.fromPage ?? ""
             postID: page.postID
+            // Closed as it was opened: through the route stack, so Navigator knows.
             onCloseRequested: {
                 if (page.StackView.view)
-                    page.StackView.view.pop()
+                    Navigator.pop()
                 else
                     page.closeRequested()
             }

@@ -7,24 +7,32 @@ import Kivorel.Playback
 // The trailer page of the route "/trailer": the overlay in its trailer form,
 // the loading layer until playback has moved. The argument "data" hides Item's
 // default property, so the page lists its objects in resources and children.
-Item {
+// A focus scope: the video holds the keyboard (with no shortcuts of its own), so
+// keys never reach the page below.
+FocusScope {
     id: page
     objectName: "trailerPage"
 
     property string data
     property string movieName
 
-    // The host pops the page (a StackView pops it itself).
+    // Asks a host other than the route stack to remove the page.
     signal closeRequested()
 
     readonly property MpvPlayer player: mpv
     property bool isLoading: true
     property bool released: false
+    property bool closing: false
 
+    // Closed as it was opened: through the route stack, so Navigator knows. Once:
+    // a second press while the page leaves must not close the page below.
     function close() {
         release()
+        if (closing)
+            return
+        closing = true
         if (page.StackView.view)
-            page.StackView.view.pop()
+            Navigator.pop()
         else
             page.closeRequested()
     }
@@ -36,6 +44,7 @@ Item {
     }
 
     focus: true
+    StackView.onActivating: page.forceActiveFocus()
     Component.onCompleted: {
         if (!mpv.open(page.data))
             console.log("The trailer could not be opened: " + page.data)
@@ -66,8 +75,10 @@ Item {
             anchors.fill: parent
             player: mpv
             cover: PlayerFlags.coverFit
+            focus: true
         },
         ControlsOverlay {
+            objectName: "controls"
             anchors.fill: parent
             player: mpv
             videoItem: video

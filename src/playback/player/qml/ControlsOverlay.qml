@@ -191,7 +191,7 @@ Item {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
             }
-            IconButton { id: back; icon: "arrow-forward-outline"; onClicked: overlay.back() }
+            IconButton { id: back; objectName: "overlayBack"; icon: "arrow-forward-outline"; onClicked: overlay.back() }
         }
 
         // Bottom bar.
