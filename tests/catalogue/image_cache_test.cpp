@@ -68,17 +68,30 @@ TEST_F(ImageCacheTest, ASecondLoadReadsNoNetworkEvenAfterARestart)
 
 TEST_F(ImageCacheTest, ADamagedCachedFileIsFetchedAgain)
 {
-    ImageCache cache({.folder = dir.path()});
-    ASSERT_FALSE(load(cache, poster(1)).isNull());
-    QFile file(QDir(dir.path()).filePath(cache.fileFor(poster(1))));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("not an image");
-    file.close();
-    EXPECT_EQ(load(cache, poster(1)).size(), QSize(300, 450));
-    EXPECT_EQ(cache.networkRequests(), 2);
-    // And the repaired copy serves the next load.
-    EXPECT_FALSE(load(cache, poster(1)).isNull());
-    EXPECT_EQ(cache.networkRequests(), 2);
+    // Garbage, and a cut-off poster whose first half would still decode.
+    const std::vector<std::function<QByteArray(const QByteArray &)>> damages = {
+        [](const QByteArray &) { return QByteArray("not an image"); },
+        [](const QByteArray &good) { return good.left(good.size() / 2); },
+    };
+    int n = 0;
+    for (const auto &damage : damages) {
+        SCOPED_TRACE(n);
+        const QUrl url = poster(1 + 10 * n++);
+        ImageCache cache({.folder = dir.path() + QString::number(n)});
+        ASSERT_FALSE(load(cache, url).isNull());
+        QFile file(QDir(dir.path() + QString::number(n)).filePath(cache.fileFor(url)));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray damaged = damage(file.readAll());
+        file.resize(0);
+        file.write(damaged);
+        file.close();
+        const QImage image = load(cache, url);
+        EXPECT_EQ(image.size(), QSize(300, 450));
+        EXPECT_EQ(cache.networkRequests(), 2);
+        // And the repaired copy serves the next load.
+        EXPECT_FALSE(load(cache, url).isNull());
+        EXPECT_EQ(cache.networkRequests(), 2);
+    }
 }
 
 TEST_F(ImageCacheTest, TheBoundEvictsTheLeastRecentlyUsed)

@@ -9,6 +9,8 @@ namespace demo {
 
 namespace {
 
+constexpr size_t kWorkers = 32;
+
 // API paths as the client writes them: no leading "/".
 std::string apiPath(const std::string &path)
 {
@@ -35,6 +37,9 @@ DemoService::DemoService(std::string fixturesDir, std::string mediaDir, std::str
         m_sessions[s.at("token").get<std::string>()] = s.at("user_id").get<long long>();
     // Headers and body go out in separate writes; without this, delayed ACKs add ~40 ms.
     m_server.set_tcp_nodelay(true);
+    // Each connection holds a worker for as long as it is kept alive (up to 5 s idle):
+    // with few workers, one client's idle connections would stall every other client.
+    m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_server.set_mount_point("/media", m_media); // answers byte ranges
     if (!m_clips.empty())
         m_server.set_mount_point("/media/clips", m_clips);
@@ -241,6 +246,7 @@ int DemoService::bindTls(int port, const std::string &certPem, const std::string
     if (!m_tls->is_valid())
         return -1;
     m_tls->set_tcp_nodelay(true);
+    m_tls->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     auto dispatch = [this](const httplib::Request &req, httplib::Response &res) { this->dispatch(req, res); };
     m_tls->Get(".*", dispatch);
     m_tls->Post(".*", dispatch);
