@@ -4,6 +4,7 @@
 #include "log/app_logger.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -139,10 +141,24 @@ public:
         q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS images_last_use ON images(last_use)"));
         q.setForwardOnly(true);
         q.exec(QStringLiteral("SELECT address, file, size, last_use, expiry FROM images"));
-        while (q.next())
+        QSet<QString> known;
+        while (q.next()) {
             rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong(),
                             q.value(3).toLongLong(), q.value(4).toLongLong()});
+            known.insert(rows.back().file);
+        }
+        // Files without a row (their row lost to a crash, or half written) count against
+        // no bound: they go, once the cache is serving.
+        QMetaObject::invokeMethod(
+            this, [this, known = std::move(known), before = QDateTime::currentDateTime().addSecs(-60)] { sweep(known, before); },
+            Qt::QueuedConnection);
         return rows;
+    }
+
+    // Any thread: writes what is queued now.
+    void flush()
+    {
+        QMetaObject::invokeMethod(this, [this] { write(); }, Qt::BlockingQueuedConnection);
     }
 
     // Any thread.
@@ -166,6 +182,16 @@ public:
     }
 
 private:
+    void sweep(const QSet<QString> &known, const QDateTime &before)
+    {
+        // Only files from well before the index's opening: newer ones may be downloads
+        // whose rows are on their way.
+        const QDir dir(m_folder);
+        for (const auto &info : dir.entryInfoList({QStringLiteral("*.img"), QStringLiteral("*.part")}, QDir::Files))
+            if (!known.contains(info.fileName()) && info.lastModified() < before)
+                QFile::remove(info.absoluteFilePath());
+    }
+
     void write()
     {
         std::vector<IndexOp> ops;
@@ -330,8 +356,14 @@ ImageCache::~ImageCache()
 
 ImageCache &ImageCache::instance()
 {
-    static ImageCache *cache = new ImageCache(
-        {.folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images")});
+    static ImageCache *cache = [] {
+        auto *c = new ImageCache(
+            {.folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images")});
+        // It lives until the process ends; its last rows are written before that.
+        if (auto *app = QCoreApplication::instance())
+            connect(app, &QCoreApplication::aboutToQuit, c, [c] { c->m_writer->flush(); });
+        return c;
+    }();
     return *cache;
 }
 

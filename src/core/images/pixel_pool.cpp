@@ -50,7 +50,8 @@ QImage PixelPool::take(QSize size, QImage::Format format)
 {
     if (size.isEmpty() || format == QImage::Format_Invalid)
         return {};
-    const qsizetype bytesPerLine = ((qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32) * 4;
+    const qsizetype bits = qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = (bits + 31) / 32 * 4;
     const qsizetype bytes = bytesPerLine * size.height();
     void *block = nullptr;
     {
