@@ -2,6 +2,7 @@
 #include "images/image_cache.h"
 #include "test_support.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,17 +69,30 @@ TEST_F(ImageCacheTest, ASecondLoadReadsNoNetworkEvenAfterARestart)
 
 TEST_F(ImageCacheTest, ADamagedCachedFileIsFetchedAgain)
 {
-    ImageCache cache({.folder = dir.path()});
-    ASSERT_FALSE(load(cache, poster(1)).isNull());
-    QFile file(QDir(dir.path()).filePath(cache.fileFor(poster(1))));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("not an image");
-    file.close();
-    EXPECT_EQ(load(cache, poster(1)).size(), QSize(300, 450));
-    EXPECT_EQ(cache.networkRequests(), 2);
-    // And the repaired copy serves the next load.
-    EXPECT_FALSE(load(cache, poster(1)).isNull());
-    EXPECT_EQ(cache.networkRequests(), 2);
+    // Garbage, and a cut-off poster whose first half would still decode.
+    const std::vector<std::function<QByteArray(const QByteArray &)>> damages = {
+        [](const QByteArray &) { return QByteArray("not an image"); },
+        [](const QByteArray &good) { return good.left(good.size() / 2); },
+    };
+    int n = 0;
+    for (const auto &damage : damages) {
+        SCOPED_TRACE(n);
+        const QUrl url = poster(1 + 10 * n++);
+        ImageCache cache({.folder = dir.path() + QString::number(n)});
+        ASSERT_FALSE(load(cache, url).isNull());
+        QFile file(QDir(dir.path() + QString::number(n)).filePath(cache.fileFor(url)));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray damaged = damage(file.readAll());
+        file.resize(0);
+        file.write(damaged);
+        file.close();
+        const QImage image = load(cache, url);
+        EXPECT_EQ(image.size(), QSize(300, 450));
+        EXPECT_EQ(cache.networkRequests(), 2);
+        // And the repaired copy serves the next load.
+        EXPECT_FALSE(load(cache, url).isNull());
+        EXPECT_EQ(cache.networkRequests(), 2);
+    }
 }
 
 TEST_F(ImageCacheTest, TheBoundEvictsTheLeastRecentlyUsed)
@@ -99,6 +113,33 @@ TEST_F(ImageCacheTest, TheBoundEvictsTheLeastRecentlyUsed)
     EXPECT_FALSE(QFile::exists(QDir(dir.path() + "/lru").filePath(cache.fileFor(poster(3)))));
     for (int i : {2, 4, 5})
         EXPECT_TRUE(cache.isCached(poster(i))) << i;
+}
+
+TEST_F(ImageCacheTest, FilesWithoutARowAreRemovedButRecentOnesAreLeft)
+{
+    {
+        ImageCache cache({.folder = dir.path()});
+        ASSERT_FALSE(load(cache, poster(7)).isNull());
+    }
+    const QDir folder(dir.path());
+    const auto write = [&](const QString &name, int ageSecs) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left over");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSecs), QFileDevice::FileModificationTime));
+    };
+    write("0123.img", 3600);
+    write("4567.img.part", 3600);
+    write("89ab.img", 0); // may be a download whose row is on its way
+    ImageCache cache({.folder = dir.path()});
+    test::waitUntil([&] { return !folder.exists("0123.img") && !folder.exists("4567.img.part"); });
+    EXPECT_FALSE(folder.exists("0123.img"));
+    EXPECT_FALSE(folder.exists("4567.img.part"));
+    EXPECT_TRUE(folder.exists("89ab.img"));
+    EXPECT_TRUE(folder.exists(cache.fileFor(poster(7))));
+    EXPECT_FALSE(load(cache, poster(7)).isNull());
+    EXPECT_EQ(cache.networkRequests(), 0);
 }
 
 TEST_F(ImageCacheTest, TwoViewsAskingForOneAddressMakeOneRequest)

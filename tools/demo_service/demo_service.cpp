@@ -1,6 +1,7 @@
 #include "demo_service.h"
 
 #include <chrono>
+#include <sys/socket.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -8,6 +9,12 @@
 namespace demo {
 
 namespace {
+
+constexpr size_t kWorkers = 32;
+// The library listens with a queue of 5: a burst of new connections overflows it, and
+// each dropped connection attempt costs its client a second. Sockets are listened
+// again with a deeper queue once bound.
+constexpr int kBacklog = 256;
 
 // API paths as the client writes them: no leading "/".
 std::string apiPath(const std::string &path)
@@ -35,6 +42,13 @@ DemoService::DemoService(std::string fixturesDir, std::string mediaDir, std::str
         m_sessions[s.at("token").get<std::string>()] = s.at("user_id").get<long long>();
     // Headers and body go out in separate writes; without this, delayed ACKs add ~40 ms.
     m_server.set_tcp_nodelay(true);
+    // Each connection holds a worker for as long as it is kept alive (up to 5 s idle):
+    // with few workers, one client's idle connections would stall every other client.
+    m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    m_server.set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        m_listenFd = sock;
+    });
     m_server.set_mount_point("/media", m_media); // answers byte ranges
     if (!m_clips.empty())
         m_server.set_mount_point("/media/clips", m_clips);
@@ -230,9 +244,11 @@ void DemoService::installControl()
 
 int DemoService::bind(int port)
 {
-    if (port == 0)
-        return m_server.bind_to_any_port("127.0.0.1");
-    return m_server.bind_to_port("127.0.0.1", port) ? port : -1;
+    const int bound =
+        port == 0 ? m_server.bind_to_any_port("127.0.0.1") : (m_server.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound > 0 && m_listenFd >= 0)
+        ::listen(m_listenFd, kBacklog);
+    return bound;
 }
 
 int DemoService::bindTls(int port, const std::string &certPem, const std::string &keyPem)
@@ -241,12 +257,19 @@ int DemoService::bindTls(int port, const std::string &certPem, const std::string
     if (!m_tls->is_valid())
         return -1;
     m_tls->set_tcp_nodelay(true);
+    m_tls->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    m_tls->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        m_tlsListenFd = sock;
+    });
     auto dispatch = [this](const httplib::Request &req, httplib::Response &res) { this->dispatch(req, res); };
     m_tls->Get(".*", dispatch);
     m_tls->Post(".*", dispatch);
-    if (port == 0)
-        return m_tls->bind_to_any_port("127.0.0.1");
-    return m_tls->bind_to_port("127.0.0.1", port) ? port : -1;
+    const int bound =
+        port == 0 ? m_tls->bind_to_any_port("127.0.0.1") : (m_tls->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound > 0 && m_tlsListenFd >= 0)
+        ::listen(m_tlsListenFd, kBacklog);
+    return bound;
 }
 
 void DemoService::run()

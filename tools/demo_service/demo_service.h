@@ -80,6 +80,8 @@ private:
     std::string m_clips;
     httplib::Server m_server;
     std::unique_ptr<httplib::SSLServer> m_tls;
+    int m_listenFd = -1;
+    int m_tlsListenFd = -1;
     std::atomic<bool> m_stopping{false};
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<Script>> m_scripts; // by path

@@ -1,34 +1,76 @@
 #include "images/image_cache.h"
 
+#include "images/pixel_pool.h"
 #include "log/app_logger.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QImageReader>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QSet>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <cstdio>
+#include <optional>
 
 namespace kivorel {
+
+namespace image_cache_detail {
 
 namespace {
 std::atomic<int> g_connections{0};
 
-QImage decode(const QString &path)
+// Enough connections to keep a server busy without one manager's per-host limit
+// serialising a page of posters.
+constexpr int kFetchers = 2;
+
+QImage decode(QIODevice *device)
 {
-    QImageReader reader(path);
+    QImageReader reader(device);
     reader.setAutoTransform(true);
-    return reader.read();
+    // Readers that fill a given image of the right size and format skip allocating one.
+    QImage image = PixelPool::instance().take(reader.size(), reader.imageFormat());
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+// A cached file must still have the size it was written with.
+QImage decode(const QString &path, qint64 expectedSize = -1)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || (expectedSize >= 0 && file.size() != expectedSize))
+        return {};
+    return decode(&file);
+}
+
+// Written beside and renamed over, so a reader never sees half a file. Not synced:
+// a file lost to a crash is only fetched again (its size no longer matches its row).
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    const QString part = path + QStringLiteral(".part");
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    bool written = out.write(bytes) == bytes.size();
+    out.close();
+    written = written && out.error() == QFileDevice::NoError;
+    if (written && ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    QFile::remove(part);
+    return false;
 }
 
 // Seconds from "Cache-Control: max-age=N", if any.
@@ -42,45 +84,286 @@ std::optional<qint64> maxAge(const QByteArray &cacheControl)
 }
 } // namespace
 
-ImageCache::ImageCache(Options options, QObject *parent)
-    : QObject(parent), m_options(std::move(options)),
-      m_connection(QStringLiteral("kivorel_image_cache_%1").arg(++g_connections))
+struct Fetched {
+    QString address;
+    QImage image;
+    QString error;
+    QString file;
+    qint64 size = 0;
+    qint64 expiry = 0;
+    bool stored = false;
+};
+
+struct IndexOp {
+    enum Kind { Put, Touch, Drop } kind;
+    QString address;
+    QString file;
+    qint64 size = 0;
+    qint64 lastUse = 0;
+    qint64 expiry = 0;
+};
+
+struct IndexRow {
+    QString address;
+    QString file;
+    qint64 size = 0;
+    qint64 lastUse = 0;
+    qint64 expiry = 0;
+};
+
+// Owns the SQLite connection on its own thread. Changes queue up and are written
+// together a moment after the first of a burst.
+class IndexWriter : public QObject {
+public:
+    explicit IndexWriter(QString folder)
+        : m_folder(std::move(folder)), m_connection(QStringLiteral("kivorel_image_cache_%1").arg(++g_connections))
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &IndexWriter::write);
+    }
+
+    std::vector<IndexRow> open()
+    {
+        std::vector<IndexRow> rows;
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(QDir(m_folder).filePath(QStringLiteral("index.sqlite")));
+        if (!db.open()) {
+            AppLogger::instance().log(QStringLiteral("image cache: cannot open its index: ") + db.lastError().text());
+            return rows;
+        }
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // A lost last write costs a download, not data: no sync per commit.
+        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS images (address TEXT PRIMARY KEY, file TEXT NOT NULL, "
+                              "size INTEGER NOT NULL, last_use INTEGER NOT NULL, expiry INTEGER NOT NULL)"));
+        q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS images_last_use ON images(last_use)"));
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT address, file, size, last_use, expiry FROM images"));
+        QSet<QString> known;
+        while (q.next()) {
+            rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong(),
+                            q.value(3).toLongLong(), q.value(4).toLongLong()});
+            known.insert(rows.back().file);
+        }
+        // Files without a row (their row lost to a crash, or half written) count against
+        // no bound: they go, once the cache is serving.
+        QMetaObject::invokeMethod(
+            this, [this, known = std::move(known), before = QDateTime::currentDateTime().addSecs(-60)] { sweep(known, before); },
+            Qt::QueuedConnection);
+        return rows;
+    }
+
+    // Any thread: writes what is queued now.
+    void flush()
+    {
+        QMetaObject::invokeMethod(this, [this] { write(); }, Qt::BlockingQueuedConnection);
+    }
+
+    // Any thread.
+    void queue(IndexOp op)
+    {
+        QMutexLocker lock(&m_lock);
+        m_ops.push_back(std::move(op));
+        if (m_scheduled)
+            return;
+        m_scheduled = true;
+        QMetaObject::invokeMethod(this, [this] { m_timer.start(); }, Qt::QueuedConnection);
+    }
+
+    // On the writer's thread, last: writes what is queued and closes.
+    void close()
+    {
+        m_timer.stop();
+        write();
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+
+private:
+    void sweep(const QSet<QString> &known, const QDateTime &before)
+    {
+        // Only files from well before the index's opening: newer ones may be downloads
+        // whose rows are on their way.
+        const QDir dir(m_folder);
+        for (const auto &info : dir.entryInfoList({QStringLiteral("*.img"), QStringLiteral("*.part")}, QDir::Files))
+            if (!known.contains(info.fileName()) && info.lastModified() < before)
+                QFile::remove(info.absoluteFilePath());
+    }
+
+    void write()
+    {
+        std::vector<IndexOp> ops;
+        {
+            QMutexLocker lock(&m_lock);
+            ops.swap(m_ops);
+            m_scheduled = false;
+        }
+        auto db = QSqlDatabase::database(m_connection, false);
+        if (ops.empty() || !db.isOpen())
+            return;
+        db.transaction();
+        QSqlQuery put(db), touch(db), drop(db);
+        put.prepare(QStringLiteral("INSERT OR REPLACE INTO images (address, file, size, last_use, expiry) "
+                                   "VALUES (?, ?, ?, ?, ?)"));
+        touch.prepare(QStringLiteral("UPDATE images SET last_use = ? WHERE address = ?"));
+        drop.prepare(QStringLiteral("DELETE FROM images WHERE address = ?"));
+        for (const auto &op : ops) {
+            switch (op.kind) {
+            case IndexOp::Put:
+                put.addBindValue(op.address);
+                put.addBindValue(op.file);
+                put.addBindValue(op.size);
+                put.addBindValue(op.lastUse);
+                put.addBindValue(op.expiry);
+                put.exec();
+                break;
+            case IndexOp::Touch:
+                touch.addBindValue(op.lastUse);
+                touch.addBindValue(op.address);
+                touch.exec();
+                break;
+            case IndexOp::Drop:
+                drop.addBindValue(op.address);
+                drop.exec();
+                break;
+            }
+        }
+        if (!db.commit())
+            AppLogger::instance().log(QStringLiteral("image cache: cannot write its index: ") + db.lastError().text());
+    }
+
+    QString m_folder;
+    QString m_connection;
+    QTimer m_timer{this};
+    QMutex m_lock;
+    std::vector<IndexOp> m_ops;
+    bool m_scheduled = false;
+};
+
+// Downloads on its own thread with its own network manager, then writes the file
+// and decodes it there, so the event loop only receives finished images.
+class Fetcher : public QObject {
+public:
+    explicit Fetcher(ImageCache *cache, std::function<void(ImageCache *, Fetched &&)> deliver)
+        : m_cache(cache), m_deliver(std::move(deliver))
+    {
+    }
+
+    ~Fetcher() override
+    {
+        // Replies die with the manager and may still signal while it goes.
+        if (m_net)
+            for (auto *reply : m_net->findChildren<QNetworkReply *>())
+                reply->disconnect(this);
+        m_net.reset();
+    }
+
+    void get(const QString &address, const QString &path, const QString &file, qint64 defaultLifetimeSecs)
+    {
+        if (!m_net)
+            m_net = std::make_unique<QNetworkAccessManager>();
+        QNetworkRequest req{QUrl(address)};
+        req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        auto *reply = m_net->get(req);
+        connect(reply, &QNetworkReply::finished, this, [=, this] {
+            reply->deleteLater();
+            Fetched out;
+            out.address = address;
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->error() != QNetworkReply::NoError || status >= 400) {
+                out.error = QStringLiteral("image download failed");
+            } else {
+                const QByteArray bytes = reply->readAll();
+                const qint64 lifetime = maxAge(reply->rawHeader("Cache-Control")).value_or(defaultLifetimeSecs);
+                QBuffer buffer;
+                buffer.setData(bytes);
+                buffer.open(QIODevice::ReadOnly);
+                out.image = decode(&buffer);
+                if (out.image.isNull()) {
+                    out.error = QStringLiteral("cannot decode the image");
+                } else {
+                    // Only what decodes is kept.
+                    out.stored = writeFile(path, bytes);
+                    if (!out.stored)
+                        AppLogger::instance().log(QStringLiteral("image cache: cannot write a file"));
+                    out.file = file;
+                    out.size = bytes.size();
+                    out.expiry = QDateTime::currentSecsSinceEpoch() + lifetime;
+                }
+            }
+            m_deliver(m_cache, std::move(out));
+        });
+    }
+
+private:
+    ImageCache *m_cache;
+    std::function<void(ImageCache *, Fetched &&)> m_deliver;
+    std::unique_ptr<QNetworkAccessManager> m_net;
+};
+
+} // namespace image_cache_detail
+
+using namespace image_cache_detail;
+
+ImageCache::ImageCache(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
 {
     QDir().mkpath(m_options.folder);
-    auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(QDir(m_options.folder).filePath(QStringLiteral("index.sqlite")));
-    if (!db.open()) {
-        AppLogger::instance().log(QStringLiteral("image cache: cannot open its index: ") + db.lastError().text());
-        return;
+    m_decoders.setMaxThreadCount(QThread::idealThreadCount());
+
+    m_writerThread = new QThread;
+    m_writerThread->setObjectName(QStringLiteral("image cache index"));
+    m_writer = new IndexWriter(m_options.folder);
+    m_writer->moveToThread(m_writerThread);
+    m_writerThread->start();
+    std::vector<IndexRow> rows;
+    QMetaObject::invokeMethod(m_writer, [&] { rows = m_writer->open(); }, Qt::BlockingQueuedConnection);
+    m_index.reserve(qsizetype(rows.size()));
+    for (auto &r : rows) {
+        m_totalBytes += r.size;
+        m_lastStamp = std::max(m_lastStamp, r.lastUse);
+        // Stamps are unique when written by one cache; keep them so if an older
+        // index has equal ones.
+        while (m_byUse.count(r.lastUse))
+            ++r.lastUse;
+        m_byUse.emplace(r.lastUse, r.address);
+        m_index.insert(r.address, {r.file, r.size, r.lastUse, r.expiry});
     }
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    // A lost last write costs a download, not data: no sync per insert.
-    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS images (address TEXT PRIMARY KEY, file TEXT NOT NULL, "
-                          "size INTEGER NOT NULL, last_use INTEGER NOT NULL, expiry INTEGER NOT NULL)"));
-    q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS images_last_use ON images(last_use)"));
-    q.exec(QStringLiteral("SELECT MAX(last_use) FROM images"));
-    if (q.next())
-        m_lastStamp = q.value(0).toLongLong();
 }
 
 ImageCache::~ImageCache()
 {
-    *m_alive = false;
-    {
-        auto db = QSqlDatabase::database(m_connection, false);
-        if (m_inTransaction)
-            db.commit();
-        db.close();
+    for (auto &f : m_fetchers) {
+        QMetaObject::invokeMethod(f.fetcher, [fetcher = f.fetcher] { delete fetcher; }, Qt::BlockingQueuedConnection);
+        f.thread->quit();
+        f.thread->wait();
+        delete f.thread;
     }
-    QSqlDatabase::removeDatabase(m_connection);
+    m_decoders.clear();
+    m_decoders.waitForDone();
+    QMetaObject::invokeMethod(
+        m_writer,
+        [writer = m_writer] {
+            writer->close();
+            delete writer;
+        },
+        Qt::BlockingQueuedConnection);
+    m_writerThread->quit();
+    m_writerThread->wait();
+    delete m_writerThread;
 }
 
 ImageCache &ImageCache::instance()
 {
-    static ImageCache *cache = new ImageCache(
-        {.folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images")});
+    static ImageCache *cache = [] {
+        auto *c = new ImageCache(
+            {.folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images")});
+        // It lives until the process ends; its last rows are written before that.
+        if (auto *app = QCoreApplication::instance())
+            connect(app, &QCoreApplication::aboutToQuit, c, [c] { c->m_writer->flush(); });
+        return c;
+    }();
     return *cache;
 }
 
@@ -98,42 +381,25 @@ QString ImageCache::fileFor(const QUrl &url)
     return QString::fromLatin1(hash) + QStringLiteral(".img");
 }
 
-std::optional<ImageCache::Row> ImageCache::lookup(const QString &address)
+void ImageCache::touch(Entry &entry, const QString &address)
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection));
-    q.prepare(QStringLiteral("SELECT file, size, expiry FROM images WHERE address = ?"));
-    q.addBindValue(address);
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    return Row{q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+    m_byUse.erase(entry.lastUse);
+    entry.lastUse = stamp();
+    m_byUse.emplace(entry.lastUse, address);
+    m_writer->queue({IndexOp::Touch, address, {}, 0, entry.lastUse, 0});
 }
 
-void ImageCache::touch(const QString &address)
+void ImageCache::remove(const QString &address, bool keepFile)
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection));
-    q.prepare(QStringLiteral("UPDATE images SET last_use = ? WHERE address = ?"));
-    q.addBindValue(stamp());
-    q.addBindValue(address);
-    q.exec();
-}
-
-void ImageCache::remove(const QString &address)
-{
-    if (auto row = lookup(address))
-        QFile::remove(QDir(m_options.folder).filePath(row->file));
-    QSqlQuery q(QSqlDatabase::database(m_connection));
-    q.prepare(QStringLiteral("DELETE FROM images WHERE address = ?"));
-    q.addBindValue(address);
-    q.exec();
-}
-
-bool ImageCache::isCached(const QUrl &url) { return lookup(url.toString()).has_value(); }
-
-qint64 ImageCache::diskBytes()
-{
-    QSqlQuery q(QSqlDatabase::database(m_connection));
-    q.exec(QStringLiteral("SELECT COALESCE(SUM(size), 0) FROM images"));
-    return q.next() ? q.value(0).toLongLong() : 0;
+    const auto it = m_index.find(address);
+    if (it == m_index.end())
+        return;
+    if (!keepFile)
+        QFile::remove(QDir(m_options.folder).filePath(it->file));
+    m_byUse.erase(it->lastUse);
+    m_totalBytes -= it->size;
+    m_index.erase(it);
+    m_writer->queue({IndexOp::Drop, address, {}, 0, 0, 0});
 }
 
 void ImageCache::request(const QUrl &url, QObject *context, Done done)
@@ -149,14 +415,15 @@ void ImageCache::request(const QUrl &url, QObject *context, Done done)
         return;
     }
     if (url.isLocalFile() || url.scheme() == QLatin1String("qrc")) {
-        decodeFile(address, url.isLocalFile() ? url.toLocalFile() : QLatin1Char(':') + url.path(), false);
+        decodeFile(address, url.isLocalFile() ? url.toLocalFile() : QLatin1Char(':') + url.path());
         return;
     }
-    if (const auto row = lookup(address)) {
-        const QString path = QDir(m_options.folder).filePath(row->file);
-        if (row->expiry > QDateTime::currentSecsSinceEpoch() && QFile::exists(path)) {
-            touch(address);
-            decodeFile(address, path, true);
+    const auto it = m_index.find(address);
+    if (it != m_index.end()) {
+        if (it->expiry > QDateTime::currentSecsSinceEpoch()) {
+            touch(*it, address);
+            // A missing or damaged file shows up as a failed decode.
+            decodeFile(address, QDir(m_options.folder).filePath(it->file), it->size);
             return;
         }
         remove(address);
@@ -164,96 +431,82 @@ void ImageCache::request(const QUrl &url, QObject *context, Done done)
     fetch(address);
 }
 
-void ImageCache::decodeFile(const QString &address, const QString &path, bool fromCache)
+void ImageCache::decodeFile(const QString &address, const QString &path, qint64 cachedSize)
 {
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, address, fromCache] {
-        watcher->deleteLater();
-        const QImage image = watcher->result();
-        if (image.isNull() && fromCache) {
-            // Damaged on disk: forget it and fetch it again.
-            remove(address);
-            fetch(address);
-            return;
-        }
-        finish(address, image, image.isNull() ? QStringLiteral("cannot decode the image") : QString());
+    m_decoders.start([this, address, path, cachedSize] {
+        Decoded out{address, decode(path, cachedSize), cachedSize >= 0};
+        QMutexLocker lock(&m_decodedLock);
+        m_decoded.push_back(std::move(out));
+        // One wake-up for however many finish before the event loop gets to them.
+        if (m_decoded.size() == 1)
+            QMetaObject::invokeMethod(this, &ImageCache::takeDecoded, Qt::QueuedConnection);
     });
-    watcher->setFuture(QtConcurrent::run(&decode, path));
+}
+
+void ImageCache::takeDecoded()
+{
+    std::vector<Decoded> done;
+    {
+        QMutexLocker lock(&m_decodedLock);
+        done.swap(m_decoded);
+    }
+    for (auto &d : done) {
+        if (d.image.isNull() && d.fromCache) {
+            // Damaged on disk: forget it and fetch it again.
+            remove(d.address);
+            fetch(d.address);
+            continue;
+        }
+        finish(d.address, d.image, d.image.isNull() ? QStringLiteral("cannot decode the image") : QString());
+    }
 }
 
 void ImageCache::fetch(const QString &address)
 {
     ++m_networkRequests;
-    QNetworkRequest req{QUrl(address)};
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    auto *reply = m_net.get(req);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status >= 400) {
-            finish(address, {}, QStringLiteral("image download failed"));
-            return;
+    if (m_fetchers.empty()) {
+        for (int i = 0; i < kFetchers; ++i) {
+            auto *thread = new QThread;
+            thread->setObjectName(QStringLiteral("image fetcher"));
+            auto *fetcher = new Fetcher(this, [](ImageCache *cache, Fetched &&result) {
+                QMetaObject::invokeMethod(
+                    cache, [cache, r = std::move(result)]() mutable { cache->fetched(std::move(r)); },
+                    Qt::QueuedConnection);
+            });
+            fetcher->moveToThread(thread);
+            thread->start();
+            m_fetchers.push_back({thread, fetcher});
         }
-        const QByteArray bytes = reply->readAll();
-        const qint64 lifetime =
-            maxAge(reply->rawHeader("Cache-Control")).value_or(m_options.defaultLifetimeSecs);
-        store(address, bytes, lifetime);
-        const QString path = QDir(m_options.folder).filePath(fileFor(QUrl(address)));
-        decodeFile(address, path, false);
-    });
+    }
+    auto *fetcher = m_fetchers[m_nextFetcher++ % m_fetchers.size()].fetcher;
+    const QString file = fileFor(QUrl(address));
+    const QString path = QDir(m_options.folder).filePath(file);
+    QMetaObject::invokeMethod(
+        fetcher,
+        [fetcher, address, path, file, lifetime = m_options.defaultLifetimeSecs] {
+            fetcher->get(address, path, file, lifetime);
+        },
+        Qt::QueuedConnection);
 }
 
-void ImageCache::store(const QString &address, const QByteArray &bytes, qint64 lifetimeSecs)
+void ImageCache::fetched(Fetched &&result)
 {
-    const QString file = fileFor(QUrl(address));
-    QSaveFile out(QDir(m_options.folder).filePath(file));
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        AppLogger::instance().log(QStringLiteral("image cache: cannot write a file"));
-        return;
+    if (result.stored) {
+        remove(result.address, true); // the row of an older copy, if any; the file is the new one
+        Entry entry{result.file, result.size, stamp(), result.expiry};
+        m_byUse.emplace(entry.lastUse, result.address);
+        m_totalBytes += entry.size;
+        m_writer->queue({IndexOp::Put, result.address, entry.file, entry.size, entry.lastUse, entry.expiry});
+        m_index.insert(result.address, std::move(entry));
+        evict();
     }
-    // Inserts of one burst of downloads share a transaction, committed once the
-    // event loop is free again.
-    auto db = QSqlDatabase::database(m_connection);
-    if (!m_inTransaction && db.transaction()) {
-        m_inTransaction = true;
-        QTimer::singleShot(0, this, [this] {
-            QSqlDatabase::database(m_connection).commit();
-            m_inTransaction = false;
-        });
-    }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO images (address, file, size, last_use, expiry) "
-                             "VALUES (?, ?, ?, ?, ?)"));
-    q.addBindValue(address);
-    q.addBindValue(file);
-    q.addBindValue(qint64(bytes.size()));
-    q.addBindValue(stamp());
-    q.addBindValue(QDateTime::currentSecsSinceEpoch() + lifetimeSecs);
-    q.exec();
-    evict();
+    finish(result.address, result.image, result.error);
 }
 
 void ImageCache::evict()
 {
-    qint64 total = diskBytes();
-    if (total <= m_options.maxBytes)
-        return;
-    QSqlQuery q(QSqlDatabase::database(m_connection));
-    q.exec(QStringLiteral("SELECT address, file, size FROM images ORDER BY last_use ASC"));
-    QStringList drop;
-    while (total > m_options.maxBytes && q.next()) {
-        drop << q.value(0).toString();
-        QFile::remove(QDir(m_options.folder).filePath(q.value(1).toString()));
-        total -= q.value(2).toLongLong();
-    }
-    q.finish();
-    QSqlQuery del(QSqlDatabase::database(m_connection));
-    del.prepare(QStringLiteral("DELETE FROM images WHERE address = ?"));
-    for (const auto &a : drop) {
-        del.addBindValue(a);
-        del.exec();
-    }
+    while (m_totalBytes > m_options.maxBytes && !m_byUse.empty())
+        remove(m_byUse.begin()->second);
 }
 
 void ImageCache::finish(const QString &address, const QImage &image, const QString &error)

@@ -2,24 +2,38 @@
 
 #include <QHash>
 #include <QImage>
-#include <QNetworkAccessManager>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
-#include <QSqlDatabase>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <functional>
+#include <map>
 #include <memory>
-#include <optional>
+#include <vector>
+
+class QThread;
 
 namespace kivorel {
+
+namespace image_cache_detail {
+class Fetcher;
+class IndexWriter;
+struct Fetched;
+} // namespace image_cache_detail
 
 // The one cache of network images: files on disk, one SQLite row per file
 // (address, file, size, last use, expiry). A request looks in the cache first,
 // decodes off the event loop, and fetches once however many views ask for the
 // same address. Disk use is kept under a bound by dropping the least recently
 // used files; a cached file that no longer decodes is fetched again.
+//
+// The rows are read once into memory when the cache opens; changes to them are
+// written by a worker thread, one transaction per burst. Downloads run on a few
+// fetcher threads, each with its own network manager, which also write the file
+// and decode it; cached files are decoded on a thread pool.
 class ImageCache : public QObject {
     Q_OBJECT
 public:
@@ -43,10 +57,9 @@ public:
 
     // Introspection for tests and benchmarks.
     int networkRequests() const { return m_networkRequests; }
-    qint64 diskBytes();
-    bool isCached(const QUrl &url);
-    QString fileFor(const QUrl &url);
-    QNetworkAccessManager &network() { return m_net; }
+    qint64 diskBytes() const { return m_totalBytes; }
+    bool isCached(const QUrl &url) const { return m_index.contains(url.toString()); }
+    static QString fileFor(const QUrl &url);
 
 private:
     struct Waiter {
@@ -54,30 +67,49 @@ private:
         bool hasContext = false;
         Done done;
     };
-    struct Row {
+    struct Entry {
         QString file;
         qint64 size = 0;
+        qint64 lastUse = 0;
         qint64 expiry = 0;
     };
+    struct Decoded {
+        QString address;
+        QImage image;
+        bool fromCache = false;
+    };
 
-    std::optional<Row> lookup(const QString &address);
-    void touch(const QString &address);
-    void remove(const QString &address);
-    void store(const QString &address, const QByteArray &bytes, qint64 lifetimeSecs);
+    void touch(Entry &entry, const QString &address);
+    void remove(const QString &address, bool keepFile = false);
     void evict();
     void fetch(const QString &address);
-    void decodeFile(const QString &address, const QString &path, bool fromCache);
+    void fetched(image_cache_detail::Fetched &&result);
+    // cachedSize: the size of a cached file, or -1 for a file not in the cache.
+    void decodeFile(const QString &address, const QString &path, qint64 cachedSize = -1);
+    void takeDecoded();
     void finish(const QString &address, const QImage &image, const QString &error);
     qint64 stamp();
 
     Options m_options;
-    QString m_connection;
-    QNetworkAccessManager m_net;
+    QHash<QString, Entry> m_index;        // address -> row, mirrors the table
+    std::map<qint64, QString> m_byUse;    // last use -> address, oldest first
+    qint64 m_totalBytes = 0;
     QHash<QString, QList<Waiter>> m_waiting; // address -> views waiting for it
     int m_networkRequests = 0;
     qint64 m_lastStamp = 0;
-    bool m_inTransaction = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+    image_cache_detail::IndexWriter *m_writer = nullptr; // lives on m_writerThread
+    QThread *m_writerThread = nullptr;
+    struct FetcherThread {
+        QThread *thread = nullptr;
+        image_cache_detail::Fetcher *fetcher = nullptr;
+    };
+    std::vector<FetcherThread> m_fetchers;
+    size_t m_nextFetcher = 0;
+
+    QThreadPool m_decoders;
+    QMutex m_decodedLock;
+    std::vector<Decoded> m_decoded; // finished decodes waiting for the event loop
 };
 
 } // namespace kivorel
