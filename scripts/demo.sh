@@ -15,7 +15,7 @@ scripts/setup.sh
 scripts/build.sh
 build="${KIVOREL_BUILD_DIR:-$root/build}"
 # The play page's demo clips (made once, a few minutes long).
-tools/media/make_clips.sh --demo tools/demo_service/media
+tools/media/make_clips.sh --demo tools/demo_service/media/clips
 
 state=$(mktemp -d /tmp/kivorel-demo.XXXXXX)
 chmod 700 "$state"
@@ -24,7 +24,7 @@ tools/certs/make_test_certs.sh "$certs"
 # A fresh archive password per run; it reaches the service and the client only.
 KIVOREL_DEMO_ARCHIVE_PASSWORD=$(openssl rand -hex 16)
 export KIVOREL_DEMO_ARCHIVE_PASSWORD
-"$build/bin/kivorel_demo_service" --port "${KIVOREL_DEMO_PORT:-0}" \
+"$build/bin/kivorel_demo_service" --port "${KIVOREL_DEMO_PORT:-0}" --clips tools/demo_service/media/clips \
   --tls-cert "$certs/server.pem" --tls-key "$certs/server.key" >"$state/service.out" 2>"$state/service.err" &
 service=$!
 url=""

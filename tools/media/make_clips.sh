@@ -3,10 +3,10 @@
 # moving picture, a tone and a keyframe every second. Clips already there are kept.
 #
 #   make_clips.sh OUTPUT_FOLDER          test clips, 6 s (2 s for short.mp4)
-#   make_clips.sh --demo OUTPUT_FOLDER   the demo's clips only, 180 s
+#   make_clips.sh --demo OUTPUT_FOLDER   the same names, 180 s (30 s for short.mp4)
 #
-# Test clips: clip_480.mp4, clip_720.mp4, clip_1080.mp4, short.mp4, captions.vtt
-# and the play page's set under clips/ (see README.md).
+# Clips: clip_480.mp4, clip_720.mp4, clip_1080.mp4, short.mp4, captions.vtt
+# (see README.md).
 set -euo pipefail
 demo=0
 if [[ "${1:-}" == "--demo" ]]; then demo=1; shift; fi
@@ -42,21 +42,13 @@ write_captions() { # path seconds
   } >"$target"
 }
 
-# The play page's set: <quality>_<kind>.mp4, kind as the service spells it.
-# Dubbed variants use another picture and tone so a switch is visible and audible.
-make_set() { # seconds
-  local secs="$1"
-  make_clip clips/480_subtitle 854 480 "$secs"
-  make_clip clips/480_dubled 854 480 "$secs" testsrc 660
-  make_clip clips/720_subtitle 1280 720 "$secs"
-  make_clip clips/720_dubled 1280 720 "$secs" testsrc 660
-  make_clip clips/1080_subtitle 1920 1080 "$secs"
-  make_clip clips/trailer 854 480 "$((secs < 30 ? secs : 30))" smptebars 550
-  write_captions "$out/clips/fa.vtt" "$secs"
-}
-
 if ((demo)); then
-  make_set 180
+  # The names the demo service serves, long enough to watch.
+  make_clip clip_480 854 480 180
+  make_clip clip_720 1280 720 180
+  make_clip clip_1080 1920 1080 180
+  make_clip short 854 480 30 smptebars 550
+  write_captions "$out/captions.vtt" 180
   exit 0
 fi
 
@@ -64,7 +56,6 @@ make_clip clip_480 854 480 6
 make_clip clip_720 1280 720 6
 make_clip clip_1080 1920 1080 6
 make_clip short 426 240 2
-make_set 6
 
 if [[ ! -s "$out/captions.vtt" ]]; then
   cat > "$out/captions.vtt" <<'VTT'
