@@ -16,7 +16,7 @@ struct Sample {
     double rssKiB = 0;
 };
 
-Sample runOnce(const QString &program, const QTemporaryDir &home)
+Sample runOnce(const QString &program, const QTemporaryDir &home, const QStringList &args = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());
@@ -26,7 +26,7 @@ Sample runOnce(const QString &program, const QTemporaryDir &home)
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();
-    child.start(program, {});
+    child.start(program, args);
     Sample sample;
     while (child.waitForReadyRead(30000) || child.canReadLine()) {
         const QByteArray line = child.readLine().trimmed();
@@ -57,13 +57,14 @@ int main(int argc, char **argv)
     const QString baseline = QStringLiteral(KIVOREL_BINARY_DIR "/bench/startup_baseline");
     QTemporaryDir home;
     constexpr int kRuns = 5;
-    std::vector<double> clientMs, clientRss, baseMs, baseRss;
+    std::vector<double> clientMs, clientRss, baseMs, baseRss, mpvMs;
     runOnce(client, home); // warm the disk cache for both alike
     runOnce(baseline, home);
     for (int i = 0; i < kRuns; ++i) {
         const Sample c = runOnce(client, home);
         const Sample b = runOnce(baseline, home);
-        if (c.ms <= 0 || b.ms <= 0) {
+        const Sample m = runOnce(baseline, home, {QStringLiteral("--with-mpv")});
+        if (c.ms <= 0 || b.ms <= 0 || m.ms <= 0) {
             std::fprintf(stderr, "a run did not report its first frame\n");
             return 1;
         }
@@ -71,10 +72,15 @@ int main(int argc, char **argv)
         clientRss.push_back(c.rssKiB);
         baseMs.push_back(b.ms);
         baseRss.push_back(b.rssKiB);
+        mpvMs.push_back(m.ms);
     }
     using kivorel::bench::median;
     std::printf("client: %.1f ms, %.0f KiB; bare window: %.1f ms, %.0f KiB (median of %d)\n", median(clientMs),
                 median(clientRss), median(baseMs), median(baseRss), kRuns);
+    // What loading the media library alone costs the bare window (the client must load it
+    // before its window exists).
+    std::printf("bare window that only loads libmpv: %.1f ms, %.3f of the bare window\n", median(mpvMs),
+                median(mpvMs) / median(baseMs));
     kivorel::bench::printFigure("startup_time_ratio", median(clientMs) / median(baseMs), 1.5);
     kivorel::bench::printFigure("startup_memory_ratio", median(clientRss) / median(baseRss), 1.5);
     return 0;
