@@ -9,19 +9,23 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Stands in for the desktop's screen saver on the session bus.
+// Stands in for the desktop's screen saver on the session bus. Only inhibitions with the
+// test's own reason count: play pages of other tests in this program may still be winding down.
 class FakeScreenSaver : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 
 public:
+    static inline const QString kReason = QStringLiteral("display keeper test");
     QList<uint> held;
     uint next = 40;
 
 public slots:
-    uint Inhibit(const QString &, const QString &)
+    uint Inhibit(const QString &, const QString &reason)
     {
-        held.append(++next);
+        ++next;
+        if (reason == kReason)
+            held.append(next);
         return next;
     }
     void UnInhibit(uint cookie) { held.removeAll(cookie); }
@@ -39,7 +43,7 @@ TEST(DisplayKeeper, InhibitsWhileActiveAndReleasesOnce)
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
 
     {
-        kivorel::DisplayKeeper keeper(QStringLiteral("Playing a video"));
+        kivorel::DisplayKeeper keeper(FakeScreenSaver::kReason);
         keeper.setActive(true);
         keeper.setActive(false); // pause before the answer came
         keeper.setActive(true);
