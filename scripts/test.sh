@@ -1,12 +1,30 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test under Xvfb with a
 # private D-Bus session and Secret Service. Extra arguments go to ctest.
+# Then builds the non-GUI core and data tests and the image cache tests with
+# AddressSanitizer and UBSan in a build folder of their own and runs them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
 scripts/build.sh
-cd "${KIVOREL_BUILD_DIR:-$root/build}"
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-  dbus-run-session -- "$root/scripts/in-session.sh" \
-  ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"
+in_session() {
+  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" dbus-run-session -- "$root/scripts/in-session.sh" "$@"
+}
+(cd "${KIVOREL_BUILD_DIR:-$root/build}" && in_session ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@")
+
+# The sanitizer step. The test programs it builds and runs:
+sanitized_tests="core_tests state_tests storage_tests net_tests bootstrap_tests records_tests home_payload_tests
+  search_data_tests provider_tests image_cache_tests"
+asan_build="${KIVOREL_ASAN_BUILD_DIR:-$root/build-asan}"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kivorel-ccache}"
+export CCACHE_BASEDIR="$root"
+cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVOREL_SANITIZE=ON \
+  -DKIVOREL_BUILD_BENCH=OFF >/dev/null
+# shellcheck disable=SC2086
+cmake --build "$asan_build" -j "$(nproc)" --target $sanitized_tests
+export ASAN_OPTIONS="${KIVOREL_ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd "$asan_build" && in_session ctest --output-on-failure --timeout 300 -j "$(nproc)" \
+  -R "^($(echo $sanitized_tests | tr ' ' '|'))\$")

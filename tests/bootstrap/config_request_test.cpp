@@ -109,6 +109,8 @@ TEST_F(ConfigRequest, AnswerTable)
         {"500", {500, "boom", "text/plain"}, std::nullopt, QStringLiteral("Failed to get data boom")},
         {"302 is not followed", {302, "", "text/plain"}, std::nullopt, QStringLiteral("Failed to get data ")},
         {"200 not JSON", {200, "<html>", "text/html"}, std::nullopt, QStringLiteral("The configuration answer is not JSON")},
+        {"200 nested 300000 deep", {200, std::string(300000, '[') + std::string(300000, ']'), "application/json"},
+         std::nullopt, QStringLiteral("The configuration answer is not JSON")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +123,43 @@ TEST_F(ConfigRequest, AnswerTable)
             ASSERT_TRUE(std::holds_alternative<QString>(got));
             EXPECT_EQ(std::get<QString>(got), c.error);
         }
+    }
+}
+
+TEST_F(ConfigRequest, AnswersPastTheCapAreRefusedWithoutTheirBody)
+{
+    const std::string big(3 * 1024 * 1024, 'e');
+    const struct {
+        const char *name;
+        int status;
+        bool endless; // a chunked body of 16 MiB instead of `big`
+    } cases[] = {
+        {"3 MB error body", 500, false},
+        {"3 MB answer", 200, false},
+        {"endless chunked answer", 200, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto server = std::make_unique<LoopbackServer>(s_trusted.serverPem, s_trusted.serverKey);
+        server->routes().Post("/api.php/", [&](const httplib::Request &, httplib::Response &res) {
+            res.status = c.status;
+            if (!c.endless) {
+                res.set_content(big, "text/plain");
+                return;
+            }
+            res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink &sink) {
+                static const std::string chunk(64 * 1024, ' ');
+                if (offset >= 16u * 1024 * 1024) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        server->start();
+        const auto got = fetch(settingsFor(server->port()));
+        ASSERT_TRUE(std::holds_alternative<QString>(got));
+        EXPECT_EQ(std::get<QString>(got), QStringLiteral("The configuration answer is larger than 1048576 bytes"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "storage/jwt_token_helper.h"
 #include "storage/preferences_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -55,6 +56,10 @@ TEST_F(LocalStorageTest, MissingKeyReadsAsNothingAndBrokenTextThrows)
     detail::preferences().setValue("broken", QStringLiteral("not json {"));
     EXPECT_TRUE(store.exist("broken"));
     EXPECT_THROW(store.read("broken"), StorageFormatError);
+
+    // Nesting deep enough to exhaust the stack when the value is copied is refused too.
+    detail::preferences().setValue("deep", QString(300000, '[') + QString(300000, ']'));
+    EXPECT_THROW(store.read("deep"), StorageFormatError);
 }
 
 TEST_F(LocalStorageTest, ClearingTokensKeepsTheUserButClearRemovesEverything)
@@ -108,6 +113,43 @@ TEST_F(LocalStorageTest, PreferencesFileIsOwnerOnly)
     const auto perms = QFile::permissions(prefsPath());
     EXPECT_TRUE(perms & QFile::ReadOwner);
     EXPECT_FALSE(perms & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther));
+}
+
+// The file may be put in a folder that is not the client's (the environment names
+// it): that folder's mode is left alone, while folders made for the file are private.
+TEST_F(LocalStorageTest, OnlyFoldersTheClientCreatesAreMadeOwnerOnly)
+{
+    using P = QFile::Permission;
+    const QFile::Permissions ownerOnly = P::ReadOwner | P::WriteOwner | P::ExeOwner;
+    const QFile::Permissions shared = ownerOnly | P::ReadGroup | P::ExeGroup | P::ReadOther | P::ExeOther;
+    const QFile::Permissions fileMode = P::ReadOwner | P::WriteOwner;
+    const auto mode = [](const QString &path) {
+        // Qt adds the User* flags for the running user; only the mode bits matter here.
+        return QFile::permissions(path) & ~QFile::Permissions(P::ReadUser | P::WriteUser | P::ExeUser);
+    };
+    const struct {
+        const char *name;
+        const char *existing; // a shared folder made beforehand, or none
+        const char *file;
+        std::vector<std::pair<const char *, QFile::Permissions>> folders;
+    } cases[] = {
+        {"existing shared folder", "shared", "shared/preferences.ini", {{"shared", shared}}},
+        {"existing folder, new one inside", "home", "home/.config/Kivorel/preferences.ini",
+         {{"home", shared}, {"home/.config", ownerOnly}, {"home/.config/Kivorel", ownerOnly}}},
+        {"nothing exists", nullptr, "new/inner/preferences.ini", {{"new", ownerOnly}, {"new/inner", ownerOnly}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.existing) {
+            ASSERT_TRUE(QDir(m_dir.path()).mkdir(c.existing));
+            ASSERT_TRUE(QFile::setPermissions(m_dir.filePath(c.existing), shared));
+        }
+        LocalStorageCore::setFilePath(m_dir.filePath(c.file));
+        ASSERT_TRUE(awaitTask(LocalStorageCore().saveAndWait("userID", 42)).get());
+        EXPECT_EQ(mode(m_dir.filePath(c.file)), fileMode);
+        for (const auto &[folder, expected] : c.folders)
+            EXPECT_EQ(mode(m_dir.filePath(folder)), expected) << folder;
+    }
 }
 
 // The demo script writes "appURL" by hand; the store must read that form.

@@ -2,6 +2,7 @@
 
 #include "bootstrap/bootstrap_error.h"
 #include "bootstrap/bootstrap_http.h"
+#include "util/bounded_json.h"
 
 #include <QStringDecoder>
 #include <QUrl>
@@ -45,7 +46,11 @@ QCoro::Task<KivorelConfigModel> requestConfig(QString address, QSslConfiguration
     // The answer must be exactly 200; a redirect is not followed.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    const auto out = co_await bootstrap_detail::send("POST", request, scheduler, ApiRouteHelper::kTimeout, 0);
+    const auto out = co_await bootstrap_detail::send("POST", request, scheduler, ApiRouteHelper::kTimeout,
+                                                     ApiRouteHelper::kMaxAnswerBytes);
+    if (out.tooLarge)
+        throw BootstrapError(QStringLiteral("The configuration answer is larger than %1 bytes")
+                                 .arg(ApiRouteHelper::kMaxAnswerBytes));
     if (out.timedOut)
         throw BootstrapError(QStringLiteral("The configuration request timed out after %1 seconds")
                                  .arg(ApiRouteHelper::kTimeout.count()));
@@ -57,7 +62,7 @@ QCoro::Task<KivorelConfigModel> requestConfig(QString address, QSslConfiguration
         throw BootstrapError(QStringLiteral("The configuration request failed: %1").arg(out.errorText));
 
     const QByteArray utf8 = decodeBody(out.body, out.contentType).toUtf8();
-    nlohmann::json json = nlohmann::json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
+    const nlohmann::json json = parseBoundedJson(std::string_view(utf8.constData(), size_t(utf8.size())));
     if (json.is_discarded())
         throw BootstrapError(QStringLiteral("The configuration answer is not JSON"));
     co_return KivorelConfigModel::fromJson(json);

@@ -17,6 +17,8 @@ namespace kivorel {
 class ApiRouteHelper {
 public:
     static constexpr std::chrono::seconds kTimeout{60};
+    // The record is a few hundred bytes; a longer answer (error bodies too) is refused.
+    static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
 
     // The scheduler drives the time-out and must outlive every call.
     explicit ApiRouteHelper(InstallationSettings settings, Scheduler &scheduler = Scheduler::system());
@@ -25,7 +27,7 @@ public:
     QString getBaseUrl() const;
 
     // POSTs to getBaseUrl() with no body. Throws BootstrapError on a time-out,
-    // a transport or certificate failure, a status other than 200 ("Failed to get
+    // a transport or certificate failure, an answer over kMaxAnswerBytes, a status other than 200 ("Failed to get
     // data " + body) or a body that is not JSON; ConfigTypeError on a wrong kind.
     QCoro::Task<KivorelConfigModel> getConfig() const;
 

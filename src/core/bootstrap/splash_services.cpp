@@ -2,6 +2,7 @@
 
 #include "bootstrap/bootstrap_error.h"
 #include "bootstrap/bootstrap_http.h"
+#include "util/bounded_json.h"
 
 #include <QHostAddress>
 #include <QStringDecoder>
@@ -148,7 +149,7 @@ QString SplashServices::readSupportAddress(const QByteArray &archive, const QStr
             throw BootstrapError(QStringLiteral("The archive's first entry is larger than %1 bytes").arg(kMaxEntryBytes));
     }
 
-    const nlohmann::json json = nlohmann::json::parse(content.constData(), content.constData() + content.size(), nullptr, false);
+    const nlohmann::json json = parseBoundedJson(std::string_view(content.constData(), size_t(content.size())));
     if (json.is_discarded())
         throw BootstrapError(QStringLiteral("The archive's first entry is not JSON"));
     if (!json.is_object())

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 
 namespace kivorel {
@@ -19,7 +21,54 @@ void printConsole(const QString &line)
     std::fflush(stdout);
 }
 
+// Entries start with the time ("2024-03-20T…") or the run's first line; the lines
+// of a stack trace never do, and outside text cannot start a line.
+bool startsEntry(const char *line, qsizetype length)
+{
+    static constexpr char kStarted[] = "--- Log started ";
+    if (length >= qsizetype(sizeof kStarted - 1) && std::memcmp(line, kStarted, sizeof kStarted - 1) == 0)
+        return true;
+    static constexpr char kShape[] = "0000-00-00T";
+    if (length < qsizetype(sizeof kShape - 1))
+        return false;
+    for (size_t i = 0; i < sizeof kShape - 1; ++i) {
+        const char c = line[i];
+        if (kShape[i] == '0' ? (c < '0' || c > '9') : c != kShape[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+QString AppLogger::safeText(const QString &text, qsizetype maxBytes, bool keepLines)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029;
+        if (!control || (keepLines && u == '\n')) {
+            escaped += c;
+            continue;
+        }
+        switch (u) {
+        case '\n': escaped += QLatin1String("\\n"); break;
+        case '\r': escaped += QLatin1String("\\r"); break;
+        case '\t': escaped += QLatin1String("\\t"); break;
+        default: escaped += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')); break;
+        }
+    }
+    QByteArray utf8 = escaped.toUtf8();
+    if (utf8.size() <= maxBytes)
+        return escaped;
+    static const QByteArray kEllipsis = QStringLiteral("…").toUtf8();
+    qsizetype cut = std::max<qsizetype>(0, maxBytes - kEllipsis.size());
+    while (cut > 0 && (uchar(utf8.at(cut)) & 0xc0) == 0x80) // not inside a character
+        --cut;
+    utf8.truncate(cut);
+    return QString::fromUtf8(utf8) + QString::fromUtf8(kEllipsis);
+}
 
 AppLogger &AppLogger::instance()
 {
@@ -101,16 +150,16 @@ QString AppLogger::path() const
 
 void AppLogger::log(const QString &message)
 {
-    const QString entry = nowText() + QStringLiteral(" | ") + message;
+    const QString entry = nowText() + QStringLiteral(" | ") + safeText(message);
     printConsole(entry);
     enqueue(entry.toUtf8());
 }
 
 void AppLogger::logError(const QString &error, const QString &stackTrace)
 {
-    QString entry = nowText() + QStringLiteral(" | ERROR: ") + error;
+    QString entry = nowText() + QStringLiteral(" | ERROR: ") + safeText(error);
     if (!stackTrace.isEmpty())
-        entry += QLatin1Char('\n') + stackTrace;
+        entry += QLatin1Char('\n') + safeText(stackTrace, kMaxTraceBytes, true);
     printConsole(entry);
     enqueue(entry.toUtf8());
 }
@@ -168,12 +217,26 @@ void AppLogger::appendAndCut(const QString &path, const QByteArray &entry)
     file.close();
     if (all.size() <= kKeep)
         return;
-    qsizetype start = all.size() - kKeep;
-    // Keep whole lines: a cut inside a line (or a UTF-8 sequence) moves to the next line start.
-    if (all.at(start - 1) != '\n') {
-        const qsizetype newline = all.indexOf('\n', start);
-        start = newline < 0 ? all.size() : newline + 1;
+    // Keep whole entries: the cut moves on to the next line that starts one (or, in
+    // a file of other lines, to the next line). The newest entry stays even when it
+    // alone is longer than kKeep.
+    const qsizetype newest = std::max<qsizetype>(0, all.size() - entry.size() - 1);
+    qsizetype start = -1;
+    qsizetype firstLine = -1;
+    for (qsizetype pos = all.size() - kKeep; pos < newest;) {
+        if (all.at(pos - 1) == '\n') {
+            if (firstLine < 0)
+                firstLine = pos;
+            if (startsEntry(all.constData() + pos, all.size() - pos)) {
+                start = pos;
+                break;
+            }
+        }
+        const qsizetype newline = all.indexOf('\n', pos);
+        pos = newline < 0 ? newest : newline + 1;
     }
+    if (start < 0)
+        start = firstLine >= 0 ? firstLine : newest;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     file.write(all.constData() + start, all.size() - start);

@@ -17,6 +17,10 @@ class AppLogger {
 public:
     static constexpr qint64 kCutAbove = 524288; // 512 KiB
     static constexpr qint64 kKeep = 262144;     // 256 KiB
+    // Messages and error texts carry the service's and other outside text: each is
+    // kept to one line and this many bytes; a stack trace keeps its lines.
+    static constexpr qsizetype kMaxTextBytes = 2048;
+    static constexpr qsizetype kMaxTraceBytes = 16384;
 
     static AppLogger &instance();
 
@@ -36,8 +40,14 @@ public:
     static QString formatTime(const QDateTime &local, int microsecondOfMilli);
     static QString nowText();
 
-    // Appends entry + "\n" and cuts the file to its last kKeep bytes, starting at
-    // a line start, once it is over kCutAbove. Errors are dropped.
+    // Control characters written as escapes ("\n", "\u001b"), so the text cannot end
+    // the line or start a forged one (line breaks too when keepLines is false), and
+    // the text cut to maxBytes of UTF-8, ending in "…" when cut.
+    static QString safeText(const QString &text, qsizetype maxBytes = kMaxTextBytes, bool keepLines = false);
+
+    // Appends entry + "\n" and, once the file is over kCutAbove, cuts it to at most
+    // its last kKeep bytes, starting where an entry starts; the newest entry is always
+    // kept whole. Errors are dropped.
     static void appendAndCut(const QString &path, const QByteArray &entry);
 
     AppLogger(const AppLogger &) = delete;

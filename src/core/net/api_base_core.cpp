@@ -4,6 +4,7 @@
 #include "storage/jwt_token_helper.h"
 #include "storage/local_storage_core.h"
 #include "ui/busy_overlay.h"
+#include "util/bounded_json.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -189,7 +190,34 @@ void Timing::arm(Scheduler::Millis delay, HttpClientError::Kind timeoutKind, con
     scheduleWatch(deadline());
 }
 
+// Why the core aborted an answer itself; read before the reply's own error.
+struct Refusal {
+    std::optional<QString> reason;
+
+    void refuse(QNetworkReply *reply, QString why)
+    {
+        if (reason)
+            return;
+        reason = std::move(why);
+        reply->abort();
+    }
+};
+
+// The session travels in the path and the body, so it may only go back to where it was sent.
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
+               == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
 } // namespace
+
+bool ApiBaseCore::redirectAllowed(const QUrl &from, const QUrl &to)
+{
+    return sameOrigin(from, to.isRelative() ? from.resolved(to) : to);
+}
 
 struct ApiBaseCore::State {
     QPointer<QNetworkReply> reply;
@@ -304,6 +332,7 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Type", "application/json");
     request.setMaximumRedirectsAllowed(o.maxRedirects);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(0); // the core measures its own time-outs
 
     QNetworkReply *reply = nullptr;
@@ -314,6 +343,29 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
         reply = manager().get(request);
     }
     state->reply = reply;
+
+    auto refusal = std::make_shared<Refusal>();
+    const QUrl origin = request.url();
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, refusal, origin](const QUrl &to) {
+        if (redirectAllowed(origin, to))
+            emit reply->redirectAllowed();
+        else
+            refusal->refuse(reply, QStringLiteral("The service redirected to another address"));
+    });
+    // The declared length is checked as soon as the headers arrive, the bytes as they come.
+    const qint64 maxBytes = o.maxAnswerBytes;
+    const auto tooLarge = QStringLiteral("The answer is larger than %1 bytes").arg(maxBytes);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refusal, maxBytes, tooLarge] {
+        bool known = false;
+        const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && declared > maxBytes)
+            refusal->refuse(reply, tooLarge);
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, refusal, maxBytes, tooLarge](qint64 received, qint64 total) {
+                         if (received > maxBytes || total > maxBytes)
+                             refusal->refuse(reply, tooLarge);
+                     });
 
     auto timing = std::make_shared<Timing>();
     timing->reply = reply;
@@ -348,19 +400,28 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     ApiResponse response;
     response.status = statusAttr.isValid() ? statusAttr.toInt() : 0;
-    response.body = reply->readAll();
+    if (!refusal->reason) {
+        response.body = reply->readAll();
+        if (response.body.size() > maxBytes) // a compressed answer grows when it is decoded
+            refusal->reason = tooLarge;
+    }
+    if (refusal->reason)
+        response.body.clear();
     for (const auto &pair : reply->rawHeaderPairs())
         response.headers.append({pair.first, pair.second});
-    response.json = nlohmann::json::parse(response.body.cbegin(), response.body.cend(), nullptr, false);
+    response.json = parseBoundedJson(std::string_view(response.body.constData(), size_t(response.body.size())));
 
     const QNetworkReply::NetworkError netError = reply->error();
-    if (!timing->timedOut && netError == QNetworkReply::NoError && response.status >= 200 && response.status <= 299) {
+    if (!refusal->reason && !timing->timedOut && netError == QNetworkReply::NoError && response.status >= 200
+        && response.status <= 299) {
         BusyOverlay::instance().dismiss();
         co_return response;
     }
 
     HttpClientError error;
-    if (timing->timedOut) {
+    if (refusal->reason) {
+        error.kind = HttpClientError::Kind::Unknown;
+    } else if (timing->timedOut) {
         error.kind = *timing->timedOut;
     } else if (statusAttr.isValid() && (response.status < 200 || response.status > 299)) {
         error.kind = HttpClientError::Kind::BadResponse;
@@ -381,8 +442,9 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
         default: error.kind = HttpClientError::Kind::Unknown; break;
         }
     }
-    error.message = error.kind == HttpClientError::Kind::BadResponse ? statusText(error.response->status)
-                                                                     : kindText(error.kind);
+    error.message = refusal->reason ? *refusal->reason
+                    : error.kind == HttpClientError::Kind::BadResponse ? statusText(error.response->status)
+                                                                        : kindText(error.kind);
     // Error interceptor: the path without its query, so no token or user data shows.
     qCDebug(lcApiDiagnostics).noquote() << "ERROR:" << error.message << "for" << method << path.section(QLatin1Char('?'), 0, 0);
 

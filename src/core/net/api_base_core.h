@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
@@ -48,14 +49,16 @@ struct ApiOptions {
     QString baseUrl; // set by create() from "appURL"; kept once set
     Scheduler::Millis connectTimeout{30000};
     Scheduler::Millis receiveTimeout{30000};
-    int maxRedirects = 5;
+    int maxRedirects = 5;        // only to the same scheme, host and port
+    qint64 maxAnswerBytes = 32 * 1024 * 1024; // a longer answer fails like a transport error
 };
 
 // The one client of the service's JSON API; made per request:
 //     auto api = ApiBaseCore::create();
 //     auto response = co_await api.getHTTP("faq");
 // When a session exists the token and user id go on every path and into every
-// POST body. Time-outs, 400, 404 and 5xx raise the exceptions of api_exceptions.h;
+// POST body, so a redirect to another origin and an answer over maxAnswerBytes are
+// refused (BadRequestException). Time-outs, 400, 404 and 5xx raise the exceptions of api_exceptions.h;
 // 401 ends the session; other statuses and cancels give std::nullopt.
 // The busy overlay is dismissed after every call.
 class ApiBaseCore {
@@ -77,6 +80,9 @@ public:
     static QCoro::Task<void> handleError(HttpClientError error);
 
     static ApiOptions &opts();
+
+    // A redirect is followed only to the scheme, host and port the request went to.
+    static bool redirectAllowed(const QUrl &from, const QUrl &to);
 
     // What the forced logout runs after clearing the store: the app rebuilds its
     // view tree from "/". The guard is released once it returns.

@@ -2,6 +2,7 @@
 
 #include "storage/preferences_file.h"
 #include "storage/session_vault.h"
+#include "util/bounded_json.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,14 +28,29 @@ std::unique_ptr<QSettings> &store()
     return settings;
 }
 
+// Folders the client creates for the file are the user's alone; a folder that
+// already exists (the home folder, a shared one named in the environment) keeps its mode.
+void makeFolders(const QString &folder)
+{
+    QStringList missing;
+    for (QString dir = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); !QFileInfo::exists(dir);) {
+        missing.prepend(dir);
+        const QString parent = QFileInfo(dir).absolutePath();
+        if (parent == dir)
+            break;
+        dir = parent;
+    }
+    for (const QString &dir : std::as_const(missing))
+        QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 void makeOwnerOnly(const QString &path)
 {
     const QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
-    QFile::setPermissions(info.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    makeFolders(info.absolutePath());
     if (!info.exists()) {
         QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
+        if (f.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner))
             f.close();
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -136,7 +152,7 @@ std::optional<nlohmann::json> LocalStorageCore::read(const QString &key) const
             return std::nullopt;
         text = v.toString();
     }
-    auto value = nlohmann::json::parse(text.toStdString(), nullptr, false);
+    auto value = parseBoundedJson(text.toStdString());
     if (value.is_discarded())
         throw StorageFormatError(key);
     if (value.is_null())
