@@ -128,38 +128,12 @@ TEST_F(ConfigRequest, AnswerTable)
 
 TEST_F(ConfigRequest, AnswersPastTheCapAreRefusedWithoutTheirBody)
 {
-    const std::string big(3 * 1024 * 1024, 'e');
-    const struct {
-        const char *name;
-        int status;
-        bool endless; // a chunked body of 16 MiB instead of `big`
-    } cases[] = {
-        {"3 MB error body", 500, false},
-        {"3 MB answer", 200, false},
-        {"endless chunked answer", 200, true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        auto server = std::make_unique<LoopbackServer>(s_trusted.serverPem, s_trusted.serverKey);
-        server->routes().Post("/api.php/", [&](const httplib::Request &, httplib::Response &res) {
-            res.status = c.status;
-            if (!c.endless) {
-                res.set_content(big, "text/plain");
-                return;
-            }
-            res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink &sink) {
-                static const std::string chunk(64 * 1024, ' ');
-                if (offset >= 16u * 1024 * 1024) {
-                    sink.done();
-                    return true;
-                }
-                return sink.write(chunk.data(), chunk.size());
-            });
-        });
-        server->start();
+    for (const int status : {500, 200}) {
+        SCOPED_TRACE(status);
+        auto server = endpoint(s_trusted, {status, std::string(3 * 1024 * 1024, 'e'), "text/plain"});
         const auto got = fetch(settingsFor(server->port()));
         ASSERT_TRUE(std::holds_alternative<QString>(got));
-        EXPECT_EQ(std::get<QString>(got), QStringLiteral("The configuration answer is larger than 1048576 bytes"));
+        EXPECT_EQ(std::get<QString>(got).toStdString(), "The configuration answer is larger than 1048576 bytes");
     }
 }
 

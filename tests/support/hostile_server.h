@@ -54,20 +54,27 @@ public:
         socket->disconnectFromHost();
     }
 
-    // An answer whose body goes on until `limit` bytes or the client hangs up; the
-    // head may declare any length (or none).
+    // An answer whose body goes on until `limit` bytes or the client hangs up (a
+    // negative limit: the head alone, and the connection held open); the head may
+    // declare any length (or none).
     void stream(QTcpSocket *socket, const QByteArray &extraHeaders, qint64 limit, int status = 200)
     {
-        write(socket, "HTTP/1.1 " + QByteArray::number(status) + " Scripted\r\nContent-Type: application/json\r\n"
-                          + extraHeaders
-                          + "Connection: close\r\n\r\n[");
         auto left = std::make_shared<qint64>(limit);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, left] {
+            if (*left != 0)
+                m_hungUp = true;
+        });
+        write(socket, "HTTP/1.1 " + QByteArray::number(status) + " Scripted\r\nContent-Type: application/json\r\n"
+                          + extraHeaders + "Connection: close\r\n\r\n");
+        if (limit < 0)
+            return;
         const QByteArray chunk(64 * 1024, ' ');
         QPointer<QTcpSocket> guard(socket);
         auto more = [this, guard, left, chunk] {
             if (!guard || guard->state() != QAbstractSocket::ConnectedState)
                 return;
             if (*left <= 0) {
+                *left = 0;
                 guard->disconnectFromHost();
                 return;
             }
@@ -77,10 +84,6 @@ public:
             *left -= chunk.size();
         };
         QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, left] {
-            if (*left > 0)
-                m_hungUp = true;
-        });
         more();
     }
 
