@@ -64,6 +64,15 @@ void click(QQuickWindow &window, QQuickItem *item)
     QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(item));
 }
 
+// Moves the pointer to the point, as a hand does, through a neighbouring point
+// first: the platform drops a move to where the pointer already is, and the
+// last test's window may have left it there.
+void moveTo(QQuickWindow &window, QPoint point)
+{
+    QTest::mouseMove(&window, point + QPoint(1, 1));
+    QTest::mouseMove(&window, point);
+}
+
 // An item's rectangle in window coordinates.
 QRectF windowRect(QQuickItem *item)
 {
@@ -356,35 +365,35 @@ TEST_F(PageRoutes, PointerMovementShowsTheControlsTheSliderAndHidesTheCursor)
     const auto sliderHidden = [&] { return slider->opacity() < 0.01; };
     ASSERT_TRUE(waitUntil([&] { return !controlsShown(page); }, 7s)) << "the controls start hidden";
 
-    QTest::mouseMove(&window(), QPoint(240, 270));
+    moveTo(window(), QPoint(240, 270));
     ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s)) << "movement over the video shows the controls";
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(waitUntil([&] { return window().cursor().shape() == Qt::BlankCursor; }, 3s))
         << "the cursor hides after a second at rest";
-    QTest::mouseMove(&window(), QPoint(250, 260));
+    moveTo(window(), QPoint(250, 260));
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor) << "movement shows the cursor again";
 
     QQuickItem *volume = itemOf(page, "volumeButton");
     ASSERT_TRUE(volume && volume->isVisible());
     EXPECT_TRUE(sliderHidden());
-    QTest::mouseMove(&window(), centreOf(volume));
+    moveTo(window(), centreOf(volume));
     EXPECT_TRUE(waitUntil(sliderShown, 2s)) << "hovering the volume button reveals the slider";
-    QTest::mouseMove(&window(), centreOf(slider));
+    moveTo(window(), centreOf(slider));
     spin(400ms);
     EXPECT_TRUE(sliderShown()) << "the slider stays while the pointer is on it";
-    QTest::mouseMove(&window(), QPoint(240, 270));
+    moveTo(window(), QPoint(240, 270));
     EXPECT_TRUE(waitUntil(sliderHidden, 2s));
 
     // Movement restarts the count: 4 s after one move and 3 s after the next the
     // controls still show; they go within the following seconds.
     spin(4s);
-    QTest::mouseMove(&window(), QPoint(260, 250));
+    moveTo(window(), QPoint(260, 250));
     spin(3s);
     EXPECT_TRUE(controlsShown(page)) << "the second movement restarted the 6 s";
     EXPECT_TRUE(waitUntil([&] { return !controlsShown(page); }, 4s));
 
     // Hidden controls: the slider's place still reveals the slider, alone.
-    QTest::mouseMove(&window(), centreOf(slider));
+    moveTo(window(), centreOf(slider));
     EXPECT_TRUE(waitUntil(sliderShown, 2s)) << "the slider's place reveals it while the controls hide";
     EXPECT_FALSE(controlsShown(page));
 
@@ -404,7 +413,7 @@ TEST_F(PageRoutes, ClickPlaysOrPausesAndDoubleClickOnlyTogglesFullScreen)
     ASSERT_TRUE(controls);
     const auto settle = kivorel::ControlsOverlayState::doubleClickInterval() + 300ms;
     const QPoint onVideo(240, 270);
-    QTest::mouseMove(&window(), onVideo);
+    moveTo(window(), onVideo);
 
     struct Case {
         const char *name;
@@ -438,7 +447,7 @@ TEST_F(PageRoutes, PanelsStandAtTheirWindowEdges)
     QQuickItem *page = openPlaying(QStringLiteral("/player"));
     ASSERT_TRUE(page);
     QPointer<QQuickItem> alive = page;
-    QTest::mouseMove(&window(), QPoint(240, 270));
+    moveTo(window(), QPoint(240, 270));
     ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s));
     QQuickItem *speedButton = itemOf(page, "speedButton");
     QQuickItem *qualityButton = itemOf(page, "qualityButton");
@@ -498,7 +507,7 @@ TEST_F(PageRoutes, PagesKeepTheDisplayAwakeWhilePlaying)
         kivorel::MpvPlayer *player = playerOf(page);
         EXPECT_TRUE(waitUntil([&] { return saver.held.size() == 1; }, 5s)) << saver.held.size();
 
-        QTest::mouseMove(&window(), QPoint(240, 270));
+        moveTo(window(), QPoint(240, 270));
         ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s));
         click(window(), itemOf(page, "centrePlayPause"));
         ASSERT_TRUE(waitUntil([&] { return !player->playing(); }, 3s));
@@ -507,7 +516,7 @@ TEST_F(PageRoutes, PagesKeepTheDisplayAwakeWhilePlaying)
         ASSERT_TRUE(waitUntil([&] { return player->playing(); }, 3s));
         EXPECT_TRUE(waitUntil([&] { return saver.held.size() == 1; }, 5s)) << "playing again";
 
-        QTest::mouseMove(&window(), QPoint(250, 260));
+        moveTo(window(), QPoint(250, 260));
         ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s));
         click(window(), itemOf(page, "overlayBack"));
         ASSERT_TRUE(closedTo(alive, kHome));

@@ -26,13 +26,10 @@ void CursorHider::setArea(QQuickItem *area)
     if (area == m_area)
         return;
     QObject::disconnect(m_windowConnection);
-    if (m_area)
-        m_area->unsetCursor();
     m_area = area;
     watchWindow(area ? area->window() : nullptr);
     if (area)
         m_windowConnection = connect(area, &QQuickItem::windowChanged, this, &CursorHider::watchWindow);
-    applyCursor();
 }
 
 void CursorHider::watchWindow(QQuickWindow *window)
@@ -56,11 +53,6 @@ bool CursorHider::eventFilter(QObject *watched, QEvent *event)
     return false; // only watches: the page's items still get every event
 }
 
-void CursorHider::applyCursor()
-{
-    if (m_area)
-        m_area->setCursor(m_visible ? Qt::ArrowCursor : Qt::BlankCursor);
-}
 
 void CursorHider::start()
 {
@@ -69,7 +61,6 @@ void CursorHider::start()
         m_timer.reset();
         if (m_visible) {
             m_visible = false;
-            applyCursor();
             emit cursorVisibleChanged();
         }
     });
@@ -79,7 +70,6 @@ void CursorHider::mouseMoved()
 {
     if (!m_visible) {
         m_visible = true;
-        applyCursor();
         emit cursorVisibleChanged();
     }
     start();

@@ -15,8 +15,8 @@ namespace kivorel {
 
 // The play page's mouse cursor: hidden after 1 s without movement.
 // With an area set, it follows every pointer movement over that area at the
-// window, before any item of the page can take the event, and sets the area's
-// cursor (items with a cursor of their own, such as buttons, keep theirs).
+// window, before any item of the page can take the event; the page's mouse
+// areas take their cursor shape from cursorVisible.
 class CursorHider : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -46,7 +46,6 @@ signals:
 
 private:
     void watchWindow(QQuickWindow *window);
-    void applyCursor();
 
     Scheduler &m_scheduler;
     QPointer<QQuickItem> m_area;

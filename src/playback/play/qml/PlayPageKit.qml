@@ -52,7 +52,7 @@ FocusScope {
             fromPage: page.fromPage ?? ""
             postID: page.postID
             // The cursor hides after a second of rest; movement shows it again.
-            // Followed at the window, so no item of the page can hide the movement.
+            // Followed at the window, so no item of the page can take the movement.
             pointerArea: page
             // Closed as it was opened: through the route stack, so Navigator knows.
             onCloseRequested: {
@@ -108,6 +108,7 @@ FocusScope {
             onNextEpisode: pageState.nextEpisode()
             onPreviousEpisode: pageState.previousEpisode()
             onBackRequested: pageState.requestClose()
+            cursorHidden: !pageState.cursorVisible
             // The settings and season panels come with their own pieces.
             onOpenSettings: {}
             onShowSeasons: {}
@@ -116,6 +117,7 @@ FocusScope {
             objectName: "loadingLayer"
             anchors.fill: parent
             visible: pageState.isLoading
+            cursorHidden: !pageState.cursorVisible
             onBackRequested: pageState.requestClose()
         }
     ]

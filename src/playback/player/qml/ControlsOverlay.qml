@@ -21,6 +21,8 @@ Item {
     property var qualities: []
     property MediaPlayer player
     property MpvVideoItem videoItem
+    // The page's cursor rests hidden: the overlay's areas show no cursor.
+    property bool cursorHidden: false
 
     signal openSettings()
     signal showSeasons()
@@ -98,6 +100,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         visible: overlay.locked
+        cursorShape: root.cursorHidden ? Qt.BlankCursor : Qt.ArrowCursor
         onClicked: overlay.toggleLock()
         Rectangle {
             anchors.centerIn: parent
@@ -126,6 +129,7 @@ Item {
             id: surface
             anchors.fill: parent
             hoverEnabled: true
+            cursorShape: root.cursorHidden ? Qt.BlankCursor : Qt.ArrowCursor
             property point pressPoint
             onEntered: overlay.pointerEntered()
             onPositionChanged: (mouse) => {
