@@ -507,18 +507,21 @@ TEST_F(PageRoutes, PagesKeepTheDisplayAwakeWhilePlaying)
         kivorel::MpvPlayer *player = playerOf(page);
         EXPECT_TRUE(waitUntil([&] { return saver.held.size() == 1; }, 5s)) << saver.held.size();
 
+        QQuickItem *playPause = itemOf(page, "centrePlayPause");
+        QQuickItem *back = itemOf(page, "overlayBack");
+        ASSERT_TRUE(playPause && back);
         moveTo(window(), QPoint(240, 270));
         ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s));
-        click(window(), itemOf(page, "centrePlayPause"));
+        click(window(), playPause);
         ASSERT_TRUE(waitUntil([&] { return !player->playing(); }, 3s));
         EXPECT_TRUE(waitUntil([&] { return saver.held.isEmpty(); }, 5s)) << "paused";
-        click(window(), itemOf(page, "centrePlayPause"));
+        click(window(), playPause);
         ASSERT_TRUE(waitUntil([&] { return player->playing(); }, 3s));
         EXPECT_TRUE(waitUntil([&] { return saver.held.size() == 1; }, 5s)) << "playing again";
 
         moveTo(window(), QPoint(250, 260));
         ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s));
-        click(window(), itemOf(page, "overlayBack"));
+        click(window(), back);
         ASSERT_TRUE(closedTo(alive, kHome));
         EXPECT_TRUE(waitUntil([&] { return saver.held.isEmpty(); }, 5s)) << "closed";
     }
