@@ -1,6 +1,8 @@
 // The play and trailer pages in a real window under Xvfb, opened and closed through
 // the application's route stack and Navigator, against the demo service.
 #include "engine/mpv_player.h"
+#include "player/controls_overlay_state.h"
+#include "player/player_flags.h"
 #include "models/kivorel_detail_model.h"
 #include "play/play_page_state.h"
 #include "play_route.h"
@@ -8,6 +10,10 @@
 #include "style/style_constants.h"
 #include "test_support.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -48,11 +54,59 @@ bool holdsFocus(QQuickWindow &window, QQuickItem *page)
     return focused && (focused == page || page->isAncestorOf(focused));
 }
 
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 void click(QQuickWindow &window, QQuickItem *item)
 {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(item));
 }
+
+// Moves the pointer to the point, as a hand does, through a neighbouring point
+// first: the platform drops a move to where the pointer already is, and the
+// last test's window may have left it there.
+void moveTo(QQuickWindow &window, QPoint point)
+{
+    QTest::mouseMove(&window, point + QPoint(1, 1));
+    QTest::mouseMove(&window, point);
+}
+
+// An item's rectangle in window coordinates.
+QRectF windowRect(QQuickItem *item)
+{
+    return QRectF(item->mapToScene(QPointF(0, 0)), QSizeF(item->width(), item->height()));
+}
+
+// Stands in for the desktop's screen saver on the session bus, counting only the
+// inhibitions of this program: other test programs may play videos meanwhile.
+class FakeScreenSaver : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+public:
+    static inline const QString kName = QStringLiteral("org.freedesktop.ScreenSaver");
+    QList<uint> held;
+    uint next = 70;
+
+public slots:
+    uint Inhibit(const QString &, const QString &)
+    {
+        ++next;
+        if (ours())
+            held.append(next);
+        return next;
+    }
+    void UnInhibit(uint cookie) { held.removeAll(cookie); }
+
+private:
+    bool ours() const
+    {
+        const QString sender = calledFromDBus() ? message().service() : QString();
+        return sender.isEmpty() || sender == QDBusConnection::sessionBus().baseService();
+    }
+};
 
 class PageRoutes : public ::testing::Test {
 protected:
@@ -125,6 +179,11 @@ protected:
     {
         return page->property("playState").value<kivorel::PlayPageState *>();
     }
+    static bool controlsShown(QQuickItem *page)
+    {
+        QQuickItem *back = itemOf(page, "overlayBack");
+        return back && back->isVisible();
+    }
     static kivorel::MpvPlayer *playerOf(QQuickItem *page)
     {
         return page->property("player").value<kivorel::MpvPlayer *>();
@@ -133,6 +192,27 @@ protected:
     {
         QObject *overlay = page->findChild<QObject *>(QStringLiteral("controls"));
         return overlay ? overlay->property("controls").value<QObject *>() : nullptr;
+    }
+    static QQuickItem *itemOf(QQuickItem *page, const char *objectName)
+    {
+        return kivorel::test::findItem(page, QString::fromLatin1(objectName));
+    }
+    // A page of the route, pushed with the controls hidden and the media playing.
+    QQuickItem *openPlaying(const QString &route)
+    {
+        kivorel::PlayerFlags::instance().setShowControls(false);
+        const bool trailer = route == QLatin1String("/trailer");
+        if (!Navigator::instance().pushNamed(route, trailer ? film().trailer : film().player))
+            return nullptr;
+        QQuickItem *page = pushed(trailer ? "trailerPage" : "playPage");
+        if (!page)
+            return nullptr;
+        kivorel::MpvPlayer *player = playerOf(page);
+        const bool ready = waitUntil([&] {
+            return !page->property("isLoading").toBool() && (!stateOf(page) || !stateOf(page)->isLoading())
+                   && player->playing() && player->position() > 0;
+        }, 20s);
+        return ready ? page : nullptr;
     }
 
     std::unique_ptr<kivorel::test::RouteWindow> host;
@@ -270,4 +350,186 @@ TEST_F(PageRoutes, TrailerHoldsTheKeyboardWithoutShortcutsAndClosesThroughTheNav
     }
 }
 
+// Moving the pointer over the video shows the controls and restarts their 6 s;
+// the cursor hides after a second at rest; the volume button reveals its slider,
+// which stays while the pointer moves onto it and shows alone over its place
+// while the controls are hidden.
+TEST_F(PageRoutes, PointerMovementShowsTheControlsTheSliderAndHidesTheCursor)
+{
+    QQuickItem *page = openPlaying(QStringLiteral("/player"));
+    ASSERT_TRUE(page);
+    QPointer<QQuickItem> alive = page;
+    QQuickItem *slider = itemOf(page, "volumeSlider");
+    ASSERT_TRUE(slider);
+    const auto sliderShown = [&] { return slider->opacity() > 0.99; };
+    const auto sliderHidden = [&] { return slider->opacity() < 0.01; };
+    ASSERT_TRUE(waitUntil([&] { return !controlsShown(page); }, 7s)) << "the controls start hidden";
+
+    moveTo(window(), QPoint(240, 270));
+    ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s)) << "movement over the video shows the controls";
+    EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(waitUntil([&] { return window().cursor().shape() == Qt::BlankCursor; }, 3s))
+        << "the cursor hides after a second at rest";
+    moveTo(window(), QPoint(250, 260));
+    EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor) << "movement shows the cursor again";
+
+    QQuickItem *volume = itemOf(page, "volumeButton");
+    ASSERT_TRUE(volume && volume->isVisible());
+    EXPECT_TRUE(sliderHidden());
+    moveTo(window(), centreOf(volume));
+    EXPECT_TRUE(waitUntil(sliderShown, 2s)) << "hovering the volume button reveals the slider";
+    moveTo(window(), centreOf(slider));
+    spin(400ms);
+    EXPECT_TRUE(sliderShown()) << "the slider stays while the pointer is on it";
+    moveTo(window(), QPoint(240, 270));
+    EXPECT_TRUE(waitUntil(sliderHidden, 2s));
+
+    // Movement restarts the count: 4 s after one move and 3 s after the next the
+    // controls still show; they go within the following seconds.
+    spin(4s);
+    moveTo(window(), QPoint(260, 250));
+    spin(3s);
+    EXPECT_TRUE(controlsShown(page)) << "the second movement restarted the 6 s";
+    EXPECT_TRUE(waitUntil([&] { return !controlsShown(page); }, 4s));
+
+    // Hidden controls: the slider's place still reveals the slider, alone.
+    moveTo(window(), centreOf(slider));
+    EXPECT_TRUE(waitUntil(sliderShown, 2s)) << "the slider's place reveals it while the controls hide";
+    EXPECT_FALSE(controlsShown(page));
+
+    QMetaObject::invokeMethod(controlsOf(page), "back");
+    EXPECT_TRUE(closedTo(alive, kHome));
+}
+
+// A single click on the video plays or pauses; a double click changes full
+// screen only, its first click leaving playback as it was.
+TEST_F(PageRoutes, ClickPlaysOrPausesAndDoubleClickOnlyTogglesFullScreen)
+{
+    QQuickItem *page = openPlaying(QStringLiteral("/player"));
+    ASSERT_TRUE(page);
+    QPointer<QQuickItem> alive = page;
+    kivorel::MpvPlayer *player = playerOf(page);
+    QObject *controls = controlsOf(page);
+    ASSERT_TRUE(controls);
+    const auto settle = kivorel::ControlsOverlayState::doubleClickInterval() + 300ms;
+    const QPoint onVideo(240, 270);
+    moveTo(window(), onVideo);
+
+    struct Case {
+        const char *name;
+        bool doubleClick;
+    };
+    const Case cases[] = {{"double click", true}, {"double click back", true}, {"single click", false},
+                          {"single click back", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool playing = player->playing();
+        const bool fullScreen = controls->property("fullScreen").toBool();
+        if (c.doubleClick)
+            QTest::mouseDClick(&window(), Qt::LeftButton, {}, onVideo);
+        else
+            QTest::mouseClick(&window(), Qt::LeftButton, {}, onVideo);
+        spin(settle);
+        EXPECT_EQ(player->playing(), c.doubleClick ? playing : !playing);
+        EXPECT_EQ(controls->property("fullScreen").toBool(), c.doubleClick ? !fullScreen : fullScreen);
+        EXPECT_EQ(window().visibility() == QWindow::FullScreen, c.doubleClick ? !fullScreen : fullScreen);
+        spin(200ms); // past the double-click interval before the next case
+    }
+
+    QMetaObject::invokeMethod(controls, "back");
+    EXPECT_TRUE(closedTo(alive, kHome));
+}
+
+// The speed and quality panels stand their distance from the window's right
+// edge and the volume slider its 100 from the left, though the page runs right to left.
+TEST_F(PageRoutes, PanelsStandAtTheirWindowEdges)
+{
+    QQuickItem *page = openPlaying(QStringLiteral("/player"));
+    ASSERT_TRUE(page);
+    QPointer<QQuickItem> alive = page;
+    moveTo(window(), QPoint(240, 270));
+    ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s));
+    QQuickItem *speedButton = itemOf(page, "speedButton");
+    QQuickItem *qualityButton = itemOf(page, "qualityButton");
+    ASSERT_TRUE(speedButton && qualityButton);
+    click(window(), speedButton);
+    click(window(), qualityButton);
+
+    const qreal width = window().width();
+    const qreal height = window().height();
+    struct Case {
+        const char *name;
+        bool fromRight;
+        qreal side;
+        qreal bottom;
+    };
+    const Case cases[] = {
+        {"speedPanel", true, 120, 100},
+        {"qualityPanel", true, 160, 106},
+        {"volumeSlider", false, 100, 100},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QQuickItem *panel = itemOf(page, c.name);
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(waitUntil([&] { return panel->isVisible(); }, 2s));
+        const QRectF at = windowRect(panel);
+        if (c.fromRight)
+            EXPECT_DOUBLE_EQ(width - at.right(), c.side) << "x " << at.x();
+        else
+            EXPECT_DOUBLE_EQ(at.left(), c.side);
+        EXPECT_DOUBLE_EQ(height - at.bottom(), c.bottom);
+    }
+
+    QMetaObject::invokeMethod(controlsOf(page), "back");
+    EXPECT_TRUE(closedTo(alive, kHome));
+}
+
+// Both pages keep the display awake while the video plays: the screen saver
+// holds one inhibition of this program while playing, none once paused by the
+// overlay's button and none after the page closed.
+TEST_F(PageRoutes, PagesKeepTheDisplayAwakeWhilePlaying)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        GTEST_SKIP() << "no session bus";
+    if (bus.interface()->isServiceRegistered(FakeScreenSaver::kName).value())
+        GTEST_SKIP() << "a real screen saver runs";
+    FakeScreenSaver saver;
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(bus.registerService(FakeScreenSaver::kName));
+
+    for (const QString &route : {QStringLiteral("/player"), QStringLiteral("/trailer")}) {
+        SCOPED_TRACE(route.toStdString());
+        QQuickItem *page = openPlaying(route);
+        ASSERT_TRUE(page);
+        QPointer<QQuickItem> alive = page;
+        kivorel::MpvPlayer *player = playerOf(page);
+        EXPECT_TRUE(waitUntil([&] { return saver.held.size() == 1; }, 5s)) << saver.held.size();
+
+        QQuickItem *playPause = itemOf(page, "centrePlayPause");
+        QQuickItem *back = itemOf(page, "overlayBack");
+        ASSERT_TRUE(playPause && back);
+        moveTo(window(), QPoint(240, 270));
+        ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s));
+        click(window(), playPause);
+        ASSERT_TRUE(waitUntil([&] { return !player->playing(); }, 3s));
+        EXPECT_TRUE(waitUntil([&] { return saver.held.isEmpty(); }, 5s)) << "paused";
+        click(window(), playPause);
+        ASSERT_TRUE(waitUntil([&] { return player->playing(); }, 3s));
+        EXPECT_TRUE(waitUntil([&] { return saver.held.size() == 1; }, 5s)) << "playing again";
+
+        moveTo(window(), QPoint(250, 260));
+        ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s));
+        click(window(), back);
+        ASSERT_TRUE(closedTo(alive, kHome));
+        EXPECT_TRUE(waitUntil([&] { return saver.held.isEmpty(); }, 5s)) << "closed";
+    }
+
+    bus.unregisterService(FakeScreenSaver::kName);
+    bus.unregisterObject(QStringLiteral("/org/freedesktop/ScreenSaver"));
+}
+
 } // namespace
+
+#include "play_page_gui_test.moc"

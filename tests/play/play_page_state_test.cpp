@@ -1,3 +1,4 @@
+#include "log/app_logger.h"
 #include "models/kivorel_detail_model.h"
 #include "play/play_items.h"
 #include "play/play_page_state.h"
@@ -6,6 +7,7 @@
 #include "util/scheduler.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -394,6 +396,45 @@ TEST(PlayPageRelease, DestructionReleasesOnce)
     }
     EXPECT_EQ(player.disposals, 1);
     EXPECT_EQ(clock.pending(), 0);
+}
+
+// A failing release is logged and closing goes on: a player found already
+// released says so, any other failure is logged by its text.
+TEST(PlayPageRelease, DisposeFailuresAreLoggedAndClosingGoesOn)
+{
+    static QTemporaryDir docs;
+    AppLogger::instance().init(docs.path());
+    struct Case {
+        const char *name;
+        bool disposedBefore;
+        std::string error;
+        QString line;
+    };
+    const Case cases[] = {
+        {"released before the page closed", true, {},
+         QStringLiteral("Player already disposed: the player was released before its page closed")},
+        {"the release throws", false, "render context still bound", QStringLiteral(" | render context still bound")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeScheduler clock;
+        RecordingPlayer player;
+        PlayPageState state(clock);
+        state.setPlayer(&player);
+        state.start();
+        player.play();
+        if (c.disposedBefore)
+            player.dispose();
+        player.disposeError = c.error;
+        QSignalSpy close(&state, &PlayPageState::closeRequested);
+        state.requestClose();
+        EXPECT_EQ(close.count(), 1);
+        EXPECT_FALSE(state.displayKeptAwake());
+        EXPECT_EQ(clock.pending(), 0);
+        AppLogger::instance().flush();
+        const QString log = kivorel::test::readFile(AppLogger::instance().path());
+        EXPECT_TRUE(log.contains(c.line)) << log.right(400).toStdString();
+    }
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QUrl>
 
+#include <stdexcept>
+#include <string>
+
 namespace kivorel::test {
 
 // A player that records what the page asks of it; the test reports its state.
@@ -36,6 +39,8 @@ public:
     {
         ++disposals;
         m_disposed = true;
+        if (!disposeError.empty())
+            throw std::runtime_error(disposeError);
     }
     bool isDisposed() const override { return m_disposed; }
 
@@ -56,6 +61,7 @@ public:
     QList<qint64> seeks;
     int disposals = 0;
     bool refuse = false;
+    std::string disposeError; // thrown by dispose() when set
 
 private:
     qint64 m_position = 0;

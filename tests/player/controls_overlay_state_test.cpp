@@ -131,6 +131,33 @@ TEST_F(ControlsOverlayTest, LockSwallowsWakesAndTheHintHidesAfterThreeSeconds)
     EXPECT_FALSE(state.unlockHintVisible());
 }
 
+// A click on the video plays or pauses only once no second click can follow;
+// the first click of a double click leaves playback alone.
+TEST_F(ControlsOverlayTest, SurfaceClickWaitsOutTheDoubleClick)
+{
+    const auto interval = ControlsOverlayState::doubleClickInterval();
+    struct Case {
+        const char *name;
+        bool secondClick;
+        bool playingAfter;
+    };
+    for (const Case c : {Case{"single click", false, true}, Case{"double click", true, false}}) {
+        SCOPED_TRACE(c.name);
+        FakeScheduler localClock;
+        FakePlayer localPlayer;
+        ControlsOverlayState local(localClock);
+        local.setPlayer(&localPlayer);
+        local.surfaceClicked();
+        localClock.advance(interval - 1ms);
+        EXPECT_FALSE(localPlayer.playing());
+        if (c.secondClick)
+            local.surfaceDoubleClicked();
+        localClock.advance(1ms);
+        EXPECT_EQ(localPlayer.playing(), c.playingAfter);
+        EXPECT_EQ(localClock.pending(), 0);
+    }
+}
+
 TEST_F(ControlsOverlayTest, CentreSeekButtonsWorkOnWholeSeconds)
 {
     struct Case {

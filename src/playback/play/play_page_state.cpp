@@ -118,6 +118,19 @@ bool PlayPageState::cursorVisible() const
     return m_cursor->cursorVisible();
 }
 
+QQuickItem *PlayPageState::pointerArea() const
+{
+    return m_cursor->area();
+}
+
+void PlayPageState::setPointerArea(QQuickItem *area)
+{
+    if (m_released || area == m_cursor->area())
+        return;
+    m_cursor->setArea(area);
+    emit pointerAreaChanged();
+}
+
 QString PlayPageState::qualityLabel() const
 {
     return qualityLabelForCode(m_preferredCode);
@@ -339,7 +352,9 @@ void PlayPageState::release()
         emit finalReportDue(m_player->position() / 1000, m_player->duration() / 1000);
     if (!m_playerDisposed) {
         m_playerDisposed = true;
-        if (m_player) {
+        if (m_player && m_player->isDisposed()) {
+            log(QStringLiteral("Player already disposed: the player was released before its page closed"));
+        } else if (m_player) {
             try {
                 m_player->dispose();
             } catch (const std::exception &e) {
@@ -350,6 +365,7 @@ void PlayPageState::release()
     disconnectOpening();
     QObject::disconnect(m_playingConnection);
     m_cursor->stop();
+    m_cursor->setArea(nullptr);
     updateDisplayKeeper();
     emit changed();
 }

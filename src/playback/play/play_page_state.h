@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -52,6 +53,8 @@ class PlayPageState : public QObject {
     Q_PROPERTY(int panelSeasonIndex READ panelSeasonIndex NOTIFY changed)
     Q_PROPERTY(QUrl currentUrl READ currentUrl NOTIFY changed)
     Q_PROPERTY(bool displayKeptAwake READ displayKeptAwake NOTIFY changed)
+    // The item whose cursor hides after a second without pointer movement over it.
+    Q_PROPERTY(QQuickItem *pointerArea READ pointerArea WRITE setPointerArea NOTIFY pointerAreaChanged)
 
 public:
     explicit PlayPageState(QObject *parent = nullptr);
@@ -92,6 +95,8 @@ public:
     QUrl currentUrl() const { return m_currentUrl; }
     bool displayKeptAwake() const;
     QStringList episodeUrlList() const { return m_episodeUrls; }
+    QQuickItem *pointerArea() const;
+    void setPointerArea(QQuickItem *area);
 
     // The player preferences the choice follows: quality code "0" 1080, "1" 720,
     // else 480, and the kind ("subtitle" or "dubbed"). Until the settings piece
@@ -119,6 +124,7 @@ public:
 
 signals:
     void playerChanged();
+    void pointerAreaChanged();
     void argumentsChanged();
     void changed();
     // The host pops the page.

@@ -4,6 +4,8 @@
 #include "player/player_format.h"
 
 #include <QDebug>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QVariantMap>
 
 namespace kivorel {
@@ -209,12 +211,40 @@ void ControlsOverlayState::pointerEntered()
         toggleControls();
 }
 
+Scheduler::Millis ControlsOverlayState::doubleClickInterval()
+{
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return Scheduler::Millis(app->styleHints()->mouseDoubleClickInterval());
+    return Scheduler::Millis(400);
+}
+
 void ControlsOverlayState::surfaceClicked()
 {
-    if (m_locked)
+    if (m_disposed)
+        return;
+    if (m_locked) {
         toggleLock();
-    else
+        return;
+    }
+    // The first click of a double click must not touch playback, so the
+    // toggle waits until no second click can follow.
+    dropPendingClick();
+    m_pendingClick = m_scheduler.schedule(doubleClickInterval(), [this] {
+        m_pendingClick.reset();
         togglePlayPause();
+    });
+}
+
+void ControlsOverlayState::surfaceDoubleClicked()
+{
+    dropPendingClick();
+}
+
+void ControlsOverlayState::dropPendingClick()
+{
+    if (m_pendingClick)
+        m_scheduler.cancel(*m_pendingClick);
+    m_pendingClick.reset();
 }
 
 void ControlsOverlayState::togglePlayPause()
@@ -349,9 +379,17 @@ void ControlsOverlayState::setVolume(double volume)
 
 void ControlsOverlayState::setVolumeHover(bool inside)
 {
-    if (m_disposed || m_volumeSlider == inside)
+    if (m_disposed || m_volumeButtonHover == inside)
         return;
-    m_volumeSlider = inside;
+    m_volumeButtonHover = inside;
+    emit changed();
+}
+
+void ControlsOverlayState::setVolumeSliderHover(bool inside)
+{
+    if (m_disposed || m_volumeSliderHover == inside)
+        return;
+    m_volumeSliderHover = inside;
     emit changed();
 }
 
@@ -397,6 +435,7 @@ void ControlsOverlayState::dispose()
         m_scheduler.cancel(*m_lockHintTimer);
     m_hideTimer.reset();
     m_lockHintTimer.reset();
+    dropPendingClick();
     if (m_player)
         disconnect(m_player, nullptr, this, nullptr);
 }

@@ -57,6 +57,8 @@ public:
     static constexpr Scheduler::Millis kHideDelay{6000};
     static constexpr Scheduler::Millis kHoverGuard{200};
     static constexpr Scheduler::Millis kLockHintDelay{3000};
+    // The platform's double-click interval (400 ms without a GUI application).
+    static Scheduler::Millis doubleClickInterval();
 
     explicit ControlsOverlayState(QObject *parent = nullptr);
     explicit ControlsOverlayState(Scheduler &scheduler, QObject *parent = nullptr);
@@ -68,7 +70,7 @@ public:
     bool controlsVisible() const;
     bool locked() const { return m_locked; }
     bool unlockHintVisible() const { return m_unlockHint; }
-    bool volumeSliderVisible() const { return m_volumeSlider; }
+    bool volumeSliderVisible() const { return m_volumeButtonHover || m_volumeSliderHover; }
     bool qualityPanelOpen() const { return m_qualityPanel; }
     bool speedPanelOpen() const { return m_speedPanel; }
     double playbackSpeed() const { return m_speed; }
@@ -94,8 +96,12 @@ public:
     Q_INVOKABLE void wakeFromHover();
     // Pointer entering the video surface.
     Q_INVOKABLE void pointerEntered();
-    // Click on the video surface: play/pause, or the unlock hint while locked.
+    // Click on the video surface: the unlock hint at once while locked; otherwise
+    // play/pause once the double-click interval has passed without a second click.
     Q_INVOKABLE void surfaceClicked();
+    // Double click on the video surface: drops the waiting click, so only full
+    // screen changes.
+    Q_INVOKABLE void surfaceDoubleClicked();
     Q_INVOKABLE void togglePlayPause();
     Q_INVOKABLE void seekForward();
     Q_INVOKABLE void seekBackward();
@@ -110,7 +116,11 @@ public:
     Q_INVOKABLE void chooseSpeed(double speed);
     Q_INVOKABLE void toggleMute();
     Q_INVOKABLE void setVolume(double volume);
+    // The pointer over the volume button, and over the slider's place. Kept
+    // apart: moving from one onto the other, the window reports the entry
+    // before the leave.
     Q_INVOKABLE void setVolumeHover(bool inside);
+    Q_INVOKABLE void setVolumeSliderHover(bool inside);
     Q_INVOKABLE void seekStarted();
     Q_INVOKABLE void seekEnded();
     Q_INVOKABLE void setDragPosition(qint64 ms);
@@ -133,16 +143,19 @@ private:
     void onDuration(qint64 ms);
     void hideNow();
     void clearLockHint();
+    void dropPendingClick();
 
     Scheduler &m_scheduler;
     QPointer<MediaPlayer> m_player;
     bool m_disposed = false;
     std::optional<Scheduler::TimerId> m_hideTimer;
     std::optional<Scheduler::TimerId> m_lockHintTimer;
+    std::optional<Scheduler::TimerId> m_pendingClick;
     std::optional<Scheduler::Millis> m_lastHoverWake;
     bool m_locked = false;
     bool m_unlockHint = false;
-    bool m_volumeSlider = false;
+    bool m_volumeButtonHover = false;
+    bool m_volumeSliderHover = false;
     bool m_qualityPanel = false;
     bool m_speedPanel = false;
     double m_speed = 1.0;

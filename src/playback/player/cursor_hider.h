@@ -3,13 +3,20 @@
 #include "util/scheduler.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
+class QQuickItem;
+class QQuickWindow;
+
 namespace kivorel {
 
 // The play page's mouse cursor: hidden after 1 s without movement.
+// With an area set, it follows every pointer movement over that area at the
+// window, before any item of the page can take the event; the page's mouse
+// areas take their cursor shape from cursorVisible.
 class CursorHider : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,11 +35,22 @@ public:
     Q_INVOKABLE void mouseMoved();
     Q_INVOKABLE void stop();
 
+    QQuickItem *area() const;
+    void setArea(QQuickItem *area);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void cursorVisibleChanged();
 
 private:
+    void watchWindow(QQuickWindow *window);
+
     Scheduler &m_scheduler;
+    QPointer<QQuickItem> m_area;
+    QPointer<QQuickWindow> m_window;
+    QMetaObject::Connection m_windowConnection;
     std::optional<Scheduler::TimerId> m_timer;
     bool m_visible = true;
 };

@@ -5,11 +5,17 @@ import Kivorel.Playback
 // Covers the page until the media is ready; "بازگشت" is always the way out.
 Rectangle {
     id: layer
+    property bool cursorHidden: false
     signal backRequested()
     color: "#010102"
 
     // Swallows clicks and hovers meant for the overlay below.
-    MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        cursorShape: layer.cursorHidden ? Qt.BlankCursor : Qt.ArrowCursor
+    }
 
     Column {
         anchors.centerIn: parent

@@ -51,6 +51,9 @@ FocusScope {
             startFrom: page.startFrom
             fromPage: page.fromPage ?? ""
             postID: page.postID
+            // The cursor hides after a second of rest; movement shows it again.
+            // Followed at the window, so no item of the page can take the movement.
+            pointerArea: page
             // Closed as it was opened: through the route stack, so Navigator knows.
             onCloseRequested: {
                 if (page.StackView.view)
@@ -105,23 +108,16 @@ FocusScope {
             onNextEpisode: pageState.nextEpisode()
             onPreviousEpisode: pageState.previousEpisode()
             onBackRequested: pageState.requestClose()
+            cursorHidden: !pageState.cursorVisible
             // The settings and season panels come with their own pieces.
             onOpenSettings: {}
             onShowSeasons: {}
-        },
-        // The cursor hides after a second of rest; movement shows it again.
-        // On top without taking clicks.
-        MouseArea {
-            anchors.fill: parent
-            hoverEnabled: true
-            acceptedButtons: Qt.NoButton
-            cursorShape: pageState.cursorVisible ? Qt.ArrowCursor : Qt.BlankCursor
-            onPositionChanged: pageState.mouseMoved()
         },
         PlayLoadingLayer {
             objectName: "loadingLayer"
             anchors.fill: parent
             visible: pageState.isLoading
+            cursorHidden: !pageState.cursorVisible
             onBackRequested: pageState.requestClose()
         }
     ]

@@ -20,43 +20,31 @@ FocusScope {
     signal closeRequested()
 
     readonly property MpvPlayer player: mpv
-    property bool isLoading: true
-    property bool released: false
-    property bool closing: false
-
-    // Closed as it was opened: through the route stack, so Navigator knows. Once:
-    // a second press while the page leaves must not close the page below.
-    function close() {
-        release()
-        if (closing)
-            return
-        closing = true
-        if (page.StackView.view)
-            Navigator.pop()
-        else
-            page.closeRequested()
-    }
-    function release() {
-        if (released)
-            return
-        released = true
-        mpv.dispose()
-    }
+    readonly property TrailerPageState trailerState: trailer
+    readonly property bool isLoading: trailer.isLoading
 
     focus: true
     StackView.onActivating: page.forceActiveFocus()
-    Component.onCompleted: {
-        if (!mpv.open(page.data))
-            console.log("The trailer could not be opened: " + page.data)
-    }
-    Component.onDestruction: release()
+    Component.onCompleted: trailer.start()
+    Component.onDestruction: trailer.release()
 
     resources: [
         MpvPlayer {
             id: mpv
             title: page.movieName
             pitchCorrection: true
-            onPositionChanged: (ms) => { if (ms !== 0) page.isLoading = false }
+        },
+        TrailerPageState {
+            id: trailer
+            player: mpv
+            address: page.data
+            // Closed as it was opened: through the route stack, so Navigator knows.
+            onCloseRequested: {
+                if (page.StackView.view)
+                    Navigator.pop()
+                else
+                    page.closeRequested()
+            }
         },
         // Going to the background (minimised, hidden) pauses; coming back does not resume.
         Connections {
@@ -84,13 +72,13 @@ FocusScope {
             videoItem: video
             title: page.movieName
             isTrailer: true
-            onBackRequested: page.close()
+            onBackRequested: trailer.requestClose()
         },
         PlayLoadingLayer {
             objectName: "loadingLayer"
             anchors.fill: parent
-            visible: page.isLoading
-            onBackRequested: page.close()
+            visible: trailer.isLoading
+            onBackRequested: trailer.requestClose()
         }
     ]
 }

@@ -21,6 +21,8 @@ Item {
     property var qualities: []
     property MediaPlayer player
     property MpvVideoItem videoItem
+    // The page's cursor rests hidden: the overlay's areas show no cursor.
+    property bool cursorHidden: false
 
     signal openSettings()
     signal showSeasons()
@@ -73,6 +75,7 @@ Item {
         property string glyph
         property alias glyphColor: g.color
         property int size: 22
+        readonly property bool hovered: area.containsMouse
         signal clicked()
         implicitWidth: Math.max(size, g.implicitWidth)
         implicitHeight: size
@@ -84,19 +87,20 @@ Item {
             text: button.icon !== "" ? EvaIcons.glyph(button.icon) : button.glyph
         }
         MouseArea {
+            id: area
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: button.clicked()
         }
-        opacity: hover.hovered ? 0.5 : 1
-        HoverHandler { id: hover }
+        opacity: hovered ? 0.5 : 1
     }
 
     // Locked: one tap area, with the unlock button while its hint shows.
     MouseArea {
         anchors.fill: parent
         visible: overlay.locked
+        cursorShape: root.cursorHidden ? Qt.BlankCursor : Qt.ArrowCursor
         onClicked: overlay.toggleLock()
         Rectangle {
             anchors.centerIn: parent
@@ -125,6 +129,7 @@ Item {
             id: surface
             anchors.fill: parent
             hoverEnabled: true
+            cursorShape: root.cursorHidden ? Qt.BlankCursor : Qt.ArrowCursor
             property point pressPoint
             onEntered: overlay.pointerEntered()
             onPositionChanged: (mouse) => {
@@ -135,7 +140,10 @@ Item {
             }
             onPressed: (mouse) => pressPoint = Qt.point(mouse.x, mouse.y)
             onClicked: overlay.surfaceClicked()
-            onDoubleClicked: root.toggleFullScreen()
+            onDoubleClicked: {
+                overlay.surfaceDoubleClicked()
+                root.toggleFullScreen()
+            }
         }
 
         // Centre buttons.
@@ -148,6 +156,7 @@ Item {
             visible: overlay.controlsVisible
             IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; icon: "rewind-right-outline"; onClicked: overlay.seekForward() }
             IconButton {
+                objectName: "centrePlayPause"
                 anchors.verticalCenter: parent.verticalCenter
                 size: 64
                 icon: root.player && root.player.playing ? "pause-circle" : "play-circle"
@@ -236,8 +245,9 @@ Item {
                 spacing: 8
                 IconButton { visible: !root.isTrailer; size: 20; icon: PlayerFlags.coverFit ? "minimize-outline" : "maximize-outline"; onClicked: root.toggleFit() }
                 IconButton { size: 20; icon: overlay.fullScreen ? "collapse-outline" : "expand-outline"; onClicked: root.toggleFullScreen() }
-                IconButton { visible: !root.isTrailer; size: 16; glyph: PlayerFormat.speed(overlay.playbackSpeed); onClicked: overlay.toggleSpeedPanel() }
+                IconButton { objectName: "speedButton"; visible: !root.isTrailer; size: 16; glyph: PlayerFormat.speed(overlay.playbackSpeed); onClicked: overlay.toggleSpeedPanel() }
                 IconButton {
+                    objectName: "qualityButton"
                     visible: !root.isTrailer
                     size: 16
                     glyph: root.qualityLabel + "p"
@@ -274,9 +284,10 @@ Item {
                     }
                     Item { visible: !root.isTrailer; width: 16; height: 1 }
                     IconButton {
+                        objectName: "volumeButton"
                         icon: !root.player || root.player.volume === 0 ? "volume-off-outline" : (root.player.volume < 50 ? "volume-down-outline" : "volume-up-outline")
                         onClicked: overlay.toggleMute()
-                        HoverHandler { onHoveredChanged: overlay.setVolumeHover(hovered) }
+                        onHoveredChanged: overlay.setVolumeHover(hovered)
                     }
                     IconButton { visible: root.hasNextEpisode; size: 20; icon: "skip-forward-outline"; onClicked: root.nextEpisode() }
                     IconButton { size: 28; icon: root.player && root.player.playing ? "pause-circle-outline" : "play-circle-outline"; onClicked: overlay.togglePlayPause() }
@@ -285,13 +296,15 @@ Item {
             }
         }
 
-        // Speed panel.
+        // Panels and the volume slider stand at fixed distances from the window's
+        // own edges: placed by x, which the right-to-left page does not mirror.
+
+        // Speed panel: 120 from the right edge, 100 from the bottom.
         Rectangle {
+            objectName: "speedPanel"
             visible: overlay.speedPanelOpen
-            anchors.right: parent.right
-            anchors.rightMargin: 120
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 100
+            x: parent.width - 120 - width
+            y: parent.height - 100 - height
             width: speedColumn.implicitWidth + 32
             height: speedColumn.implicitHeight + 32
             radius: 16
@@ -312,13 +325,12 @@ Item {
             }
         }
 
-        // Quality panel.
+        // Quality panel: 160 from the right edge, 106 from the bottom.
         Rectangle {
+            objectName: "qualityPanel"
             visible: overlay.qualityPanelOpen
-            anchors.right: parent.right
-            anchors.rightMargin: 160
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 106
+            x: parent.width - 160 - width
+            y: parent.height - 106 - height
             width: 320 + 32
             height: qualityColumn.implicitHeight + 32
             radius: 16
@@ -386,19 +398,18 @@ Item {
             }
         }
 
-        // Volume slider: present even while the controls hide.
+        // Volume slider, 100 from the left edge and the bottom: present even
+        // while the controls hide, so hovering its place reveals it.
         Rectangle {
-            anchors.left: parent.left
-            anchors.leftMargin: 100
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 100
+            objectName: "volumeSlider"
+            x: 100
+            y: parent.height - 100 - height
             width: 60
             height: 120
             radius: 12
             color: Qt.rgba(0, 0, 0, 0.7)
             opacity: overlay.volumeSliderVisible ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 300 } }
-            HoverHandler { onHoveredChanged: overlay.setVolumeHover(hovered) }
             Slider {
                 anchors.centerIn: parent
                 height: 100
@@ -407,6 +418,14 @@ Item {
                 to: 100
                 value: root.player ? root.player.volume : 0
                 onMoved: overlay.setVolume(value)
+            }
+            // Above the slider, so its hover counts over the whole box; takes no
+            // buttons, so presses and drags reach the slider.
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                acceptedButtons: Qt.NoButton
+                onContainsMouseChanged: overlay.setVolumeSliderHover(containsMouse)
             }
         }
     }
