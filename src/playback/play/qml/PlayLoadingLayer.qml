@@ -6,7 +6,7 @@ import Kivorel.Playback
 Rectangle {
     id: layer
     signal backRequested()
-    color: "#010102"
+    color: StyleConstants.dark
 
     // Swallows clicks and hovers meant for the overlay below.
     MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
