@@ -128,9 +128,9 @@ TEST_F(ApiBaseCoreTest, AnswerBodyIsDecodedOnlyWhenItIsJson)
 
 TEST_F(ApiBaseCoreTest, AnswerHeadersComeBackWithTheResponse)
 {
-    net().answer("headers", {.status = 200,
-                             .body = "{}",
-                             .headers = {{"Content-Type", "application/json"}, {"X-Page-Count", "7"}}});
+    auto withHeaders = FakeNetwork::jsonAnswer(200, json::object());
+    withHeaders.headers.append({"X-Page-Count", "7"});
+    net().answer("headers", withHeaders);
     const auto answer = get("headers").get();
     ASSERT_TRUE(answer.has_value());
     const auto has = [&](const QByteArray &name, const QByteArray &value) {
