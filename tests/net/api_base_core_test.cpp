@@ -129,7 +129,7 @@ TEST_F(ApiBaseCoreTest, AnswerBodyIsDecodedOnlyWhenItIsJson)
 TEST_F(ApiBaseCoreTest, AnswerHeadersComeBackWithTheResponse)
 {
     auto withHeaders = FakeNetwork::jsonAnswer(200, json::object());
-    withHeaders.headers.append({"X-Page-Count", "7"});
+    withHeaders.headers.append(std::pair<QByteArray, QByteArray>("X-Page-Count", "7"));
     net().answer("headers", withHeaders);
     const auto answer = get("headers").get();
     ASSERT_TRUE(answer.has_value());
