@@ -4,6 +4,9 @@
 #include "util/debouncer.h"
 #include "util/formatting.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace kivorel;
@@ -84,6 +87,57 @@ TEST(StyleConstants, NamedStylesMapToTheThreeFamilies)
     EXPECT_EQ(StyleConstants::fontFor("textSubtitle").weight(), QFont::Bold);
     EXPECT_EQ(StyleConstants::fontFor("textSubtitle").pixelSize(), 20);
     EXPECT_EQ(StyleConstants::find("noSuchStyle"), nullptr);
+}
+
+// The views used to write these colours as literals; the shared ones must draw the
+// very same colour, translucent shades included.
+TEST(StyleConstants, ThemeColoursDrawAsTheLiteralsDid)
+{
+    const StyleConstants style;
+    const struct {
+        const char *name;
+        QColor shared;
+        QColor literal;
+    } cases[] = {
+        {"orange", StyleConstants::orange(), QColor(QStringLiteral("#E98308"))},
+        {"dark", StyleConstants::dark(), QColor(QStringLiteral("#010102"))},
+        {"panel", StyleConstants::panel(), QColor(QStringLiteral("#0C0F14"))},
+        {"panelLight", StyleConstants::panelLight(), QColor(QStringLiteral("#161D25"))},
+        {"divider", StyleConstants::divider(), QColor(QStringLiteral("#17FFFFFF"))},
+        {"hint", StyleConstants::hint(), QColor::fromRgbF(1, 1, 1, 0.7)},
+        {"orange 0.3", style.alpha(StyleConstants::orange(), 0.3), QColor::fromRgbF(0xE9 / 255., 0x83 / 255., 0x08 / 255., 0.3)},
+        {"orange 0.04", style.alpha(StyleConstants::orange(), 0.04), QColor::fromRgbF(0xE9 / 255., 0x83 / 255., 0x08 / 255., 0.04)},
+        {"dark 0.8", style.alpha(StyleConstants::dark(), 0.8), QColor::fromRgbF(1 / 255., 1 / 255., 2 / 255., 0.8)},
+        {"panel 0.9", style.alpha(StyleConstants::panel(), 0.9), QColor::fromRgbF(0x0C / 255., 0x0F / 255., 0x14 / 255., 0.9)},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.shared.rgba64(), c.literal.rgba64()) << c.name;
+        EXPECT_EQ(c.shared.rgba(), c.literal.rgba()) << c.name;
+    }
+}
+
+// A theme colour is written once: no view spells one out again.
+TEST(StyleConstants, NoViewRepeatsAThemeColour)
+{
+    const QRegularExpression literal(
+        QStringLiteral("#(E98308|010102|0C0F14|161D25|303032|17FFFFFF|FF5252|9E9E9E|25AC2C)\\b|0xE9 */ *255"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    QDirIterator it(QStringLiteral(KIVOREL_TEST_DATA_DIR "/../../src"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ++files;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(literal))
+                found << QStringLiteral("%1:%2: %3").arg(file.fileName()).arg(i + 1).arg(lines[i].trimmed());
+        }
+    }
+    EXPECT_GT(files, 20);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(Debouncer, RunsOnlyTheLastActionOfABurst)

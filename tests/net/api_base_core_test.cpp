@@ -16,7 +16,7 @@ const QString kToken = QStringLiteral("tok-3f9a");
 const QString kCheckInternet = QStringLiteral("اینترنت خود را بررسی کنید");
 } // namespace
 
-class ApiBaseCoreTest : public NetTest {};
+class ApiBaseCoreTest : public FakeNetTest {};
 
 TEST_F(ApiBaseCoreTest, SessionGoesOnThePathAndIntoPostBodies)
 {
@@ -49,16 +49,18 @@ TEST_F(ApiBaseCoreTest, SessionGoesOnThePathAndIntoPostBodies)
             signIn(kToken);
         else
             JwtTokenHelper().clearJwtTokens();
-        ASSERT_TRUE(demo().script(c.path.section('?', 0, 0), 200, {{"ok", true}}));
+        net().script(c.path.section('?', 0, 0), 200, {{"ok", true}});
         const auto outcome = c.isPost ? post(c.path, c.body) : get(c.path, c.query);
         ASSERT_TRUE(outcome.done);
         ASSERT_TRUE(outcome.get().has_value());
         const auto request = lastRequest();
         EXPECT_EQ(request["target"], c.target);
+        EXPECT_EQ(request["headers"]["Accept"], "application/json");
+        EXPECT_EQ(request["headers"]["Content-Type"], "application/json");
         if (c.isPost) {
             EXPECT_EQ(json::parse(request["body"].get<std::string>()), c.sentBody);
         }
-        ASSERT_TRUE(demo().reset());
+        net().reset();
     }
 }
 
@@ -66,6 +68,7 @@ TEST_F(ApiBaseCoreTest, TokenIsPercentEncodedOnThePath)
 {
     const QString token = QStringLiteral("a&b#c+d =e%f?");
     signIn(token);
+    net().script("get_user_player_setting_check", 200);
     const auto outcome = get("get_user_player_setting_check", {{"page", "1"}});
     ASSERT_TRUE(outcome.done);
     const auto request = lastRequest();
@@ -81,14 +84,14 @@ TEST_F(ApiBaseCoreTest, StatusesMapToExceptionsOrNoResponse)
         int status;
         Expect expect;
     } cases[] = {
-        {200, Response}, {204, Response}, {400, BadRequest}, {403, Nothing},    {404, NotFound},
+        {200, Response}, {204, Response}, {400, BadRequest}, {401, Nothing}, {403, Nothing},    {404, NotFound},
         {409, Nothing},  {429, Nothing},  {500, ServerError}, {502, ServerError}, {503, ServerError},
         {504, ServerError}, {501, Nothing},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status);
-        ASSERT_TRUE(demo().reset());
-        ASSERT_TRUE(demo().script("status", c.status, {{"message", "پیام سرور"}}));
+        net().reset();
+        net().script("status", c.status, {{"message", "پیام سرور"}});
         BusyOverlay::instance().show();
         const auto outcome = get("status");
         ASSERT_TRUE(outcome.done);
@@ -109,23 +112,40 @@ TEST_F(ApiBaseCoreTest, StatusesMapToExceptionsOrNoResponse)
 
 TEST_F(ApiBaseCoreTest, AnswerBodyIsDecodedOnlyWhenItIsJson)
 {
-    ASSERT_TRUE(demo().scriptText("plain", 200, QStringLiteral("سلام")));
+    net().scriptText("plain", 200, QStringLiteral("سلام"));
     auto text = get("plain").get();
     ASSERT_TRUE(text.has_value());
     EXPECT_TRUE(text->json.is_discarded());
     EXPECT_EQ(QString::fromUtf8(text->body), QStringLiteral("سلام"));
 
+    net().serveFile("faq", testData("records/faq/list.json"));
     const auto list = get("faq").get();
     ASSERT_TRUE(list.has_value());
     ASSERT_TRUE(list->json.is_array());
     EXPECT_TRUE(list->json[0]["question"].is_string());
+    EXPECT_EQ(list->body, readFile(testData("records/faq/list.json")).toUtf8());
+}
+
+TEST_F(ApiBaseCoreTest, AnswerHeadersComeBackWithTheResponse)
+{
+    auto withHeaders = FakeNetwork::jsonAnswer(200, json::object());
+    withHeaders.headers.append(std::pair<QByteArray, QByteArray>("X-Page-Count", "7"));
+    net().answer("headers", withHeaders);
+    const auto answer = get("headers").get();
+    ASSERT_TRUE(answer.has_value());
+    const auto has = [&](const QByteArray &name, const QByteArray &value) {
+        return std::find(answer->headers.begin(), answer->headers.end(), std::pair{name, value})
+            != answer->headers.end();
+    };
+    EXPECT_TRUE(has("X-Page-Count", "7"));
+    EXPECT_TRUE(has("Content-Type", "application/json"));
 }
 
 // Message bars show the server's "message" from the client's error value.
 TEST_F(ApiBaseCoreTest, FailedCallKeepsTheClientErrorWithoutUrlOrToken)
 {
     signIn(kToken);
-    ASSERT_TRUE(demo().script("forbidden", 403, {{"message", "دسترسی ندارید"}}));
+    net().script("forbidden", 403, {{"message", "دسترسی ندارید"}});
     auto api = ApiBaseCore::create();
     const auto outcome = awaitTask(api.getHTTP("forbidden"));
     ASSERT_TRUE(outcome.done);
@@ -136,11 +156,35 @@ TEST_F(ApiBaseCoreTest, FailedCallKeepsTheClientErrorWithoutUrlOrToken)
     ASSERT_TRUE(error->response.has_value());
     EXPECT_EQ(error->response->json["message"], "دسترسی ندارید");
     EXPECT_FALSE(error->message.contains(kToken));
-    EXPECT_FALSE(error->message.contains(QStringLiteral("127.0.0.1")));
+    EXPECT_FALSE(error->message.contains(QStringLiteral("kivorel.fake")));
 }
 
+// A connection that closes before or while the answer comes is a failed call, never a
+// response and never a cancel.
+TEST_F(ApiBaseCoreTest, DroppedConnectionIsABadRequest)
+{
+    for (const int delayMs : {0, 150}) {
+        SCOPED_TRACE(delayMs);
+        net().reset();
+        signIn(kToken);
+        net().drop("faq", delayMs);
+        BusyOverlay::instance().show();
+        auto api = ApiBaseCore::create();
+        const auto outcome = awaitTask(api.getHTTP("faq"));
+        ASSERT_TRUE(outcome.done);
+        EXPECT_THROW(outcome.get(), BadRequestException);
+        EXPECT_EQ(api.lastError()->kind, HttpClientError::Kind::ConnectionError);
+        EXPECT_FALSE(api.lastError()->response.has_value());
+        EXPECT_FALSE(BusyOverlay::instance().isVisible());
+        EXPECT_EQ(m_restarts, 0);
+        EXPECT_TRUE(JwtTokenHelper().existJwtToken());
+    }
+}
+
+// The process's own network, as the app uses it.
 TEST_F(ApiBaseCoreTest, RefusedConnectionIsABadRequest)
 {
+    ApiBaseCore::setNetworkAccess(nullptr);
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const quint16 port = probe.serverPort();
@@ -157,11 +201,11 @@ TEST_F(ApiBaseCoreTest, ReceiveTimeOutShowsTheMessageAndIsNeverACancel)
 {
     FakeScheduler clock;
     ApiBaseCore::setScheduler(&clock);
-    ASSERT_TRUE(demo().script("slow", 200, {{"ok", true}}, 10000));
+    net().script("slow", 200, {{"ok", true}}, 10000);
     BusyOverlay::instance().show();
     auto api = ApiBaseCore::create();
     auto outcome = follow(api.getHTTP("slow"));
-    ASSERT_TRUE(waitUntil([] { return !demo().requests().empty(); }));
+    ASSERT_TRUE(waitUntil([this] { return !net().requests().empty(); }));
     spin(std::chrono::milliseconds(100)); // the client has seen its request go out
 
     clock.advance(std::chrono::milliseconds(29900));
@@ -182,14 +226,14 @@ TEST_F(ApiBaseCoreTest, EachCallTimesOutAtItsOwnDeadline)
 {
     FakeScheduler clock;
     ApiBaseCore::setScheduler(&clock);
-    ASSERT_TRUE(demo().script("slow", 200, {{"ok", true}}, 10000));
+    net().script("slow", 200, {{"ok", true}}, 10000);
     auto first = follow(ApiBaseCore::create().getHTTP("slow"));
-    ASSERT_TRUE(waitUntil([] { return demo().requests().size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return net().requests().size() == 1; }));
     spin(std::chrono::milliseconds(100));
     clock.advance(std::chrono::seconds(10));
     auto second = follow(ApiBaseCore::create().getHTTP("slow"));
     auto quick = follow(ApiBaseCore::create().getHTTP("faq"));
-    ASSERT_TRUE(waitUntil([] { return demo().requests().size() == 3; }));
+    ASSERT_TRUE(waitUntil([this] { return net().requests().size() == 3; }));
     ASSERT_TRUE(waitUntil([&] { return quick->done; }));
     EXPECT_TRUE(quick->get().has_value());
     spin(std::chrono::milliseconds(100));
@@ -209,10 +253,10 @@ TEST_F(ApiBaseCoreTest, EachCallTimesOutAtItsOwnDeadline)
 
 TEST_F(ApiBaseCoreTest, CancelGivesNothingAndNoMessage)
 {
-    ASSERT_TRUE(demo().script("slow", 200, {{"ok", true}}, 10000));
+    net().script("slow", 200, {{"ok", true}}, 10000);
     auto api = ApiBaseCore::create();
     auto outcome = follow(api.getHTTP("slow"));
-    ASSERT_TRUE(waitUntil([] { return !demo().requests().empty(); }));
+    ASSERT_TRUE(waitUntil([this] { return !net().requests().empty(); }));
     api.cancel();
     ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
     EXPECT_FALSE(outcome->get().has_value());
@@ -224,7 +268,7 @@ TEST_F(ApiBaseCoreTest, SimultaneousUnauthorizedAnswersLogOutOnce)
 {
     signIn(kToken);
     LocalStorageCore().save(LocalStorageCore::kSeenNotifications, 3);
-    ASSERT_TRUE(demo().script("expired", 401, {{"message", "expired"}}, 200));
+    net().script("expired", 401, {{"message", "expired"}}, 200);
     auto first = follow(ApiBaseCore::create().getHTTP("expired"));
     auto second = follow(ApiBaseCore::create().postHTTP("expired", {{"a", 1}}));
     ASSERT_TRUE(waitUntil([&] { return first->done && second->done; }));
@@ -237,7 +281,7 @@ TEST_F(ApiBaseCoreTest, SimultaneousUnauthorizedAnswersLogOutOnce)
     EXPECT_FALSE(ApiBaseCore::isRestarting());
 
     // The user signs in again and that session expires too: it ends as well.
-    LocalStorageCore().save(LocalStorageCore::kAppUrl, demo().baseUrl().toStdString());
+    LocalStorageCore().save(LocalStorageCore::kAppUrl, FakeNetwork::baseUrl().toStdString());
     signIn(QStringLiteral("tok-second"));
     EXPECT_FALSE(get("expired").get().has_value());
     EXPECT_EQ(m_restarts, 2);
@@ -247,19 +291,10 @@ TEST_F(ApiBaseCoreTest, SimultaneousUnauthorizedAnswersLogOutOnce)
 TEST_F(ApiBaseCoreTest, UnauthorizedAnswerWithoutSessionEndsNothing)
 {
     LocalStorageCore().save(LocalStorageCore::kDownloadPath, "/tmp/d");
-    ASSERT_TRUE(demo().script("expired", 401, {{"message", "expired"}}));
+    net().script("expired", 401, {{"message", "expired"}});
     EXPECT_FALSE(get("expired").get().has_value());
     EXPECT_EQ(m_restarts, 0);
     EXPECT_TRUE(LocalStorageCore().exist(LocalStorageCore::kDownloadPath));
-}
-
-TEST_F(ApiBaseCoreTest, EndpointNeedingASessionAcceptsTheCoresSession)
-{
-    EXPECT_FALSE(post("get_user_player_setting", json::object()).get().has_value()); // 401, signed out
-    signIn(QStringLiteral("tok-player"));
-    const auto answer = post("get_user_player_setting", json::object()).get();
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->json["flag"], true);
 }
 
 namespace {
@@ -283,7 +318,7 @@ TEST_F(ApiBaseCoreTest, DiagnosticsAreOffByDefaultAndNeverShowSecrets)
     g_lines.clear();
     g_previous = qInstallMessageHandler(captureLines);
     signIn(kToken);
-    ASSERT_TRUE(demo().script("login", 404, {{"message", "no"}}));
+    net().script("login", 404, {{"message", "no"}});
     EXPECT_THROW(post("login?captcha=7788", {{"password", "hunter2"}, {"code", "5511"}}).get(),
                  NotFoundEndPointException);
     EXPECT_TRUE(g_lines.isEmpty()) << g_lines.join('\n').toStdString();

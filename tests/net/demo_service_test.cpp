@@ -36,3 +36,12 @@ TEST_F(DemoServiceTest, UnknownPathIsNotFound)
 {
     EXPECT_THROW(get("no_such_endpoint").get(), NotFoundEndPointException);
 }
+
+TEST_F(DemoServiceTest, EndpointNeedingASessionAcceptsTheCoresSession)
+{
+    EXPECT_FALSE(post("get_user_player_setting", nlohmann::json::object()).get().has_value()); // 401, signed out
+    signIn(QStringLiteral("tok-player"));
+    const auto answer = post("get_user_player_setting", nlohmann::json::object()).get();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->json["flag"], true);
+}

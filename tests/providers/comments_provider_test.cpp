@@ -6,6 +6,7 @@ using namespace kivorel;
 using namespace kivorel::test;
 
 class CommentsProviderTest : public ProviderTest {};
+class DemoCommentsTest : public DemoProviderTest {};
 
 // Pages of 5: a short page ends the paging, an empty one too; once ended, no request.
 TEST_F(CommentsProviderTest, PagingTable)
@@ -25,10 +26,10 @@ TEST_F(CommentsProviderTest, PagingTable)
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
-        ASSERT_TRUE(demo().reset());
+        net().reset();
         int id = 1;
         for (int size : k.pageSizes) {
-            ASSERT_TRUE(demo().script(QStringLiteral("comments"), 200, commentPage(size, id), 0, {}, 1));
+            net().script(QStringLiteral("comments"), 200, commentPage(size, id), 0, {}, 1);
             id += size;
         }
         CommentsNotifier n;
@@ -46,13 +47,13 @@ TEST_F(CommentsProviderTest, PagingTable)
 // A broken page 2 is printed and changes nothing: page 1 stays, and page 2 can be asked again.
 TEST_F(CommentsProviderTest, BadPageTwoKeepsPageOne)
 {
-    ASSERT_TRUE(demo().script(QStringLiteral("comments"), 200, commentPage(5), 0, {}, 1));
-    ASSERT_TRUE(demo().script(QStringLiteral("comments"), 200, nlohmann::json::object(), 0, {}, 1));
+    net().script(QStringLiteral("comments"), 200, commentPage(5), 0, {}, 1);
+    net().script(QStringLiteral("comments"), 200, nlohmann::json::object(), 0, {}, 1);
     nlohmann::json noVideoRate = commentPage(5, 6);
     noVideoRate[2].erase("VideoRate");
-    ASSERT_TRUE(demo().script(QStringLiteral("comments"), 200, noVideoRate, 0, {}, 1));
-    ASSERT_TRUE(demo().script(QStringLiteral("comments"), 503, nlohmann::json::object(), 0, {}, 1));
-    ASSERT_TRUE(demo().script(QStringLiteral("comments"), 200, commentPage(2, 6), 0, {}, 1));
+    net().script(QStringLiteral("comments"), 200, noVideoRate, 0, {}, 1);
+    net().script(QStringLiteral("comments"), 503, nlohmann::json::object(), 0, {}, 1);
+    net().script(QStringLiteral("comments"), 200, commentPage(2, 6), 0, {}, 1);
 
     auto n = c.read(commentsProvider(kFilm));
     int changes = 0;
@@ -73,7 +74,7 @@ TEST_F(CommentsProviderTest, BadPageTwoKeepsPageOne)
 }
 
 // The demo's comments come in pages of 5 with replies in Persian, nested two deep.
-TEST_F(CommentsProviderTest, DemoCommentsArePagedWithNestedReplies)
+TEST_F(DemoCommentsTest, DemoCommentsArePagedWithNestedReplies)
 {
     auto n = c.read(commentsProvider(kNineComments));
     for (int page = 1; page <= 3; ++page)
@@ -91,20 +92,20 @@ TEST_F(CommentsProviderTest, DemoCommentsArePagedWithNestedReplies)
 // of the thrown-away notifier that answers late changes nothing that is shown.
 TEST_F(CommentsProviderTest, InvalidationStartsAfreshAndOldFetchesStayOut)
 {
-    auto old = c.read(commentsProvider(kLongSeries));
-    ASSERT_TRUE(awaitTask(old->fetchComments(kLongSeries, 1)).done);
-    ASSERT_TRUE(demo().script(QStringLiteral("comments"), 200, commentPage(5, 100), 400, {}, 1));
-    auto late = follow(old->fetchComments(kLongSeries, 2));
+    auto old = c.read(commentsProvider(kSeries));
+    ASSERT_TRUE(awaitTask(old->fetchComments(kSeries, 1)).done);
+    net().script(QStringLiteral("comments"), 200, commentPage(5, 100), 400, {}, 1);
+    auto late = follow(old->fetchComments(kSeries, 2));
     ASSERT_TRUE(waitUntil([&] { return requestsOf("comments") == 2; }));
 
-    c.invalidate(commentsProvider(kLongSeries));
-    auto fresh = c.read(commentsProvider(kLongSeries));
+    c.invalidate(commentsProvider(kSeries));
+    auto fresh = c.read(commentsProvider(kSeries));
     EXPECT_NE(fresh, old);
     EXPECT_TRUE(fresh->state().empty());
     EXPECT_TRUE(fresh->canFetchMore());
     old.reset(); // nobody holds the old notifier while its fetch waits
     ASSERT_TRUE(waitUntil([&] { return late->done; }));
     EXPECT_TRUE(fresh->state().empty());
-    ASSERT_TRUE(awaitTask(fresh->fetchComments(kLongSeries, 1)).done);
+    ASSERT_TRUE(awaitTask(fresh->fetchComments(kSeries, 1)).done);
     EXPECT_EQ(fresh->state().size(), 5u);
 }

@@ -10,11 +10,12 @@ using namespace kivorel;
 using namespace kivorel::test;
 
 class DownloadLinksProviderTest : public ProviderTest {};
+class DemoDownloadLinksTest : public DemoProviderTest {};
 
-TEST_F(DownloadLinksProviderTest, FilmAndSeriesLinksWhileWatched)
+TEST_F(DemoDownloadLinksTest, FilmAndSeriesLinksWhileWatched)
 {
-    auto film = c.watch(getDownloadLinksProvider(kFilm));
-    auto series = c.watch(getDownloadLinksProvider(kSeries));
+    auto film = c.watch(getDownloadLinksProvider(kDemoFilm));
+    auto series = c.watch(getDownloadLinksProvider(kDemoSeries));
     ASSERT_TRUE(waitUntil([&] { return !film.state().isLoading() && !series.state().isLoading(); }));
     ASSERT_TRUE(film.state().hasValue()) << film.state().errorText().toStdString();
     const auto &f = film.state().value();
@@ -34,8 +35,8 @@ TEST_F(DownloadLinksProviderTest, FilmAndSeriesLinksWhileWatched)
 
     // Gone with the box; the next box fetches again.
     film.release();
-    EXPECT_FALSE(c.contains(getDownloadLinksProvider(kFilm)));
-    auto again = c.watch(getDownloadLinksProvider(kFilm));
+    EXPECT_FALSE(c.contains(getDownloadLinksProvider(kDemoFilm)));
+    auto again = c.watch(getDownloadLinksProvider(kDemoFilm));
     ASSERT_TRUE(waitUntil([&] { return !again.state().isLoading(); }));
     EXPECT_EQ(requestsOf("getdllinks"), 3);
 }
@@ -61,8 +62,8 @@ TEST_F(DownloadLinksProviderTest, AnswerTable)
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
-        ASSERT_TRUE(demo().reset());
-        ASSERT_TRUE(demo().script(QStringLiteral("getdllinks"), k.status, k.body));
+        net().reset();
+        net().script(QStringLiteral("getdllinks"), k.status, k.body);
         state::ProviderContainer own;
         auto w = own.watch(getDownloadLinksProvider(kFilm));
         ASSERT_TRUE(waitUntil([&] { return !w.state().isLoading(); }));
@@ -86,7 +87,7 @@ TEST_F(FaqProviderTest, FetchedOncePerRunAndErrorsStay)
     EXPECT_TRUE(second.state().hasValue());
     EXPECT_EQ(requestsOf("faq"), 1);
 
-    ASSERT_TRUE(demo().script(QStringLiteral("faq"), 200, nlohmann::json::object()));
+    net().script(QStringLiteral("faq"), 200, nlohmann::json::object());
     state::ProviderContainer own;
     auto failed = own.watch(kivorelFaqDataProvider);
     ASSERT_TRUE(waitUntil([&] { return !failed.state().isLoading(); }));
@@ -94,6 +95,7 @@ TEST_F(FaqProviderTest, FetchedOncePerRunAndErrorsStay)
 }
 
 class PlansProviderTest : public ProviderTest {};
+class DemoPlansTest : public DemoProviderTest {};
 
 TEST_F(PlansProviderTest, CatalogueIsKeptForTheRun)
 {
@@ -103,16 +105,16 @@ TEST_F(PlansProviderTest, CatalogueIsKeptForTheRun)
         ASSERT_TRUE(w.state().hasValue()) << w.state().errorText().toStdString();
         const auto &m = w.state().value();
         ASSERT_TRUE(m.plans.has_value());
-        EXPECT_EQ(m.plans->size(), 4u);
+        EXPECT_EQ(m.plans->size(), 2u);
         EXPECT_EQ(m.gateways->size(), 2u);
-        EXPECT_EQ(m.domain, demo().baseUrl().toStdString() + "payment?source=app");
+        EXPECT_EQ(m.domain, "http://127.0.0.1/pay?x=1");
     }
     auto again = c.watch(kivorelPlansDataProvider);
     EXPECT_TRUE(again.state().hasValue());
     EXPECT_EQ(requestsOf("buyPlans"), 1);
 
     // Not an object: a catalogue without any value, not an error.
-    ASSERT_TRUE(demo().script(QStringLiteral("buyPlans"), 200, nlohmann::json::array()));
+    net().script(QStringLiteral("buyPlans"), 200, nlohmann::json::array());
     state::ProviderContainer own;
     auto empty = own.watch(kivorelPlansDataProvider);
     ASSERT_TRUE(waitUntil([&] { return !empty.state().isLoading(); }));
@@ -120,7 +122,7 @@ TEST_F(PlansProviderTest, CatalogueIsKeptForTheRun)
     EXPECT_FALSE(empty.state().value().plans.has_value());
 }
 
-TEST_F(PlansProviderTest, DiscountCodes)
+TEST_F(DemoPlansTest, DiscountCodes)
 {
     signIn(QStringLiteral("tok-discount"));
     const auto good = awaitTask(kivorelDiscount(QStringLiteral("  KIVOREL20 "), QStringLiteral("42"),
@@ -150,8 +152,9 @@ protected:
         return out;
     }
 };
+class DemoTransactionsTest : public DemoProviderTest {};
 
-TEST_F(TransactionsProviderTest, DemoHistoryPagesOfTwenty)
+TEST_F(DemoTransactionsTest, DemoHistoryPagesOfTwenty)
 {
     signIn(QStringLiteral("tok-history"));
     auto n = c.read(transactionsProvider);
@@ -181,9 +184,9 @@ TEST_F(TransactionsProviderTest, RowCountTable)
     };
     for (const Case k : {Case{20, true}, Case{19, false}, Case{0, false}}) {
         SCOPED_TRACE(k.rows);
-        ASSERT_TRUE(demo().reset());
-        ASSERT_TRUE(demo().script(QStringLiteral("getUserTransactions"), 200,
-                                  {{"totalpage", 1}, {"results", rows(k.rows)}}));
+        net().reset();
+        net().script(QStringLiteral("getUserTransactions"), 200,
+                     {{"totalpage", 1}, {"results", rows(k.rows)}});
         TransactionNotifier n;
         ASSERT_TRUE(awaitTask(n.fetchData(1)).done);
         EXPECT_EQ(n.state().results.size(), std::size_t(k.rows));
@@ -192,12 +195,12 @@ TEST_F(TransactionsProviderTest, RowCountTable)
         EXPECT_EQ(requestsOf("getUserTransactions"), k.canFetchMore ? 2 : 1);
     }
 
-    ASSERT_TRUE(demo().reset());
-    ASSERT_TRUE(demo().script(QStringLiteral("getUserTransactions"), 200,
-                              {{"totalpage", 2}, {"results", rows(20)}}, 0, {}, 1));
+    net().reset();
+    net().script(QStringLiteral("getUserTransactions"), 200,
+                 {{"totalpage", 2}, {"results", rows(20)}}, 0, {}, 1);
     auto broken = rows(3);
     broken[1].erase("status_color");
-    ASSERT_TRUE(demo().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 2}, {"results", broken}}));
+    net().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 2}, {"results", broken}});
     TransactionNotifier n;
     ASSERT_TRUE(awaitTask(n.fetchData(1)).done);
     const auto outcome = awaitTask(n.fetchData(2));
@@ -210,10 +213,10 @@ TEST_F(TransactionsProviderTest, RowCountTable)
 // A fetch that was overtaken by a later page leaves the later page in place.
 TEST_F(TransactionsProviderTest, SupersededPageIsDropped)
 {
-    ASSERT_TRUE(demo().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 9}, {"results", rows(20)}},
-                              500, {}, 1));
-    ASSERT_TRUE(demo().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 4}, {"results", rows(2)}},
-                              0, {}, 1));
+    net().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 9}, {"results", rows(20)}},
+                 500, {}, 1);
+    net().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 4}, {"results", rows(2)}},
+                 0, {}, 1);
     TransactionNotifier n;
     auto first = follow(n.fetchData(1));
     ASSERT_TRUE(waitUntil([&] { return requestsOf("getUserTransactions") == 1; }));

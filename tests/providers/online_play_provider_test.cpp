@@ -8,33 +8,36 @@
 using namespace kivorel;
 using namespace kivorel::test;
 
-class OnlinePlayProviderTest : public ProviderTest {
+template<class Base>
+class OnlinePlayTestOn : public Base {
 protected:
     void SetUp() override
     {
-        ProviderTest::SetUp();
-        signIn(QStringLiteral("tok-play"));
+        Base::SetUp();
+        this->signIn(QStringLiteral("tok-play"));
     }
-    std::shared_ptr<OnlinePlayNotifier> notifier(const QString &id = kFilm)
+    std::shared_ptr<OnlinePlayNotifier> notifier(const QString &id)
     {
-        return c.read(onlinePlayProvider(id));
+        return this->c.read(onlinePlayProvider(id));
     }
 };
+class OnlinePlayProviderTest : public OnlinePlayTestOn<ProviderTest> {};
+class DemoOnlinePlayTest : public OnlinePlayTestOn<DemoProviderTest> {};
 
-TEST_F(OnlinePlayProviderTest, FilmRecordPointsAtTheDemosOwnClipsAndCaptions)
+TEST_F(DemoOnlinePlayTest, FilmRecordPointsAtTheDemosOwnClipsAndCaptions)
 {
-    auto n = notifier();
+    auto n = notifier(kDemoFilm);
     EXPECT_TRUE(n->state().isLoading()); // before any fetch
     const auto outcome = awaitTask(n->fetchOnlinePlayData());
     ASSERT_TRUE(outcome.done);
     ASSERT_TRUE(n->state().hasValue()) << n->state().errorText().toStdString();
     const OnlinePlayModel &m = n->state().value();
     EXPECT_TRUE(m.ok);
-    EXPECT_EQ(m.postId, kFilm.toLongLong());
+    EXPECT_EQ(m.postId, kDemoFilm.toLongLong());
     EXPECT_TRUE(m.access.movieplayonline);
     EXPECT_FALSE(m.lastSeen.has_value()); // the service sends [] for a film
     ASSERT_EQ(m.moviesOnlinePlay.size(), 6u);
-    EXPECT_EQ(lastOf("getonlineplay")["body"].get<std::string>().find("\"post_id\":\"" + kFilm.toStdString() + "\"") != std::string::npos,
+    EXPECT_EQ(lastOf("getonlineplay")["body"].get<std::string>().find("\"post_id\":\"" + kDemoFilm.toStdString() + "\"") != std::string::npos,
               true);
 
     // The addresses are served, with byte ranges, by the demo service itself.
@@ -52,9 +55,9 @@ TEST_F(OnlinePlayProviderTest, FilmRecordPointsAtTheDemosOwnClipsAndCaptions)
     }
 }
 
-TEST_F(OnlinePlayProviderTest, SeriesRecordHasSeasonsEpisodesAndTheLastSeenPlace)
+TEST_F(DemoOnlinePlayTest, SeriesRecordHasSeasonsEpisodesAndTheLastSeenPlace)
 {
-    auto n = notifier(kSeries);
+    auto n = notifier(kDemoSeries);
     ASSERT_TRUE(awaitTask(n->fetchOnlinePlayData()).done);
     ASSERT_TRUE(n->state().hasValue()) << n->state().errorText().toStdString();
     const OnlinePlayModel &m = n->state().value();
@@ -89,8 +92,8 @@ TEST_F(OnlinePlayProviderTest, FailuresBecomeTheErrorStateWithTheirTexts)
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
-        ASSERT_TRUE(demo().reset());
-        ASSERT_TRUE(demo().script(QStringLiteral("getonlineplay"), k.status, k.body));
+        net().reset();
+        net().script(QStringLiteral("getonlineplay"), k.status, k.body);
         auto n = std::make_shared<OnlinePlayNotifier>(kFilm);
         const auto outcome = awaitTask(n->fetchOnlinePlayData());
         ASSERT_TRUE(outcome.done);
@@ -102,9 +105,9 @@ TEST_F(OnlinePlayProviderTest, FailuresBecomeTheErrorStateWithTheirTexts)
             EXPECT_NE(n->state().errorText(), QString());
     }
     // The raised error itself is kept, so callers can tell the HTTP core's errors apart.
-    ASSERT_TRUE(demo().reset());
-    ASSERT_TRUE(demo().script(QStringLiteral("getonlineplay"), 502));
-    auto n = notifier();
+    net().reset();
+    net().script(QStringLiteral("getonlineplay"), 502);
+    auto n = notifier(kFilm);
     ASSERT_TRUE(awaitTask(n->fetchOnlinePlayData()).done);
     EXPECT_THROW(std::rethrow_exception(n->state().exception()), InternalServerErrorException);
 }
@@ -112,8 +115,8 @@ TEST_F(OnlinePlayProviderTest, FailuresBecomeTheErrorStateWithTheirTexts)
 // Every fetch passes through loading: after an error the next one shows loading, then data.
 TEST_F(OnlinePlayProviderTest, RefetchAfterAnErrorShowsLoadingThenData)
 {
-    ASSERT_TRUE(demo().script(QStringLiteral("getonlineplay"), 200, nlohmann::json::array(), 0, {}, 1));
-    auto n = notifier();
+    net().script(QStringLiteral("getonlineplay"), 200, nlohmann::json::array(), 0, {}, 1);
+    auto n = notifier(kFilm);
     ASSERT_TRUE(awaitTask(n->fetchOnlinePlayData()).done);
     ASSERT_TRUE(n->state().hasError());
 
@@ -126,14 +129,14 @@ TEST_F(OnlinePlayProviderTest, RefetchAfterAnErrorShowsLoadingThenData)
     EXPECT_EQ(seen, (std::vector<std::string>{"loading", "data"}));
     // Kept for the run: the same notifier, unwatched or not.
     w.release();
-    EXPECT_EQ(notifier(), n);
+    EXPECT_EQ(notifier(kFilm), n);
 }
 
 // The user pressed play twice; the first answer comes last and is dropped.
 TEST_F(OnlinePlayProviderTest, OlderFetchAnsweringLateIsDropped)
 {
-    ASSERT_TRUE(demo().script(QStringLiteral("getonlineplay"), 200, {{"ok", false}, {"post_id", 1}}, 500, {}, 1));
-    auto n = notifier();
+    net().script(QStringLiteral("getonlineplay"), 200, {{"ok", false}, {"post_id", 1}}, 500, {}, 1);
+    auto n = notifier(kFilm);
     auto first = follow(n->fetchOnlinePlayData());
     ASSERT_TRUE(waitUntil([&] { return requestsOf("getonlineplay") == 1; }));
     auto second = follow(n->fetchOnlinePlayData());

@@ -23,9 +23,12 @@ bool settled(const DetailState &s)
     return !s.isLoading();
 }
 
+const std::string kFilmTitle = "Sayeh-ye Kooh"; // records/title/film.json
+
 } // namespace
 
 class TitleProviderTest : public ProviderTest {};
+class DemoTitleTest : public DemoProviderTest {};
 
 TEST_F(TitleProviderTest, TwoWatchersShareOneRequestAndTheLastOneTakesTheValueAway)
 {
@@ -42,8 +45,8 @@ TEST_F(TitleProviderTest, TwoWatchersShareOneRequestAndTheLastOneTakesTheValueAw
     EXPECT_EQ(a.record, b.record);
     EXPECT_EQ(a.view.get(), b.view.get());
     EXPECT_EQ(a.view->shared(), a.record);
-    EXPECT_EQ(a.record->title, catalogueTitle(kFilm).titleEn);
-    EXPECT_EQ(a.record->faTitle, catalogueTitle(kFilm).title);
+    EXPECT_EQ(a.record->title, kFilmTitle);
+    EXPECT_EQ(a.record->faTitle, "سایه کوه");
 
     first.release();
     EXPECT_TRUE(c.contains(kivorelDetailDataProvider(kFilm)));
@@ -55,10 +58,10 @@ TEST_F(TitleProviderTest, TwoWatchersShareOneRequestAndTheLastOneTakesTheValueAw
     EXPECT_EQ(requestsOf("single"), 2);
 }
 
-TEST_F(TitleProviderTest, DemoCatalogueGivesFilmsAndSeriesWithPlayableItems)
+TEST_F(DemoTitleTest, DemoCatalogueGivesFilmsAndSeriesWithPlayableItems)
 {
     signIn(QStringLiteral("tok-title"));
-    auto film = c.watch(kivorelDetailDataProvider(kFilm));
+    auto film = c.watch(kivorelDetailDataProvider(kDemoFilm));
     auto series = c.watch(kivorelDetailDataProvider(kLongSeries));
     ASSERT_TRUE(waitUntil([&] { return settled(film.state()) && settled(series.state()); }));
     ASSERT_TRUE(film.state().hasValue()) << film.state().errorText().toStdString();
@@ -100,8 +103,8 @@ TEST_F(TitleProviderTest, FailuresBecomeTheErrorState)
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
-        ASSERT_TRUE(demo().reset());
-        ASSERT_TRUE(demo().script(QStringLiteral("single"), k.status, k.body));
+        net().reset();
+        net().script(QStringLiteral("single"), k.status, k.body);
         state::ProviderContainer own;
         auto w = own.watch(kivorelDetailDataProvider(kFilm));
         ASSERT_TRUE(waitUntil([&] { return settled(w.state()); }));
@@ -134,16 +137,16 @@ TEST_F(TitleProviderTest, IdsArePercentEncodedInPaths)
 // overwrites the newer record.
 TEST_F(TitleProviderTest, SupersededFetchNeverOverwritesTheNewerRecord)
 {
-    ASSERT_TRUE(demo().script(QStringLiteral("single"), 200, {{"postID", 1}, {"title", "stale"}}, 600,
-                              QStringLiteral("GET"), 1));
+    net().script(QStringLiteral("single"), 200, {{"postID", 1}, {"title", "stale"}}, 600,
+                 QStringLiteral("GET"), 1);
     auto w = c.watch(kivorelDetailDataProvider(kFilm));
     ASSERT_TRUE(waitUntil([&] { return requestsOf("single") == 1; }));
     c.invalidate(kivorelDetailDataProvider(kFilm));
     ASSERT_TRUE(waitUntil([&] { return settled(w.state()); }));
     ASSERT_TRUE(w.state().hasValue());
-    EXPECT_EQ(w.state().value().record->title, catalogueTitle(kFilm).titleEn);
+    EXPECT_EQ(w.state().value().record->title, kFilmTitle);
     spin(std::chrono::milliseconds(900)); // the stale answer arrives meanwhile
-    EXPECT_EQ(w.state().value().record->title, catalogueTitle(kFilm).titleEn);
+    EXPECT_EQ(w.state().value().record->title, kFilmTitle);
     EXPECT_EQ(requestsOf("single"), 2);
 }
 
@@ -151,8 +154,8 @@ TEST_F(TitleProviderTest, SupersededFetchNeverOverwritesTheNewerRecord)
 // watcher fetches anew.
 TEST_F(TitleProviderTest, DroppedHolderIgnoresALateAnswer)
 {
-    ASSERT_TRUE(demo().script(QStringLiteral("single"), 200, {{"postID", 1}, {"title", "late"}}, 300,
-                              QStringLiteral("GET"), 1));
+    net().script(QStringLiteral("single"), 200, {{"postID", 1}, {"title", "late"}}, 300,
+                 QStringLiteral("GET"), 1);
     {
         auto w = c.watch(kivorelDetailDataProvider(kFilm));
         ASSERT_TRUE(waitUntil([&] { return requestsOf("single") == 1; }));
@@ -162,7 +165,7 @@ TEST_F(TitleProviderTest, DroppedHolderIgnoresALateAnswer)
     EXPECT_FALSE(c.contains(kivorelDetailDataProvider(kFilm)));
     auto next = c.watch(kivorelDetailDataProvider(kFilm));
     ASSERT_TRUE(waitUntil([&] { return settled(next.state()); }));
-    EXPECT_EQ(next.state().value().record->title, catalogueTitle(kFilm).titleEn);
+    EXPECT_EQ(next.state().value().record->title, kFilmTitle);
 }
 
 // Sign-in and sign-out throw the title records away (a watched one refetches at once),
@@ -170,21 +173,21 @@ TEST_F(TitleProviderTest, DroppedHolderIgnoresALateAnswer)
 TEST_F(TitleProviderTest, ClearEverythingTakesTitleRecordsOnly)
 {
     signIn(QStringLiteral("tok-clear"));
-    auto title = c.watch(kivorelDetailDataProvider(kLongSeries));
+    auto title = c.watch(kivorelDetailDataProvider(kSeries));
     auto faq = c.watch(kivorelFaqDataProvider);
-    auto comments = c.read(commentsProvider(kLongSeries));
-    auto play = c.read(onlinePlayProvider(kLongSeries));
-    ASSERT_TRUE(awaitTask(comments->fetchComments(kLongSeries, 1)).done);
+    auto comments = c.read(commentsProvider(kSeries));
+    auto play = c.read(onlinePlayProvider(kSeries));
+    ASSERT_TRUE(awaitTask(comments->fetchComments(kSeries, 1)).done);
     ASSERT_TRUE(awaitTask(play->fetchOnlinePlayData()).done);
     ASSERT_TRUE(waitUntil([&] { return settled(title.state()) && !faq.state().isLoading(); }));
     const auto before = title.state().value().record;
     {
-        auto unwatched = c.watch(kivorelDetailDataProvider(kNineComments));
+        auto unwatched = c.watch(kivorelDetailDataProvider(kFilm));
         ASSERT_TRUE(waitUntil([&] { return settled(unwatched.state()); }));
     }
 
     std::vector<bool> loadingSeen;
-    auto observer = c.watch(kivorelDetailDataProvider(kLongSeries),
+    auto observer = c.watch(kivorelDetailDataProvider(kSeries),
                             [&] { loadingSeen.push_back(title.state().isLoading()); });
     ClearEverything(c).invalidateAll();
     ASSERT_TRUE(waitUntil([&] { return settled(title.state()); }));
@@ -193,8 +196,8 @@ TEST_F(TitleProviderTest, ClearEverythingTakesTitleRecordsOnly)
     EXPECT_NE(title.state().value().record, before);
     EXPECT_EQ(requestsOf("single"), 3);
 
-    EXPECT_EQ(c.read(commentsProvider(kLongSeries)), comments);
-    EXPECT_EQ(c.read(onlinePlayProvider(kLongSeries)), play);
+    EXPECT_EQ(c.read(commentsProvider(kSeries)), comments);
+    EXPECT_EQ(c.read(onlinePlayProvider(kSeries)), play);
     EXPECT_EQ(comments->state().size(), 5u);
     EXPECT_TRUE(play->state().hasValue());
     EXPECT_EQ(requestsOf("faq"), 1);

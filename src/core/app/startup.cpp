@@ -50,7 +50,7 @@ void setUpWindow(QQuickWindow *window)
     QObject::connect(window, &QWindow::heightChanged, window, keepMinimum, Qt::QueuedConnection);
     window->resize(kInitialSize);
     window->setFlags(Qt::Window | Qt::FramelessWindowHint);
-    window->setColor(QColor::fromRgba(0xFF010102));
+    window->setColor(StyleConstants::dark());
     if (window->windowStates() & Qt::WindowMinimized)
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
     window->show();

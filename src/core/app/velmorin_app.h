@@ -1,5 +1,7 @@
 #pragma once
 
+#include "style/style_constants.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -76,13 +78,13 @@ class Theme : public QObject {
 public:
     using QObject::QObject;
     static QColor primary() { return QColor::fromRgba(0xFF0C62EB); }
-    static QColor background() { return QColor::fromRgba(0xFF010102); }
-    static QColor panel() { return QColor::fromRgba(0xFF0C0F14); }
-    static QColor panelLight() { return QColor::fromRgba(0xFF161D25); }
-    static QColor accent() { return QColor::fromRgba(0xFFE98308); }
-    static QColor white70() { return QColor::fromRgba(0xB3FFFFFF); }
+    static QColor background() { return StyleConstants::dark(); }
+    static QColor panel() { return StyleConstants::panel(); }
+    static QColor panelLight() { return StyleConstants::panelLight(); }
+    static QColor accent() { return StyleConstants::orange(); }
+    static QColor white70() { return QColor::fromRgba(StyleConstants::kWhite70); }
     static QColor error() { return QColor::fromRgba(0xFFB3261E); }
-    static QColor success() { return QColor::fromRgba(0xFF25AC2C); }
+    static QColor success() { return StyleConstants::green(); }
 };
 
 } // namespace kivorel

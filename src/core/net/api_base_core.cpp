@@ -23,6 +23,7 @@ const QString kCheckInternet = QStringLiteral("اینترنت خود را برر
 bool s_restarting = false;
 std::function<void()> s_restartHandler;
 Scheduler *s_scheduler = nullptr;
+QPointer<QNetworkAccessManager> s_access;
 
 Scheduler &clock()
 {
@@ -32,6 +33,8 @@ Scheduler &clock()
 // One manager for the process keeps connections alive between the per-request cores.
 QNetworkAccessManager &manager()
 {
+    if (s_access)
+        return *s_access;
     static QPointer<QNetworkAccessManager> nam;
     if (!nam) {
         nam = new QNetworkAccessManager(QCoreApplication::instance());
@@ -262,6 +265,11 @@ void ApiBaseCore::setScheduler(Scheduler *scheduler)
     // A timer of the previous clock never fires now; the next call arms a new one.
     watch().timer = 0;
     s_scheduler = scheduler;
+}
+
+void ApiBaseCore::setNetworkAccess(QNetworkAccessManager *access)
+{
+    s_access = access;
 }
 
 void ApiBaseCore::cancel()

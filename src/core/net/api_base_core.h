@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+class QNetworkAccessManager;
+
 namespace kivorel {
 
 // A successful answer (status 200 to 299).
@@ -90,6 +92,9 @@ public:
     static bool isRestarting();
     // The clock of the time-outs (tests pass a FakeScheduler); nullptr = real one.
     static void setScheduler(Scheduler *scheduler);
+    // Where the requests go: the process's own manager unless replaced (tests install
+    // one that answers in process). Not owned; nullptr restores the process's own.
+    static void setNetworkAccess(QNetworkAccessManager *access);
 
     struct State;
 

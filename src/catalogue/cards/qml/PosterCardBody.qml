@@ -30,7 +30,7 @@ Item {
         Repeater {
             model: [
                 { shown: body.showDelete, label: "حذف", tint: "#E7232B", action: body.onDelete },
-                { shown: body.filmCard && body.showAdd, label: "افزودن", tint: "#25AC2C", action: body.onAdd }
+                { shown: body.filmCard && body.showAdd, label: "افزودن", tint: StyleConstants.green, action: body.onAdd }
             ]
             delegate: Item {
                 required property var modelData
@@ -64,7 +64,7 @@ Item {
             width: Math.min(200, column.width); height: 260
             anchors.horizontalCenter: parent.horizontalCenter
             radius: 16
-            color: "#161D25"
+            color: StyleConstants.panelLight
             clip: true
             GetCoverBadge {
                 anchors.fill: parent

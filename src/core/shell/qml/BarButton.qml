@@ -14,7 +14,7 @@ HoverEffect {
 
     Rectangle {
         id: box
-        color: "#0C0F14"
+        color: StyleConstants.panel
         radius: button.radius
         width: row.implicitWidth + 32
         height: 46

@@ -7,7 +7,7 @@ import Kivorel.Core
 Rectangle {
     id: landing
     objectName: "landingPage"
-    color: "#0C0F14"
+    color: StyleConstants.panel
 
     LandingController {
         id: shell
@@ -79,7 +79,7 @@ Rectangle {
         LayoutMirroring.enabled: true
         LayoutMirroring.childrenInherit: true
         anchors { left: parent.left; right: parent.right; top: titleStrip.bottom; bottom: parent.bottom }
-        color: "#010102"
+        color: StyleConstants.dark
 
         // Clicks nothing else takes close the categories menu and the search.
         MouseArea {
@@ -98,7 +98,7 @@ Rectangle {
             id: topDivider
             anchors { left: parent.left; right: parent.right; top: topBar.bottom }
             height: 1
-            color: "#303032"
+            color: StyleConstants.outline
         }
 
         SideBar {
@@ -113,7 +113,7 @@ Rectangle {
             objectName: "sideDivider"
             anchors { left: sideBar.right; top: topDivider.bottom; bottom: parent.bottom }
             width: 1
-            color: "#303032"
+            color: StyleConstants.outline
         }
 
         Item {
@@ -160,7 +160,7 @@ Rectangle {
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             width: parent.width / 2
             height: parent.height
-            color: "#010102"
+            color: StyleConstants.dark
             radius: 30
             // Square on the right side.
             Rectangle {
@@ -190,7 +190,7 @@ Rectangle {
         contentItem: Text {
             text: "شما در حال دانلود فیلم / سریال هستید. اطمینان به خروج دارید؟"
             font: StyleConstants.fontOf("IranSansBold", 18)
-            color: "#010102"
+            color: StyleConstants.dark
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
         }
@@ -203,7 +203,7 @@ Rectangle {
                 contentItem: Text {
                     text: "بیخیال"
                     font: StyleConstants.fontOf("IranSansBold", 14)
-                    color: "#E98308"
+                    color: StyleConstants.orange
                 }
                 onClicked: shell.cancelClose()
             }
@@ -213,7 +213,7 @@ Rectangle {
                 contentItem: Text {
                     text: "خروج"
                     font: StyleConstants.fontOf("IranSansBold", 14)
-                    color: "#E98308"
+                    color: StyleConstants.orange
                 }
                 onClicked: shell.confirmClose()
             }

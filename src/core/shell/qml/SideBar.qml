@@ -23,7 +23,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#010102"
+        color: StyleConstants.dark
     }
 
     Column {
@@ -50,7 +50,7 @@ Item {
                     width: 35
                     height: 35
                     radius: 17.5
-                    color: "#E98308"
+                    color: StyleConstants.orange
                     Image { anchors.centerIn: parent; source: "qrc:/assets/image/home-new.svg"; sourceSize: Qt.size(20, 20) }
                 }
                 StyledText {
@@ -135,7 +135,7 @@ Item {
                 height: 44
                 Rectangle {
                     anchors.fill: parent
-                    color: "#161D25"
+                    color: StyleConstants.panelLight
                     radius: 16
                     // The labelled and the icon-only forms cross-fade when the bar opens or closes.
                     Row {

@@ -11,7 +11,7 @@ Rectangle {
     // One inline search for the pill here and its results panel in the content area.
     readonly property InlineSearch inlineSearch: InlineSearch {}
     height: 70
-    color: "#010102"
+    color: StyleConstants.dark
 
     Row {
         id: startGroup
@@ -34,7 +34,7 @@ Rectangle {
             height: 46
             Rectangle {
                 anchors.fill: parent
-                color: "#0C0F14"
+                color: StyleConstants.panel
                 radius: 16
                 Image {
                     anchors.centerIn: parent
@@ -75,7 +75,7 @@ Rectangle {
             width: Math.min(parent.width - 32, banner.implicitWidth + 32)
             height: banner.implicitHeight + 16
             radius: 8
-            color: "#E98308"
+            color: StyleConstants.orange
             StyledText {
                 id: banner
                 anchors.fill: parent

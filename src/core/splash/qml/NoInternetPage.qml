@@ -5,7 +5,7 @@ import Kivorel.Core
 
 // Shown when the service address could not be discovered; retry starts over from "/".
 Rectangle {
-    color: "#010102"
+    color: StyleConstants.dark
 
     Column {
         anchors.centerIn: parent
@@ -29,7 +29,7 @@ Rectangle {
         Button {
             objectName: "retryButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            background: Rectangle { color: "#E98308"; radius: 4 }
+            background: Rectangle { color: StyleConstants.orange; radius: 4 }
             contentItem: StyledText { textStyle: "textButtonLight"; text: "تلاش مجدد" }
             onClicked: Navigator.replaceNamed("/")
         }

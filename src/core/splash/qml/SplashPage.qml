@@ -7,7 +7,7 @@ import Kivorel.Core
 // view when the home payload failed, and the version gate's dialogs.
 Rectangle {
     id: page
-    color: "#010102"
+    color: StyleConstants.dark
 
     SplashController { id: controller }
 
@@ -82,7 +82,7 @@ Rectangle {
         Button {
             objectName: "retryButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            background: Rectangle { color: "#E98308"; radius: 4 }
+            background: Rectangle { color: StyleConstants.orange; radius: 4 }
             contentItem: StyledText { textStyle: "textButtonLight"; text: "تلاش مجدد" }
             onClicked: controller.retry()
         }

@@ -43,8 +43,8 @@ Item {
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(0xE9 / 255, 0x83 / 255, 0x08 / 255, 0.12) }
-                GradientStop { position: 0.2; color: Qt.rgba(0xE9 / 255, 0x83 / 255, 0x08 / 255, 0.04) }
+                GradientStop { position: 0.0; color: StyleConstants.alpha(StyleConstants.orange, 0.12) }
+                GradientStop { position: 0.2; color: StyleConstants.alpha(StyleConstants.orange, 0.04) }
                 GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.5) }
                 GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.88) }
             }
@@ -101,7 +101,7 @@ Item {
             Row {
                 visible: badge.hasLike
                 spacing: 4
-                EvaIcon { name: "heart"; size: 18; color: "#E98308" }
+                EvaIcon { name: "heart"; size: 18; color: StyleConstants.orange }
                 Text { text: String(badge.percentLike); textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
                 Text { text: "%"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12) }
             }

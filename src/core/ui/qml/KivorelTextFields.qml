@@ -25,7 +25,7 @@ Item {
         color: "transparent"
         radius: input.activeFocus ? 16 : 20
         border.width: 1
-        border.color: input.activeFocus ? "#E98308" : "#303032"
+        border.color: input.activeFocus ? StyleConstants.orange : StyleConstants.outline
 
         Row {
             id: lead
@@ -35,7 +35,7 @@ Item {
             spacing: 8
             layoutDirection: Qt.RightToLeft
             EvaIcon { name: root.icon; size: 20 }
-            Rectangle { width: 0.5; height: 12; color: "#17FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
+            Rectangle { width: 0.5; height: 12; color: StyleConstants.divider; anchors.verticalCenter: parent.verticalCenter }
         }
         TextField {
             id: input
@@ -48,10 +48,10 @@ Item {
             passwordCharacter: "•"
             inputMethodHints: root.inputMethodHints
             horizontalAlignment: TextInput.AlignRight
-            color: root.isEnable ? "white" : Qt.rgba(1, 1, 1, 0.7)
+            color: root.isEnable ? "white" : StyleConstants.hint
             font: StyleConstants.fontOf("IranSansMedium", 16)
             placeholderText: root.subtitle
-            placeholderTextColor: Qt.rgba(1, 1, 1, 0.7)
+            placeholderTextColor: StyleConstants.hint
             background: null
             Keys.onReturnPressed: nextItemInFocusChain().forceActiveFocus()
         }
@@ -62,7 +62,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             name: root.fieldState.hidden ? "eye-outline" : "eye-off-outline"
             size: 20
-            color: Qt.rgba(1, 1, 1, 0.7)
+            color: StyleConstants.hint
             MouseArea { anchors.fill: parent; onClicked: root.fieldState.toggle() }
         }
         Text {
@@ -72,7 +72,7 @@ Item {
             textFormat: Text.PlainText
             color: "white"
             font: StyleConstants.fontOf("IranSansMedium", 13)
-            Rectangle { anchors.fill: parent; anchors.margins: -4; z: -1; color: "#161D25" }
+            Rectangle { anchors.fill: parent; anchors.margins: -4; z: -1; color: StyleConstants.panelLight }
         }
     }
 }

@@ -38,7 +38,7 @@ Item {
                 width: 48; height: 48; radius: 8
                 color: "transparent"
                 border.width: 2
-                border.color: pin.hasError ? "#FF5252" : !pin.enabled ? "#9E9E9E" : filled ? "#E98308"
+                border.color: pin.hasError ? StyleConstants.errorRed : !pin.enabled ? StyleConstants.disabled : filled ? StyleConstants.orange
                               : index === pin.code.length ? "#2196F3" : "#2A2E35"
                 Text {
                     anchors.centerIn: parent

@@ -23,7 +23,7 @@ Flickable {
         width: sheet.width
         spacing: 16
         Text { text: "فراموشی رمز عبور"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 18); anchors.horizontalCenter: parent.horizontalCenter }
-        Text { visible: sheet.hasError; text: "خطایی رخ داد! مجدد امتحان نمایید"; textFormat: Text.PlainText; color: "#FF5252"; anchors.horizontalCenter: parent.horizontalCenter }
+        Text { visible: sheet.hasError; text: "خطایی رخ داد! مجدد امتحان نمایید"; textFormat: Text.PlainText; color: StyleConstants.errorRed; anchors.horizontalCenter: parent.horizontalCenter }
         PinInput {
             anchors.horizontalCenter: parent.horizontalCenter
             length: state_.codeLength
@@ -38,7 +38,7 @@ Flickable {
             Text {
                 text: "ارسال مجدد"
                 textFormat: Text.PlainText
-                color: state_.resendEnabled ? "#E98308" : "#9E9E9E"
+                color: state_.resendEnabled ? StyleConstants.orange : StyleConstants.disabled
                 font: StyleConstants.fontOf("IranSansBold", 14)
                 MouseArea { anchors.fill: parent; enabled: state_.resendEnabled; onClicked: state_.resend() }
             }
@@ -61,8 +61,8 @@ Flickable {
             opacity: 0
             NumberAnimation on opacity { to: 1; duration: 400 }
         }
-        Text { visible: state_.mismatch; text: "رمز عبور وارد شده یکسان نیست"; textFormat: Text.PlainText; color: "#FF5252"; anchors.horizontalCenter: parent.horizontalCenter }
-        Text { visible: state_.emptyPassword; text: "رمز عبور جدید را وارد نمایید"; textFormat: Text.PlainText; color: "#FF5252"; anchors.horizontalCenter: parent.horizontalCenter }
+        Text { visible: state_.mismatch; text: "رمز عبور وارد شده یکسان نیست"; textFormat: Text.PlainText; color: StyleConstants.errorRed; anchors.horizontalCenter: parent.horizontalCenter }
+        Text { visible: state_.emptyPassword; text: "رمز عبور جدید را وارد نمایید"; textFormat: Text.PlainText; color: StyleConstants.errorRed; anchors.horizontalCenter: parent.horizontalCenter }
         ActionIconButton {
             visible: state_.canConfirm
             anchors.horizontalCenter: parent.horizontalCenter

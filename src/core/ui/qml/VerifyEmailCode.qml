@@ -11,7 +11,7 @@ Column {
     Component.onCompleted: state_.submitted.connect(submitted)
 
     Text { text: "کد تایید به ایمیل شما ارسال گردید"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 18); anchors.horizontalCenter: parent.horizontalCenter }
-    Text { text: "پس از دریافت کد اینجا وارد نمایید"; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.7); font: StyleConstants.fontOf("IranSansThin", 14); anchors.horizontalCenter: parent.horizontalCenter }
+    Text { text: "پس از دریافت کد اینجا وارد نمایید"; textFormat: Text.PlainText; color: StyleConstants.hint; font: StyleConstants.fontOf("IranSansThin", 14); anchors.horizontalCenter: parent.horizontalCenter }
     PinInput {
         anchors.horizontalCenter: parent.horizontalCenter
         length: state_.codeLength

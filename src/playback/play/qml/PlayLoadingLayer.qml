@@ -7,7 +7,7 @@ Rectangle {
     id: layer
     property bool cursorHidden: false
     signal backRequested()
-    color: "#010102"
+    color: StyleConstants.dark
 
     // Swallows clicks and hovers meant for the overlay below.
     MouseArea {

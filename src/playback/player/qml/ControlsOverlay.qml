@@ -108,7 +108,7 @@ Item {
             width: 75
             height: 75
             radius: 16
-            color: "#E98308"
+            color: StyleConstants.orange
             IconButton {
                 anchors.centerIn: parent
                 size: 35
@@ -185,7 +185,7 @@ Item {
             Rectangle {
                 visible: root.episodeLabel !== ""
                 width: 2; height: 20
-                color: "#17FFFFFF"
+                color: StyleConstants.divider
             }
             Glyph {
                 text: root.episodeLabel
@@ -251,7 +251,7 @@ Item {
                     visible: !root.isTrailer
                     size: 16
                     glyph: root.qualityLabel + "p"
-                    glyphColor: overlay.dubbedKind ? "#25AC2C" : "white"
+                    glyphColor: overlay.dubbedKind ? StyleConstants.green : "white"
                     onClicked: overlay.toggleQualityPanel()
                 }
                 IconButton { visible: root.isSeries; icon: "list-outline"; onClicked: root.showSeasons() }
@@ -308,7 +308,7 @@ Item {
             width: speedColumn.implicitWidth + 32
             height: speedColumn.implicitHeight + 32
             radius: 16
-            color: "#0C0F14"
+            color: StyleConstants.panel
             MouseArea { anchors.fill: parent; onClicked: overlay.closeSpeedPanel() }
             Column {
                 id: speedColumn
@@ -334,7 +334,7 @@ Item {
             width: 320 + 32
             height: qualityColumn.implicitHeight + 32
             radius: 16
-            color: Qt.rgba(0x0C / 255, 0x0F / 255, 0x14 / 255, 0.9)
+            color: StyleConstants.alpha(StyleConstants.panel, 0.9)
             MouseArea { anchors.fill: parent; onClicked: overlay.closeQualityPanel() }
             Column {
                 id: qualityColumn
@@ -352,7 +352,7 @@ Item {
                             width: (320 - 40) / 3
                             height: 40
                             radius: 8
-                            color: modelData.current ? (modelData.dubbed ? "#25AC2C" : "#E98308") : "transparent"
+                            color: modelData.current ? (modelData.dubbed ? StyleConstants.green : StyleConstants.orange) : "transparent"
                             border.width: 1
                             border.color: modelData.current ? color : Qt.rgba(1, 1, 1, 0.1)
                             Glyph { anchors.centerIn: parent; text: parent.modelData.label; font.pixelSize: 14 }
@@ -392,7 +392,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 100; height: 4; radius: 2
                     color: Qt.rgba(1, 1, 1, 0.24)
-                    Rectangle { width: parent.width * parent.parent.level / 100; height: parent.height; radius: 2; color: "#E98308" }
+                    Rectangle { width: parent.width * parent.parent.level / 100; height: parent.height; radius: 2; color: StyleConstants.orange }
                 }
                 Glyph { text: Math.round(parent.level) + "%"; font.pixelSize: 14 }
             }

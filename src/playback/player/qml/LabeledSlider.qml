@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Kivorel.Core
 import Kivorel.Playback
 
 // Speed slider: labels 0.5x..3.0x above a stepped slider; the chosen label is
@@ -32,7 +33,7 @@ Column {
                     width: label.implicitWidth + 10
                     height: label.implicitHeight + 4
                     radius: 8
-                    color: parent.selected ? "#E98308" : "transparent"
+                    color: parent.selected ? StyleConstants.orange : "transparent"
                 }
                 Text {
                     id: label
@@ -51,7 +52,7 @@ Column {
                     height: 5
                     onPaint: {
                         const ctx = getContext("2d")
-                        ctx.fillStyle = "#E98308"
+                        ctx.fillStyle = String(StyleConstants.orange)
                         ctx.beginPath()
                         ctx.moveTo(0, 0)
                         ctx.lineTo(width, 0)
@@ -84,7 +85,7 @@ Column {
                 width: slider.visualPosition * parent.width
                 height: parent.height
                 radius: 3
-                color: "#E98308"
+                color: StyleConstants.orange
             }
             Repeater {
                 model: root.divisions + 1
@@ -95,7 +96,7 @@ Column {
                     width: 10
                     height: 10
                     radius: 5
-                    color: slider.enabled ? "#E98308" : Qt.rgba(0xE9 / 255, 0x83 / 255, 0x08 / 255, 0.3)
+                    color: slider.enabled ? StyleConstants.orange : StyleConstants.alpha(StyleConstants.orange, 0.3)
                 }
             }
         }
@@ -111,7 +112,7 @@ Column {
                 width: 10
                 height: 10
                 radius: 5
-                color: "#E98308"
+                color: StyleConstants.orange
             }
         }
     }

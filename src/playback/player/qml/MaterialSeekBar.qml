@@ -1,4 +1,5 @@
 import QtQuick
+import Kivorel.Core
 import Kivorel.Playback
 
 // Seek bar of the controls: buffered and played parts over a track, a knob,
@@ -41,14 +42,14 @@ Item {
             width: track.width * bar.bufferPercent
             height: 8
             radius: 4
-            color: Qt.rgba(0xE9 / 255, 0x83 / 255, 0x08 / 255, 0.4)
+            color: StyleConstants.alpha(StyleConstants.orange, 0.4)
         }
         Rectangle {
             anchors.verticalCenter: base.verticalCenter
             width: track.width * bar.playedFraction
             height: 8
             radius: 4
-            color: "#E98308"
+            color: StyleConstants.orange
         }
         Rectangle {
             x: track.width * bar.playedFraction - 7.5
@@ -56,7 +57,7 @@ Item {
             width: 17
             height: 17
             radius: 7.5
-            color: "#E98308"
+            color: StyleConstants.orange
         }
         MouseArea {
             anchors.fill: parent

@@ -13,7 +13,7 @@ HoverEffect {
     Rectangle {
         id: box
         radius: 12
-        color: "#0C0F14"
+        color: StyleConstants.panel
         width: row.implicitWidth + 16
         height: row.implicitHeight + 2 * 16 / 1.3
 

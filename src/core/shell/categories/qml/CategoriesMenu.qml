@@ -17,7 +17,7 @@ Item {
     // The dimmed backdrop; a click nothing else takes closes the panel.
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(1 / 255, 1 / 255, 2 / 255, 0.8)
+        color: StyleConstants.alpha(StyleConstants.dark, 0.8)
         MouseArea { anchors.fill: parent; onClicked: menuLayer.menu.open = false }
     }
 
@@ -30,7 +30,7 @@ Item {
         height: (menuLayer.payloadState === CategoriesMenuState.Ready ? content.height
                  : menuLayer.payloadState === CategoriesMenuState.Error ? empty.implicitHeight : loading.implicitHeight) + 32
         radius: 16
-        color: "#161D25"
+        color: StyleConstants.panelLight
         MouseArea { anchors.fill: parent; onClicked: menuLayer.menu.open = false }
 
         LoadingPlaceholder {
@@ -64,7 +64,7 @@ Item {
                         width: 150
                         height: kindRow.implicitHeight + 32
                         radius: 16
-                        color: selected ? "#010102" : "transparent"
+                        color: selected ? StyleConstants.dark : "transparent"
                         Row {
                             id: kindRow
                             anchors.verticalCenter: parent.verticalCenter
@@ -93,7 +93,7 @@ Item {
             }
 
             Item { width: 16; height: 1 }
-            Rectangle { width: 1.5; height: 180; radius: 16; color: "#17FFFFFF" }
+            Rectangle { width: 1.5; height: 180; radius: 16; color: StyleConstants.divider }
             Item { width: 48; height: 1 }
 
             Loader {
@@ -127,7 +127,7 @@ Item {
                         Item {
                             width: 2; height: 17
                             anchors.verticalCenter: parent.verticalCenter
-                            Rectangle { anchors.fill: parent; color: "#E98308" }
+                            Rectangle { anchors.fill: parent; color: StyleConstants.orange }
                         }
                         Item { width: 8 + 8; height: 1 }
                         StyledText {

@@ -13,7 +13,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(1 / 255, 1 / 255, 2 / 255, 0.8)
+        color: StyleConstants.alpha(StyleConstants.dark, 0.8)
         MouseArea { anchors.fill: parent; onClicked: panelLayer.search.dismiss() }
     }
 
@@ -22,7 +22,7 @@ Item {
         x: 16; y: 16
         width: 600
         height: column.implicitHeight + 32
-        color: "#161D25"
+        color: StyleConstants.panelLight
         radius: 16
         LayoutMirroring.enabled: true
         LayoutMirroring.childrenInherit: true
@@ -52,7 +52,7 @@ Item {
                     id: more
                     width: moreText.implicitWidth + 16; height: moreText.implicitHeight + 16
                     radius: 16 / 1.5
-                    color: "#010102"
+                    color: StyleConstants.dark
                     Text {
                         id: moreText
                         anchors.centerIn: parent

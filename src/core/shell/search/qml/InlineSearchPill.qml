@@ -8,7 +8,7 @@ Rectangle {
     property InlineSearch search
     readonly property bool isOpen: search && search.open
 
-    color: "#0C0F14"
+    color: StyleConstants.panel
     radius: 16
     implicitHeight: row.implicitHeight + 32
     implicitWidth: row.implicitWidth + 32
@@ -45,7 +45,7 @@ Rectangle {
             color: "white"
             font: StyleConstants.fontOf("IranSansMedium", 16)
             placeholderText: "جستجو اسم فیلم .."
-            placeholderTextColor: Qt.rgba(1, 1, 1, 0.7)
+            placeholderTextColor: StyleConstants.hint
             background: null
             inputMethodHints: Qt.ImhNoPredictiveText
             text: pill.search ? pill.search.text : ""
@@ -60,13 +60,13 @@ Rectangle {
                 anchors.centerIn: parent
                 width: chipText.implicitWidth + 16; height: chipText.implicitHeight + 8
                 radius: 8
-                color: Qt.rgba(0xE9 / 255, 0x83 / 255, 0x08 / 255, 0.2)
+                color: StyleConstants.alpha(StyleConstants.orange, 0.2)
                 Text {
                     id: chipText
                     anchors.centerIn: parent
                     text: "IMDB"
                     textFormat: Text.PlainText
-                    color: "#E98308"
+                    color: StyleConstants.orange
                     font: StyleConstants.fontOf("IranSansBold", 14)
                 }
             }
@@ -79,12 +79,12 @@ Rectangle {
                 anchors.centerIn: parent
                 width: 14; height: 14
                 running: parent.visible
-                palette.dark: "#E98308"
+                palette.dark: StyleConstants.orange
             }
         }
         EvaIcon {
             visible: pill.isOpen
-            name: "options-2-outline"; size: 16; color: "#E98308"
+            name: "options-2-outline"; size: 16; color: StyleConstants.orange
             anchors.verticalCenter: parent.verticalCenter
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pill.search.showFilters() }
         }
