@@ -143,6 +143,7 @@ TEST_F(RecordListModelTest, FetchMoreAsksTheOwnerOnlyWhenItHasMore)
     EXPECT_TRUE(rows.canFetchMore({}));
     rows.fetchMore({});
     EXPECT_EQ(asked, 1);
+    rows.append({faq("a")});
     EXPECT_FALSE(rows.canFetchMore(rows.index(0))); // rows have no children
 }
 
