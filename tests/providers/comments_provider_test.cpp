@@ -2,6 +2,8 @@
 
 #include "repositories/details/comments_provider.h"
 
+#include <QSignalSpy>
+
 using namespace kivorel;
 using namespace kivorel::test;
 
@@ -108,4 +110,27 @@ TEST_F(CommentsProviderTest, InvalidationStartsAfreshAndOldFetchesStayOut)
     EXPECT_TRUE(fresh->state().empty());
     ASSERT_TRUE(awaitTask(fresh->fetchComments(kSeries, 1)).done);
     EXPECT_EQ(fresh->state().size(), 5u);
+}
+
+// A list view's fetchMore on the comment rows asks the notifier for the next page, one page
+// at a time, and each page arrives as inserted rows.
+TEST_F(CommentsProviderTest, ViewFetchMorePagesTheNotifier)
+{
+    auto n = c.read(commentsProvider(kNineComments));
+    auto &rows = n->model();
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    ASSERT_TRUE(rows.canFetchMore({}));
+    rows.fetchMore({});
+    EXPECT_FALSE(rows.canFetchMore({})); // the page is on its way
+    rows.fetchMore({});
+    ASSERT_TRUE(waitUntil([&] { return rows.rowCount() == 5 && rows.canFetchMore({}); }));
+    rows.fetchMore({});
+    ASSERT_TRUE(waitUntil([&] { return rows.rowCount() == 9; }));
+    EXPECT_FALSE(rows.canFetchMore({})); // a short page ends the paging
+    EXPECT_EQ(requestsOf("comments"), 2);
+    EXPECT_EQ(lastOf("comments")["params"]["page"], "2");
+    EXPECT_EQ(inserted.size(), 2);
+    ASSERT_EQ(n->state().size(), 9u);
+    const int id = rows.roleNames().key("commentID");
+    EXPECT_EQ(rows.data(rows.index(8), id).toString(), QString::fromStdString(n->state()[8].commentID));
 }

@@ -40,42 +40,24 @@ void readRecord(const Json &v, std::optional<R> &out, const Path &where)
     readFields(v, out.emplace(), where);
 }
 
-void readAssets(const Json &v, std::optional<QList<Assets>> &out, const Path &where);
-
-// Author and Uploader share their keys but are separate records.
-template <class P>
-constexpr auto personFields()
-{
-    return std::tuple{
-        custom("login", &P::login, &readText),
-        custom("id", &P::id, &readNumber),
-        custom("node_id", &P::nodeId, &readText),
-        custom("avatar_url", &P::avatarUrl, &readText),
-        custom("gravatar_id", &P::gravatarId, &readText),
-        custom("url", &P::url, &readText),
-        custom("html_url", &P::htmlUrl, &readText),
-        custom("followers_url", &P::followersUrl, &readText),
-        custom("following_url", &P::followingUrl, &readText),
-        custom("gists_url", &P::gistsUrl, &readText),
-        custom("starred_url", &P::starredUrl, &readText),
-        custom("subscriptions_url", &P::subscriptionsUrl, &readText),
-        custom("organizations_url", &P::organizationsUrl, &readText),
-        custom("repos_url", &P::reposUrl, &readText),
-        custom("events_url", &P::eventsUrl, &readText),
-        custom("received_events_url", &P::receivedEventsUrl, &readText),
-        custom("type", &P::type, &readText),
-        opt("site_admin", &P::siteAdmin),
-    };
-}
-
 } // namespace
 
-template <> struct Fields<Author> {
-    static constexpr auto list = personFields<Author>();
-};
-template <> struct Fields<Uploader> {
-    static constexpr auto list = personFields<Uploader>();
-};
+// Qt texts and numbers as they came, for the field lists.
+template <class R, class M>
+constexpr auto qtext(const char *key, M R::*member) { return custom(key, member, &readText); }
+template <class R, class M>
+constexpr auto qnumber(const char *key, M R::*member) { return custom(key, member, &readNumber); }
+
+} // namespace kivorel::json
+
+KIVOREL_RECORD_FIELDS(kivorel::Author, KIVOREL_PERSON_FIELDS)
+KIVOREL_RECORD_FIELDS(kivorel::Uploader, KIVOREL_PERSON_FIELDS)
+
+namespace kivorel::json {
+
+namespace {
+void readAssets(const Json &v, std::optional<QList<Assets>> &out, const Path &where);
+} // namespace
 
 template <> struct Fields<Assets> {
     using R = Assets;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "json/record.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -18,51 +20,35 @@ namespace kivorel {
 // A JSON number is kept as it came: whole or real.
 using ConfigNumber = std::variant<std::int64_t, double>;
 
-struct Author {
-    std::optional<QString> login;
-    std::optional<ConfigNumber> id;
-    std::optional<QString> nodeId;
-    std::optional<QString> avatarUrl;
-    std::optional<QString> gravatarId;
-    std::optional<QString> url;
-    std::optional<QString> htmlUrl;
-    std::optional<QString> followersUrl;
-    std::optional<QString> followingUrl;
-    std::optional<QString> gistsUrl;
-    std::optional<QString> starredUrl;
-    std::optional<QString> subscriptionsUrl;
-    std::optional<QString> organizationsUrl;
-    std::optional<QString> reposUrl;
-    std::optional<QString> eventsUrl;
-    std::optional<QString> receivedEventsUrl;
-    std::optional<QString> type;
-    std::optional<bool> siteAdmin;
+// Author and Uploader share their keys but are separate records.
+#define KIVOREL_PERSON_FIELDS(F, C)                                                                        \
+    F(std::optional<QString>, QString, login, "login", qtext)                                               \
+    F(std::optional<ConfigNumber>, QVariant, id, "id", qnumber)                                             \
+    F(std::optional<QString>, QString, nodeId, "node_id", qtext)                                            \
+    F(std::optional<QString>, QString, avatarUrl, "avatar_url", qtext)                                      \
+    F(std::optional<QString>, QString, gravatarId, "gravatar_id", qtext)                                    \
+    F(std::optional<QString>, QString, url, "url", qtext)                                                   \
+    F(std::optional<QString>, QString, htmlUrl, "html_url", qtext)                                          \
+    F(std::optional<QString>, QString, followersUrl, "followers_url", qtext)                                \
+    F(std::optional<QString>, QString, followingUrl, "following_url", qtext)                                \
+    F(std::optional<QString>, QString, gistsUrl, "gists_url", qtext)                                        \
+    F(std::optional<QString>, QString, starredUrl, "starred_url", qtext)                                    \
+    F(std::optional<QString>, QString, subscriptionsUrl, "subscriptions_url", qtext)                        \
+    F(std::optional<QString>, QString, organizationsUrl, "organizations_url", qtext)                        \
+    F(std::optional<QString>, QString, reposUrl, "repos_url", qtext)                                        \
+    F(std::optional<QString>, QString, eventsUrl, "events_url", qtext)                                      \
+    F(std::optional<QString>, QString, receivedEventsUrl, "received_events_url", qtext)                     \
+    F(std::optional<QString>, QString, type, "type", qtext)                                                 \
+    F(std::optional<bool>, QVariant, siteAdmin, "site_admin", opt)
 
+struct Author {
+    KIVOREL_RECORD_MEMBERS(KIVOREL_PERSON_FIELDS)
     // Throws ConfigTypeError.
     static Author fromJson(const nlohmann::json &json);
 };
 
-// Same keys as Author, a distinct record.
 struct Uploader {
-    std::optional<QString> login;
-    std::optional<ConfigNumber> id;
-    std::optional<QString> nodeId;
-    std::optional<QString> avatarUrl;
-    std::optional<QString> gravatarId;
-    std::optional<QString> url;
-    std::optional<QString> htmlUrl;
-    std::optional<QString> followersUrl;
-    std::optional<QString> followingUrl;
-    std::optional<QString> gistsUrl;
-    std::optional<QString> starredUrl;
-    std::optional<QString> subscriptionsUrl;
-    std::optional<QString> organizationsUrl;
-    std::optional<QString> reposUrl;
-    std::optional<QString> eventsUrl;
-    std::optional<QString> receivedEventsUrl;
-    std::optional<QString> type;
-    std::optional<bool> siteAdmin;
-
+    KIVOREL_RECORD_MEMBERS(KIVOREL_PERSON_FIELDS)
     static Uploader fromJson(const nlohmann::json &json);
 };
 

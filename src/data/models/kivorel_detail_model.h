@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json/json_reader.h"
+#include "models/download_link_fields.h"
 
 #include <QMetaType>
 #include <QString>
@@ -21,431 +21,243 @@ using Text = std::optional<std::string>;
 using Whole = std::optional<std::int64_t>;
 using Truth = std::optional<bool>;
 
-inline QString qs(const Text &t) { return t ? QString::fromStdString(*t) : QString(); }
-inline QVariant qv(const Text &t) { return t ? QVariant(QString::fromStdString(*t)) : QVariant(); }
-inline QVariant qv(const Whole &w) { return w ? QVariant(qlonglong(*w)) : QVariant(); }
-inline QVariant qv(const Truth &b) { return b ? QVariant(*b) : QVariant(); }
-QVariant qv(const json::Json &any);
-QStringList qsl(const std::vector<std::string> &texts);
+#define KIVOREL_CAST_FIELDS(F, C)                                                                          \
+    F(Text, QString, image, "image", opt)                                                                   \
+    F(Text, QString, name, "name", opt)                                                                     \
+    F(Text, QString, slug, "slug", opt)                                                                     \
+    F(Text, QString, taxonomy, "taxonomy", opt)                                                             \
+    F(Whole, QVariant, termId, "term_id", opt)
 
 struct Cast {
     Q_GADGET
-    Q_PROPERTY(QString image READ qml_image)
-    Q_PROPERTY(QString name READ qml_name)
-    Q_PROPERTY(QString slug READ qml_slug)
-    Q_PROPERTY(QString taxonomy READ qml_taxonomy)
-    Q_PROPERTY(QVariant termId READ qml_termId)
-public:
-    Text image;
-    Text name;
-    Text slug;
-    Text taxonomy;
-    Whole termId;
-
-    QString qml_image() const { return qs(image); }
-    QString qml_name() const { return qs(name); }
-    QString qml_slug() const { return qs(slug); }
-    QString qml_taxonomy() const { return qs(taxonomy); }
-    QVariant qml_termId() const { return qv(termId); }
+    KIVOREL_GADGET(KIVOREL_CAST_FIELDS)
     static Cast fromJson(const json::Json &j);
     json::Json toJson() const;
 };
 
+// "image" is read but never written.
+#define KIVOREL_GENRE_FIELDS(F, C)                                                                         \
+    F(Whole, QVariant, count, "count", opt)                                                                 \
+    F(Text, QString, description, "description", opt)                                                       \
+    F(Text, QString, filter, "filter", opt)                                                                 \
+    F(Text, QString, name, "name", opt)                                                                     \
+    F(Whole, QVariant, parent, "parent", opt)                                                               \
+    F(Text, QString, slug, "slug", opt)                                                                     \
+    F(Text, QString, taxonomy, "taxonomy", opt)                                                             \
+    F(Text, QString, image, "image", readOnly)                                                              \
+    F(Whole, QVariant, termGroup, "term_group", opt)                                                        \
+    F(Whole, QVariant, termId, "term_id", opt)                                                              \
+    F(Whole, QVariant, termTaxonomyId, "term_taxonomy_id", opt)
+
 struct Genre {
     Q_GADGET
-    Q_PROPERTY(QVariant count READ qml_count)
-    Q_PROPERTY(QString description READ qml_description)
-    Q_PROPERTY(QString filter READ qml_filter)
-    Q_PROPERTY(QString name READ qml_name)
-    Q_PROPERTY(QVariant parent READ qml_parent)
-    Q_PROPERTY(QString slug READ qml_slug)
-    Q_PROPERTY(QString taxonomy READ qml_taxonomy)
-    Q_PROPERTY(QString image READ qml_image)
-    Q_PROPERTY(QVariant termGroup READ qml_termGroup)
-    Q_PROPERTY(QVariant termId READ qml_termId)
-    Q_PROPERTY(QVariant termTaxonomyId READ qml_termTaxonomyId)
-public:
-    Whole count;
-    Text description;
-    Text filter;
-    Text name;
-    Whole parent;
-    Text slug;
-    Text taxonomy;
-    Text image;
-    Whole termGroup;
-    Whole termId;
-    Whole termTaxonomyId;
-
-    QVariant qml_count() const { return qv(count); }
-    QString qml_description() const { return qs(description); }
-    QString qml_filter() const { return qs(filter); }
-    QString qml_name() const { return qs(name); }
-    QVariant qml_parent() const { return qv(parent); }
-    QString qml_slug() const { return qs(slug); }
-    QString qml_taxonomy() const { return qs(taxonomy); }
-    QString qml_image() const { return qs(image); }
-    QVariant qml_termGroup() const { return qv(termGroup); }
-    QVariant qml_termId() const { return qv(termId); }
-    QVariant qml_termTaxonomyId() const { return qv(termTaxonomyId); }
+    KIVOREL_GADGET(KIVOREL_GENRE_FIELDS)
     static Genre fromJson(const json::Json &j);
-    json::Json toJson() const; // leaves out "image"
+    json::Json toJson() const;
 };
 
 // A user list that holds the title; the list card reads `title` and `id` by name.
+#define KIVOREL_LIST_ELEMENT_FIELDS(F, C)                                                                  \
+    F(Text, QString, id, "ID", opt)                                                                         \
+    F(Whole, QVariant, count, "count", opt)                                                                 \
+    F(Text, QString, date, "date", opt)                                                                     \
+    F(std::vector<std::string>, QStringList, images, "images", opt)                                         \
+    F(Text, QString, title, "title", opt)                                                                   \
+    F(Text, QString, type, "type", opt)                                                                     \
+    F(Text, QString, userId, "user_id", opt)                                                                \
+    F(Text, QString, userName, "user_name", opt)
+
 struct ListElement {
     Q_GADGET
-    Q_PROPERTY(QString id READ qmlId)
-    Q_PROPERTY(QString title READ qmlTitle)
-public:
-    Text id;
-    Whole count;
-    Text date;
-    std::vector<std::string> images;
-    Text title;
-    Text type;
-    Text userId;
-    Text userName;
-
-    QString qmlId() const { return qs(id); }
-    QString qmlTitle() const { return qs(title); }
+    KIVOREL_GADGET(KIVOREL_LIST_ELEMENT_FIELDS)
     static ListElement fromJson(const json::Json &j);
     json::Json toJson() const;
 };
 
+#define KIVOREL_RELATED_FIELDS(F, C)                                                                       \
+    F(Whole, QVariant, postID, "postID", opt)                                                               \
+    F(Text, QString, type, "type", opt)                                                                     \
+    F(Text, QString, image, "image", opt)                                                                   \
+    F(Text, QString, rate, "rate", opt)                                                                     \
+    F(Text, QString, votes, "votes", opt)                                                                   \
+    F(Text, QString, title, "title", opt)                                                                   \
+    F(Text, QString, dubbed, "dubbed", opt)                                                                 \
+    F(Text, QString, online, "online", opt)                                                                 \
+    F(Text, QString, percentLike, "percent_like", opt)                                                      \
+    F(Text, QString, subtitle, "subtitle", opt)                                                             \
+    F(Text, QString, part, "part", opt)                                                                     \
+    F(Text, QString, season, "season", opt)                                                                 \
+    F(Text, QString, release, "release", opt)                                                               \
+    F(Text, QString, plot, "plot", opt)
+
 struct Related {
     Q_GADGET
-    Q_PROPERTY(QVariant postID READ qml_postID)
-    Q_PROPERTY(QString type READ qml_type)
-    Q_PROPERTY(QString image READ qml_image)
-    Q_PROPERTY(QString rate READ qml_rate)
-    Q_PROPERTY(QString votes READ qml_votes)
-    Q_PROPERTY(QString title READ qml_title)
-    Q_PROPERTY(QString dubbed READ qml_dubbed)
-    Q_PROPERTY(QString online READ qml_online)
-    Q_PROPERTY(QString percentLike READ qml_percentLike)
-    Q_PROPERTY(QString subtitle READ qml_subtitle)
-    Q_PROPERTY(QString part READ qml_part)
-    Q_PROPERTY(QString season READ qml_season)
-    Q_PROPERTY(QString release READ qml_release)
-    Q_PROPERTY(QString plot READ qml_plot)
-public:
-    Whole postID;
-    Text type;
-    Text image;
-    Text rate;
-    Text votes;
-    Text title;
-    Text dubbed;
-    Text online;
-    Text percentLike;
-    Text subtitle;
-    Text part;
-    Text season;
-    Text release;
-    Text plot;
-
-    QVariant qml_postID() const { return qv(postID); }
-    QString qml_type() const { return qs(type); }
-    QString qml_image() const { return qs(image); }
-    QString qml_rate() const { return qs(rate); }
-    QString qml_votes() const { return qs(votes); }
-    QString qml_title() const { return qs(title); }
-    QString qml_dubbed() const { return qs(dubbed); }
-    QString qml_online() const { return qs(online); }
-    QString qml_percentLike() const { return qs(percentLike); }
-    QString qml_subtitle() const { return qs(subtitle); }
-    QString qml_part() const { return qs(part); }
-    QString qml_season() const { return qs(season); }
-    QString qml_release() const { return qs(release); }
-    QString qml_plot() const { return qs(plot); }
+    KIVOREL_GADGET(KIVOREL_RELATED_FIELDS)
     static Related fromJson(const json::Json &j);
     json::Json toJson() const;
 };
 
 // A poster of a collection or suggestion row; poster cards read it by member name.
+// Every key is required; "part" and "season" are checked, not kept.
+#define KIVOREL_ITEM_FIELDS(F, C)                                                                          \
+    F(std::int64_t, qlonglong, postID, "postID", req)                                                       \
+    F(std::string, QString, type, "type", req)                                                              \
+    F(std::string, QString, image, "image", req)                                                            \
+    F(std::string, QString, rate, "rate", req)                                                              \
+    F(std::string, QString, title, "title", req)                                                            \
+    F(std::string, QString, dubbed, "dubbed", req)                                                          \
+    F(std::string, QString, release, "release", req)                                                        \
+    F(std::string, QString, subtitle, "subtitle", req)                                                      \
+    C(checkReq<R>("part", Kind::Text))                                                                      \
+    C(checkReq<R>("season", Kind::Text))                                                                    \
+    F(std::string, QString, online, "online", req)                                                          \
+    F(std::string, QString, percentLike, "percent_like", req)                                               \
+    F(std::string, QString, plot, "plot", req)                                                              \
+    F(std::string, QString, status, "status", req)
+
 struct Item {
     Q_GADGET
-    Q_PROPERTY(qlonglong postID READ qmlPostID)
-    Q_PROPERTY(QString type READ qmlType)
-    Q_PROPERTY(QString image READ qmlImage)
-    Q_PROPERTY(QString rate READ qmlRate)
-    Q_PROPERTY(QString title READ qmlTitle)
-    Q_PROPERTY(QString dubbed READ qmlDubbed)
-    Q_PROPERTY(QString release READ qmlRelease)
-    Q_PROPERTY(QString subtitle READ qmlSubtitle)
-    Q_PROPERTY(QString online READ qmlOnline)
-    Q_PROPERTY(QString percentLike READ qmlPercentLike)
-    Q_PROPERTY(QString plot READ qmlPlot)
-    Q_PROPERTY(QString status READ qmlStatus)
-public:
-    std::int64_t postID = 0;
-    std::string type;
-    std::string image;
-    std::string rate;
-    std::string title;
-    std::string dubbed;
-    std::string release;
-    std::string subtitle;
-    std::string online;
-    std::string percentLike;
-    std::string plot;
-    std::string status;
-
-    qlonglong qmlPostID() const { return postID; }
-    QString qmlType() const { return QString::fromStdString(type); }
-    QString qmlImage() const { return QString::fromStdString(image); }
-    QString qmlRate() const { return QString::fromStdString(rate); }
-    QString qmlTitle() const { return QString::fromStdString(title); }
-    QString qmlDubbed() const { return QString::fromStdString(dubbed); }
-    QString qmlRelease() const { return QString::fromStdString(release); }
-    QString qmlSubtitle() const { return QString::fromStdString(subtitle); }
-    QString qmlOnline() const { return QString::fromStdString(online); }
-    QString qmlPercentLike() const { return QString::fromStdString(percentLike); }
-    QString qmlPlot() const { return QString::fromStdString(plot); }
-    QString qmlStatus() const { return QString::fromStdString(status); }
+    KIVOREL_GADGET(KIVOREL_ITEM_FIELDS)
     static Item fromJson(const json::Json &j);
 };
 
-// The title's collection row; when present every key is required.
-struct Collection {
-    std::string title;
-    std::string taxonomy;
-    std::vector<Item> items;
+// The title's collection row and its row of suggested titles: the same keys, two
+// records. When present every key is required.
+#define KIVOREL_TITLE_ROW_FIELDS(F, C)                                                                     \
+    F(std::string, QString, title, "title", req)                                                            \
+    F(std::string, QString, taxonomy, "taxonomy", req)                                                      \
+    C(checkReq<R>("archiveID", Kind::Text))                                                                 \
+    F(std::vector<Item>, QVariantList, items, "items", req)
 
+struct Collection {
+    Q_GADGET
+    KIVOREL_GADGET(KIVOREL_TITLE_ROW_FIELDS)
     static Collection fromJson(const json::Json &j);
 };
 
-// A row of suggested titles; the same keys as Collection, a record of its own.
 struct Suggestions {
-    std::string title;
-    std::string taxonomy;
-    std::vector<Item> items;
-
+    Q_GADGET
+    KIVOREL_GADGET(KIVOREL_TITLE_ROW_FIELDS)
     static Suggestions fromJson(const json::Json &j);
 };
 
-struct Other {
-    Truth access;
-    Text dubledSound;
-    Text encoder;
-    Text linkdl;
-    Text quality;
-    Text resolution;
-    Text screenshot;
-    Text size;
-    Text subtitleType;
-
-    static Other fromJson(const json::Json &j);
-    json::Json toJson() const;
-};
-
-struct StickySubtitle {
-    Truth access;
-    Text dubledSound;
-    Text encoder;
-    Text linkdl;
-    Text quality;
-    Text resolution;
-    Text screenshot;
-    Text size;
-    Text subtitleType;
-
-    static StickySubtitle fromJson(const json::Json &j);
-    json::Json toJson() const;
-};
-
-struct Dubled {
-    Truth access;
-    Text dubledSound;
-    Text encoder;
-    Text linkdl;
-    Text quality;
-    Text resolution;
-    Text screenshot;
-    Text size;
-    Text subtitleType;
-    Text dubbedSoundTitle1;
-    Text dubbedSoundTitle2;
-    Text dubbedSoundLink1;
-    Text dubbedSoundLink2;
-
-    static Dubled fromJson(const json::Json &j);
-    json::Json toJson() const;
-};
-
-struct MoviesLinks {
-    std::vector<StickySubtitle> stickySubtitle;
-    std::vector<Dubled> dubled;
-    std::vector<Other> other;
-
-    static MoviesLinks fromJson(const json::Json &j);
-    json::Json toJson() const;
-};
-
-struct SeriesLink {
-    Text avgsizeseason;
-    Text countpartseason;
-    std::vector<std::string> dllinkdub;
-    std::vector<std::string> dllinkpart;
-    std::vector<std::string> dllinktitle;
-    Text dubbing;
-    Text nameseason;
-    Text qulityseason;
-    Text subtitle;
-    Text subtitleType;
-
-    static SeriesLink fromJson(const json::Json &j);
-    json::Json toJson() const;
-};
+KIVOREL_DOWNLOAD_LINK_RECORDS
 
 // One playable file of a film; the play page reads `quality`, `type`, `file`, `faVtt`.
+// "en_vtt", "fa_vtt" and "file" keep any value unchanged; null when absent.
+#define KIVOREL_MOVIES_ONLINE_PLAY_FIELDS(F, C)                                                            \
+    F(Truth, QVariant, access, "access", opt)                                                               \
+    F(json::Json, QVariant, enVtt, "en_vtt", opt)                                                           \
+    F(json::Json, QVariant, faVtt, "fa_vtt", opt)                                                           \
+    F(json::Json, QVariant, file, "file", opt)                                                              \
+    F(Text, QString, part, "part", opt)                                                                     \
+    F(Whole, QVariant, postID, "postID", opt)                                                               \
+    F(Text, QString, quality, "quality", opt)                                                               \
+    F(Text, QString, season, "season", opt)                                                                 \
+    F(Text, QString, type, "type", opt)
+
 struct MoviesOnlinePlay {
     Q_GADGET
-    Q_PROPERTY(QVariant access READ qmlAccess)
-    Q_PROPERTY(QVariant enVtt READ qmlEnVtt)
-    Q_PROPERTY(QVariant faVtt READ qmlFaVtt)
-    Q_PROPERTY(QVariant file READ qmlFile)
-    Q_PROPERTY(QString part READ qmlPart)
-    Q_PROPERTY(QVariant postID READ qmlPostID)
-    Q_PROPERTY(QString quality READ qmlQuality)
-    Q_PROPERTY(QString season READ qmlSeason)
-    Q_PROPERTY(QString type READ qmlType)
-public:
-    Truth access;
-    json::Json enVtt; // any value, kept unchanged; null when absent
-    json::Json faVtt;
-    json::Json file;
-    Text part;
-    Whole postID;
-    Text quality;
-    Text season;
-    Text type;
-
-    QVariant qmlAccess() const { return qv(access); }
-    QVariant qmlEnVtt() const { return qv(enVtt); }
-    QVariant qmlFaVtt() const { return qv(faVtt); }
-    QVariant qmlFile() const { return qv(file); }
-    QString qmlPart() const { return qs(part); }
-    QVariant qmlPostID() const { return qv(postID); }
-    QString qmlQuality() const { return qs(quality); }
-    QString qmlSeason() const { return qs(season); }
-    QString qmlType() const { return qs(type); }
+    KIVOREL_GADGET(KIVOREL_MOVIES_ONLINE_PLAY_FIELDS)
     static MoviesOnlinePlay fromJson(const json::Json &j);
     json::Json toJson() const;
 };
 
 // One episode.
+#define KIVOREL_PLAY_LINK_FIELDS(F, C)                                                                     \
+    F(Truth, QVariant, seen, "seen", opt)                                                                   \
+    F(Text, QString, url, "url", opt)                                                                       \
+    F(Whole, QVariant, currentTime, "current_time", opt)
+
 struct PlayLink {
     Q_GADGET
-    Q_PROPERTY(QVariant seen READ qmlSeen)
-    Q_PROPERTY(QString url READ qmlUrl)
-    Q_PROPERTY(QVariant currentTime READ qmlCurrentTime)
-public:
-    Truth seen;
-    Text url;
-    Whole currentTime;
-
-    QVariant qmlSeen() const { return qv(seen); }
-    QString qmlUrl() const { return qs(url); }
-    QVariant qmlCurrentTime() const { return qv(currentTime); }
+    KIVOREL_GADGET(KIVOREL_PLAY_LINK_FIELDS)
     static PlayLink fromJson(const json::Json &j);
     json::Json toJson() const;
 };
 
 // One version of one season; the play page reads `seasonQuality`, `type`, `playLink`.
+#define KIVOREL_SERIES_ONLINE_PLAY_FIELDS(F, C)                                                            \
+    F(Text, QString, seasonName, "seasonName", opt)                                                         \
+    F(Text, QString, seasonQuality, "seasonQuality", opt)                                                   \
+    F(Text, QString, type, "type", opt)                                                                     \
+    F(std::vector<PlayLink>, QVariantList, playLink, "playLink", opt)                                       \
+    F(std::vector<std::string>, QStringList, faVtt, "faVtt", opt)                                           \
+    F(Truth, QVariant, access, "access", opt)                                                               \
+    F(Truth, QVariant, seen, "seen", opt)                                                                   \
+    F(Whole, QVariant, currentTime, "current_time", opt)                                                    \
+    F(std::vector<std::string>, QStringList, enVtt, "enVtt", opt)
+
 struct SeriesOnlinePlay {
     Q_GADGET
-    Q_PROPERTY(QString seasonName READ qmlSeasonName)
-    Q_PROPERTY(QString seasonQuality READ qmlSeasonQuality)
-    Q_PROPERTY(QString type READ qmlType)
-    Q_PROPERTY(QStringList faVtt READ qmlFaVtt)
-    Q_PROPERTY(QVariant access READ qmlAccess)
-    Q_PROPERTY(QVariant seen READ qmlSeen)
-    Q_PROPERTY(QStringList enVtt READ qmlEnVtt)
-    Q_PROPERTY(QVariantList playLink READ qmlPlayLink)
-    Q_PROPERTY(QVariant currentTime READ qmlCurrentTime)
-public:
-    Text seasonName;
-    Text seasonQuality;
-    Text type;
-    std::vector<std::string> faVtt;
-    Truth access;
-    Truth seen;
-    std::vector<std::string> enVtt;
-    std::vector<PlayLink> playLink;
-    Whole currentTime;
-
-    QString qmlSeasonName() const { return qs(seasonName); }
-    QString qmlSeasonQuality() const { return qs(seasonQuality); }
-    QString qmlType() const { return qs(type); }
-    QStringList qmlFaVtt() const { return qsl(faVtt); }
-    QVariant qmlAccess() const { return qv(access); }
-    QVariant qmlSeen() const { return qv(seen); }
-    QStringList qmlEnVtt() const { return qsl(enVtt); }
-    QVariantList qmlPlayLink() const;
-    QVariant qmlCurrentTime() const { return qv(currentTime); }
+    KIVOREL_GADGET(KIVOREL_SERIES_ONLINE_PLAY_FIELDS)
     static SeriesOnlinePlay fromJson(const json::Json &j);
     json::Json toJson() const;
 };
 
-// The title record: 54 keys read into 53 fields ("play_url" is checked, not kept).
+// The title record: 54 keys read into 53 fields ("play_url" is checked, not kept). The
+// record holds them; KivorelDetailView shows the same list to QML. "collection" and
+// "suggestions" are read, never written.
+#define KIVOREL_TITLE_FIELDS(F, C)                                                                         \
+    F(Text, QString, age, "age", opt)                                                                       \
+    C(check<R>("play_url", Kind::Text))                                                                     \
+    F(Text, QString, chanel, "chanel", opt)                                                                 \
+    F(std::vector<Cast>, QVariantList, director, "director", opt)                                           \
+    F(Collection, QVariantMap, collection, "collection", readOnly)                                          \
+    F(Suggestions, QVariantMap, suggestions, "suggestions", readOnly)                                       \
+    F(Text, QString, commentCount, "comment_count", opt)                                                    \
+    F(Text, QString, country, "country", opt)                                                               \
+    F(Text, QString, dubbingAgents, "dubbing_agents", opt)                                                  \
+    F(Text, QString, cover, "cover", opt)                                                                   \
+    F(Text, QString, dubbed, "dubbed", opt)                                                                 \
+    F(Text, QString, endDlrowText, "end_dlrow_text", opt)                                                   \
+    F(Text, QString, faTitle, "fa_title", opt)                                                              \
+    F(Text, QString, image, "image", opt)                                                                   \
+    F(Text, QString, imdbid, "imdbid", opt)                                                                 \
+    F(Text, QString, updateStatus, "update_status", opt)                                                    \
+    F(Text, QString, language, "language", opt)                                                             \
+    F(Whole, QVariant, likeDisCount, "like_dis_count", opt)                                                 \
+    F(Text, QString, notifText, "notif_text", opt)                                                          \
+    F(std::vector<ListElement>, QVariantList, lists, "lists", opt)                                          \
+    F(Text, QString, metacriticRate, "metacritic_rate", opt)                                                \
+    F(std::vector<MoviesOnlinePlay>, QVariantList, moviesOnlinePlay, "movies_online_play", opt)             \
+    F(Text, QString, notif, "notif", opt)                                                                   \
+    F(Text, QString, online, "online", opt)                                                                 \
+    F(Text, QString, part, "part", opt)                                                                     \
+    F(Text, QString, percentLike, "percent_like", opt)                                                      \
+    F(Text, QString, plot, "plot", opt)                                                                     \
+    F(Whole, QVariant, postID, "postID", opt)                                                               \
+    F(Text, QString, quality, "quality", opt)                                                               \
+    F(Text, QString, rate, "rate", opt)                                                                     \
+    F(Text, QString, rottenTomatoes, "rotten_tomatoes", opt)                                                \
+    F(Text, QString, runtime, "runtime", opt)                                                               \
+    F(Text, QString, season, "season", opt)                                                                 \
+    F(std::vector<std::vector<SeriesLink>>, QVariantList, seriesLinks, "seriesLinks", opt)                  \
+    F(std::vector<std::vector<SeriesOnlinePlay>>, QVariantList, seriesOnlinePlay, "series_online_play", opt) \
+    F(Text, QString, status, "status", opt)                                                                 \
+    F(Truth, QVariant, subscriber, "subscriber", opt)                                                       \
+    F(Text, QString, subtitle, "subtitle", opt)                                                             \
+    F(Text, QString, title, "title", opt)                                                                   \
+    F(Text, QString, top250, "top250", opt)                                                                 \
+    F(Text, QString, trailer, "trailer", opt)                                                               \
+    F(Text, QString, type, "type", opt)                                                                     \
+    F(Text, QString, vote, "vote", opt)                                                                     \
+    F(Whole, QVariant, movieOnlinePlayCurrentTime, "movie_online_play_current_time", opt)                   \
+    F(Text, QString, watchlist, "watchlist", opt)                                                           \
+    F(std::string, QString, likeStatus, "like_status", textForm, "none")                                    \
+    F(Text, QString, kivorelRate, "kivorelRate", opt)                                                       \
+    F(Text, QString, kivorelRateCount, "kivorelRateCount", opt)                                             \
+    F(std::vector<Cast>, QVariantList, cast, "cast", opt)                                                   \
+    F(std::vector<Genre>, QVariantList, genre, "genre", opt)                                                \
+    F(std::optional<MoviesLinks>, QVariant, moviesLinks, "moviesLinks", opt)                                \
+    F(std::vector<Genre>, QVariantList, release, "release", opt)                                            \
+    F(std::vector<std::string>, QStringList, seriesLinksSeasonsText, "seriesLinksSeasonsText", opt)         \
+    F(std::vector<Related>, QVariantList, related, "related", opt)
+
 // One record is shared by all its holders (KivorelDetailRef); the title page and the
 // playback code change some fields in place and every holder sees the change.
 struct KivorelDetailModel {
-    Text age;
-    Text chanel;
-    std::vector<Cast> director;
-    Collection collection;
-    Text commentCount;
-    Suggestions suggestions;
-    Text country;
-    Text cover;
-    Text dubbed;
-    Text dubbingAgents;
-    Text endDlrowText;
-    Text updateStatus;
-    Text faTitle;
-    Text image;
-    Text imdbid;
-    Text language;
-    Whole likeDisCount;
-    std::vector<ListElement> lists;
-    Text metacriticRate;
-    std::vector<MoviesOnlinePlay> moviesOnlinePlay;
-    Text notif;
-    Text online;
-    Text part;
-    Text percentLike;
-    Text plot;
-    Whole postID;
-    Text quality;
-    Text rate;
-    Text rottenTomatoes;
-    Text runtime;
-    Text season;
-    std::vector<std::vector<SeriesLink>> seriesLinks;
-    std::vector<std::vector<SeriesOnlinePlay>> seriesOnlinePlay;
-    Text status;
-    Truth subscriber;
-    Text subtitle;
-    Text title;
-    Text top250;
-    Text trailer;
-    Text notifText;
-    Text type;
-    Text vote;
-    Whole movieOnlinePlayCurrentTime;
-    Text watchlist;
-    std::string likeStatus = "none";
-    Text kivorelRate;
-    Text kivorelRateCount;
-    std::vector<Cast> cast;
-    std::vector<Genre> genre;
-    std::optional<MoviesLinks> moviesLinks;
-    std::vector<Genre> release;
-    std::vector<std::string> seriesLinksSeasonsText;
-    std::vector<Related> related;
+    KIVOREL_RECORD_MEMBERS(KIVOREL_TITLE_FIELDS)
 
     bool isSeries() const { return type && *type == "series"; }
 
@@ -463,3 +275,16 @@ namespace kivorel {
 using title::KivorelDetailModel;
 using title::KivorelDetailRef;
 } // namespace kivorel
+
+KIVOREL_RECORD_FIELDS(kivorel::title::Cast, KIVOREL_CAST_FIELDS)
+KIVOREL_RECORD_FIELDS(kivorel::title::Genre, KIVOREL_GENRE_FIELDS)
+KIVOREL_RECORD_FIELDS(kivorel::title::ListElement, KIVOREL_LIST_ELEMENT_FIELDS)
+KIVOREL_RECORD_FIELDS(kivorel::title::Related, KIVOREL_RELATED_FIELDS)
+KIVOREL_RECORD_FIELDS(kivorel::title::Item, KIVOREL_ITEM_FIELDS)
+KIVOREL_RECORD_FIELDS(kivorel::title::Collection, KIVOREL_TITLE_ROW_FIELDS)
+KIVOREL_RECORD_FIELDS(kivorel::title::Suggestions, KIVOREL_TITLE_ROW_FIELDS)
+KIVOREL_DOWNLOAD_LINK_FIELDS(kivorel::title)
+KIVOREL_RECORD_FIELDS(kivorel::title::MoviesOnlinePlay, KIVOREL_MOVIES_ONLINE_PLAY_FIELDS)
+KIVOREL_RECORD_FIELDS(kivorel::title::PlayLink, KIVOREL_PLAY_LINK_FIELDS)
+KIVOREL_RECORD_FIELDS(kivorel::title::SeriesOnlinePlay, KIVOREL_SERIES_ONLINE_PLAY_FIELDS)
+KIVOREL_RECORD_FIELDS(kivorel::title::KivorelDetailModel, KIVOREL_TITLE_FIELDS)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json/json_reader.h"
+#include "models/download_link_fields.h"
 
 #include <optional>
 #include <string>
@@ -13,86 +13,18 @@ namespace kivorel::dllinks {
 using Text = std::optional<std::string>;
 using Truth = std::optional<bool>;
 
-struct Other {
-    Truth access;
-    Text dubledSound;
-    Text encoder;
-    Text linkdl;
-    Text quality;
-    Text resolution;
-    Text screenshot;
-    Text size;
-    Text subtitleType;
+KIVOREL_DOWNLOAD_LINK_RECORDS
 
-    static Other fromJson(const json::Json &j);
-    json::Json toJson() const;
-};
+#define KIVOREL_DL_LINKS_FIELDS(F, C)                                                                      \
+    F(std::optional<std::vector<std::vector<SeriesLink>>>, QVariant, seriesLinks, "seriesLinks", opt)       \
+    F(std::optional<MoviesLinks>, QVariant, moviesLinks, "moviesLinks", opt)                                \
+    F(std::optional<std::vector<std::string>>, QVariant, seriesLinksSeasonsText, "seriesLinksSeasonsText", opt)
 
-struct StickySubtitle {
-    Truth access;
-    Text dubledSound;
-    Text encoder;
-    Text linkdl;
-    Text quality;
-    Text resolution;
-    Text screenshot;
-    Text size;
-    Text subtitleType;
-
-    static StickySubtitle fromJson(const json::Json &j);
-    json::Json toJson() const;
-};
-
-struct Dubled {
-    Truth access;
-    Text dubledSound;
-    Text encoder;
-    Text linkdl;
-    Text quality;
-    Text resolution;
-    Text screenshot;
-    Text size;
-    Text subtitleType;
-    Text dubbedSoundTitle1;
-    Text dubbedSoundTitle2;
-    Text dubbedSoundLink1;
-    Text dubbedSoundLink2;
-
-    static Dubled fromJson(const json::Json &j);
-    json::Json toJson() const;
-};
-
-struct MoviesLinks {
-    std::vector<StickySubtitle> stickySubtitle;
-    std::vector<Dubled> dubled;
-    std::vector<Other> other;
-
-    static MoviesLinks fromJson(const json::Json &j);
-    json::Json toJson() const;
-};
-
-struct SeriesLink {
-    Text avgsizeseason;
-    Text countpartseason;
-    std::vector<std::string> dllinkdub;
-    std::vector<std::string> dllinkpart;
-    std::vector<std::string> dllinktitle;
-    Text dubbing;
-    Text nameseason;
-    Text qulityseason;
-    Text subtitle;
-    Text subtitleType;
-
-    static SeriesLink fromJson(const json::Json &j);
-    json::Json toJson() const;
-};
-
+// Empty (no list at all) only in the empty record the fetch gives for an unusable answer;
+// any read object gives lists, empty ones included. Written with every key, lists empty
+// rather than absent.
 struct KivorelDlLinksModel {
-    // Empty (no list at all) only in the empty record the fetch gives for an unusable
-    // answer; any read object gives lists, empty ones included.
-    std::optional<std::vector<std::vector<SeriesLink>>> seriesLinks;
-    std::optional<MoviesLinks> moviesLinks;
-    std::optional<std::vector<std::string>> seriesLinksSeasonsText;
+    KIVOREL_RECORD_MEMBERS(KIVOREL_DL_LINKS_FIELDS)
 
     bool isEmptyRecord() const { return !seriesLinks && !moviesLinks && !seriesLinksSeasonsText; }
 
@@ -101,6 +33,9 @@ struct KivorelDlLinksModel {
 };
 
 } // namespace kivorel::dllinks
+
+KIVOREL_DOWNLOAD_LINK_FIELDS(kivorel::dllinks)
+KIVOREL_RECORD_FIELDS(kivorel::dllinks::KivorelDlLinksModel, KIVOREL_DL_LINKS_FIELDS)
 
 namespace kivorel {
 using dllinks::KivorelDlLinksModel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json/json_reader.h"
+#include "json/record.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,31 +10,37 @@
 namespace kivorel::search {
 
 // One hit of the title search. Every key is optional; a present value of another
-// kind fails the whole answer.
-struct Results {
-    std::optional<json::Number> postID;
-    std::optional<std::string> type;
-    std::optional<std::string> image;
-    std::optional<std::string> rate;
-    std::optional<std::string> votes;
-    std::optional<std::string> title;
-    std::optional<std::string> dubbed;
-    std::optional<std::string> subtitle;
-    std::optional<std::string> percentLike;
-    std::optional<std::string> release;
-    std::optional<std::string> online;
-    std::optional<std::string> plot;
-    std::optional<std::string> status;
+// kind fails the whole answer. QML reads postID in its integer form (postIdText).
+#define KIVOREL_SEARCH_RESULT_FIELDS(F, C)                                                                 \
+    F(std::optional<json::Number>, QString, postID, "postID", opt)                                          \
+    F(std::optional<std::string>, QString, type, "type", opt)                                               \
+    F(std::optional<std::string>, QString, image, "image", opt)                                             \
+    F(std::optional<std::string>, QString, rate, "rate", opt)                                               \
+    F(std::optional<std::string>, QString, votes, "votes", opt)                                             \
+    F(std::optional<std::string>, QString, title, "title", opt)                                             \
+    F(std::optional<std::string>, QString, dubbed, "dubbed", opt)                                           \
+    F(std::optional<std::string>, QString, subtitle, "subtitle", opt)                                       \
+    F(std::optional<std::string>, QString, percentLike, "percent_like", opt)                                \
+    F(std::optional<std::string>, QString, release, "release", opt)                                         \
+    F(std::optional<std::string>, QString, online, "online", opt)                                           \
+    F(std::optional<std::string>, QString, plot, "plot", opt)                                               \
+    F(std::optional<std::string>, QString, status, "status", opt)
 
+struct Results {
+    Q_GADGET
+    KIVOREL_GADGET(KIVOREL_SEARCH_RESULT_FIELDS)
     static Results fromJson(const json::Json &j);
     json::Json toJson() const;
     friend bool operator==(const Results &, const Results &) = default;
 };
 
+#define KIVOREL_SEARCH_RESPONSE_FIELDS(F, C)                                                               \
+    F(std::int64_t, qlonglong, totalpage, "totalpage", opt, 1)                                              \
+    F(std::vector<Results>, QVariantList, results, "results", req)
+
 // The answer of "search" and "search_fast".
 struct KivorelSearchResponseModel {
-    std::int64_t totalpage = 1;
-    std::vector<Results> results;
+    KIVOREL_RECORD_MEMBERS(KIVOREL_SEARCH_RESPONSE_FIELDS)
 
     static KivorelSearchResponseModel fromJson(const json::Json &j);
     json::Json toJson() const;
@@ -46,25 +52,5 @@ std::string postIdText(const std::optional<json::Number> &id);
 
 } // namespace kivorel::search
 
-template <>
-struct kivorel::json::Fields<kivorel::search::Results> {
-    using R = kivorel::search::Results;
-    static constexpr auto list = std::tuple{
-        json::opt("postID", &R::postID),         json::opt("type", &R::type),
-        json::opt("image", &R::image),           json::opt("rate", &R::rate),
-        json::opt("votes", &R::votes),           json::opt("title", &R::title),
-        json::opt("dubbed", &R::dubbed),         json::opt("subtitle", &R::subtitle),
-        json::opt("percent_like", &R::percentLike), json::opt("release", &R::release),
-        json::opt("online", &R::online),         json::opt("plot", &R::plot),
-        json::opt("status", &R::status),
-    };
-};
-
-template <>
-struct kivorel::json::Fields<kivorel::search::KivorelSearchResponseModel> {
-    using R = kivorel::search::KivorelSearchResponseModel;
-    static constexpr auto list = std::tuple{
-        json::opt("totalpage", &R::totalpage),
-        json::req("results", &R::results),
-    };
-};
+KIVOREL_RECORD_FIELDS(kivorel::search::Results, KIVOREL_SEARCH_RESULT_FIELDS)
+KIVOREL_RECORD_FIELDS(kivorel::search::KivorelSearchResponseModel, KIVOREL_SEARCH_RESPONSE_FIELDS)

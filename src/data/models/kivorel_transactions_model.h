@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json/json_reader.h"
+#include "json/record.h"
 
 #include <cstdint>
 #include <string>
@@ -8,22 +8,30 @@
 
 namespace kivorel {
 
-struct PaymentResult {
-    std::string amount;
-    std::string statusText;
-    std::string statusColor;
-    std::string code;
-    std::string date;
+#define KIVOREL_PAYMENT_RESULT_FIELDS(F, C)                                                                \
+    F(std::string, QString, amount, "amount", req)                                                          \
+    F(std::string, QString, statusText, "status_text", req)                                                 \
+    F(std::string, QString, statusColor, "status_color", req)                                               \
+    F(std::string, QString, code, "code", req)                                                              \
+    F(std::string, QString, date, "date", req)
 
+struct PaymentResult {
+    Q_GADGET
+    KIVOREL_GADGET(KIVOREL_PAYMENT_RESULT_FIELDS)
     static PaymentResult fromJson(const json::Json &j);
 };
 
 // One page of the payment history; both keys required.
-struct KivorelTransactionsModel {
-    std::int64_t totalpage = 0;
-    std::vector<PaymentResult> results;
+#define KIVOREL_TRANSACTIONS_FIELDS(F, C)                                                                  \
+    F(std::int64_t, qlonglong, totalpage, "totalpage", req)                                                 \
+    F(std::vector<PaymentResult>, QVariantList, results, "results", req)
 
+struct KivorelTransactionsModel {
+    KIVOREL_RECORD_MEMBERS(KIVOREL_TRANSACTIONS_FIELDS)
     static KivorelTransactionsModel fromJson(const json::Json &j);
 };
 
 } // namespace kivorel
+
+KIVOREL_RECORD_FIELDS(kivorel::PaymentResult, KIVOREL_PAYMENT_RESULT_FIELDS)
+KIVOREL_RECORD_FIELDS(kivorel::KivorelTransactionsModel, KIVOREL_TRANSACTIONS_FIELDS)

@@ -33,6 +33,8 @@ QCoro::Task<void> TransactionNotifier::fetchData(qint64 page)
     }
     if (!alive || !m_history.apply(ticket, page, std::move(fetched)))
         co_return;
+    m_model.clear();
+    m_model.append(m_history.model().results);
     setState(m_history.model());
 }
 
@@ -41,11 +43,7 @@ QVariant transactionsToQml(const KivorelTransactionsModel &page)
     QVariantList rows;
     rows.reserve(qsizetype(page.results.size()));
     for (const auto &r : page.results)
-        rows.push_back(QVariantMap{{QStringLiteral("amount"), QString::fromStdString(r.amount)},
-                                   {QStringLiteral("statusText"), QString::fromStdString(r.statusText)},
-                                   {QStringLiteral("statusColor"), QString::fromStdString(r.statusColor)},
-                                   {QStringLiteral("code"), QString::fromStdString(r.code)},
-                                   {QStringLiteral("date"), QString::fromStdString(r.date)}});
+        rows.push_back(record::toMap(r));
     return QVariantMap{{QStringLiteral("totalpage"), qlonglong(page.totalpage)}, {QStringLiteral("results"), rows}};
 }
 

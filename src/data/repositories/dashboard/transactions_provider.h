@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/kivorel_transactions_model.h"
+#include "models/record_list_model.h"
 #include "repositories/dashboard/transactions_fetch.h"
 #include "state/provider.h"
 
@@ -24,8 +25,12 @@ public:
     // "Error fetching data: " with the error on a failure, keeping the state.
     QCoro::Task<void> fetchData(qint64 page);
 
+    // The rows of the page shown, for a list view; a new page takes the place of the old.
+    RecordListModel<PaymentResult> &model() { return m_model; }
+
 private:
     TransactionsState m_history;
+    RecordListModel<PaymentResult> m_model;
 };
 
 // {totalpage, results: [{amount, statusText, statusColor, code, date}]}

@@ -13,6 +13,21 @@ QCoro::Task<std::vector<KivorelCommentsModel>> kivorelCommentsData(QString postI
     co_return kivorelCommentsFromAnswer(answer);
 }
 
+CommentsNotifier::CommentsNotifier(const QString &postId) : m_postId(postId)
+{
+    m_model.setFetcher([this] { return !m_fetching && canFetchMore(); },
+                       [this] {
+                           m_fetching = true;
+                           auto next = [](CommentsNotifier *self) -> QCoro::Task<void> {
+                               const auto alive = self->guard();
+                               co_await self->fetchComments(self->m_postId, self->m_nextPage);
+                               if (alive)
+                                   self->m_fetching = false;
+                           };
+                           auto running = next(this); // runs on by itself; the guard covers its end
+                       });
+}
+
 QCoro::Task<void> CommentsNotifier::fetchComments(QString postId, qint64 page)
 {
     if (!m_comments.canFetchMore())
@@ -31,38 +46,18 @@ QCoro::Task<void> CommentsNotifier::fetchComments(QString postId, qint64 page)
     // Thrown away (invalidated) while waiting: the new holder starts from its own page 1.
     if (!alive)
         co_return;
+    m_nextPage = page + 1;
+    m_model.append(fetched);
     m_comments.append(std::move(fetched));
     setState(m_comments.comments());
 }
-
-namespace {
-QVariantMap commentToQml(const KivorelCommentsModel &c)
-{
-    QVariantList replies;
-    replies.reserve(qsizetype(c.replies.size()));
-    for (const auto &r : c.replies)
-        replies.push_back(commentToQml(r));
-    return {
-        {QStringLiteral("commentID"), QString::fromStdString(c.commentID)},
-        {QStringLiteral("commentAuthor"), QString::fromStdString(c.commentAuthor)},
-        {QStringLiteral("commentContent"), QString::fromStdString(c.commentContent)},
-        {QStringLiteral("commentDate"), QString::fromStdString(c.commentDate)},
-        {QStringLiteral("commentLike"), qlonglong(c.commentLike)},
-        {QStringLiteral("commentDislike"), qlonglong(c.commentDislike)},
-        {QStringLiteral("spoil"), QString::fromStdString(c.spoil)},
-        {QStringLiteral("replayname"), QString::fromStdString(c.replayname)},
-        {QStringLiteral("commentParent"), qlonglong(c.commentParent)},
-        {QStringLiteral("replies"), replies},
-    };
-}
-} // namespace
 
 QVariant commentsToQml(const std::vector<KivorelCommentsModel> &comments)
 {
     QVariantList list;
     list.reserve(qsizetype(comments.size()));
     for (const auto &c : comments)
-        list.push_back(commentToQml(c));
+        list.push_back(record::toMap(c));
     return list;
 }
 

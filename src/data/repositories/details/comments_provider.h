@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/kivorel_comments_model.h"
+#include "models/record_list_model.h"
 #include "repositories/details/comments_fetch.h"
 #include "state/provider.h"
 
@@ -21,16 +22,24 @@ QCoro::Task<std::vector<KivorelCommentsModel>> kivorelCommentsData(QString postI
 // and leaves the list as it was, so it can be asked for again.
 class CommentsNotifier : public state::StateNotifier<std::vector<KivorelCommentsModel>> {
 public:
-    CommentsNotifier() = default;
-    explicit CommentsNotifier(const QString &) {}
+    CommentsNotifier() : CommentsNotifier(QString()) {}
+    explicit CommentsNotifier(const QString &postId);
 
     bool canFetchMore() const { return m_comments.canFetchMore(); }
 
     // Never throws; makes no request once canFetchMore() is false.
     QCoro::Task<void> fetchComments(QString postId, qint64 page);
 
+    // The same comments as rows for a list view; a page is appended as it comes, and the
+    // view's fetchMore asks for the page after the last one fetched (of the notifier's post).
+    RecordListModel<KivorelCommentsModel> &model() { return m_model; }
+
 private:
+    QString m_postId;
+    qint64 m_nextPage = 1;
+    bool m_fetching = false; // the view's own fetch, so a scroll asks for one page at a time
     CommentsState m_comments;
+    RecordListModel<KivorelCommentsModel> m_model;
 };
 
 // A comment as QML reads it: its fields by member name, replies nested the same way.

@@ -61,12 +61,12 @@ void applyOnlinePlayToTitle(const OnlinePlayModel &play, KivorelDetailModel &tit
                 title::SeriesOnlinePlay item{.seasonName = v.seasonName,
                                              .seasonQuality = v.seasonQuality,
                                              .type = v.type,
+                                             .playLink = {},
                                              .faVtt = v.faVtt,
                                              .access = v.access,
                                              .seen = v.seen,
-                                             .enVtt = v.enVtt,
-                                             .playLink = {},
-                                             .currentTime = {}};
+                                             .currentTime = {},
+                                             .enVtt = v.enVtt};
                 item.playLink.reserve(v.playLink.size());
                 for (const auto &p : v.playLink)
                     item.playLink.push_back({.seen = p.seen, .url = p.url, .currentTime = p.currentTime});

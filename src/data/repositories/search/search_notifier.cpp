@@ -5,8 +5,6 @@
 namespace kivorel::search {
 
 namespace {
-QString qs(const std::optional<std::string> &v) { return v ? QString::fromStdString(*v) : QString(); }
-
 std::function<std::shared_ptr<SearchNotifier>(const SearchKey &)> &factorySlot()
 {
     static std::function<std::shared_ptr<SearchNotifier>(const SearchKey &)> f;
@@ -18,19 +16,7 @@ QVariantMap SearchResultState::toVariant() const
 {
     QVariantList list;
     for (const auto &r : m_results) {
-        list.push_back(QVariantMap{{"postID", QString::fromStdString(postIdText(r.postID))},
-                                   {"type", qs(r.type)},
-                                   {"image", qs(r.image)},
-                                   {"rate", qs(r.rate)},
-                                   {"votes", qs(r.votes)},
-                                   {"title", qs(r.title)},
-                                   {"dubbed", qs(r.dubbed)},
-                                   {"subtitle", qs(r.subtitle)},
-                                   {"percentLike", qs(r.percentLike)},
-                                   {"release", qs(r.release)},
-                                   {"online", qs(r.online)},
-                                   {"plot", qs(r.plot)},
-                                   {"status", qs(r.status)}});
+        list.push_back(record::toMap(r));
     }
     return {{"results", list}, {"totalPages", m_totalPages}};
 }
@@ -40,11 +26,13 @@ QCoro::Task<void> SearchNotifier::fetchSearch(SearchQuery query)
     auto alive = guard();
     const auto ticket = beginRequest();
     setState(SearchResultState());
+    m_model.clear();
     auto fetch = m_fetch;
     try {
         auto answer = co_await fetch(std::move(query));
         if (!alive || !isLatest(ticket))
             co_return;
+        m_model.append(answer.results);
         auto results = state().results();
         results.insert(results.end(), std::make_move_iterator(answer.results.begin()),
                        std::make_move_iterator(answer.results.end()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/kivorel_search_response_model.h"
+#include "models/record_list_model.h"
 #include "repositories/search/search_fetch.h"
 #include "state/provider.h"
 #include "state/state_notifier.h"
@@ -48,9 +49,13 @@ public:
     // empty; an answer to a fetch that a later one superseded is dropped.
     QCoro::Task<void> fetchSearch(SearchQuery query);
 
+    // The same hits as rows for a list view.
+    RecordListModel<Results> &model() { return m_model; }
+
 private:
     QString m_key;
     Fetch m_fetch;
+    RecordListModel<Results> m_model;
 };
 
 // Who holds a member of searchProvider and the text it searches: the inline search
