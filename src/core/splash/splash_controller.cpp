@@ -5,6 +5,7 @@
 #include "bootstrap/splash_services.h"
 #include "log/app_logger.h"
 #include "models/search_globals.h"
+#include "repositories/search/search_fetch.h"
 #include "repositories/splash/app_init_provider.h"
 #include "routes/navigator.h"
 #include "state/provider.h"
@@ -174,10 +175,12 @@ std::optional<qint64> SplashController::newestVersion(const KivorelSplashModel &
 QCoro::Task<void> SplashController::setSettings(KivorelSplashModel payload, Services services)
 {
     globalOnlinePlayInterval = payload.onlineplayInterval ? int(*payload.onlineplayInterval) : 600;
+    search::SearchDefaults years;
     if (payload.yearsMax)
-        defaultYearsofmax = QString::number(*payload.yearsMax);
+        years.yearsofmax = std::to_string(*payload.yearsMax);
     if (payload.yearsMin)
-        defaultYearsofmin = QString::number(*payload.yearsMin);
+        years.yearsofmin = std::to_string(*payload.yearsMin);
+    search::setSearchDefaults(std::move(years));
     if (services.hasSession()) {
         const QString token = QString::fromStdString(payload.token.value_or(std::string()));
         co_await services.saveTokens(token, token);
