@@ -212,9 +212,13 @@ QCoro::Task<void> SplashController::getHomeContentMac()
         co_return;
     }
     const auto newest = newestVersion(*payload);
-    if (!newest)
-        log(QStringLiteral("unreadable version_app; no update offered"));
-    if (newest && *newest > kBuildNumber) {
+    if (!newest) {
+        log(QStringLiteral("version_app is not a whole number: ") +
+            QString::fromStdString(payload->versionApp.value_or(std::string())));
+        self->setError(true);
+        co_return;
+    }
+    if (*newest > kBuildNumber) {
         const bool compulsory = payload->showUpdate && payload->showUpdate->toDouble() == 1.0;
         self->m_updateAddress = QString::fromStdString(payload->dllinkApp.value_or(std::string()));
         self->m_dialog = compulsory ? CompulsoryUpdate : OptionalUpdate;
