@@ -31,6 +31,7 @@ qt_add_resources(kivorel_core "kivorel_assets"
     "${CMAKE_SOURCE_DIR}/assets/image/user-square.svg"
     "${CMAKE_SOURCE_DIR}/assets/image/mainLogoSmall.png"
     "${CMAKE_SOURCE_DIR}/assets/image/mainLogo-Cropped.png"
+    "${CMAKE_SOURCE_DIR}/assets/image/imdb_details.svg"
 )
 target_sources(kivorel_core PRIVATE ui/cover_badge_controller.h ui/cover_badge_controller.cpp)
 qt_target_qml_sources(kivorel_core QML_FILES
