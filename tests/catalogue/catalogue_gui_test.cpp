@@ -18,6 +18,8 @@
 #include "style/style_constants.h"
 #include "test_support.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QDir>
 #include <QFontInfo>
@@ -377,7 +379,10 @@ TEST_F(CatalogueScreens, LongPressOnACodeCellAsksBeforePasting)
 // Enter as a new line and grows from minLines up to maxLines, no further.
 TEST_F(CatalogueScreens, TextFieldsTakeTheirLineCountsAndPassTheFocusOn)
 {
-    QQmlComponent component(s_engine);
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.resize(480, 400);
+    QQmlComponent component(view.engine());
     component.setData(R"(
         import QtQuick
         import Kivorel.Core
@@ -390,10 +395,7 @@ TEST_F(CatalogueScreens, TextFieldsTakeTheirLineCountsAndPassTheFocusOn)
                 minLines: 2; maxLines: 3
             }
         })", QUrl());
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.resize(480, 400);
-    std::unique_ptr<QObject> root(component.create(view.engine()->rootContext()));
+    std::unique_ptr<QObject> root(component.create());
     ASSERT_NE(root, nullptr) << component.errorString().toStdString();
     auto *column = qobject_cast<QQuickItem *>(root.get());
     column->setParentItem(view.contentItem());
