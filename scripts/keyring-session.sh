@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command in a new D-Bus session whose Secret Service is a fresh keyring that
 # was never unlocked (the state a desktop without a login keyring is in).
-#   locked   keeps the display: a write waits on an unlock prompt nobody answers.
-#   refusing hides the display: the prompt cannot show, so every write fails.
+#   locked   gives the keyring a display of its own (so the prompt never takes the
+#            focus from windows of other tests): a write waits on an unlock prompt
+#            nobody answers.
+#   refusing gives it no display: the prompt cannot show, so every write fails.
 # The command sees the state in KIVOREL_KEYRING_STATE.
 # Usage: keyring-session.sh locked|refusing COMMAND [ARGS...]
 set -euo pipefail
@@ -13,6 +15,10 @@ case "$state" in
   *) echo "keyring-session: unknown state '$state'" >&2; exit 2 ;;
 esac
 if [ -z "${KIVOREL_KEYRING_INNER:-}" ]; then
+  if [ "$state" = locked ]; then
+    exec env KIVOREL_KEYRING_INNER=1 xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" \
+      dbus-run-session -- "$0" "$state" "$@"
+  fi
   exec env KIVOREL_KEYRING_INNER=1 dbus-run-session -- "$0" "$state" "$@"
 fi
 export XDG_RUNTIME_DIR="$(mktemp -d /tmp/kivorel-runtime.XXXXXX)"
