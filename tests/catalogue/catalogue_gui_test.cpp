@@ -18,7 +18,13 @@
 #include "style/style_constants.h"
 #include "test_support.h"
 
+#include <algorithm>
+
+#include <QClipboard>
 #include <QDir>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -239,6 +245,197 @@ TEST_F(CatalogueScreens, TheShellOpensTheCategoriesMenuOverTheHomeScreen)
 } // namespace
 
 namespace {
+
+// Typed into the shell's own pill with real keys; the panel covers the content area.
+TEST_F(CatalogueScreens, TheShellsSearchPanelDimsTheContentAreaAndClosesOnAClickThere)
+{
+    auto &container = state::ProviderContainer::instance();
+    container.invalidate(kivorelSplashDataProvider);
+    ASSERT_TRUE(test::waitUntil([&] { return container.read(kivorelSplashDataProvider).hasValue(); }));
+    ASSERT_TRUE(s_demo->reset());
+
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1366, 768);
+    WindowManager::instance().setWindow(&view);
+    view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Core/shell/qml/LandingPage.qml")));
+    ASSERT_EQ(view.status(), QQuickView::Ready);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto item = [&](const char *name) { return test::findItem(view.rootObject(), QString::fromLatin1(name)); };
+    const auto centreOf = [](QQuickItem *it) { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint(); };
+    ASSERT_TRUE(test::waitUntil([&] { return item("searchPill") && item("searchPill")->isVisible(); }));
+    auto *search = item("topBar")->property("inlineSearch").value<shell::InlineSearch *>();
+    ASSERT_NE(search, nullptr);
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(item("searchPill")));
+    ASSERT_TRUE(test::waitUntil([&] { return item("searchField")->isVisible(); }));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(item("searchField")));
+    for (const QChar c : QStringLiteral("شب"))
+        QTest::sendKeyEvent(QTest::Click, &view, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EXPECT_EQ(search->text(), QStringLiteral("شب"));
+    QQuickItem *panel = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] { return (panel = item("searchPanel")) && panel->isVisible() && !search->searching(); }, 10s));
+    EXPECT_TRUE(test::waitUntil([&] { return readyPosters(panel) == 3; }, 10s));
+    // Poster titles are drawn in Poppins, not in the Persian face.
+    QQuickItem *title = test::findItem(panel, QStringLiteral("posterTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(QFontInfo(title->property("font").value<QFont>()).family(), QStringLiteral("Poppins"));
+
+    // The fast search carries the default years of the home payload.
+    const auto sent = s_demo->requests();
+    const auto fast = std::find_if(sent.begin(), sent.end(), [](const auto &r) { return r.value("path", "") == "search_fast"; });
+    ASSERT_NE(fast, sent.end()) << sent.dump();
+    EXPECT_EQ((*fast)["params"].value("yearsofmin", ""), defaultYearsofmin.toStdString()) << fast->dump();
+    EXPECT_EQ((*fast)["params"].value("yearsofmax", ""), defaultYearsofmax.toStdString()) << fast->dump();
+
+    // The dimmed layer is the content area; the panel stands at its top left corner.
+    QQuickItem *content = item("contentArea");
+    const QRectF area = content->mapRectToScene(content->boundingRect());
+    QQuickItem *backdrop = item("searchBackdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(backdrop->isVisible());
+    EXPECT_EQ(backdrop->mapRectToScene(backdrop->boundingRect()), area);
+    const QRectF box = panel->mapRectToScene(panel->boundingRect());
+    EXPECT_DOUBLE_EQ(box.left(), area.left() + 16);
+    EXPECT_DOUBLE_EQ(box.top(), area.top() + 16);
+    EXPECT_DOUBLE_EQ(box.width(), 600);
+    test::spin(300ms);
+    shoot(view, QStringLiteral("shell_search_panel.png"));
+
+    // A click on the panel itself keeps it; one on the dimmed area closes it, the text stays.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(int(box.center().x()), int(box.top()) + 4));
+    test::spin(100ms);
+    EXPECT_TRUE(search->isOpen());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(int(area.right()) - 40, int(area.bottom()) - 40));
+    ASSERT_TRUE(test::waitUntil([&] { return !search->isOpen(); }));
+    EXPECT_FALSE(item("searchPanelLayer")->isVisible());
+    EXPECT_EQ(search->text(), QStringLiteral("شب"));
+
+    search->close();
+    WindowManager::instance().setWindow(nullptr);
+}
+
+// A long press on a code cell only offers the clipboard; the code changes on "Paste" alone.
+TEST_F(CatalogueScreens, LongPressOnACodeCellAsksBeforePasting)
+{
+    struct Case {
+        const char *what;
+        const char *clipboard;
+        const char *button; // nullptr: no dialog may open
+        const char *code;
+    };
+    const Case cases[] = {
+        {"cancelled", "  1234567890 ", "pasteCodeCancel", "9"},
+        {"pasted, trimmed and cut to the cells", "  1234567890 ", "pasteCodeAccept", "1234"},
+        {"blank clipboard", "   ", nullptr, "9"},
+    };
+    for (const auto &c : cases) {
+        QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(480, 640);
+        view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Core/ui/qml/VerifyCode.qml")));
+        ASSERT_EQ(view.status(), QQuickView::Ready) << c.what;
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto *sheet = view.rootObject()->property("sheetState").value<QObject *>();
+        ASSERT_NE(sheet, nullptr);
+        QQuickItem *cells = test::findItem(view.rootObject(), QStringLiteral("pinCells"));
+        ASSERT_NE(cells, nullptr);
+        const QPoint cell = cells->mapToScene(QPointF(24, 24)).toPoint();
+
+        QTest::mouseClick(&view, Qt::LeftButton, {}, cell);
+        QTest::keyClick(&view, Qt::Key_9);
+        ASSERT_EQ(sheet->property("code").toString(), QStringLiteral("9")) << c.what;
+
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        QTest::mousePress(&view, Qt::LeftButton, {}, cell);
+        test::spin(std::chrono::milliseconds(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 300));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, cell);
+        test::spin(300ms);
+        EXPECT_EQ(sheet->property("code").toString(), QStringLiteral("9")) << c.what << ": changed before asking";
+
+        QQuickItem *dialogButton = c.button ? test::findItem(view.contentItem(), QString::fromLatin1(c.button)) : nullptr;
+        if (!c.button) {
+            auto *dialog = test::findItem(view.contentItem(), QStringLiteral("pasteCodeDialog"));
+            EXPECT_TRUE(!dialog || !dialog->isVisible()) << c.what;
+        } else {
+            ASSERT_TRUE(test::waitUntil([&] {
+                dialogButton = test::findItem(view.contentItem(), QString::fromLatin1(c.button));
+                return dialogButton && dialogButton->isVisible();
+            })) << c.what;
+            test::spin(300ms); // the dialog's opening transition
+            QTest::mouseClick(&view, Qt::LeftButton, {},
+                              dialogButton->mapToScene(QPointF(dialogButton->width() / 2, dialogButton->height() / 2)).toPoint());
+            ASSERT_TRUE(test::waitUntil([&] { return !dialogButton->isVisible(); })) << c.what;
+        }
+        EXPECT_EQ(sheet->property("code").toString(), QString::fromLatin1(c.code)) << c.what;
+    }
+}
+
+// Enter in a one-line field moves on to the next field; a field of several lines keeps
+// Enter as a new line and grows from minLines up to maxLines, no further.
+TEST_F(CatalogueScreens, TextFieldsTakeTheirLineCountsAndPassTheFocusOn)
+{
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.resize(480, 400);
+    QQmlComponent component(view.engine());
+    component.setData(R"(
+        import QtQuick
+        import Kivorel.Core
+        Column {
+            width: 480
+            spacing: 16
+            KivorelTextFields { objectName: "name"; title: "نام"; subtitle: "نام را وارد نمایید"; width: parent.width }
+            KivorelTextFields {
+                objectName: "notes"; title: "توضیحات"; subtitle: "توضیحات"; width: parent.width
+                minLines: 2; maxLines: 3
+            }
+        })", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+    auto *column = qobject_cast<QQuickItem *>(root.get());
+    column->setParentItem(view.contentItem());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QQuickItem *name = test::findItem(column, QStringLiteral("name"));
+    QQuickItem *notes = test::findItem(column, QStringLiteral("notes"));
+    auto *notesInput = notes->property("focusNode").value<QQuickItem *>();
+    ASSERT_NE(notesInput, nullptr);
+    const auto type = [&](const QString &text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, &view, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+
+    QQuickItem *nameInput = name->property("focusNode").value<QQuickItem *>();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, nameInput->mapToScene(QPointF(nameInput->width() / 2, nameInput->height() / 2)).toPoint());
+    ASSERT_TRUE(test::waitUntil([&] { return nameInput->hasActiveFocus(); }));
+    type(QStringLiteral("سارا"));
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("سارا"));
+    ASSERT_TRUE(test::waitUntil([&] { return notesInput->hasActiveFocus(); })) << "Enter moves to the next field";
+
+    const qreal twoLines = notes->height();
+    type(QStringLiteral("a"));
+    QTest::keyClick(&view, Qt::Key_Return);
+    type(QStringLiteral("b"));
+    test::spin(50ms);
+    EXPECT_EQ(notes->property("text").toString(), QStringLiteral("a\nb"));
+    EXPECT_DOUBLE_EQ(notes->height(), twoLines) << "two lines are the least";
+    QTest::keyClick(&view, Qt::Key_Return);
+    type(QStringLiteral("c"));
+    test::spin(50ms);
+    const qreal threeLines = notes->height();
+    EXPECT_GT(threeLines, twoLines);
+    QTest::keyClick(&view, Qt::Key_Return);
+    type(QStringLiteral("d"));
+    test::spin(50ms);
+    EXPECT_DOUBLE_EQ(notes->height(), threeLines) << "never past three lines";
+    EXPECT_EQ(notes->property("text").toString(), QStringLiteral("a\nb\nc\nd"));
+}
 
 TEST_F(CatalogueScreens, CodeSheetsAndTextFieldsLoad)
 {

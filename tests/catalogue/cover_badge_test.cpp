@@ -1,5 +1,8 @@
+#include "images/blurred_copy.h"
 #include "ui/cover_badge_controller.h"
 
+#include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kivorel;
@@ -53,3 +56,26 @@ TEST(CoverBadge, ContentStartsAt147msAndOvershootsBeforeSettling)
 }
 
 } // namespace
+
+// Across a black-to-white edge a Gaussian blur of σ 3.5 follows the normal
+// distribution's curve; the image's own edges repeat, so no dark frame appears.
+TEST(CoverBlur, AStepBlursAlongTheGaussianCurveOfSigmaThreeAndAHalf)
+{
+    QImage step(40, 12, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < step.height(); ++y)
+        for (int x = 0; x < step.width(); ++x)
+            step.setPixel(x, y, x < 20 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    const QImage blurred = kivorel::gaussianBlur(step, 3.5);
+    ASSERT_EQ(blurred.size(), step.size());
+    const auto normalCdf = [](double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); };
+    for (int y : {0, 6, 11}) { // the top and bottom rows too: edges repeat
+        for (int x = 0; x < step.width(); ++x) {
+            const double distance = x + 0.5 - 20; // from the edge to the pixel's centre
+            const double expected = 255 * normalCdf(distance / 3.5);
+            EXPECT_NEAR(qRed(blurred.pixel(x, y)), expected, 3) << "x " << x << ", y " << y;
+        }
+    }
+    EXPECT_EQ(qRed(blurred.pixel(0, 0)), 0);
+    EXPECT_EQ(qRed(blurred.pixel(39, 11)), 255);
+    EXPECT_EQ(kivorel::gaussianBlur(step, 0), step);
+}

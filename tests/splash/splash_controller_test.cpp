@@ -3,6 +3,7 @@
 #include "await_task.h"
 #include "bootstrap/bootstrap_error.h"
 #include "models/search_globals.h"
+#include "repositories/search/search_fetch.h"
 #include "repositories/splash/app_init_provider.h"
 #include "splash_fixture.h"
 #include "storage/local_storage_core.h"
@@ -79,15 +80,17 @@ TEST(SplashController, VersionGateTable)
         Json payload;
         SplashController::Dialog dialog;
         QStringList routes;
+        bool error;
     };
     const Case cases[] = {
-        {"same version, compulsory flag", {{"version_app", "15"}, {"show_update", 1}}, SplashController::NoDialog, {"/landing"}},
-        {"newer, compulsory", {{"version_app", "16"}, {"show_update", 1}}, SplashController::CompulsoryUpdate, {}},
-        {"newer, optional", {{"version_app", "16"}, {"show_update", 0}}, SplashController::OptionalUpdate, {}},
-        {"newer, flag absent", {{"version_app", "16"}}, SplashController::OptionalUpdate, {}},
-        {"version absent", Json::object(), SplashController::NoDialog, {"/landing"}},
-        // An unreadable version offers no update rather than blocking the start.
-        {"version 1.6", {{"version_app", "1.6"}}, SplashController::NoDialog, {"/landing"}},
+        {"same version, compulsory flag", {{"version_app", "15"}, {"show_update", 1}}, SplashController::NoDialog, {"/landing"}, false},
+        {"newer, compulsory", {{"version_app", "16"}, {"show_update", 1}}, SplashController::CompulsoryUpdate, {}, false},
+        {"newer, optional", {{"version_app", "16"}, {"show_update", 0}}, SplashController::OptionalUpdate, {}, false},
+        {"newer, flag absent", {{"version_app", "16"}}, SplashController::OptionalUpdate, {}, false},
+        {"version absent", Json::object(), SplashController::NoDialog, {"/landing"}, false},
+        // Not a whole number: the error view with its retry, no dialog, no landing.
+        {"version 1.6", {{"version_app", "1.6"}}, SplashController::NoDialog, {}, true},
+        {"version in words", {{"version_app", "sixteen"}}, SplashController::NoDialog, {}, true},
     };
     for (const auto &c : cases) {
         World w;
@@ -96,7 +99,7 @@ TEST(SplashController, VersionGateTable)
         run(controller, w);
         EXPECT_EQ(controller.dialog(), c.dialog) << c.what;
         EXPECT_EQ(w.routes, c.routes) << c.what;
-        EXPECT_FALSE(controller.errorShown()) << c.what;
+        EXPECT_EQ(controller.errorShown(), c.error) << c.what;
     }
 }
 
@@ -160,6 +163,9 @@ TEST(SplashController, SettingsAndTokenRenewalTable)
         EXPECT_EQ(globalOnlinePlayInterval, c.interval) << c.what;
         EXPECT_EQ(defaultYearsofmin, QStringLiteral("1950"));
         EXPECT_EQ(defaultYearsofmax, QStringLiteral("2025"));
+        // The inline search sends these years and still takes the fast path.
+        EXPECT_EQ(search::searchDefaults().yearsofmin, "1950");
+        EXPECT_EQ(search::searchDefaults().yearsofmax, "2025");
     }
 }
 

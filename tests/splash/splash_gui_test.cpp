@@ -12,6 +12,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -107,4 +108,29 @@ TEST_F(SplashWindow, StoppedServiceShowsNoConnectionAndRetryStartsOver)
     QMetaObject::invokeMethod(retry, "clicked");
     ASSERT_TRUE(test::waitUntil([] { return at(QStringLiteral("/landing")); }, 30s));
     EXPECT_EQ(test::requestsFor(s_boot->demo, "api.php/"), 1);
+}
+
+TEST_F(SplashWindow, AVersionThatIsNotAWholeNumberShowsTheServerErrorAndRetryStartsOver)
+{
+    ASSERT_TRUE(s_boot->demo.script(QStringLiteral("splash"), 200, {{"version_app", "1.6"}}, 0, {}, 1));
+    VelmorinApp::restart();
+    QQuickItem *error = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        error = page() ? test::findItem(page(), QStringLiteral("splashError")) : nullptr;
+        return error && error->isVisible();
+    }, 30s));
+    const QList<QQuickItem *> parts = error->childItems();
+    ASSERT_GE(parts.size(), 2);
+    EXPECT_EQ(parts.at(0)->property("text").toString(), QStringLiteral("خطای ناشناخته از سرور"));
+    QQuickItem *retry = test::findItem(error, QStringLiteral("retryButton"));
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->property("contentItem").value<QQuickItem *>()->property("text").toString(),
+              QStringLiteral("تلاش مجدد"));
+    EXPECT_FALSE(at(QStringLiteral("/landing")));
+    shoot(QStringLiteral("splash_version_error.png"));
+
+    // The retry runs the bootstrap again; the service now sends a whole number.
+    QTest::mouseClick(s_window, Qt::LeftButton, {},
+                      retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
+    ASSERT_TRUE(test::waitUntil([] { return at(QStringLiteral("/landing")); }, 30s));
 }

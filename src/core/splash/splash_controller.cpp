@@ -5,6 +5,7 @@
 #include "bootstrap/splash_services.h"
 #include "log/app_logger.h"
 #include "models/search_globals.h"
+#include "repositories/search/search_fetch.h"
 #include "repositories/splash/app_init_provider.h"
 #include "routes/navigator.h"
 #include "state/provider.h"
@@ -174,10 +175,12 @@ std::optional<qint64> SplashController::newestVersion(const KivorelSplashModel &
 QCoro::Task<void> SplashController::setSettings(KivorelSplashModel payload, Services services)
 {
     globalOnlinePlayInterval = payload.onlineplayInterval ? int(*payload.onlineplayInterval) : 600;
+    search::SearchDefaults years;
     if (payload.yearsMax)
-        defaultYearsofmax = QString::number(*payload.yearsMax);
+        years.yearsofmax = std::to_string(*payload.yearsMax);
     if (payload.yearsMin)
-        defaultYearsofmin = QString::number(*payload.yearsMin);
+        years.yearsofmin = std::to_string(*payload.yearsMin);
+    search::setSearchDefaults(std::move(years));
     if (services.hasSession()) {
         const QString token = QString::fromStdString(payload.token.value_or(std::string()));
         co_await services.saveTokens(token, token);
@@ -209,9 +212,13 @@ QCoro::Task<void> SplashController::getHomeContentMac()
         co_return;
     }
     const auto newest = newestVersion(*payload);
-    if (!newest)
-        log(QStringLiteral("unreadable version_app; no update offered"));
-    if (newest && *newest > kBuildNumber) {
+    if (!newest) {
+        log(QStringLiteral("version_app is not a whole number: ") +
+            QString::fromStdString(payload->versionApp.value_or(std::string())));
+        self->setError(true);
+        co_return;
+    }
+    if (*newest > kBuildNumber) {
         const bool compulsory = payload->showUpdate && payload->showUpdate->toDouble() == 1.0;
         self->m_updateAddress = QString::fromStdString(payload->dllinkApp.value_or(std::string()));
         self->m_dialog = compulsory ? CompulsoryUpdate : OptionalUpdate;

@@ -3,20 +3,17 @@
 #include "log/app_logger.h"
 #include "storage/local_storage_core.h"
 #include "storage/preferences_file.h"
+#include "util/spawn.h"
 
 #include <QSettings>
 
-#include <memory>
+#include <type_traits>
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
 namespace kivorel {
 
 namespace {
-
-struct DeleteLater {
-    void operator()(QObject *o) const { o->deleteLater(); }
-};
 
 const QStringList &secretKeys()
 {
@@ -25,22 +22,43 @@ const QStringList &secretKeys()
     return keys;
 }
 
-// Runs a keychain job to its end. The wait is set up before start(), since a
-// backend may finish the job at once; the caller deletes the job.
-QCoro::Task<void> runJob(QKeychain::Job *job)
-{
-    job->setAutoDelete(false);
-    auto finished = qCoro(job, &QKeychain::Job::finished);
-    job->start();
-    co_await finished;
-}
-
 bool keychainAnswered(QKeychain::Error error)
 {
     return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
 }
 
 } // namespace
+
+struct SessionVault::JobResult {
+    bool finished = false; // false: the time-out came first
+    QKeychain::Error error = QKeychain::OtherError;
+    QString text;
+};
+
+// Runs a keychain job to its end or to the time-out. The wait is set up before
+// start(), since a backend may finish the job at once. A job still running at the
+// time-out stays with the backend, which calls back into it, so it deletes itself
+// whenever it ends. The keychain runs one job at a time: once a job stalls, every
+// later one would wait behind it, so the caller stops using the keychain.
+template<typename Job>
+QCoro::Task<SessionVault::JobResult> SessionVault::runJob(Job *job)
+{
+    job->setAutoDelete(false);
+    auto finished = qCoro(job, &QKeychain::Job::finished, m_jobTimeout);
+    job->start();
+    const auto done = co_await std::move(finished);
+    JobResult result;
+    if (!done) {
+        job->setAutoDelete(true);
+        co_return result;
+    }
+    result.finished = true;
+    result.error = job->error();
+    if constexpr (std::is_same_v<Job, QKeychain::ReadPasswordJob>)
+        result.text = job->textData();
+    job->deleteLater();
+    co_return result;
+}
 
 SessionVault::SessionVault()
 {
@@ -67,90 +85,145 @@ QCoro::Task<void> SessionVault::load()
     m_values.clear();
     auto &prefs = detail::preferences();
     bool keychain = m_keychainEnabled;
+    Failure why = Failure::Unanswered;
     QHash<QString, QString> found;
     if (keychain) {
         for (const QString &key : secretKeys()) {
-            std::unique_ptr<QKeychain::ReadPasswordJob, DeleteLater> job(new QKeychain::ReadPasswordJob(m_service));
-            job->setKey(key);
-            co_await runJob(job.get());
-            if (!keychainAnswered(job->error())) {
+            auto reading = readKeychain(key);
+            const JobResult read = co_await std::move(reading);
+            if (!read.finished || !keychainAnswered(read.error)) {
                 keychain = false;
+                why = read.finished ? Failure::Unanswered : Failure::TimedOut;
                 break;
             }
-            if (job->error() == QKeychain::NoError)
-                found.insert(key, job->textData());
+            if (read.error == QKeychain::NoError)
+                found.insert(key, read.text);
         }
     }
-    if (keychain) {
-        m_mode = Mode::Keychain;
-        m_values = found;
-        // A session left in the file by an earlier run without a keychain moves over.
-        for (const QString &key : secretKeys()) {
-            if (!prefs.contains(key))
-                continue;
-            const QString text = prefs.value(key).toString();
-            prefs.remove(key);
-            if (!m_values.contains(key)) {
-                m_values.insert(key, text);
-                co_await writeKeychain(key, text);
-            }
-        }
-        detail::syncPreferences();
-    } else {
+    if (!keychain) {
         m_mode = Mode::PreferencesFile;
         for (const QString &key : secretKeys()) {
             if (prefs.contains(key))
                 m_values.insert(key, prefs.value(key).toString());
         }
-        logFallback();
+        logFallback(why);
+        m_loaded = true;
+        co_return;
     }
+
+    m_mode = Mode::Keychain;
+    m_values = found;
+    // A session left in the file by an earlier run without a keychain moves over.
+    // Until the keychain gives it back, the file keeps it.
+    QStringList moving;
+    for (const QString &key : secretKeys()) {
+        if (!prefs.contains(key))
+            continue;
+        if (!m_values.contains(key)) {
+            m_values.insert(key, prefs.value(key).toString());
+            moving.append(key);
+        } else {
+            prefs.remove(key); // the keychain's copy is newer
+        }
+    }
+    for (const QString &key : moving) {
+        auto moving = moveToKeychain(key, m_values.value(key));
+        const bool moved = co_await std::move(moving);
+        if (m_mode != Mode::Keychain)
+            break; // moveToKeychain fell back to the file, which keeps everything
+        if (moved)
+            prefs.remove(key);
+    }
+    detail::syncPreferences();
     m_loaded = true;
 }
 
-void SessionVault::logFallback()
+void SessionVault::logFallback(Failure why)
 {
-    AppLogger::instance().log(QStringLiteral(
-        "[session] No system keychain answered; the session is kept in the owner-only preferences file"));
+    QString reason;
+    switch (why) {
+    case Failure::Unanswered:
+        reason = QStringLiteral("No system keychain answered");
+        break;
+    case Failure::Refused:
+        reason = QStringLiteral("The system keychain refused to keep the session");
+        break;
+    case Failure::TimedOut:
+        reason = QStringLiteral("The system keychain did not answer within %1 ms").arg(m_jobTimeout.count());
+        break;
+    }
+    AppLogger::instance().log(
+        QStringLiteral("[session] %1; the session is kept in the owner-only preferences file").arg(reason));
 }
 
-void SessionVault::fallBackToFile()
+void SessionVault::fallBackToFile(Failure why)
 {
     if (m_mode == Mode::PreferencesFile)
         return;
-    // The keychain answered reads but refused a write (e.g. no default collection).
     m_mode = Mode::PreferencesFile;
     auto &prefs = detail::preferences();
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        prefs.setValue(it.key(), it.value());
+    for (const QString &key : secretKeys()) {
+        if (m_values.contains(key))
+            prefs.setValue(key, m_values.value(key));
+        else
+            prefs.remove(key);
+    }
     detail::syncPreferences();
-    logFallback();
+    logFallback(why);
 }
 
-QCoro::Task<bool> SessionVault::writeKeychain(QString key, QString encoded)
+QCoro::Task<SessionVault::JobResult> SessionVault::readKeychain(QString key)
 {
-    std::unique_ptr<QKeychain::WritePasswordJob, DeleteLater> job(new QKeychain::WritePasswordJob(m_service));
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(key);
+    auto running = runJob(job);
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<SessionVault::JobResult> SessionVault::writeKeychain(QString key, QString encoded)
+{
+    auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(encoded);
-    co_await runJob(job.get());
-    co_return job->error() == QKeychain::NoError;
+    auto running = runJob(job);
+    co_return co_await std::move(running);
 }
 
-QCoro::Task<bool> SessionVault::deleteKeychain(QString key)
+QCoro::Task<SessionVault::JobResult> SessionVault::deleteKeychain(QString key)
 {
-    std::unique_ptr<QKeychain::DeletePasswordJob, DeleteLater> job(new QKeychain::DeletePasswordJob(m_service));
+    auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
-    co_await runJob(job.get());
-    co_return keychainAnswered(job->error());
+    auto running = runJob(job);
+    co_return co_await std::move(running);
+}
+
+// Writes and reads back; on any failure the file takes the whole session.
+QCoro::Task<bool> SessionVault::moveToKeychain(QString key, QString encoded)
+{
+    auto writing = writeKeychain(key, encoded);
+    const JobResult written = co_await std::move(writing);
+    if (!written.finished || written.error != QKeychain::NoError) {
+        fallBackToFile(written.finished ? Failure::Refused : Failure::TimedOut);
+        co_return false;
+    }
+    auto reading = readKeychain(key);
+    const JobResult check = co_await std::move(reading);
+    if (!check.finished || check.error != QKeychain::NoError || check.text != encoded) {
+        fallBackToFile(check.finished ? Failure::Refused : Failure::TimedOut);
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<bool> SessionVault::store(QString key, QString encoded)
 {
     m_values.insert(key, encoded);
     if (m_mode == Mode::Keychain) {
-        const bool written = co_await writeKeychain(key, encoded);
-        if (written)
+        auto writing = writeKeychain(key, encoded);
+        const JobResult written = co_await std::move(writing);
+        if (written.finished && written.error == QKeychain::NoError)
             co_return true;
-        fallBackToFile();
+        fallBackToFile(written.finished ? Failure::Refused : Failure::TimedOut);
         co_return detail::syncPreferences();
     }
     detail::preferences().setValue(key, encoded);
@@ -161,44 +234,36 @@ QCoro::Task<bool> SessionVault::erase(QString key)
 {
     m_values.remove(key);
     if (m_mode == Mode::Keychain) {
-        const bool erased = co_await deleteKeychain(key);
-        co_return erased;
+        auto erasing = deleteKeychain(key);
+        const JobResult erased = co_await std::move(erasing);
+        if (!erased.finished)
+            fallBackToFile(Failure::TimedOut);
+        co_return erased.finished && keychainAnswered(erased.error);
     }
     detail::preferences().remove(key);
     co_return detail::syncPreferences();
 }
 
+QCoro::Task<void> SessionVault::storeQuietly(QString key, QString encoded)
+{
+    auto storing = store(std::move(key), std::move(encoded));
+    co_await std::move(storing);
+}
+
+QCoro::Task<void> SessionVault::eraseQuietly(QString key)
+{
+    auto erasing = erase(std::move(key));
+    co_await std::move(erasing);
+}
+
 void SessionVault::storeLater(const QString &key, const QString &encoded)
 {
-    m_values.insert(key, encoded);
-    if (m_mode == Mode::Keychain) {
-        auto *job = new QKeychain::WritePasswordJob(m_service);
-        job->setAutoDelete(true);
-        job->setKey(key);
-        job->setTextData(encoded);
-        QObject::connect(job, &QKeychain::Job::finished, [this](QKeychain::Job *done) {
-            if (done->error() != QKeychain::NoError)
-                fallBackToFile();
-        });
-        job->start();
-        return;
-    }
-    detail::preferences().setValue(key, encoded);
-    detail::syncPreferences();
+    spawn(storeQuietly(key, encoded), QStringLiteral("keeping the session"));
 }
 
 void SessionVault::eraseLater(const QString &key)
 {
-    m_values.remove(key);
-    if (m_mode == Mode::Keychain) {
-        auto *job = new QKeychain::DeletePasswordJob(m_service);
-        job->setAutoDelete(true);
-        job->setKey(key);
-        job->start();
-        return;
-    }
-    detail::preferences().remove(key);
-    detail::syncPreferences();
+    spawn(eraseQuietly(key), QStringLiteral("removing the session"));
 }
 
 } // namespace kivorel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <chrono>
 #include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -9,8 +10,10 @@ namespace kivorel {
 
 // Holds the session tokens in memory for the run and keeps them in the system
 // keychain (Secret Service, macOS Keychain). load() runs once at start-up, so the
-// signed-in test stays synchronous. Where no keychain answers, the tokens live in
-// the owner-only preferences file instead and one log line says so.
+// signed-in test stays synchronous. Where no keychain answers, refuses a write or
+// takes longer than the job time-out, the tokens live in the owner-only preferences
+// file instead and one log line says so. A token leaves that file only once the
+// keychain holds it and gives it back.
 //
 // Values are kept as the JSON text that LocalStorageCore would have stored.
 class SessionVault {
@@ -25,6 +28,10 @@ public:
     QString serviceName() const { return m_service; }
     // false forces the preferences-file fallback (tests of that path).
     void setKeychainEnabled(bool enabled) { m_keychainEnabled = enabled; }
+    // How long one keychain job may take before the file is used instead. A locked
+    // keyring may wait for a password prompt nobody answers.
+    void setJobTimeout(std::chrono::milliseconds timeout) { m_jobTimeout = timeout; }
+    std::chrono::milliseconds jobTimeout() const { return m_jobTimeout; }
 
     // Reads both tokens into memory; decides the mode. Call once at start-up.
     QCoro::Task<void> load();
@@ -46,15 +53,24 @@ public:
 
 private:
     SessionVault();
-    void logFallback();
-    void fallBackToFile();
-    QCoro::Task<bool> writeKeychain(QString key, QString encoded);
-    QCoro::Task<bool> deleteKeychain(QString key);
+    enum class Failure { Unanswered, Refused, TimedOut };
+    struct JobResult;
+    void logFallback(Failure why);
+    void fallBackToFile(Failure why);
+    template<typename Job>
+    QCoro::Task<JobResult> runJob(Job *job);
+    QCoro::Task<JobResult> readKeychain(QString key);
+    QCoro::Task<JobResult> writeKeychain(QString key, QString encoded);
+    QCoro::Task<JobResult> deleteKeychain(QString key);
+    QCoro::Task<bool> moveToKeychain(QString key, QString encoded);
+    QCoro::Task<void> storeQuietly(QString key, QString encoded);
+    QCoro::Task<void> eraseQuietly(QString key);
 
     QString m_service;
     bool m_keychainEnabled = true;
     bool m_loaded = false;
     Mode m_mode = Mode::Keychain; // until load() decides
+    std::chrono::milliseconds m_jobTimeout{5000};
     QHash<QString, QString> m_values;
 };
 

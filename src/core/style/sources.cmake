@@ -15,5 +15,6 @@ qt_add_resources(kivorel_core "kivorel_fonts"
     "${KIVOREL_NODE_MODULES}/eva-icons/style/fonts/Eva-Icons.ttf"
     "${KIVOREL_NODE_MODULES}/eva-icons/style/eva-icons.css"
     "${KIVOREL_NODE_MODULES}/@fontsource/poppins/files/poppins-latin-400-normal.woff"
+    "${KIVOREL_NODE_MODULES}/@fontsource/poppins/files/poppins-latin-500-normal.woff"
     "${KIVOREL_NODE_MODULES}/@fontsource/poppins/files/poppins-latin-600-normal.woff"
 )

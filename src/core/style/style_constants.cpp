@@ -72,7 +72,9 @@ const TextStyle *StyleConstants::find(const QString &name)
 
 QFont StyleConstants::familyFont(const QString &family, int pixelSize)
 {
-    QFont font(QStringLiteral("Vazirmatn"));
+    // The Latin-only Poppins has its own face; every Persian family is Vazirmatn.
+    const bool poppins = family == QLatin1String("Poppins");
+    QFont font(poppins ? QStringLiteral("Poppins") : QStringLiteral("Vazirmatn"));
     font.setWeight(faceWeight(family));
     font.setPixelSize(pixelSize);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -114,6 +116,7 @@ void StyleConstants::loadFonts()
             ":/fonts/vazirmatn/fonts/ttf/Vazirmatn-Thin.ttf",
             ":/fonts/eva-icons/style/fonts/Eva-Icons.ttf",
             ":/fonts/@fontsource/poppins/files/poppins-latin-400-normal.woff",
+            ":/fonts/@fontsource/poppins/files/poppins-latin-500-normal.woff",
             ":/fonts/@fontsource/poppins/files/poppins-latin-600-normal.woff",
         };
         bool ok = true;

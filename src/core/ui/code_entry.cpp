@@ -1,8 +1,17 @@
 #include "ui/code_entry.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace kivorel {
 
 QString pinPasteText(const QString &clipboard, int cells) { return clipboard.trimmed().left(qMax(0, cells)); }
+
+QString PinClipboard::offer(int cells)
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return clipboard ? pinPasteText(clipboard->text(), cells) : QString();
+}
 
 void TextFieldState::setPassword(bool p)
 {

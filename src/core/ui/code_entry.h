@@ -12,6 +12,18 @@ namespace kivorel {
 // Empty: nothing to offer (no dialog).
 QString pinPasteText(const QString &clipboard, int cells);
 
+// The clipboard as a long press on a PIN input reads it: nothing is edited until the
+// user accepts the offer.
+class PinClipboard : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    // The clipboard text trimmed and cut to the cells; empty: nothing to offer.
+    Q_INVOKABLE static QString offer(int cells);
+};
+
 // The hidden-text flag of a text field; only password fields start hidden.
 class TextFieldState : public QObject {
     Q_OBJECT

@@ -3,7 +3,8 @@ target_link_libraries(kivorel_core PUBLIC Qt6::QuickControls2)
 qt_target_qml_sources(kivorel_core QML_FILES
   qml/BusyOverlayView.qml qml/SnackHost.qml qml/StyledText.qml qml/EvaIcon.qml
   qml/LoadingPlaceholder.qml qml/EmptyPlaceholder.qml qml/LoginPlaceholder.qml
-  qml/RateWidget.qml qml/StatusRateWidget.qml qml/HoverEffect.qml qml/ActionIconButton.qml qml/DashedLine.qml)
+  qml/RateWidget.qml qml/StatusRateWidget.qml qml/HoverEffect.qml qml/ActionIconButton.qml qml/DashedLine.qml
+  qml/LottieView.qml)
 # The application's own images and animations, under qrc:/assets/.
 qt_add_resources(kivorel_core "kivorel_assets"
   PREFIX "/"
@@ -31,6 +32,7 @@ qt_add_resources(kivorel_core "kivorel_assets"
     "${CMAKE_SOURCE_DIR}/assets/image/user-square.svg"
     "${CMAKE_SOURCE_DIR}/assets/image/mainLogoSmall.png"
     "${CMAKE_SOURCE_DIR}/assets/image/mainLogo-Cropped.png"
+    "${CMAKE_SOURCE_DIR}/assets/image/imdb_details.svg"
 )
 target_sources(kivorel_core PRIVATE ui/cover_badge_controller.h ui/cover_badge_controller.cpp)
 qt_target_qml_sources(kivorel_core QML_FILES

@@ -81,6 +81,7 @@ Item {
         Item { width: 1; height: 8 }
         Text {
             width: parent.width
+            objectName: "posterTitle"
             text: body.card.shortTitle
             textFormat: Text.PlainText
             color: "white"

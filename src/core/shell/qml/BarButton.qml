@@ -8,6 +8,9 @@ HoverEffect {
     property string label
     property int radius: 16
     property int iconSize: 22
+    // The box's inner space left and right; a trailing gap ends the row with 8 more.
+    property real padding: 16
+    property bool trailingGap: false
     signal clicked()
     implicitWidth: box.width
     implicitHeight: box.height
@@ -16,7 +19,7 @@ HoverEffect {
         id: box
         color: StyleConstants.panel
         radius: button.radius
-        width: row.implicitWidth + 32
+        width: row.implicitWidth + 2 * button.padding
         height: 46
         Row {
             id: row
@@ -34,6 +37,7 @@ HoverEffect {
                 visible: button.label !== ""
                 anchors.verticalCenter: parent.verticalCenter
             }
+            Item { visible: button.trailingGap; width: 0; height: 1 }
         }
     }
     TapHandler {

@@ -129,7 +129,7 @@ Rectangle {
 
             Loader {
                 readonly property string panel: "qrc:/Kivorel/Core/shell/search/qml/InlineSearchPanel.qml"
-                anchors { top: parent.top; horizontalCenter: parent.horizontalCenter }
+                anchors.fill: parent
                 active: shell.hasPage(panel)
                 source: active ? panel : ""
                 onLoaded: item.search = topBar.inlineSearch

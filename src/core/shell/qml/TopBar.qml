@@ -60,6 +60,8 @@ Rectangle {
             iconSize: 25
             label: "دانلود ها"
             radius: 12
+            padding: 8
+            trailingGap: true
             onClicked: bar.shell.push("qrc:/Kivorel/Playback/downloads/qml/DownloadStatusWidget.qml",
                                       "DownloadStatusWidget")
         }
@@ -72,8 +74,10 @@ Rectangle {
         Rectangle {
             objectName: "homeBanner"
             anchors.centerIn: parent
-            width: Math.min(parent.width - 32, banner.implicitWidth + 32)
+            // Its own size, shrunk as a whole when the free width is smaller; never enlarged.
+            width: banner.implicitWidth + 32
             height: banner.implicitHeight + 16
+            scale: Math.min(1, Math.max(0, parent.width - 32) / width)
             radius: 8
             color: StyleConstants.orange
             StyledText {

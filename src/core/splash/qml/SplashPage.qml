@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt.labs.lottieqt
 import Kivorel.Core
 
 // The first route: intro animation and version while the bootstrap runs, the error
@@ -22,6 +21,9 @@ Rectangle {
         enabled: target !== null
         function onFrameSwapped() {
             controller.redirectPage()
+            if (intro.source.toString() === "")
+                intro.setSource("qrc:/Kivorel/Core/qml/LottieView.qml",
+                                { source: "qrc:/assets/anims/intro.json", frameRate: 60 })
         }
     }
     Column {
@@ -35,24 +37,23 @@ Rectangle {
             width: parent.width
             height: page.height / 4
 
-            LottieAnimation {
+            // The animation engine loads once the first frame is on screen.
+            Loader {
                 id: intro
+                readonly property bool failed: status === Loader.Error || (item !== null && item.failed)
                 anchors.centerIn: parent
                 height: parent.height
                 width: parent.height
-                source: "qrc:/assets/anims/intro.json"
-                frameRate: 60
-                loops: LottieAnimation.Infinite
-                autoPlay: true
-                Component.onCompleted: controller.logLine("intro animation: assets/anims/intro.json")
-                onStatusChanged: {
-                    if (status === LottieAnimation.Error)
+                asynchronous: true
+                onLoaded: controller.logLine("intro animation: assets/anims/intro.json")
+                onFailedChanged: {
+                    if (failed)
                         controller.logLine("intro animation failed to load; showing a placeholder")
                 }
             }
             EvaIcon {
                 anchors.centerIn: parent
-                visible: intro.status === LottieAnimation.Error
+                visible: intro.failed
                 name: "play-circle-outline"
                 font.pixelSize: 64
                 color: "white"

@@ -31,14 +31,14 @@ Item {
         clip: true
         opacity: badge.controller.blurFade
         visible: height > 0
-        // A small texture scaled up blurs the poster cheaply.
-        ShaderEffectSource {
+        // The poster's bottom part blurred; the blur grows with the fade (σ up to 3.5),
+        // in half steps so a hover computes only a few blurs.
+        BlurredCopy {
+            objectName: "coverBlur"
             y: -(badge.height - overlay.height)
             width: badge.width; height: badge.height
-            sourceItem: poster
-            textureSize: Qt.size(Math.max(1, badge.width / (1 + 6 * badge.controller.blurFade)),
-                                 Math.max(1, badge.height / (1 + 6 * badge.controller.blurFade)))
-            smooth: true
+            source: poster
+            sigma: Math.round(badge.controller.blurFade * 7) / 2
         }
         Rectangle {
             anchors.fill: parent
@@ -94,14 +94,25 @@ Item {
             Row {
                 visible: badge.hasRate
                 spacing: 4
-                Text { text: "IMDb"; color: "#F5C518"; font.bold: true; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
+                Image {
+                    objectName: "rateIcon"
+                    source: "qrc:/assets/image/imdb_details.svg"
+                    sourceSize: Qt.size(18, 18)
+                    anchors.verticalCenter: parent.verticalCenter
+                }
                 Text { text: badge.rate; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
                 Text { text: "/10"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12); anchors.baseline: parent.children[1].baseline }
             }
             Row {
                 visible: badge.hasLike
                 spacing: 4
-                EvaIcon { name: "heart"; size: 18; color: StyleConstants.orange }
+                Image {
+                    objectName: "likeIcon"
+                    source: "qrc:/assets/image/mainLogo-Cropped.png"
+                    width: 25; height: 25
+                    fillMode: Image.PreserveAspectFit
+                    anchors.verticalCenter: parent.verticalCenter
+                }
                 Text { text: String(badge.percentLike); textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
                 Text { text: "%"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12) }
             }

@@ -6,16 +6,22 @@ import Kivorel.Core
 // eye toggle for passwords.
 Item {
     id: root
-    property alias text: input.text
+    property string text
     property string title
     property string subtitle
     property string icon
     property bool isPasswordTextFiled: false
     property bool isEnable: true
-    property int inputMethodHints: Qt.ImhNone
+    // The keyboard type, as input method hints (plain text when not given).
+    property int inputType: Qt.ImhNone
+    // Line counts; the field never grows past maxLines. More than one line takes Enter as a new line.
+    property int minLines: 1
+    property int maxLines: 1
+    // The focus node: the form gives it the focus and watches its activeFocus.
+    readonly property Item focusNode: root.maxLines > 1 ? area : input
     readonly property TextFieldState fieldState: TextFieldState { password: root.isPasswordTextFiled }
 
-    implicitHeight: input.implicitHeight + 24
+    implicitHeight: (root.maxLines > 1 ? area.height : input.implicitHeight) + 24
     implicitWidth: 320
 
     Rectangle {
@@ -23,9 +29,9 @@ Item {
         anchors.leftMargin: 16; anchors.rightMargin: 16
         anchors.topMargin: 8
         color: "transparent"
-        radius: input.activeFocus ? 16 : 20
+        radius: root.focusNode.activeFocus ? 16 : 20
         border.width: 1
-        border.color: input.activeFocus ? StyleConstants.orange : StyleConstants.outline
+        border.color: root.focusNode.activeFocus ? StyleConstants.orange : StyleConstants.outline
 
         Row {
             id: lead
@@ -37,19 +43,47 @@ Item {
             EvaIcon { name: root.icon; size: 20 }
             Rectangle { width: 0.5; height: 12; color: StyleConstants.divider; anchors.verticalCenter: parent.verticalCenter }
         }
+        TextArea {
+            id: area
+            objectName: "multiLineInput"
+            visible: root.maxLines > 1
+            anchors.left: eye.visible ? eye.right : parent.left
+            anchors.right: lead.visible ? lead.left : parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            FontMetrics { id: lineMetrics; font: area.font }
+            height: Math.max(root.minLines, Math.min(root.maxLines, lineCount)) * lineMetrics.height
+                    + topPadding + bottomPadding
+            padding: 16
+            enabled: root.isEnable && visible
+            wrapMode: TextEdit.Wrap
+            inputMethodHints: root.inputType
+            horizontalAlignment: TextEdit.AlignRight
+            color: root.isEnable ? "white" : StyleConstants.hint
+            font: StyleConstants.font("textYekanNormalLight")
+            placeholderText: root.subtitle
+            placeholderTextColor: StyleConstants.hint
+            background: null
+            clip: true
+            text: root.text
+            onTextChanged: if (visible && text !== root.text) root.text = text
+        }
         TextField {
             id: input
+            objectName: "singleLineInput"
+            visible: root.maxLines <= 1
             anchors.left: eye.visible ? eye.right : parent.left
             anchors.right: lead.visible ? lead.left : parent.right
             anchors.verticalCenter: parent.verticalCenter
             padding: 16
-            enabled: root.isEnable
+            enabled: root.isEnable && visible
             echoMode: root.fieldState.hidden ? TextInput.Password : TextInput.Normal
             passwordCharacter: "•"
-            inputMethodHints: root.inputMethodHints
+            inputMethodHints: root.inputType
+            text: root.text
+            onTextChanged: if (visible && text !== root.text) root.text = text
             horizontalAlignment: TextInput.AlignRight
             color: root.isEnable ? "white" : StyleConstants.hint
-            font: StyleConstants.fontOf("IranSansMedium", 16)
+            font: StyleConstants.font("textYekanNormalLight")
             placeholderText: root.subtitle
             placeholderTextColor: StyleConstants.hint
             background: null
@@ -66,12 +100,13 @@ Item {
             MouseArea { anchors.fill: parent; onClicked: root.fieldState.toggle() }
         }
         Text {
+            objectName: "fieldLabel"
             anchors.right: parent.right; anchors.rightMargin: 20
             y: -height / 2
             text: root.title
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 13)
+            font: StyleConstants.font("textYekanNormalLight") // the label always floats
             Rectangle { anchors.fill: parent; anchors.margins: -4; z: -1; color: StyleConstants.panelLight }
         }
     }

@@ -28,6 +28,7 @@ Item {
     Timer { id: revealLast; interval: 500 }
 
     Row {
+        objectName: "pinCells"
         anchors.fill: parent
         spacing: (width - pin.length * 48) / Math.max(1, pin.length - 1)
         Repeater {
@@ -57,17 +58,15 @@ Item {
     MouseArea {
         anchors.fill: parent
         onClicked: hidden.forceActiveFocus()
+        // Only reads the clipboard: the code changes when the dialog is accepted.
         onPressAndHold: {
-            const offer = VerifyEmailCodeState.pasteText(clipboardProbe.text(), pin.length)
+            const offer = PinClipboard.offer(pin.length)
             if (offer !== "") { pasteDialog.offer = offer; pasteDialog.open() }
         }
     }
-    QtObject {
-        id: clipboardProbe
-        function text() { hidden.selectAll(); hidden.text = ""; hidden.paste(); const t = hidden.text; hidden.text = pin.code; return t }
-    }
     Dialog {
         id: pasteDialog
+        objectName: "pasteCodeDialog"
         property string offer
         title: "Paste Code"
         width: 360
@@ -80,8 +79,8 @@ Item {
             text: "Do you want to paste this code <b><font color='#81C784'>" + pasteDialog.offer.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</font></b> ?"
         }
         footer: DialogButtonBox {
-            Button { text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { text: "Paste"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+            Button { objectName: "pasteCodeCancel"; text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "pasteCodeAccept"; text: "Paste"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
         }
         onAccepted: pin.edited(offer)
     }

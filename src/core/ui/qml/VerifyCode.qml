@@ -22,9 +22,10 @@ Flickable {
         id: column
         width: sheet.width
         spacing: 16
-        Text { text: "فراموشی رمز عبور"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 18); anchors.horizontalCenter: parent.horizontalCenter }
-        Text { visible: sheet.hasError; text: "خطایی رخ داد! مجدد امتحان نمایید"; textFormat: Text.PlainText; color: StyleConstants.errorRed; anchors.horizontalCenter: parent.horizontalCenter }
+        Text { objectName: "sheetTitle"; text: "فراموشی رمز عبور"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.font("textSubtitle"); anchors.horizontalCenter: parent.horizontalCenter }
+        Text { objectName: "sheetError"; visible: sheet.hasError; text: "خطایی رخ داد! مجدد امتحان نمایید"; textFormat: Text.PlainText; color: Theme.error; font: StyleConstants.font("textCaption"); anchors.horizontalCenter: parent.horizontalCenter }
         PinInput {
+            objectName: "pinInput"
             anchors.horizontalCenter: parent.horizontalCenter
             length: state_.codeLength
             code: state_.code
@@ -39,7 +40,7 @@ Flickable {
                 text: "ارسال مجدد"
                 textFormat: Text.PlainText
                 color: state_.resendEnabled ? StyleConstants.orange : StyleConstants.disabled
-                font: StyleConstants.fontOf("IranSansBold", 14)
+                font: StyleConstants.font("textButtonPrimaryColorYekan")
                 MouseArea { anchors.fill: parent; enabled: state_.resendEnabled; onClicked: state_.resend() }
             }
         }
@@ -61,8 +62,8 @@ Flickable {
             opacity: 0
             NumberAnimation on opacity { to: 1; duration: 400 }
         }
-        Text { visible: state_.mismatch; text: "رمز عبور وارد شده یکسان نیست"; textFormat: Text.PlainText; color: StyleConstants.errorRed; anchors.horizontalCenter: parent.horizontalCenter }
-        Text { visible: state_.emptyPassword; text: "رمز عبور جدید را وارد نمایید"; textFormat: Text.PlainText; color: StyleConstants.errorRed; anchors.horizontalCenter: parent.horizontalCenter }
+        Text { objectName: "mismatchError"; visible: state_.mismatch; text: "رمز عبور وارد شده یکسان نیست"; textFormat: Text.PlainText; color: Theme.error; font: StyleConstants.font("textCaption"); anchors.horizontalCenter: parent.horizontalCenter }
+        Text { visible: state_.emptyPassword; text: "رمز عبور جدید را وارد نمایید"; textFormat: Text.PlainText; color: Theme.error; font: StyleConstants.font("textCaption"); anchors.horizontalCenter: parent.horizontalCenter }
         ActionIconButton {
             visible: state_.canConfirm
             anchors.horizontalCenter: parent.horizontalCenter

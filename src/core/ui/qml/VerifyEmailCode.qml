@@ -10,7 +10,7 @@ Column {
     spacing: 16
     Component.onCompleted: state_.submitted.connect(submitted)
 
-    Text { text: "کد تایید به ایمیل شما ارسال گردید"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 18); anchors.horizontalCenter: parent.horizontalCenter }
+    Text { text: "کد تایید به ایمیل شما ارسال گردید"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.font("textSubtitle"); anchors.horizontalCenter: parent.horizontalCenter }
     Text { text: "پس از دریافت کد اینجا وارد نمایید"; textFormat: Text.PlainText; color: StyleConstants.hint; font: StyleConstants.fontOf("IranSansThin", 14); anchors.horizontalCenter: parent.horizontalCenter }
     PinInput {
         anchors.horizontalCenter: parent.horizontalCenter

@@ -1,6 +1,7 @@
 #include "repositories/search/search_fetch.h"
 
 #include "json/fetch_error.h"
+#include "models/search_globals.h"
 #include "net/api_base_core.h"
 #include "repositories/query_encoding.h"
 
@@ -8,16 +9,16 @@
 
 namespace kivorel::search {
 
-namespace {
-SearchDefaults &defaultsSlot()
-{
-    static SearchDefaults d;
-    return d;
-}
-} // namespace
+// One home for the default years: the filter globals the dialogs reset to.
+SearchDefaults searchDefaults() { return {defaultYearsofmin.toStdString(), defaultYearsofmax.toStdString()}; }
 
-SearchDefaults searchDefaults() { return defaultsSlot(); }
-void setSearchDefaults(SearchDefaults defaults) { defaultsSlot() = std::move(defaults); }
+void setSearchDefaults(SearchDefaults defaults)
+{
+    if (defaults.yearsofmin)
+        defaultYearsofmin = QString::fromStdString(*defaults.yearsofmin);
+    if (defaults.yearsofmax)
+        defaultYearsofmax = QString::fromStdString(*defaults.yearsofmax);
+}
 
 bool needsFullSearch(const SearchQuery &q, const SearchDefaults &d)
 {

@@ -23,7 +23,8 @@ struct SearchQuery {
 };
 
 // The default year range of the filters (the home payload's "years_min" and
-// "years_max"); a search with exactly these years may take the fast path.
+// "years_max", kept in defaultYearsofmin/max); a search with exactly these years
+// may take the fast path. setSearchDefaults leaves an absent year as it was.
 struct SearchDefaults {
     Opt yearsofmin;
     Opt yearsofmax;

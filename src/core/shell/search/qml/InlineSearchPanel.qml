@@ -2,9 +2,11 @@ import QtQuick
 import Kivorel.Core
 
 // The instant results over the content area: dimmed backdrop, a panel of at most
-// three poster cards and the button to the full results page.
+// three poster cards and the button to the full results page. The layer is sized
+// to the content area; the panel stands at its top left corner.
 Item {
     id: panelLayer
+    objectName: "searchPanelLayer"
     property InlineSearch search
     readonly property bool shown: search && search.panelVisible
 
@@ -12,6 +14,7 @@ Item {
     enabled: shown
 
     Rectangle {
+        objectName: "searchBackdrop"
         anchors.fill: parent
         color: StyleConstants.alpha(StyleConstants.dark, 0.8)
         MouseArea { anchors.fill: parent; onClicked: panelLayer.search.dismiss() }
@@ -19,6 +22,7 @@ Item {
 
     Rectangle {
         id: panel
+        objectName: "searchPanel"
         x: 16; y: 16
         width: 600
         height: column.implicitHeight + 32

@@ -5,6 +5,7 @@ import Kivorel.Core
 // The search pill of the top bar; all behaviour is in InlineSearch.
 Rectangle {
     id: pill
+    objectName: "searchPill"
     property InlineSearch search
     readonly property bool isOpen: search && search.open
 
@@ -36,6 +37,7 @@ Rectangle {
         }
         TextField {
             id: field
+            objectName: "searchField"
             visible: pill.isOpen
             width: 220; height: 20
             anchors.verticalCenter: parent.verticalCenter
