@@ -281,9 +281,10 @@ TEST_F(ImageCacheTest, ALargerImageIsDecodedOnlyAsLargeAsItIsShown)
         {{100, 100}, {100, 150}}, // covers the view, which crops it
         {{600, 900}, {300, 450}}, // never enlarged
     };
+    int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.shown.width() << "x" << c.shown.height());
-        ImageCache cache({.folder = dir.path() + QStringLiteral("/%1").arg(c.shown.width())});
+        ImageCache cache({.folder = dir.path() + QStringLiteral("/%1").arg(n++)});
         EXPECT_EQ(load(cache, poster(8), c.shown).size(), c.decoded); // downloaded
         EXPECT_EQ(load(cache, poster(8), c.shown).size(), c.decoded); // from the disk
         EXPECT_EQ(cache.networkRequests(), 1);
@@ -325,10 +326,8 @@ TEST_F(ImageCacheTest, ServersThatSayNothingNeitherHoldNorBlockPosters)
     ScriptedServer server;
     server.answer("/good", encoded(gradient({300, 450}), "JPG"));
     ImageCache cache({.folder = dir.path()});
-    int failed = 0;
     for (int i = 0; i < 12; ++i)
-        cache.request(server.url(QStringLiteral("/silent/%1").arg(i)), nullptr,
-                      [&](const QImage &, const QString &e) { failed += !e.isEmpty(); });
+        cache.request(server.url(QStringLiteral("/silent/%1").arg(i)), nullptr, [](const QImage &, const QString &) {});
     test::spin(100ms);
     EXPECT_EQ(load(cache, server.url("/good")).size(), QSize(300, 450));
 

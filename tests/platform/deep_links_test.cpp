@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <future>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -307,8 +308,10 @@ TEST(DeepLinks, ALinkTooLongForTheCommandLineIsRefusedOverTheSocketNotCut)
     // One at the limit still goes through.
     const QString atLimit = "kivorel://payment?status=succesful&pad=";
     const QString full = atLimit + QString(DeepLinks::kMaxLinkBytes - atLimit.size(), 'x');
-    EXPECT_TRUE(DeepLinks::forwardToRunning(full, name, 3000));
+    // Sent from another thread: the listener answers on this one's event loop.
+    auto sent = std::async(std::launch::async, [&] { return DeepLinks::forwardToRunning(full, name, 3000); });
     EXPECT_TRUE(kivorel::test::waitUntil([&] { return !got.isEmpty(); }));
+    EXPECT_TRUE(sent.get());
     EXPECT_EQ(got, QStringList{full});
     links.unsubscribe(&shell);
     links.stopListening();
