@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include <fstream>
+#include <memory>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -39,6 +41,23 @@ ClipServer::ClipServer(const QString &folder) : d(std::make_unique<Impl>())
 {
     if (!d->server.set_mount_point("/", folder.toStdString()))
         return;
+    // /cut/N/FILE: FILE as a whole is announced, but every connection drops at byte N.
+    d->server.Get(R"(/cut/(\d+)/([\w.]+))", [root = folder.toStdString()](const httplib::Request &req,
+                                                                        httplib::Response &res) {
+        const size_t keep = std::stoul(req.matches[1].str());
+        std::ifstream in(root + "/" + req.matches[2].str(), std::ios::binary);
+        if (!in) {
+            res.status = 404;
+            return;
+        }
+        auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        res.set_content_provider(bytes->size(), "video/mp4",
+                                 [bytes, keep](size_t offset, size_t length, httplib::DataSink &sink) {
+                                     if (offset >= keep)
+                                         return false; // closes the connection
+                                     return sink.write(bytes->data() + offset, std::min(length, keep - offset));
+                                 });
+    });
     d->port = d->server.bind_to_any_port("127.0.0.1");
     if (d->port <= 0)
         return;
@@ -68,6 +87,11 @@ ClipServer::~ClipServer()
 bool ClipServer::running() const
 {
     return d->port > 0 && d->server.is_running();
+}
+
+QUrl ClipServer::cutUrl(const QString &file, qint64 keepBytes) const
+{
+    return url(QStringLiteral("cut/%1/%2").arg(keepBytes).arg(file));
 }
 
 QUrl ClipServer::url(const QString &file) const

@@ -18,6 +18,8 @@ public:
     ~ClipServer();
     bool running() const;
     QUrl url(const QString &file) const;
+    // The file announced whole, its every connection dropped after keepBytes.
+    QUrl cutUrl(const QString &file, qint64 keepBytes) const;
 
 private:
     struct Impl;

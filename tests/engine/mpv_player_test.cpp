@@ -2,6 +2,7 @@
 #include "engine/mpv_player.h"
 #include "test_support.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -116,10 +117,13 @@ TEST_F(MpvPlayerTest, EndReasonsThatCompleteAndThoseThatDoNot)
         bool seekPastTheEnd;
         int completions;
         bool error;
+        double cutAt = 0; // share of the file after which every connection drops
     };
     const Case cases[] = {
         {"an address that fails", "missing.mp4", false, 0, true},
         {"a seek past the end", "clip_480.mp4", true, 1, false},
+        // The engine reaches the end of what it got and calls it the end of the file.
+        {"a connection cut early", "clip_720.mp4", false, 0, true, 0.2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +131,8 @@ TEST_F(MpvPlayerTest, EndReasonsThatCompleteAndThoseThatDoNot)
         QSignalSpy completed(&player, &MpvPlayer::completed);
         QSignalSpy errors(&player, &MpvPlayer::errorOccurred);
         QSignalSpy buffered(&player, &MpvPlayer::bufferedChanged);
-        ASSERT_TRUE(player.open(clip(c.clip)));
+        const qint64 size = QFileInfo(kivorel::test::ensureClips() + "/" + c.clip).size();
+        ASSERT_TRUE(player.open(c.cutAt > 0 ? server->cutUrl(c.clip, qint64(size * c.cutAt)) : clip(c.clip)));
         if (c.seekPastTheEnd) {
             ASSERT_TRUE(waitUntil([&] { return buffered.count() > 0; }));
             player.seek(60000);

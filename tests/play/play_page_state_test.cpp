@@ -288,6 +288,20 @@ TEST_F(PlayPageTimeline, FirstBufferedReportSeeksOnceAndEndsTheLoading)
     }
 }
 
+TEST_F(PlayPageTimeline, AMediaThatFailsWhilePlayingShowsTheLoadingLayerAgain)
+{
+    QSignalSpy failed(&page.state, &PlayPageState::openingFailed);
+    QSignalSpy completed(&page.state, &PlayPageState::mediaCompleted);
+    open(QVariant());
+    page.player.reportBuffered(1000);
+    page.player.reportPosition(670, 6000);
+    ASSERT_FALSE(page.state.isLoading());
+    emit page.player.errorOccurred(QStringLiteral("the media ended before its end"));
+    EXPECT_TRUE(page.state.isLoading());
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(completed.count(), 0);
+}
+
 TEST_F(PlayPageTimeline, QualityChangeReopensAtThePositionWithoutANewFirstReport)
 {
     QSignalSpy firstReport(&page.state, &PlayPageState::firstReportDue);

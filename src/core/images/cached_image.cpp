@@ -2,7 +2,9 @@
 
 #include "images/image_cache.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QPainterPath>
 
 namespace kivorel {
@@ -15,7 +17,7 @@ void CachedImage::setSource(const QUrl &source)
         return;
     m_source = source;
     m_image = QImage();
-    const quint64 generation = ++m_generation;
+    ++m_generation;
     emit sourceChanged();
     if (source.isEmpty()) {
         setStatus(Null);
@@ -23,13 +25,34 @@ void CachedImage::setSource(const QUrl &source)
         return;
     }
     setStatus(Loading);
-    ImageCache::instance().request(source, this, [this, generation](const QImage &image, const QString &error) {
-        if (generation != m_generation)
-            return; // the source changed meanwhile
-        m_image = image;
-        setStatus(error.isEmpty() ? Ready : Error);
-        update();
-    });
+    // Made by QML, the item learns its size only once complete.
+    if (isComponentComplete())
+        load();
+}
+
+void CachedImage::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    if (m_status == Loading)
+        load();
+}
+
+void CachedImage::load()
+{
+    // Decoded no larger than the item shows it, on this screen.
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : qApp->devicePixelRatio();
+    const QSize shown = (size() * ratio).toSize();
+    const quint64 generation = m_generation;
+    ImageCache::instance().request(
+        m_source, this,
+        [this, generation](const QImage &image, const QString &error) {
+            if (generation != m_generation)
+                return; // the source changed meanwhile
+            m_image = image;
+            setStatus(error.isEmpty() ? Ready : Error);
+            update();
+        },
+        shown);
 }
 
 void CachedImage::setRadius(qreal r)

@@ -34,8 +34,12 @@ signals:
     void statusChanged();
     void radiusChanged();
 
+protected:
+    void componentComplete() override;
+
 private:
     void setStatus(Status s);
+    void load();
 
     QUrl m_source;
     QImage m_image;

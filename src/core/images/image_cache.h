@@ -43,6 +43,9 @@ public:
         QString folder;                 // files and index.sqlite
         qint64 maxBytes = 200ll << 20;  // bound on the files' total size
         qint64 defaultLifetimeSecs = 30ll * 24 * 3600;
+        int maxSide = 4096;             // larger pictures are refused, not decoded
+        int transferTimeoutMs = 30000;  // a download quiet this long fails
+        int stallMs = 3000;             // one quiet this long yields its connection to a waiting one
     };
 
     explicit ImageCache(Options options, QObject *parent = nullptr);
@@ -52,8 +55,9 @@ public:
     static ImageCache &instance();
 
     // Calls done on this object's thread once the image is there (or failed). When
-    // context dies first, done is not called.
-    void request(const QUrl &url, QObject *context, Done done);
+    // context dies first, done is not called. A larger image is scaled on decode
+    // to cover `shown` (device pixels); an empty size keeps its own.
+    void request(const QUrl &url, QObject *context, Done done, QSize shown = {});
 
     // Introspection for tests and benchmarks.
     int networkRequests() const { return m_networkRequests; }
@@ -66,6 +70,7 @@ private:
         QPointer<QObject> context;
         bool hasContext = false;
         Done done;
+        QSize shown;
     };
     struct Entry {
         QString file;
@@ -83,6 +88,7 @@ private:
     void remove(const QString &address, bool keepFile = false);
     void evict();
     void fetch(const QString &address);
+    QSize shownFor(const QString &address) const;
     void fetched(image_cache_detail::Fetched &&result);
     // cachedSize: the size of a cached file, or -1 for a file not in the cache.
     void decodeFile(const QString &address, const QString &path, qint64 cachedSize = -1);

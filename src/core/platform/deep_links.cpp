@@ -1,14 +1,52 @@
 #include "platform/deep_links.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QUrl>
 
+#include <optional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kivorel {
 
 namespace {
+
+// A folder only this user may enter: nobody else can put a socket in it.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+QString socketPath(const QString &serverName)
+{
+    return serverName.startsWith(QLatin1Char('/')) ? serverName : QDir::tempPath() + QLatin1Char('/') + serverName;
+}
+
+// What is at the socket's path: nothing, ours, or something of another user.
+enum class Holder { Nobody, Us, Other };
+Holder holderOf(const QString &serverName)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(socketPath(serverName)).constData(), &st) != 0)
+        return Holder::Nobody;
+    return S_ISSOCK(st.st_mode) && st.st_uid == ::getuid() ? Holder::Us : Holder::Other;
+}
+
+// The peer's user, as the kernel saw it connect.
+bool peerIsUs(const QLocalSocket &socket)
+{
+    ucred cred{};
+    socklen_t size = sizeof cred;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 &&
+           cred.uid == ::getuid();
+}
 
 // Control characters never travel inside a link.
 QString cleanLink(QString link)
@@ -28,7 +66,15 @@ DeepLinks &DeepLinks::instance()
 
 QString DeepLinks::defaultServerName()
 {
-    return QStringLiteral("kivorel-links-%1").arg(::getuid());
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+        return runtime + QStringLiteral("/kivorel-links");
+    // Without one, a folder of our own; one that someone else made or opened is not used.
+    const QString own = QDir::tempPath() + QStringLiteral("/kivorel-%1").arg(::getuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    if (isPrivateFolder(own))
+        return own + QStringLiteral("/links");
+    return {};
 }
 
 QString DeepLinks::linkFromArguments(const QStringList &arguments)
@@ -43,11 +89,16 @@ QString DeepLinks::linkFromArguments(const QStringList &arguments)
 
 bool DeepLinks::forwardToRunning(const QString &link, const QString &serverName, int timeoutMs)
 {
+    const QByteArray bytes = cleanLink(link).toUtf8();
+    if (serverName.isEmpty() || bytes.size() > kMaxLinkBytes || holderOf(serverName) != Holder::Us)
+        return false;
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    socket.write(cleanLink(link).toUtf8() + '\n');
+    if (!peerIsUs(socket))
+        return false; // a link may carry a payment: only our own copy gets it
+    socket.write(bytes + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     // The running copy answers once the link is queued.
@@ -59,7 +110,13 @@ bool DeepLinks::forwardToRunning(const QString &link, const QString &serverName,
 bool DeepLinks::listen(const QString &serverName)
 {
     stopListening();
-    {
+    if (serverName.isEmpty())
+        return false;
+    // Another user's socket is neither talked to nor removed.
+    const Holder holder = holderOf(serverName);
+    if (holder == Holder::Other)
+        return false;
+    if (holder == Holder::Us) {
         // A live copy answers; a stale socket file from a crash does not.
         QLocalSocket probe;
         probe.connectToServer(serverName);
@@ -93,13 +150,22 @@ void DeepLinks::onConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerIsUs(*socket)) {
+            socket->abort();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine()) {
                 if (socket->bytesAvailable() > kMaxLinkBytes)
                     socket->abort(); // never buffer without bound
                 return;
             }
-            const QString link = QString::fromUtf8(socket->readLine(kMaxLinkBytes + 1));
+            const QByteArray line = socket->readLine(kMaxLinkBytes + 2);
+            if (!line.endsWith('\n') || line.size() > kMaxLinkBytes + 1) {
+                socket->abort(); // refused whole: a cut link could still look like one
+                return;
+            }
+            const QString link = QString::fromUtf8(line);
             socket->write("ok\n");
             socket->flush();
             socket->disconnectFromServer();

@@ -13,8 +13,9 @@ namespace kivorel {
 
 // The stream of incoming deep links. The desktop starts the program with the
 // link as an argument; a copy that finds another one running hands the link
-// over a local socket only the same user can reach, and exits. Links that
-// arrive before anyone listens wait for the first subscriber.
+// over a local socket in a folder only the same user can enter, and exits. Both
+// ends check that the other is the same user. Links that arrive before anyone
+// listens wait for the first subscriber.
 class DeepLinks : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +24,8 @@ public:
     static DeepLinks &instance();
 
     static QString scheme() { return QStringLiteral("kivorel"); }
+    // A socket in the user's runtime folder, or in a private folder of our own;
+    // empty when neither can be had.
     static QString defaultServerName();
     // The first argument that is a link of our scheme, or empty.
     static QString linkFromArguments(const QStringList &arguments);

@@ -206,6 +206,7 @@ bool MpvPlayer::open(const QUrl &url)
         return false;
 
     m_completed = false;
+    m_seekTarget = 0;
     m_bufferReported = false;
     m_loaded = false;
     emit completedChanged(false);
@@ -256,10 +257,18 @@ void MpvPlayer::pause()
     setPlaying(false);
 }
 
+bool MpvPlayer::reachedTheEnd() const
+{
+    // Position reports come a few times a second; a seek to the end may not report one.
+    constexpr qint64 kSlackMs = 1500;
+    return m_duration > 0 && std::max(m_position, m_seekTarget) >= m_duration - kSlackMs;
+}
+
 void MpvPlayer::seek(qint64 positionMs)
 {
     if (!m_core || m_disposed)
         return;
+    m_seekTarget = std::max<qint64>(0, positionMs);
     const double seconds = double(std::max<qint64>(0, positionMs)) / 1000.0;
     const QByteArray target = QByteArray::number(seconds, 'f', 3);
     const char *cmd[] = {"seek", target.constData(), "absolute", nullptr};
@@ -351,9 +360,16 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         setPlaying(false);
         setBuffering(false);
         if (end->reason == MPV_END_FILE_REASON_EOF && !m_completed) {
-            m_completed = true;
-            emit completedChanged(true);
-            emit completed();
+            // A dropped connection also ends the file, early: only an end near the
+            // duration counts as watched.
+            if (reachedTheEnd()) {
+                m_completed = true;
+                emit completedChanged(true);
+                emit completed();
+            } else {
+                qWarning().noquote() << "[mpv] media ended early at" << m_position << "of" << m_duration << "ms";
+                emit errorOccurred(QStringLiteral("the media ended before its end"));
+            }
         } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
             const QString message = QString::fromUtf8(mpv_error_string(end->error));
             qWarning().noquote() << "[mpv] media failed:" << message;

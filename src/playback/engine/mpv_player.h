@@ -99,6 +99,7 @@ private:
     void handleEvent(const mpv_event &event);
     void loadNow(const QString &address);
     void setPosition(qint64 ms);
+    bool reachedTheEnd() const;
     void setDuration(qint64 ms);
     void setBuffered(qint64 ms, bool force);
     void setPlaying(bool playing);
@@ -127,6 +128,7 @@ private:
     double m_volume = 100.0;
     double m_speed = 1.0;
     bool m_completed = false;
+    qint64 m_seekTarget = 0; // the last seek of this media
 };
 
 } // namespace kivorel

@@ -265,6 +265,7 @@ bool PlayPageState::openCurrent()
         m_preferredType = chosenType;
 
     m_completedConnection = connect(m_player, &MediaPlayer::completed, this, &PlayPageState::mediaCompleted);
+    m_errorConnection = connect(m_player, &MediaPlayer::errorOccurred, this, &PlayPageState::onPlayerError);
     m_bufferedConnection = connect(m_player, &MediaPlayer::bufferedChanged, this, &PlayPageState::onFirstBuffered);
     return true;
 }
@@ -374,6 +375,18 @@ void PlayPageState::disconnectOpening()
 {
     QObject::disconnect(m_bufferedConnection);
     QObject::disconnect(m_completedConnection);
+    QObject::disconnect(m_errorConnection);
+}
+
+void PlayPageState::onPlayerError(const QString &message)
+{
+    // A media that failed or was cut off: the loading layer, with its way back,
+    // instead of a still picture that looks paused.
+    log(QStringLiteral("Error playing media: ") + message);
+    QObject::disconnect(m_bufferedConnection);
+    m_isLoading = true;
+    emit openingFailed(message);
+    emit changed();
 }
 
 void PlayPageState::updateDisplayKeeper()

@@ -141,6 +141,7 @@ private:
     bool openCurrent();
     void onFirstBuffered();
     void disconnectOpening();
+    void onPlayerError(const QString &message);
     void updateDisplayKeeper();
     void log(const QString &text) const;
 
@@ -174,6 +175,7 @@ private:
     QUrl m_currentUrl;
     QMetaObject::Connection m_bufferedConnection;
     QMetaObject::Connection m_completedConnection;
+    QMetaObject::Connection m_errorConnection;
     QMetaObject::Connection m_playingConnection;
 };
 
