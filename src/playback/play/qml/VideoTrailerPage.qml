@@ -32,7 +32,7 @@ FocusScope {
             return
         closing = true
         if (page.StackView.view)
-            Navigator.pop()
+            Pages.pop()
         else
             page.closeRequested()
     }
