@@ -51,7 +51,7 @@ QSet<QString> routesOpenedInShellSources()
         QRegularExpression(QStringLiteral(R"re(footButton\("([^"]+)")re")),
         QRegularExpression(QStringLiteral(R"re(route: "([^"]+)")re")),
         QRegularExpression(QStringLiteral(R"re(pageUrl\("([^"]+)")re")),
-        QRegularExpression(QStringLiteral(R"re(ScreenSpec::route\(QStringLiteral\("([^"]+)")re")),
+        QRegularExpression(QStringLiteral(R"re(\broute\(QStringLiteral\("([^"]+)")re")),
     };
     QSet<QString> names;
     QDirIterator it(QStringLiteral(KIVOREL_SOURCE_DIR "/src"), {QStringLiteral("*.qml"), QStringLiteral("*.cpp")},
