@@ -4,12 +4,12 @@
 #include "app/velmorin_app.h"
 #include "bootstrap/installation_settings.h"
 #include "downloads/download_manager.h"
-#include "catalogue_module.h"
 #include "log/app_logger.h"
 #include "platform/deep_links.h"
 #include "net/api_base_core.h"
 #include "platform/window_manager.h"
 #include "routes/navigator.h"
+#include "shell_module.h"
 #include "storage/session_vault.h"
 #include "store/database_helper.h"
 #include "util/spawn.h"
@@ -31,6 +31,7 @@ Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 
 using namespace kivorel;
 
@@ -169,7 +170,7 @@ int main(int argc, char *argv[])
     // A forced logout rebuilds the view tree from "/".
     ApiBaseCore::setRestartHandler([] { VelmorinApp::restart(); });
 
-    catalogue::install();
+    shell::install();
     auto engine = std::make_unique<QQmlApplicationEngine>();
     spawn(startUp(engine.get()), QStringLiteral("start-up"));
 

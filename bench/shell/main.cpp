@@ -16,6 +16,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 
 using namespace kivorel;
 
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1366, 768);
-    view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Core/shell/qml/ScreenStackView.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/ScreenStackView.qml")));
     if (view.status() != QQuickView::Ready) {
         std::fprintf(stderr, "the stack view could not be loaded\n");
         return 1;

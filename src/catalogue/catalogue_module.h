@@ -2,8 +2,7 @@
 
 namespace kivorel::catalogue {
 
-// Hands the catalogue's services to the shell (the inline search backend). Call once
-// after the application object exists.
+// Registers the catalogue's pages in the page registry (the shell calls it once).
 void install();
 
 } // namespace kivorel::catalogue

@@ -1,1 +1,28 @@
-// The playback library grows here; this file keeps the library non-empty.
+#include "playback_module.h"
+
+#include "pages/page_registry.h"
+
+namespace kivorel::playback {
+
+void install()
+{
+    using K = pages::ArgKind;
+    auto &r = pages::PageRegistry::instance();
+    r.add({.route = QStringLiteral("/trailer"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Playback/play/qml/VideoTrailerPage.qml")),
+           .takesMap = true,
+           .args = {{"data", K::Text}, {"movieName", K::Text}}});
+    r.add({.route = QStringLiteral("/player"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Playback/play/qml/PlayPageKit.qml")),
+           .takesMap = true,
+           .args = {{"data", K::List},
+                    {"movieName", K::Text},
+                    {"startIndex", K::Whole, true},
+                    {"startFrom", K::Text, true},
+                    {"postID", K::Text},
+                    {"seasonIndex", K::Text, true},
+                    {"fromPage", K::Text, true},
+                    {"allData", K::Detail}}});
+}
+
+} // namespace kivorel::playback

@@ -1,11 +1,11 @@
 // The categories menu without a window: the payload it reads, the slug dispatch
 // with its presets in the global search filters, the genres and the open flag.
-#include "../net/net_fixture.h"
+#include "net_fixture.h"
 
 #include "models/search_globals.h"
 #include "repositories/splash/app_init_provider.h"
-#include "shell/categories/categories_menu.h"
-#include "shell/landing_controller.h"
+#include "categories/categories_menu.h"
+#include "landing/landing_controller.h"
 #include "state/screens.h"
 
 #include <gtest/gtest.h>

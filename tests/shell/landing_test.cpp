@@ -1,12 +1,12 @@
 // The shell's logic without a window: deep links, back button, signed-out
 // clicks, the user box's session, minimise and the close confirmation.
-#include "../net/net_fixture.h"
+#include "net_fixture.h"
 
 #include "downloads/download_manager.h"
 #include "platform/deep_links.h"
 #include "repositories/splash/app_init_provider.h"
 #include "store/database_helper.h"
-#include "shell/landing_controller.h"
+#include "landing/landing_controller.h"
 #include "state/clear_everything.h"
 #include "ui/snack_mixin.h"
 #include "util/scheduler.h"
@@ -73,15 +73,15 @@ TEST_F(Shell, StartsWithExactlyTheHomeScreenAndShowsBackOnlyAboveIt)
     LandingController shell;
     EXPECT_EQ(routes(), QStringList{"/home"});
     EXPECT_FALSE(shell.backVisible());
-    shell.push("qrc:/Kivorel/Catalogue/casts/qml/CastsPage.qml", "/casts");
+    shell.open("/casts");
     EXPECT_TRUE(shell.backVisible());
-    shell.push("qrc:/Kivorel/Catalogue/archive/qml/ArchivePage.qml", "ArchivePage");
+    shell.open("ArchivePage");
     EXPECT_EQ(routes(), (QStringList{"/home", "/casts", "ArchivePage"}));
     shell.back();
     EXPECT_TRUE(shell.backVisible());
     shell.back();
     EXPECT_FALSE(shell.backVisible());
-    shell.push("qrc:/a.qml", "a");
+    shell.open("a");
     shell.goHome();
     EXPECT_EQ(routes(), QStringList{"/home"});
 }
@@ -94,12 +94,12 @@ TEST_F(Shell, ClicksThatNeedASessionOpenSignInWhenSignedOut)
         QString signedInRoute;
     };
     const std::vector<Click> clicks = {
-        {"notifications", [](LandingController &s) { s.pushSignedIn("qrc:/n.qml", "/notifications"); }, "/notifications"},
-        {"buy plan", [](LandingController &s) { s.pushSignedIn("qrc:/b.qml", "/buy-plan"); }, "/buy-plan"},
-        {"seen", [](LandingController &s) { s.pushSignedIn("qrc:/s.qml", "SeenPage", {}, true); }, "SeenPage"},
+        {"notifications", [](LandingController &s) { s.open("/notifications"); }, "/notifications"},
+        {"buy plan", [](LandingController &s) { s.open("/buy-plan"); }, "/buy-plan"},
+        {"seen", [](LandingController &s) { s.open("SeenPage"); }, "SeenPage"},
         {"user box", [](LandingController &s) { s.userBoxClicked(); }, "DashboardPage"},
-        {"profile", [](LandingController &s) { s.footButton("qrc:/p.qml", "/edit-userprofile"); }, "/edit-userprofile"},
-        {"easy login", [](LandingController &s) { s.footButton("qrc:/e.qml", "EasyLoginPage", true); }, "EasyLoginPage"},
+        {"profile", [](LandingController &s) { s.footButton("/edit-userprofile"); }, "/edit-userprofile"},
+        {"easy login", [](LandingController &s) { s.footButton("EasyLoginPage"); }, "EasyLoginPage"},
     };
     LandingController shell;
     for (const Click &c : clicks) {
@@ -176,7 +176,7 @@ TEST_F(Shell, DeepLinkTable)
         if (c.signedIn)
             signIn("tok-links");
         shell.goHome();
-        shell.push("qrc:/Kivorel/Catalogue/casts/qml/CastsPage.qml", "/casts");
+        shell.open("/casts");
         m_clock.advance(std::chrono::seconds(60));
         BusyOverlay::instance().dismiss();
         m_window.calls.clear();

@@ -1,5 +1,5 @@
 // The screen stack: its operations, and which screen views live and die.
-#include "shell/screen_stack_model.h"
+#include "landing/screen_stack_model.h"
 #include "state/screens.h"
 #include "test_support.h"
 
@@ -14,6 +14,7 @@
 #include <set>
 
 Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 
 using namespace kivorel;
 
@@ -104,7 +105,7 @@ protected:
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         m_engine.rootContext()->setContextProperty(QStringLiteral("probe"), &m_probe);
         QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nimport Kivorel.Core\nScreenStackView { width: 400; height: 300 }", {});
+        component.setData("import QtQuick\nimport Kivorel.Shell\nScreenStackView { width: 400; height: 300 }", {});
         m_view.reset(qobject_cast<QQuickItem *>(component.beginCreate(m_engine.rootContext())));
         ASSERT_TRUE(m_view) << component.errorString().toStdString();
         auto *model = qvariant_cast<ScreenStackModel *>(m_view->property("model"));

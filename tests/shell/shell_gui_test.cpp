@@ -1,10 +1,10 @@
 // The landing shell in a real window under Xvfb: driven by the mouse, then
 // its layout checked on a screenshot.
-#include "../net/net_fixture.h"
+#include "net_fixture.h"
 
 #include "platform/window_manager.h"
 #include "repositories/user/user_detail_provider.h"
-#include "shell/landing_controller.h"
+#include "landing/landing_controller.h"
 #include "state/screens.h"
 #include "style/style_constants.h"
 
@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;
@@ -57,7 +59,7 @@ TEST_F(ShellWindowTest, SideBarOpensScreensPushAndPopAndTheLayoutIsRightToLeft)
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(1366, 768);
     WindowManager::instance().setWindow(m_view.get());
-    m_view->setSource(QUrl(QStringLiteral("qrc:/Kivorel/Core/shell/qml/LandingPage.qml")));
+    m_view->setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
     ASSERT_EQ(m_view->status(), QQuickView::Ready);
     m_view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));

@@ -1,6 +1,6 @@
 // The sign-in answer, the password-recovery answer and the user summary, read
 // strictly; the summary's provider and what ClearEverything does to it.
-#include "../net/net_fixture.h"
+#include "net_fixture.h"
 
 #include "json/fetch_error.h"
 #include "models/kivorel_user_model.h"

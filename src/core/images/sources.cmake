@@ -1,4 +1,3 @@
 target_sources(kivorel_core PRIVATE images/image_cache.h images/image_cache.cpp images/cached_image.h images/cached_image.cpp
   images/pixel_pool.h images/pixel_pool.cpp
   images/blurred_copy.h images/blurred_copy.cpp)
-target_link_libraries(kivorel_core PUBLIC Qt6::Sql Qt6::Concurrent Qt6::Network)

@@ -1,12 +1,14 @@
 #include "state/screens.h"
 
+#include "pages/page_registry.h"
+
 #include <QFile>
 
 namespace kivorel {
 
 QUrl ScreenSpec::plainRoutePageUrl()
 {
-    return QUrl(QStringLiteral("qrc:/Kivorel/Core/qml/PlainRoutePage.qml"));
+    return pages::PageRegistry::plainPage();
 }
 
 ScreenSpec ScreenSpec::page(const QString &qrcUrl, const QString &routeName, const QVariantMap &arguments)
@@ -18,9 +20,17 @@ ScreenSpec ScreenSpec::page(const QString &qrcUrl, const QString &routeName, con
     return {plainRoutePageUrl(), {{QStringLiteral("routeName"), routeName}}};
 }
 
+ScreenSpec ScreenSpec::route(const QString &routeName, const QVariantMap &arguments)
+{
+    const auto &registry = pages::PageRegistry::instance();
+    if (registry.built(routeName))
+        return {registry.find(routeName)->page, arguments};
+    return {plainRoutePageUrl(), {{QStringLiteral("routeName"), routeName}}};
+}
+
 ScreenSpec ScreenSpec::home()
 {
-    return page(QStringLiteral("qrc:/Kivorel/Catalogue/home/qml/HomePage.qml"), QStringLiteral("/home"));
+    return route(QStringLiteral("/home"));
 }
 
 quint64 ScreensNotifier::addScreen(const ScreenSpec &spec, bool clear)

@@ -26,6 +26,8 @@ struct ScreenSpec {
 
     // The page at qrcUrl when it is built in, else the plain route page named routeName.
     static ScreenSpec page(const QString &qrcUrl, const QString &routeName, const QVariantMap &arguments = {});
+    // The page the registry holds for routeName when it is built in, else its plain route page.
+    static ScreenSpec route(const QString &routeName, const QVariantMap &arguments = {});
     // The catalogue's home page, or its plain route page until it exists.
     static ScreenSpec home();
     static QUrl plainRoutePageUrl();

@@ -3,4 +3,3 @@ target_sources(kivorel_core PRIVATE
   storage/preferences_file.h storage/session_vault.h storage/session_vault.cpp
   storage/jwt_local_storage.h storage/jwt_local_storage.cpp
   storage/jwt_token_helper.h storage/jwt_token_helper.cpp)
-target_link_libraries(kivorel_core PUBLIC Qt6Keychain::Qt6Keychain nlohmann_json::nlohmann_json)

@@ -1,5 +1,4 @@
 target_sources(kivorel_core PRIVATE ui/busy_overlay.h ui/busy_overlay.cpp ui/snack_mixin.h ui/snack_mixin.cpp)
-target_link_libraries(kivorel_core PUBLIC Qt6::QuickControls2)
 qt_target_qml_sources(kivorel_core QML_FILES
   qml/BusyOverlayView.qml qml/SnackHost.qml qml/StyledText.qml qml/EvaIcon.qml
   qml/LoadingPlaceholder.qml qml/EmptyPlaceholder.qml qml/LoginPlaceholder.qml

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/shell_downloads.h"
+#include "state/shell_downloads.h"
 #include "store/download_task_model.h"
 
 #include <QString>

@@ -3,4 +3,3 @@ target_sources(kivorel_playback PRIVATE
   engine/mpv_player.h engine/mpv_player.cpp
   engine/mpv_video_item.h engine/mpv_video_item.cpp)
 find_package(Qt6 REQUIRED COMPONENTS OpenGL)
-target_link_libraries(kivorel_playback PUBLIC Qt6::Quick Qt6::OpenGL)

@@ -4,7 +4,6 @@ target_sources(kivorel_playback PRIVATE
   play/display_keeper.h play/display_keeper.cpp
   play/play_page_state.h play/play_page_state.cpp
   play/trailer_page_state.h play/trailer_page_state.cpp)
-target_link_libraries(kivorel_playback PUBLIC Qt6::DBus)
 qt_target_qml_sources(kivorel_playback QML_FILES
   play/qml/PlayPageKit.qml
   play/qml/VideoTrailerPage.qml

@@ -5,4 +5,3 @@ target_sources(kivorel_playback PRIVATE
   store/completion.h
   store/task_store.h store/task_store.cpp
   store/database_helper.h store/database_helper.cpp)
-target_link_libraries(kivorel_playback PUBLIC ZLIB::ZLIB)

@@ -57,7 +57,7 @@ FocusScope {
             // Closed as it was opened: through the route stack, so Navigator knows.
             onCloseRequested: {
                 if (page.StackView.view)
-                    Navigator.pop()
+                    Pages.pop()
                 else
                     page.closeRequested()
             }

@@ -1,1 +1,0 @@
-target_sources(kivorel_catalogue PRIVATE search/inline_search_source.h search/inline_search_source.cpp)

@@ -1,0 +1,79 @@
+#include "routes/navigator.h"
+
+#include "log/app_logger.h"
+#include "routes/route_table.h"
+
+#include <QJSValue>
+
+namespace kivorel {
+
+Navigator &Navigator::instance()
+{
+    static Navigator *navigator = [] {
+        auto *n = new Navigator; // lives for the run, across view-tree restarts
+        // Pages close their route through the page registry's face, which the shell answers.
+        pages::Navigation::instance().pop = [n] { n->pop(); };
+        return n;
+    }();
+    return *navigator;
+}
+
+Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+bool Navigator::pageExists(const QUrl &page)
+{
+    return pages::PageRegistry::fileExists(page);
+}
+
+bool Navigator::go(const QString &name, const QVariant &rawArguments, bool replace)
+{
+    QVariant arguments = rawArguments;
+    if (arguments.metaType() == QMetaType::fromType<QJSValue>())
+        arguments = arguments.value<QJSValue>().toVariant();
+    RouteSpec spec;
+    try {
+        spec = generateRoute(name, arguments);
+    } catch (const std::exception &e) {
+        AppLogger::instance().logError(QStringLiteral("Navigation to %1 failed: %2").arg(name, QString::fromUtf8(e.what())),
+                                       QString());
+        qWarning("Navigation failed: %s", e.what());
+        return false;
+    }
+    QUrl page = spec.page;
+    QVariantMap properties = spec.properties;
+    if (!pageExists(page)) {
+        page = routes::kPlainPage;
+        properties = {{QStringLiteral("routeName"), name}};
+    }
+    if (replace && !m_routes.isEmpty())
+        m_routes.removeLast();
+    m_routes.append(name);
+    emit pushRequested(page, properties, replace);
+    emit routesChanged();
+    return true;
+}
+
+bool Navigator::pushNamed(const QString &name, const QVariant &arguments) { return go(name, arguments, false); }
+
+bool Navigator::replaceNamed(const QString &name, const QVariant &arguments) { return go(name, arguments, true); }
+
+void Navigator::pop()
+{
+    if (m_routes.size() <= 1)
+        return;
+    m_routes.removeLast();
+    emit popRequested();
+    emit routesChanged();
+}
+
+void Navigator::resetStack()
+{
+    m_routes.clear();
+    emit routesChanged();
+}
+
+} // namespace kivorel

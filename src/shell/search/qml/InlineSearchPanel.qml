@@ -1,0 +1,105 @@
+import QtQuick
+import Kivorel.Core
+import Kivorel.Shell
+import Kivorel.Catalogue
+
+// The instant results over the content area: dimmed backdrop, a panel of at most
+// three poster cards and the button to the full results page. The layer is sized
+// to the content area; the panel stands at its top left corner.
+Item {
+    id: panelLayer
+    objectName: "searchPanelLayer"
+    property InlineSearch search
+    readonly property bool shown: search && search.panelVisible
+
+    visible: shown
+    enabled: shown
+
+    Rectangle {
+        objectName: "searchBackdrop"
+        anchors.fill: parent
+        color: StyleConstants.alpha(StyleConstants.dark, 0.8)
+        MouseArea { anchors.fill: parent; onClicked: panelLayer.search.dismiss() }
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "searchPanel"
+        x: 16; y: 16
+        width: 600
+        height: column.implicitHeight + 32
+        color: StyleConstants.panelLight
+        radius: 16
+        LayoutMirroring.enabled: true
+        LayoutMirroring.childrenInherit: true
+        MouseArea { anchors.fill: parent } // swallows clicks no control takes
+
+        Column {
+            id: column
+            x: 16; y: 16
+            width: parent.width - 32
+            spacing: 24
+
+            Row {
+                width: parent.width
+                layoutDirection: Qt.RightToLeft
+                Text {
+                    width: parent.width - more.width - 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "نتایج جستجوی شما:"
+                    textFormat: Text.PlainText
+                    // Mirrored with the page: the reading (right) edge.
+                    horizontalAlignment: Text.AlignLeft
+                    color: "white"
+                    font: StyleConstants.fontOf("IranSansThin", 14)
+                }
+                Item { width: 8; height: 1 }
+                Rectangle {
+                    id: more
+                    width: moreText.implicitWidth + 16; height: moreText.implicitHeight + 16
+                    radius: 16 / 1.5
+                    color: StyleConstants.dark
+                    Text {
+                        id: moreText
+                        anchors.centerIn: parent
+                        text: "نمایش نتایج بیشتر ..."
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font: StyleConstants.fontOf("IranSansThin", 14)
+                    }
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: panelLayer.search.showMore() }
+                }
+            }
+
+            Item {
+                width: parent.width
+                height: panelLayer.search && panelLayer.search.searching ? loading.implicitHeight : cards.implicitHeight
+                LoadingPlaceholder {
+                    id: loading
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: panelLayer.search && panelLayer.search.searching
+                }
+                Row {
+                    id: cards
+                    visible: !loading.visible
+                    x: 8
+                    width: parent.width - 16
+                    spacing: 4
+                    layoutDirection: Qt.RightToLeft
+                    Repeater {
+                        model: panelLayer.search ? panelLayer.search.cards : []
+                        delegate: Loader {
+                            required property var modelData
+                            width: (cards.width - 8) / 3
+                            sourceComponent: modelData.film ? filmCard : statusCard
+                            onLoaded: item.item = modelData
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component { id: filmCard; MiniItemsWidget {} }
+    Component { id: statusCard; StatusMiniItemsWidget {} }
+}

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls
+import Kivorel.Core
+import Kivorel.Shell
+
+// The search pill of the top bar; all behaviour is in InlineSearch.
+Rectangle {
+    id: pill
+    objectName: "searchPill"
+    property InlineSearch search
+    readonly property bool isOpen: search && search.open
+
+    color: StyleConstants.panel
+    radius: 16
+    implicitHeight: row.implicitHeight + 32
+    implicitWidth: row.implicitWidth + 32
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: !pill.isOpen
+        cursorShape: Qt.PointingHandCursor
+        onClicked: pill.search.openSearch()
+    }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 0
+        layoutDirection: Qt.RightToLeft
+
+        EvaIcon {
+            visible: pill.isOpen
+            name: "close-outline"; size: 15
+            anchors.verticalCenter: parent.verticalCenter
+            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pill.search.close() }
+        }
+        TextField {
+            id: field
+            objectName: "searchField"
+            visible: pill.isOpen
+            width: 220; height: 20
+            anchors.verticalCenter: parent.verticalCenter
+            // Mirrored with the page: the reading (right) edge.
+            horizontalAlignment: TextInput.AlignLeft
+            leftPadding: 16; rightPadding: 16; topPadding: 0; bottomPadding: 0
+            color: "white"
+            font: StyleConstants.fontOf("IranSansMedium", 16)
+            placeholderText: "جستجو اسم فیلم .."
+            placeholderTextColor: StyleConstants.hint
+            background: null
+            inputMethodHints: Qt.ImhNoPredictiveText
+            text: pill.search ? pill.search.text : ""
+            onTextEdited: pill.search.text = text
+        }
+        Item {
+            visible: pill.search && pill.search.imdbChip
+            width: chip.width + 16; height: chip.height
+            anchors.verticalCenter: parent.verticalCenter
+            Rectangle {
+                id: chip
+                anchors.centerIn: parent
+                width: chipText.implicitWidth + 16; height: chipText.implicitHeight + 8
+                radius: 8
+                color: StyleConstants.alpha(StyleConstants.orange, 0.2)
+                Text {
+                    id: chipText
+                    anchors.centerIn: parent
+                    text: "IMDB"
+                    textFormat: Text.PlainText
+                    color: StyleConstants.orange
+                    font: StyleConstants.fontOf("IranSansBold", 14)
+                }
+            }
+        }
+        Item {
+            visible: pill.search && pill.search.searching
+            width: 30; height: 14
+            anchors.verticalCenter: parent.verticalCenter
+            BusyIndicator {
+                anchors.centerIn: parent
+                width: 14; height: 14
+                running: parent.visible
+                palette.dark: StyleConstants.orange
+            }
+        }
+        EvaIcon {
+            visible: pill.isOpen
+            name: "options-2-outline"; size: 16; color: StyleConstants.orange
+            anchors.verticalCenter: parent.verticalCenter
+            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pill.search.showFilters() }
+        }
+        HoverEffect {
+            visible: !pill.isOpen
+            anchors.verticalCenter: parent.verticalCenter
+            EvaIcon { name: "search-outline"; size: 20 }
+        }
+    }
+}

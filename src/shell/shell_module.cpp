@@ -1,0 +1,79 @@
+#include "shell_module.h"
+
+#include "cards/poster_item.h"
+#include "catalogue_module.h"
+#include "landing/shell_flags.h"
+#include "pages/page_registry.h"
+#include "playback_module.h"
+#include "routes/route_table.h"
+#include "search/inline_search.h"
+#include "search/inline_search_source.h"
+#include "state/screens.h"
+#include "storage/jwt_token_helper.h"
+
+namespace kivorel::shell {
+
+namespace {
+
+// Pages only the landing shell's screen stack opens, each shown by the plain route
+// page until its library registers it.
+void registerScreens()
+{
+    using pages::ArgKind;
+    using pages::PageEntry;
+    auto &r = pages::PageRegistry::instance();
+    const auto screen = [&r](const char *name, bool needsSession = false, std::vector<pages::PageArg> args = {}) {
+        r.add(PageEntry{.route = QLatin1String(name), .args = std::move(args), .needsSession = needsSession,
+                        .screenOnly = true});
+    };
+    screen("ArchivePage");
+    screen("SeenPage", true, {{"isLoggedIn", ArgKind::Truth}});
+    screen("WishlistPage", true, {{"isLoggedIn", ArgKind::Truth}});
+    screen("WatchlistPage", false, {{"isPublic", ArgKind::Truth, false, false}});
+    screen("EasyLoginPage", true, {{"isLoggedIn", ArgKind::Truth}});
+    screen("DownloadStatusWidget");
+    screen("SignInUpPage");
+    screen("DashboardPage");
+    screen("PlaySettings");
+}
+
+} // namespace
+
+void registerPages()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    routes::registerTable();
+    registerScreens();
+    playback::install();
+    catalogue::install();
+}
+
+void install()
+{
+    registerPages();
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+
+    static catalogue::InlineSearchSource source;
+    InlineSearchBackend::install(&source);
+
+    // A poster card opens the title page on the shell's screen stack.
+    auto &cards = catalogue::CatalogueNavigator::instance();
+    cards.setSearchOpen = [](bool open) {
+        state::ProviderContainer::instance().read(showSearchWidgetProvider)->set(open);
+    };
+    cards.signedIn = [] { return JwtTokenHelper().existJwtToken(); };
+    QObject::connect(&cards, &catalogue::CatalogueNavigator::openDetails, [](const QString &postID, bool signedIn) {
+        state::ProviderContainer::instance().read(screensProvider)->addScreen(
+            ScreenSpec::route(QStringLiteral("/detail"),
+                              {{QStringLiteral("postID"), postID}, {QStringLiteral("isLoggedIn"), signedIn}}),
+            false);
+    });
+}
+
+} // namespace kivorel::shell

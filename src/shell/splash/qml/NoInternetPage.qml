@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import Qt.labs.lottieqt
+import Kivorel.Core
+import Kivorel.Shell
+
+// Shown when the service address could not be discovered; retry starts over from "/".
+Rectangle {
+    color: StyleConstants.dark
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 32
+
+        LottieAnimation {
+            anchors.horizontalCenter: parent.horizontalCenter
+            height: 200
+            width: 200
+            source: "qrc:/assets/anims/internet.json"
+            frameRate: 60
+            loops: LottieAnimation.Infinite
+            autoPlay: true
+            quality: LottieAnimation.MediumQuality
+        }
+        StyledText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            textStyle: "textYekanNormalLight"
+            text: "اتصال اینترنت خود را بررسی نمایید"
+        }
+        Button {
+            objectName: "retryButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            background: Rectangle { color: StyleConstants.orange; radius: 4 }
+            contentItem: StyledText { textStyle: "textButtonLight"; text: "تلاش مجدد" }
+            onClicked: Navigator.replaceNamed("/")
+        }
+    }
+}

@@ -1,0 +1,127 @@
+// The page registry against every route the application opens: the route table's
+// names, the shell's bars and buttons, the categories menu and the poster cards.
+#include "categories/categories_menu.h"
+#include "pages/page_registry.h"
+#include "routes/route_table.h"
+#include "shell_module.h"
+#include "state/screens.h"
+#include "test_support.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace kivorel;
+
+namespace {
+
+// Every route something can open. Pages still shown by the plain route page are
+// marked; a page issue that builds one flips its mark here.
+struct Route {
+    const char *name;
+    bool plain;
+};
+const Route kRoutes[] = {
+    {"/", false}, {"/landing", false}, {"/noInternet", false}, {"/player", false}, {"/trailer", false},
+    {"/forgot", true}, {"/userprofile", true}, {"/edit-userprofile", true}, {"/edit-password", true},
+    {"/home", true}, {"/detail", true}, {"/comments", true}, {"/query", true}, {"/seasons", true},
+    {"/episodes", true}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", true},
+    {"/public-watchlist", true}, {"/tickets", true}, {"/bests", true}, {"/request-movies", true},
+    {"/casts", true}, {"/notifications", true}, {"/chat", true}, {"/genre-details", true},
+    {"/edit-public-watchlist", true},
+    {"ArchivePage", true}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", true},
+    {"EasyLoginPage", true}, {"DownloadStatusWidget", true}, {"SignInUpPage", true}, {"DashboardPage", true},
+    {"PlaySettings", true},
+};
+
+bool listed(const QString &name)
+{
+    for (const Route &r : kRoutes)
+        if (name == QLatin1String(r.name))
+            return true;
+    return false;
+}
+
+// Route names the shell's QML and C++ open, read from their sources.
+QSet<QString> routesOpenedInShellSources()
+{
+    static const QRegularExpression patterns[] = {
+        QRegularExpression(QStringLiteral(R"re(\.open\("([^"]+)")re")),
+        QRegularExpression(QStringLiteral(R"re(footButton\("([^"]+)")re")),
+        QRegularExpression(QStringLiteral(R"re(route: "([^"]+)")re")),
+        QRegularExpression(QStringLiteral(R"re(pageUrl\("([^"]+)")re")),
+        QRegularExpression(QStringLiteral(R"re(\broute\(QStringLiteral\("([^"]+)")re")),
+    };
+    QSet<QString> names;
+    QDirIterator it(QStringLiteral(KIVOREL_SOURCE_DIR "/src"), {QStringLiteral("*.qml"), QStringLiteral("*.cpp")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString text = test::readFile(it.next());
+        for (const auto &pattern : patterns)
+            for (auto m = pattern.globalMatch(text); m.hasNext();)
+                names.insert(m.next().captured(1));
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(PageRegistry, EveryRouteIsRegisteredAndBuildsItsPageOrThePlainOne)
+{
+    shell::registerPages();
+    const auto &registry = pages::PageRegistry::instance();
+    QStringList plain;
+    for (const Route &r : kRoutes) {
+        const QString name = QLatin1String(r.name);
+        const pages::PageEntry *entry = registry.find(name);
+        ASSERT_NE(entry, nullptr) << r.name << " is not registered";
+        EXPECT_EQ(registry.built(name), !r.plain) << r.name;
+        const ScreenSpec spec = ScreenSpec::route(name);
+        if (r.plain) {
+            plain << name;
+            EXPECT_EQ(spec.url, ScreenSpec::plainRoutePageUrl()) << r.name;
+            EXPECT_EQ(spec.arguments.value(QStringLiteral("routeName")).toString(), name);
+        } else {
+            EXPECT_EQ(spec.url, entry->page) << r.name;
+            EXPECT_TRUE(pages::PageRegistry::fileExists(entry->page)) << r.name;
+        }
+    }
+    // Nothing is registered that no one opens.
+    for (const QString &name : registry.routes())
+        EXPECT_TRUE(listed(name)) << name.toStdString() << " is registered but not listed";
+    std::cout << "Shown by the plain route page: " << plain.join(QStringLiteral(", ")).toStdString() << '\n';
+}
+
+TEST(PageRegistry, WhatTheShellOpensIsRegistered)
+{
+    shell::registerPages();
+    const QSet<QString> opened = routesOpenedInShellSources();
+    // The side bar, top bar, foot buttons, settings panel, sign-in and dashboard pages and the cards.
+    for (const char *name : {"ArchivePage", "/casts", "SeenPage", "WishlistPage", "WatchlistPage", "/edit-userprofile",
+                             "EasyLoginPage", "DownloadStatusWidget", "/notifications", "/buy-plan", "PlaySettings",
+                             "SignInUpPage", "DashboardPage", "/home", "/detail"})
+        EXPECT_TRUE(opened.contains(QLatin1String(name))) << name << " is no longer opened: update the list";
+    for (const QString &name : opened)
+        EXPECT_NE(pages::PageRegistry::instance().find(name), nullptr) << name.toStdString() << " is opened but not registered";
+
+    // The categories menu, entry by entry.
+    for (const char *slug : {"all-movie", "series", "animation", "documentary", "cast", "suggested", "streams", "dubbed",
+                             "top250", "toptv", "unknown"}) {
+        const auto action = shell::categoryActionFor(std::string(slug), QStringLiteral("x"));
+        EXPECT_NE(pages::PageRegistry::instance().find(action.routeName), nullptr) << slug;
+    }
+    EXPECT_NE(pages::PageRegistry::instance().find(shell::genreActionFor(QStringLiteral("g"), QStringLiteral("moviegenre")).routeName),
+              nullptr);
+}
+
+TEST(PageRegistry, RouteTableIgnoresScreenOnlyPagesAndAStandInNeverReplacesABuiltPage)
+{
+    shell::registerPages();
+    auto &registry = pages::PageRegistry::instance();
+    // A name only the screen stack knows is unknown to the route stack, as before the registry.
+    EXPECT_FALSE(generateRoute(QStringLiteral("ArchivePage")).defined);
+    const QUrl player = registry.find(QStringLiteral("/player"))->page;
+    registry.add(pages::PageEntry{.route = QStringLiteral("/player")});
+    EXPECT_EQ(registry.find(QStringLiteral("/player"))->page, player);
+}

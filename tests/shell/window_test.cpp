@@ -1,0 +1,188 @@
+// The real root window under Xvfb: size rules, restart, and a look at the shared views.
+#include "app/startup.h"
+#include "app/velmorin_app.h"
+#include "log/app_logger.h"
+#include "test_support.h"
+#include "ui/busy_overlay.h"
+#include "ui/snack_mixin.h"
+
+#include <QtTest/QTest>
+
+#include <QDir>
+#include <QJSValue>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
+
+using namespace kivorel;
+using namespace std::chrono_literals;
+
+namespace {
+
+class RootWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_docs = new QTemporaryDir;
+        AppLogger::instance().init(s_docs->path());
+        s_engine = new QQmlApplicationEngine;
+        s_window = startup::createWindow(*s_engine);
+        ASSERT_NE(s_window, nullptr);
+        startup::setUpWindow(s_window);
+        startup::configLoading();
+        VelmorinApp::instance().build();
+        ASSERT_TRUE(test::waitUntil([] { return s_window->isExposed(); }));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_engine;
+        delete s_docs;
+    }
+    static QQuickItem *navigator() { return test::findItem(s_window->contentItem(), "navigator"); }
+    static int countInLog(const QString &text)
+    {
+        AppLogger::instance().flush();
+        return test::readFile(AppLogger::instance().path()).count(text);
+    }
+
+    static inline QTemporaryDir *s_docs = nullptr;
+    static inline QQmlApplicationEngine *s_engine = nullptr;
+    static inline QQuickWindow *s_window = nullptr;
+};
+
+} // namespace
+
+TEST_F(RootWindow, OpensAtItsSizeAndRefusesToShrinkBelowTheMinimum)
+{
+    EXPECT_EQ(s_window->size(), QSize(1366, 768));
+    EXPECT_EQ(s_window->minimumSize(), QSize(1266, 712));
+    EXPECT_TRUE(s_window->flags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(s_window->color(), QColor::fromRgba(0xFF010102));
+    // The shrink reaches the window through the X server, late on a loaded machine:
+    // wait for it to land and be undone.
+    bool shrunk = false;
+    auto watch = QObject::connect(s_window, &QWindow::widthChanged, s_window, [&](int w) { shrunk |= w < 1266; });
+    s_window->resize(1000, 600);
+    test::waitUntil([&] { return shrunk && s_window->width() >= 1266 && s_window->height() >= 712; }, 3s);
+    QObject::disconnect(watch);
+    test::spin(100ms);
+    EXPECT_GE(s_window->width(), 1266);
+    EXPECT_GE(s_window->height(), 712);
+    s_window->resize(1366, 768);
+    test::spin(100ms);
+}
+
+TEST_F(RootWindow, RestartRebuildsTheTreeButNotTheLog)
+{
+    QPointer<QQuickItem> before = navigator();
+    ASSERT_TRUE(before);
+    const int builds = countInLog("[VelmorinApp] build() called");
+    bool restartedHookRan = false;
+    VelmorinApp::instance().onRestarted([&] { restartedHookRan = true; });
+
+    VelmorinApp::restart();
+    ASSERT_TRUE(test::waitUntil([&] { return navigator() && navigator() != before.data(); }));
+    EXPECT_TRUE(restartedHookRan);
+    EXPECT_EQ(countInLog("[VelmorinApp] build() called"), builds + 1);
+    EXPECT_EQ(countInLog("--- Log started"), 1);
+}
+
+TEST_F(RootWindow, ShowsThePersianThemeAndAMessageBar)
+{
+    QQmlComponent showcase(s_engine);
+    showcase.setData(R"qml(
+        import QtQuick
+        import Kivorel.Core
+        Rectangle {
+            color: Theme.background
+            Column {
+                anchors.centerIn: parent
+                spacing: 24
+                StyledText { textStyle: "textTitle"; text: "کیوورل؛ فیلم و سریال" ; anchors.horizontalCenter: parent.horizontalCenter }
+                StyledText { textStyle: "textYekanNormalLight"; text: Formatting.formatDate("2024-03-20") + " — " + AppLocalizations.count_down(45); anchors.horizontalCenter: parent.horizontalCenter }
+                Row {
+                    spacing: 16
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    RateWidget { rate: "7.8"; release: "2023" }
+                    StatusRateWidget { rate: "در حال پخش"; release: "1402" }
+                    HoverEffect { EvaIcon { name: "film-outline"; size: 32 } }
+                }
+                Row {
+                    spacing: 40
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    LoadingPlaceholder {}
+                    EmptyPlaceholder {}
+                    DashedLine {}
+                }
+                ActionIconButton { label: "ورود به پنل کاربری"; anchors.horizontalCenter: parent.horizontalCenter }
+            }
+        })qml",
+                      QUrl("qrc:/test/Showcase.qml"));
+    ASSERT_TRUE(showcase.isReady()) << showcase.errorString().toStdString();
+    QObject *page = showcase.create();
+    ASSERT_NE(page, nullptr);
+    QJSValue nav = s_engine->newQObject(navigator());
+    const QJSValue pushed = nav.property("push").callWithInstance(nav, {s_engine->newQObject(page)});
+    ASSERT_FALSE(pushed.isError()) << pushed.toString().toStdString();
+
+    SnackMixin::instance().showSuccess(QStringLiteral("پرداخت موفقیت آمیز. در حال فعال سازی اپلیکیشن ..."));
+    test::spin(800ms);
+    const QImage shot = s_window->grabWindow();
+    QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
+    shot.save(KIVOREL_BINARY_DIR "/screenshots/foundation.png");
+
+    // The success bar: green, a third of the window wide, centred, at the bottom.
+    const QColor green = shot.pixelColor(1366 / 2, 768 - 6);
+    EXPECT_EQ(green.rgb(), QColor::fromRgba(SnackMixin::kSuccessColor).rgb());
+    EXPECT_EQ(shot.pixelColor(1366 / 3 - 4, 768 - 6).rgb(), QColor::fromRgba(0xFF010102).rgb());
+    SnackMixin::instance().dismissCurrent();
+}
+
+TEST_F(RootWindow, MouseDragScrollsAListAndTheBusyOverlayLetsInputThrough)
+{
+    QQmlComponent page(s_engine);
+    page.setData(R"qml(
+        import QtQuick
+        Rectangle {
+            color: "#010102"
+            property int clicks: 0
+            ListView {
+                objectName: "list"
+                anchors.fill: parent
+                model: 200
+                delegate: Rectangle { width: ListView.view.width; height: 40; color: index % 2 ? "#161D25" : "#0C0F14" }
+            }
+            MouseArea { objectName: "clicker"; x: 0; y: 0; width: 60; height: 60; onClicked: parent.clicks++ }
+        })qml",
+                 QUrl("qrc:/test/ListPage.qml"));
+    ASSERT_TRUE(page.isReady()) << page.errorString().toStdString();
+    QObject *root = page.create();
+    QJSValue nav = s_engine->newQObject(navigator());
+    nav.property("push").callWithInstance(nav, {s_engine->newQObject(root)});
+    test::spin(600ms); // the push transition
+
+    auto *list = test::findItem(s_window->contentItem(), "list");
+    ASSERT_NE(list, nullptr);
+    const QPoint from(683, 600), to(683, 200);
+    QTest::mousePress(s_window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 10; ++i) {
+        QTest::mouseMove(s_window, from + (to - from) * i / 10, 16);
+    }
+    QTest::mouseRelease(s_window, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(test::waitUntil([&] { return list->property("contentY").toDouble() > 100; }, 2s))
+        << list->property("contentY").toDouble();
+
+    BusyOverlay::instance().show();
+    test::spin(50ms);
+    QTest::mouseClick(s_window, Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_EQ(root->property("clicks").toInt(), 1);
+    BusyOverlay::instance().dismiss();
+    nav.property("pop").callWithInstance(nav);
+}
