@@ -227,6 +227,7 @@ TEST_F(ApiBaseCoreTest, EachCallTimesOutAtItsOwnDeadline)
     FakeScheduler clock;
     ApiBaseCore::setScheduler(&clock);
     net().script("slow", 200, {{"ok", true}}, 10000);
+    net().script("faq", 200, nlohmann::json::array());
     auto first = follow(ApiBaseCore::create().getHTTP("slow"));
     ASSERT_TRUE(waitUntil([this] { return net().requests().size() == 1; }));
     spin(std::chrono::milliseconds(100));

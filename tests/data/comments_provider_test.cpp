@@ -116,7 +116,9 @@ TEST_F(CommentsProviderTest, InvalidationStartsAfreshAndOldFetchesStayOut)
 // at a time, and each page arrives as inserted rows.
 TEST_F(CommentsProviderTest, ViewFetchMorePagesTheNotifier)
 {
-    auto n = c.read(commentsProvider(kNineComments));
+    net().script(QStringLiteral("comments"), 200, commentPage(5), 0, {}, 1);
+    net().script(QStringLiteral("comments"), 200, commentPage(4, 6), 0, {}, 1);
+    auto n = c.read(commentsProvider(kFilm));
     auto &rows = n->model();
     QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
     ASSERT_TRUE(rows.canFetchMore({}));

@@ -15,6 +15,7 @@ using namespace kivorel::test;
 // it fails with the reader's error instead of exhausting the stack.
 TEST_F(ProviderTest, DeeplyNestedAnswersFailWithTheReadersError)
 {
+    ApiBaseCore::setNetworkAccess(nullptr); // a real loopback server answers
     const QByteArray deep = QByteArray(300000, '[') + QByteArray(300000, ']');
     HostileServer server([&](HostileServer &s, QTcpSocket *socket, const QByteArray &) { s.answer(socket, 200, deep); });
     ASSERT_TRUE(server.listening());

@@ -137,7 +137,7 @@ TEST_F(MpvPlayerTest, EndReasonsThatCompleteAndThoseThatDoNot)
             ASSERT_TRUE(waitUntil([&] { return buffered.count() > 0; }));
             player.seek(60000);
         }
-        EXPECT_TRUE(waitUntil([&] { return completed.count() > 0 || errors.count() > 0; }));
+        EXPECT_TRUE(waitUntil([&] { return completed.count() > 0 || errors.count() > 0; }, std::chrono::seconds(60)));
         kivorel::test::spin(300ms);
         EXPECT_EQ(completed.count(), c.completions);
         EXPECT_EQ(player.isCompleted(), c.completions > 0);

@@ -261,7 +261,7 @@ TEST_F(CatalogueScreens, TheShellsSearchPanelDimsTheContentAreaAndClosesOnAClick
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1366, 768);
     WindowManager::instance().setWindow(&view);
-    view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Core/shell/qml/LandingPage.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
     ASSERT_EQ(view.status(), QQuickView::Ready);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
