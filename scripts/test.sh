@@ -14,8 +14,8 @@ in_session() {
 (cd "${KIVOREL_BUILD_DIR:-$root/build}" && in_session ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@")
 
 # The sanitizer step. The test programs it builds and runs:
-sanitized_tests="core_tests state_tests storage_tests net_tests bootstrap_tests records_tests home_payload_tests
-  search_data_tests provider_tests image_cache_tests"
+# core_tests holds the image cache's tests.
+sanitized_tests="core_tests data_tests"
 asan_build="${KIVOREL_ASAN_BUILD_DIR:-$root/build-asan}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kivorel-ccache}"
 export CCACHE_BASEDIR="$root"
@@ -26,5 +26,7 @@ cmake --build "$asan_build" -j "$(nproc)" --target $sanitized_tests
 export ASAN_OPTIONS="${KIVOREL_ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# These tests open no window; the X keyboard library trips the strict string checks.
+export QT_QPA_PLATFORM=offscreen
 (cd "$asan_build" && in_session ctest --output-on-failure --timeout 300 -j "$(nproc)" \
-  -R "^($(echo $sanitized_tests | tr ' ' '|'))\$")
+  -R "^($(echo $sanitized_tests | tr ' ' '|'))\\.")

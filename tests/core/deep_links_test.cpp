@@ -77,6 +77,9 @@ TEST(DeepLinks, LinksWaitForTheFirstSubscriberAndStopWithIt)
 
 TEST(DeepLinks, ASecondCopyHandsItsLinkToTheRunningOneAndExits)
 {
+#ifdef KIVOREL_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizer build does not build the program";
+#endif
     auto &links = DeepLinks::instance();
     const QString name = "kivorel-test-" + QUuid::createUuid().toString(QUuid::Id128);
     ASSERT_TRUE(links.listen(name));
