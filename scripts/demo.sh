@@ -7,7 +7,8 @@
 # run only, and its session under the keychain service "Kivorel demo", so a real
 # session is never touched. The service stops when the client exits, and the
 # requests it received are printed.
-# KIVOREL_DEMO_PORT picks the port (default: a free one). Extra arguments go to the client.
+# KIVOREL_DEMO_PORT picks the port (default: a free one); KIVOREL_DEMO_HOME_LAYOUT=fixed
+# gives the older home layout with its slider. Extra arguments go to the client.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -25,7 +26,8 @@ tools/certs/make_test_certs.sh "$certs"
 KIVOREL_DEMO_ARCHIVE_PASSWORD=$(openssl rand -hex 16)
 export KIVOREL_DEMO_ARCHIVE_PASSWORD
 "$build/bin/kivorel_demo_service" --port "${KIVOREL_DEMO_PORT:-0}" --clips tools/demo_service/media/clips \
-  --tls-cert "$certs/server.pem" --tls-key "$certs/server.key" >"$state/service.out" 2>"$state/service.err" &
+  --tls-cert "$certs/server.pem" --tls-key "$certs/server.key" --home-layout "${KIVOREL_DEMO_HOME_LAYOUT:-rows}" \
+  >"$state/service.out" 2>"$state/service.err" &
 service=$!
 url=""
 finish() {

@@ -1,5 +1,6 @@
 // The shell's logic without a window: deep links, back button, signed-out
 // clicks, the user box's session, minimise and the close confirmation.
+#include "pages/page_registry.h"
 #include "net_fixture.h"
 
 #include "downloads/download_manager.h"
@@ -17,6 +18,16 @@
 using namespace kivorel;
 
 namespace {
+
+// The route of a built page, which is pushed without the plain page's "routeName".
+QString routeOf(const QUrl &page)
+{
+    for (const QString &route : pages::PageRegistry::instance().routes())
+        if (pages::PageRegistry::instance().find(route)->page == page)
+            return route;
+    return {};
+}
+
 
 class FakeWindow : public ShellWindow {
 public:
@@ -59,7 +70,7 @@ protected:
     {
         QStringList out;
         for (const Screen &s : screens().state())
-            out << s.arguments.value(QStringLiteral("routeName")).toString();
+            out << s.arguments.value(QStringLiteral("routeName"), routeOf(s.url)).toString();
         return out;
     }
 

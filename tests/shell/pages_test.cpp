@@ -25,10 +25,10 @@ struct Route {
 const Route kRoutes[] = {
     {"/", false}, {"/landing", false}, {"/noInternet", false}, {"/player", false}, {"/trailer", false},
     {"/forgot", true}, {"/userprofile", true}, {"/edit-userprofile", true}, {"/edit-password", true},
-    {"/home", true}, {"/detail", true}, {"/comments", true}, {"/query", true}, {"/seasons", true},
+    {"/home", false}, {"/detail", true}, {"/comments", true}, {"/query", true}, {"/seasons", true},
     {"/episodes", true}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", true},
     {"/public-watchlist", true}, {"/tickets", true}, {"/bests", true}, {"/request-movies", true},
-    {"/casts", true}, {"/notifications", true}, {"/chat", true}, {"/genre-details", true},
+    {"/casts", true}, {"/notifications", false}, {"/chat", true}, {"/genre-details", true},
     {"/edit-public-watchlist", true},
     {"ArchivePage", true}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", true},
     {"EasyLoginPage", true}, {"DownloadStatusWidget", true}, {"SignInUpPage", true}, {"DashboardPage", true},

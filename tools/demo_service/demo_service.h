@@ -57,6 +57,8 @@ public:
         std::string hostWord = "kivorel-demo-host"; // the client's placeholder word
     };
     Bootstrap bootstrap;
+    // The home rows of "splash": "rows" (server-defined) or "fixed" (the older layout).
+    std::string homeLayout = "rows";
     void run();
     void stop();
 

@@ -1,6 +1,6 @@
 // The demo service: answers the client's API on 127.0.0.1 only.
 //   kivorel_demo_service [--port N] [--fixtures DIR] [--media DIR] [--clips DIR]
-//                        [--tls-cert PEM --tls-key PEM [--tls-port N]]
+//                        [--tls-cert PEM --tls-key PEM [--tls-port N]] [--home-layout rows|fixed]
 // Port 0 (the default) takes a free port. The first line on stdout is the base
 // address, e.g. "http://127.0.0.1:40123/"; with TLS the second line is the
 // configuration host, "localhost:40124". The bootstrap archive's password comes
@@ -22,6 +22,7 @@ int main(int argc, char **argv)
     std::string fixtures = KIVOREL_DEMO_FIXTURES;
     std::string media = KIVOREL_DEMO_MEDIA;
     std::string clips = KIVOREL_DEMO_CLIPS;
+    std::string homeLayout = "rows";
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--port"))
             port = std::stoi(argv[i + 1]);
@@ -37,6 +38,8 @@ int main(int argc, char **argv)
             tlsKey = argv[i + 1];
         else if (!std::strcmp(argv[i], "--tls-port"))
             tlsPort = std::stoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--home-layout"))
+            homeLayout = argv[i + 1];
         else {
             std::cerr << "unknown option " << argv[i] << "\n";
             return 2;
@@ -50,6 +53,7 @@ int main(int argc, char **argv)
             return 1;
         }
         service.bootstrap.httpPort = bound;
+        service.homeLayout = homeLayout;
         if (const char *password = std::getenv("KIVOREL_DEMO_ARCHIVE_PASSWORD"))
             service.bootstrap.archivePassword = password;
         int boundTls = 0;

@@ -20,3 +20,6 @@ target_sources(kivorel_data PRIVATE
   models/queries_model.h models/queries_model.cpp
   models/ad_model.h models/ad_model.cpp
   models/search_globals.h models/search_globals.cpp)
+target_sources(kivorel_data PRIVATE
+  models/kivorel_seen_model.h models/kivorel_seen_model.cpp
+  models/kivorel_notifications_model.h models/kivorel_notifications_model.cpp)

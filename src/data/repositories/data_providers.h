@@ -11,6 +11,8 @@
 #include "repositories/details/dllinks_provider.h"
 #include "repositories/details/online_play_provider.h"
 #include "repositories/faq/faq_provider.h"
+#include "repositories/notifications/notifications_provider.h"
+#include "repositories/watchlist/seen_notifier.h"
 
 #include <QObject>
 

@@ -24,3 +24,8 @@ target_sources(kivorel_data PRIVATE
   repositories/search/search_notifier.h repositories/search/search_notifier.cpp)
 target_sources(kivorel_data PRIVATE
   repositories/splash/app_init_provider.h repositories/splash/app_init_provider.cpp)
+target_sources(kivorel_data PRIVATE
+  repositories/watchlist/seen_init_provider.h repositories/watchlist/seen_init_provider.cpp
+  repositories/watchlist/seen_notifier.h repositories/watchlist/seen_notifier.cpp
+  repositories/watchlist/seen_play_helper.h
+  repositories/notifications/notifications_provider.h repositories/notifications/notifications_provider.cpp)

@@ -1,4 +1,5 @@
 #include "demo_service.h"
+#include "home_rows.h"
 
 #include <string>
 
@@ -21,6 +22,8 @@ KIVOREL_DEMO_FEATURE(splash)
 {
     service.get("splash", [&service](const httplib::Request &req, httplib::Response &res) {
         auto body = withBase(service.fixture("splash.json"), service.bootstrap.httpPort);
+        demo::home::applyLayout(body, service.homeLayout,
+                                "http://127.0.0.1:" + std::to_string(service.bootstrap.httpPort) + "/");
         // A signed-in caller gets its own token back, renewed.
         if (service.sessionUser(req))
             body["token"] = req.get_param_value("token");

@@ -1,0 +1,315 @@
+// The home page (six rows and the watch history, posters in a warm cache) against a
+// bare ListView of horizontal ListViews showing the same posters through the same
+// image item at the same sizes, in the same window and run:
+//   - from setting the page to the first frame with every poster in view painted;
+//   - the 95th-percentile frame time while scrolling the page, then one row, end to end.
+// The page's entrance animation runs on its own fixed clock and is not waited for.
+
+#include "bench_support.h"
+#include "demo_service_process.h"
+#include "home/home_controller.h"
+#include "images/cached_image.h"
+#include "repositories/splash/app_init_provider.h"
+#include "repositories/watchlist/seen_notifier.h"
+#include "shell_module.h"
+#include "storage/jwt_token_helper.h"
+#include "storage/local_storage_core.h"
+#include "storage/session_vault.h"
+#include "style/style_constants.h"
+#include "util/spawn.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPropertyAnimation>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
+
+using namespace kivorel;
+
+namespace {
+
+const char *kWindow = R"(
+import QtQuick
+import QtQuick.Window
+Window {
+    width: 1366; height: 768; visible: true; color: "#010102"
+    property alias loader: loader
+    Loader { id: loader; anchors.fill: parent }
+}
+)";
+
+// The same posters in plain nested lists: one row per home row, the history's small posters.
+const char *kBare = R"(
+import QtQuick
+import Kivorel.Core
+ListView {
+    objectName: "pageList"
+    cacheBuffer: 800
+    model: benchRows
+    delegate: ListView {
+        id: row
+        required property var modelData
+        required property int index
+        objectName: "row-" + index
+        width: ListView.view.width
+        height: modelData.height
+        orientation: ListView.Horizontal
+        layoutDirection: Qt.RightToLeft
+        leftMargin: 16; rightMargin: 16; spacing: 8
+        model: modelData.images
+        delegate: CachedImage {
+            required property var modelData
+            width: row.modelData.width; height: row.modelData.imageHeight
+            radius: 16
+            source: modelData
+        }
+    }
+}
+)";
+
+template<class P>
+bool waitFor(P done, int ms = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    return true;
+}
+
+// Every poster that stands in the window is ready; at least one is.
+bool postersReady(QQuickItem *root, const QRectF &window, int &seen)
+{
+    if (auto *img = qobject_cast<CachedImage *>(root); img && img->isVisible() && !img->source().isEmpty()) {
+        if (img->mapRectToScene(img->boundingRect()).intersects(window)) {
+            ++seen;
+            if (img->status() != CachedImage::Ready)
+                return false;
+        }
+    }
+    for (QQuickItem *child : root->childItems())
+        if (!postersReady(child, window, seen))
+            return false;
+    return true;
+}
+
+QQuickItem *find(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *f = find(child, name))
+            return f;
+    return nullptr;
+}
+
+struct Bench {
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QObject *loader = nullptr;
+    QVariantList rows;
+
+    // Milliseconds from setting the page to the frame that shows every poster in view.
+    double open(const std::function<void()> &set)
+    {
+        loader->setProperty("source", QUrl());
+        loader->setProperty("sourceComponent", QVariant());
+        waitFor([] { return false; }, 200);
+        QElapsedTimer t;
+        t.start();
+        set();
+        const QRectF area(0, 0, window->width(), window->height());
+        bool ready = false;
+        double at = -1;
+        auto c = QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] {
+            if (ready && at < 0)
+                at = double(t.nsecsElapsed()) / 1e6;
+        });
+        waitFor([&] {
+            auto *item = loader->property("item").value<QQuickItem *>();
+            int seen = 0;
+            if (!ready && item && postersReady(item, area, seen) && seen > 0) {
+                ready = true;
+                window->update();
+            }
+            return at >= 0;
+        });
+        QObject::disconnect(c);
+        return at;
+    }
+
+    // The 95th-percentile time between frames while `property` of the item runs end to end.
+    double scroll(QQuickItem *item, const char *property, double from, double to)
+    {
+        if (!item)
+            return -1;
+        std::vector<double> gaps;
+        QElapsedTimer t;
+        t.start();
+        double last = -1;
+        auto c = QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&] {
+            const double now = double(t.nsecsElapsed()) / 1e6;
+            if (last >= 0)
+                gaps.push_back(now - last);
+            last = now;
+        });
+        QPropertyAnimation anim(item, property);
+        anim.setStartValue(from);
+        anim.setEndValue(to);
+        anim.setDuration(3000);
+        anim.start();
+        waitFor([&] { return anim.state() == QAbstractAnimation::Stopped; }, 10000);
+        QObject::disconnect(c);
+        std::sort(gaps.begin(), gaps.end());
+        return gaps.empty() ? -1 : gaps[std::min(gaps.size() - 1, std::size_t(double(gaps.size()) * 0.95))];
+    }
+
+    double scrollPage(const QString &list, const QString &row)
+    {
+        auto *item = loader->property("item").value<QQuickItem *>();
+        auto *page = find(item, list);
+        const double down = scroll(page, "contentY", page->property("originY").toDouble(),
+                                   page->property("originY").toDouble() + page->property("contentHeight").toDouble() -
+                                       page->height());
+        scroll(page, "contentY", page->property("contentY").toDouble(), page->property("originY").toDouble());
+        auto *r = find(item, row);
+        const double startX = r->property("contentX").toDouble();
+        const double endX = r->property("originX").toDouble() - r->property("leftMargin").toDouble();
+        const double across = scroll(r, "contentX", startX, endX);
+        return std::max(down, across);
+    }
+};
+
+QCoro::Task<void> signIn(bool *done)
+{
+    JwtTokenHelper helper;
+    auto save = helper.saveNewJwtTokens(QStringLiteral("bench"), QStringLiteral("bench"));
+    *done = co_await std::move(save);
+}
+
+QCoro::Task<void> loadHistory(bool *done)
+{
+    const auto notifier = state::ProviderContainer::instance().read(seenProvider);
+    auto load = notifier->fetchData(1);
+    co_await std::move(load);
+    *done = true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    test::DemoServiceProcess demo;
+    if (!demo.start()) {
+        std::fprintf(stderr, "demo service did not start\n");
+        return 1;
+    }
+    LocalStorageCore::setFilePath(dir.filePath(QStringLiteral("preferences.ini")));
+    SessionVault::instance().setKeychainEnabled(false);
+    LocalStorageCore().save(LocalStorageCore::kAppUrl, demo.baseUrl().toStdString());
+    LocalStorageCore().save(LocalStorageCore::kUserId, 42);
+    demo.addSession(QStringLiteral("bench"), 42);
+    bool saved = false;
+    spawn(signIn(&saved));
+    waitFor([&] { return saved; });
+    StyleConstants::loadFonts();
+    shell::install();
+
+    // The payload and the history are in their providers, as after the splash screen.
+    auto &c = state::ProviderContainer::instance();
+    auto splash = c.watch(kivorelSplashDataProvider);
+    waitFor([&] { return splash.state().hasValue(); });
+    bool loaded = false;
+    spawn(loadHistory(&loaded));
+    waitFor([&] { return loaded; });
+    seenMoviesLoaded = true;
+
+    Bench b;
+    b.engine.addImportPath(QStringLiteral("qrc:/"));
+    {
+        // The bare view's rows: the home page's own cards at the page's sizes.
+        catalogue::HomeController home;
+        for (const auto &s : home.sections()) {
+            const QVariantMap section = s.toMap();
+            QVariantList images;
+            if (section.value("kind") == QLatin1String("history")) {
+                for (const auto &r : c.read(seenProvider)->state().results)
+                    images.push_back(QString::fromStdString(r.image.value_or("")));
+                b.rows.push_back(QVariantMap{{"height", 284}, {"width", 370}, {"imageHeight", 134}, {"images", images}});
+                continue;
+            }
+            for (const auto &card : section.value("cards").toList()) {
+                const QVariantMap m = card.toMap();
+                images.push_back(m.value(section.value("landscape").toBool() ? "picture" : "image"));
+            }
+            if (images.isEmpty())
+                continue;
+            const bool landscape = section.value("landscape").toBool();
+            b.rows.push_back(QVariantMap{{"height", landscape ? 333 : 408}, {"width", landscape ? 350 : 200},
+                                         {"imageHeight", landscape ? 210 : 260}, {"images", images}});
+        }
+    }
+    b.engine.rootContext()->setContextProperty(QStringLiteral("benchRows"), b.rows);
+    QQmlComponent windowComponent(&b.engine);
+    windowComponent.setData(kWindow, QUrl());
+    b.window.reset(qobject_cast<QQuickWindow *>(windowComponent.create()));
+    if (!b.window) {
+        std::fprintf(stderr, "%s\n", qPrintable(windowComponent.errorString()));
+        return 1;
+    }
+    b.loader = b.window->property("loader").value<QObject *>();
+    QQmlComponent bare(&b.engine);
+    bare.setData(kBare, QUrl(QStringLiteral("qrc:/bench/Bare.qml")));
+    if (bare.isError()) {
+        std::fprintf(stderr, "%s\n", qPrintable(bare.errorString()));
+        return 1;
+    }
+    const QUrl homePage(QStringLiteral("qrc:/Kivorel/Catalogue/home/qml/HomePage.qml"));
+    const auto openHome = [&] { b.loader->setProperty("source", homePage); };
+    const auto openBare = [&] { b.loader->setProperty("sourceComponent", QVariant::fromValue(&bare)); };
+
+    // Warm the image cache and the QML type caches with one run of each.
+    b.open(openHome);
+    b.open(openBare);
+    std::vector<double> homeMs, bareMs;
+    for (int i = 0; i < 5; ++i) {
+        homeMs.push_back(b.open(openHome));
+        bareMs.push_back(b.open(openBare));
+    }
+    const double bareScroll = b.scrollPage(QStringLiteral("pageList"), QStringLiteral("row-0"));
+    b.open(openHome);
+    waitFor([] { return false; }, 1200); // past the entrance animation
+    const double homeScroll = b.scrollPage(QStringLiteral("homeList"), QStringLiteral("rowList-0"));
+
+    std::printf("home page %.1f ms, bare lists %.1f ms to every poster in view painted "
+                "(entrance animation not waited for: hero 900 ms, sections from 550 ms for 400 ms)\n",
+                bench::median(homeMs), bench::median(bareMs));
+    std::printf("p95 frame while scrolling: home page %.2f ms, bare lists %.2f ms (%d rows)\n", homeScroll, bareScroll,
+                int(b.rows.size()));
+    bench::printFigure("home_first_paint_vs_bare_lists", bench::median(homeMs) / bench::median(bareMs), 1.5);
+    bench::printFigure("home_scroll_p95_frame_vs_bare_lists", homeScroll / bareScroll, 1.25);
+    return 0;
+}

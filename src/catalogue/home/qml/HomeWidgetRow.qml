@@ -1,0 +1,50 @@
+import QtQuick
+import Kivorel.Core
+import Kivorel.Catalogue
+
+// One server-defined row: header with arrows, then posters or landscape cards.
+Column {
+    id: row
+    property HomeController controller
+    property var section
+    property int sectionIndex
+    readonly property bool narrow: Responsive.isMobile(Window.width)
+
+    width: parent ? parent.width : 0
+    visible: section.shown
+    height: visible ? implicitHeight : 0
+    spacing: 0
+
+    Item { width: 1; height: 32 }
+    RowHeader {
+        objectName: "rowHeader-" + row.sectionIndex
+        title: row.section.title
+        arrows: true
+        onBack: list.scrollBy(-1)
+        onForward: list.scrollBy(1)
+        onMore: row.controller.more(row.sectionIndex)
+    }
+    Item { width: 1; height: 16 }
+    HomeRowList {
+        id: list
+        objectName: "rowList-" + row.sectionIndex
+        controller: row.controller
+        storageKey: row.section.storageKey
+        width: row.width
+        height: row.section.landscape ? 265 : (row.narrow ? 300 : 340)
+        spacing: row.section.landscape ? 8 : 8
+        model: row.visible ? row.section.cards : []
+        delegate: Loader {
+            required property var modelData
+            sourceComponent: row.section.landscape ? landscape : poster
+            Component {
+                id: poster
+                MiniItemsWidget { width: 200; item: modelData }
+            }
+            Component {
+                id: landscape
+                LandscapeCard { entry: modelData; onClicked: row.controller.openTitle(modelData.postID) }
+            }
+        }
+    }
+}

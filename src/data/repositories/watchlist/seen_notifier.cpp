@@ -1,0 +1,56 @@
+#include "repositories/watchlist/seen_notifier.h"
+
+#include <QDebug>
+
+namespace kivorel {
+
+SeenResultState SeenResultState::copyWith(std::vector<seen::Result> nextResults, std::optional<int> nextTotalPage,
+                                          std::optional<bool> nextCanFetchMore, std::optional<bool> nextIsLoaded) const
+{
+    return SeenResultState{std::move(nextResults), nextTotalPage.value_or(totalPage),
+                           nextCanFetchMore.value_or(canFetchMore), nextIsLoaded.value_or(isLoaded)};
+}
+
+QCoro::Task<void> SeenNotifier::fetchData(int page, SeenFilters filters)
+{
+    auto alive = guard();
+    SeenListResponse answer;
+    try {
+        auto fetch = kivorelSeenListData(page, std::move(filters));
+        answer = co_await std::move(fetch);
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "Error fetching data: " + QString::fromUtf8(e.what());
+        co_return;
+    } catch (...) {
+        qDebug().noquote() << "Error fetching data: unknown error";
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    const bool full = int(answer.results.size()) >= kPageSize;
+    setState(state().copyWith(std::move(answer.results), answer.totalPage, full, true));
+}
+
+void SeenNotifier::removeResultAt(int index)
+{
+    if (index < 0 || index >= int(state().results.size()))
+        return;
+    auto next = state().results;
+    next.erase(next.begin() + index);
+    setState(state().copyWith(std::move(next)));
+}
+
+bool SeenNotifier::removeByPostId(const QString &postID)
+{
+    const std::string id = postID.toStdString();
+    const auto &results = state().results;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (results[i].postID.value_or(std::string()) == id) {
+            removeResultAt(int(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace kivorel

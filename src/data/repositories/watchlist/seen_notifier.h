@@ -1,0 +1,49 @@
+#pragma once
+
+#include "models/kivorel_seen_model.h"
+#include "repositories/watchlist/seen_init_provider.h"
+#include "state/provider.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+namespace kivorel {
+
+// What the views of the watch history show: the page last loaded.
+struct SeenResultState {
+    std::vector<seen::Result> results;
+    int totalPage = 1;
+    bool canFetchMore = true; // the last page was full (18 entries or more)
+    bool isLoaded = false;    // a load has succeeded
+
+    SeenResultState copyWith(std::vector<seen::Result> nextResults, std::optional<int> nextTotalPage = {},
+                             std::optional<bool> nextCanFetchMore = {}, std::optional<bool> nextIsLoaded = {}) const;
+};
+
+// Holds one page of the watch history for the home row, the title page, the play page
+// and the seen page. It never loads by itself: a view invalidates seenProvider, then
+// calls fetchData on the new notifier.
+class SeenNotifier : public state::StateNotifier<SeenResultState> {
+public:
+    static constexpr int kPageSize = 18;
+
+    // Replaces the entries with that page; a failure is printed and keeps the state.
+    QCoro::Task<void> fetchData(int page, SeenFilters filters = {});
+    // Removes one entry without asking the service; an index out of range does nothing.
+    void removeResultAt(int index);
+    // Removes the first entry of that post id; false when there is none.
+    bool removeByPostId(const QString &postID);
+};
+
+// The one watch history of the run; sign-in and sign-out throw it away.
+inline const state::NotifierProvider<SeenNotifier> seenProvider{
+    {.name = "seenProvider", .clearRank = state::ClearRank::Seen}};
+
+// The home page has fetched the watch history in this run; the sign-out clears it.
+// GUI thread only.
+inline bool seenMoviesLoaded = false;
+
+} // namespace kivorel

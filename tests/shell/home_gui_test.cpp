@@ -1,0 +1,236 @@
+// The home page and the notifications page in the landing shell, on screen under Xvfb
+// over the demo service, driven with the pointer; screenshots go to build/screenshots/.
+#include "demo_service_process.h"
+#include "images/cached_image.h"
+#include "models/search_globals.h"
+#include "platform/window_manager.h"
+#include "repositories/notifications/notifications_provider.h"
+#include "repositories/splash/app_init_provider.h"
+#include "repositories/user/user_detail_provider.h"
+#include "repositories/watchlist/seen_notifier.h"
+#include "shell_module.h"
+#include "state/screens.h"
+#include "storage/jwt_token_helper.h"
+#include "storage/local_storage_core.h"
+#include "storage/session_vault.h"
+#include "style/style_constants.h"
+#include "await_task.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QWheelEvent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
+
+using namespace kivorel;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The shell over the demo service in one layout, signed in as the demo's user 42.
+class HomeScreens : public ::testing::Test {
+protected:
+    void startShell(const QStringList &demoArgs)
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_demo.start(demoArgs));
+        LocalStorageCore::setFilePath(m_dir.filePath(QStringLiteral("preferences.ini")));
+        SessionVault::instance().resetForTests();
+        SessionVault::instance().setKeychainEnabled(false);
+        test::awaitTask(SessionVault::instance().load()).get();
+        LocalStorageCore().save(LocalStorageCore::kAppUrl, m_demo.baseUrl().toStdString());
+        qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("cache")).toUtf8());
+        const QString token = QStringLiteral("tok-home");
+        ASSERT_TRUE(test::awaitTask(JwtTokenHelper().saveNewJwtTokens(token, token)).get());
+        LocalStorageCore().save(LocalStorageCore::kUserId, 42);
+        ASSERT_TRUE(m_demo.addSession(token, 42));
+        StyleConstants::loadFonts();
+        shell::install();
+        (void)&kivorelUserDetailDataProvider;
+        auto &c = state::ProviderContainer::instance();
+        c.invalidate(kivorelSplashDataProvider);
+        c.invalidate(seenProvider);
+        c.invalidate(kivorelNotificationsDataProvider);
+        seenMoviesLoaded = false;
+        // The splash screen has loaded the home payload before the shell shows.
+        ASSERT_TRUE(test::waitUntil([&] { return c.read(kivorelSplashDataProvider).hasValue(); }));
+
+        m_view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view.setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view.resize(1366, 768);
+        WindowManager::instance().setWindow(&m_view);
+        m_view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
+        ASSERT_EQ(m_view.status(), QQuickView::Ready);
+        m_view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+        ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("homeList")) && item(QStringLiteral("homeList"))->isVisible(); }));
+    }
+    void TearDown() override
+    {
+        WindowManager::instance().setWindow(nullptr);
+        SessionVault::instance().resetForTests();
+    }
+
+    QQuickItem *item(const QString &name, QQuickItem *root = nullptr)
+    {
+        return test::findItem(root ? root : m_view.rootObject(), name);
+    }
+    // The first item of that name whose centre is inside the window.
+    QQuickItem *onScreen(const QString &name, QQuickItem *root)
+    {
+        if (!root)
+            return nullptr;
+        if (root->objectName() == name && root->isVisible()) {
+            const QPointF c = root->mapToScene(QPointF(root->width() / 2, root->height() / 2));
+            if (c.x() > 0 && c.y() > 0 && c.x() < m_view.width() && c.y() < m_view.height())
+                return root;
+        }
+        for (QQuickItem *child : root->childItems())
+            if (QQuickItem *found = onScreen(name, child))
+                return found;
+        return nullptr;
+    }
+    // Turns the mouse wheel over the item until `name` shows inside `root`.
+    bool scrollTo(QQuickItem *list, const QString &name, QQuickItem *root)
+    {
+        const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+        for (int i = 0; i < 20 && !onScreen(name, root); ++i) {
+            QWheelEvent wheel(at, m_view.mapToGlobal(at.toPoint()), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(&m_view, &wheel);
+            test::spin(150ms);
+        }
+        return onScreen(name, root) != nullptr;
+    }
+    void click(QQuickItem *it)
+    {
+        ASSERT_TRUE(it && it->isVisible());
+        QTest::mouseClick(&m_view, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    }
+    static std::shared_ptr<ScreensNotifier> screens() { return state::ProviderContainer::instance().read(screensProvider); }
+    static QString topRoute() { return screens()->state().back().arguments.value(QStringLiteral("routeName")).toString(); }
+    void back()
+    {
+        const int before = screens()->lenghtOfScreens();
+        click(item(QStringLiteral("backButton")));
+        ASSERT_TRUE(test::waitUntil([&] { return screens()->lenghtOfScreens() == before - 1; }));
+        test::spin(200ms);
+    }
+    // Posters painted inside `root` and within the window.
+    int posters(QQuickItem *root)
+    {
+        int n = 0;
+        if (auto *img = qobject_cast<CachedImage *>(root); img && img->isVisible() && img->status() == CachedImage::Ready) {
+            const QRectF r = img->mapRectToScene(img->boundingRect());
+            n += r.intersects(QRectF(0, 0, m_view.width(), m_view.height()));
+        }
+        for (auto *child : root->childItems())
+            n += posters(child);
+        return n;
+    }
+    int requestsOf(const std::string &path)
+    {
+        int n = 0;
+        for (const auto &r : m_demo.requests())
+            n += r["path"] == path;
+        return n;
+    }
+    void shoot(const QString &name)
+    {
+        const QString dir = QStringLiteral(KIVOREL_BINARY_DIR) + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(m_view.grabWindow().save(dir + QLatin1Char('/') + name));
+    }
+
+    QTemporaryDir m_dir;
+    test::DemoServiceProcess m_demo;
+    QQuickView m_view;
+};
+
+TEST_F(HomeScreens, ServerRowsHistoryAndNotificationsByPointer)
+{
+    startShell({});
+    // The hero row, then the history row; posters arrive through the cache.
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("historyCard-0")) != nullptr; }, 10s));
+    EXPECT_EQ(requestsOf("getViewsv2"), 1);
+    test::spin(1200ms); // the entrance animations
+    shoot(QStringLiteral("home_rows.png"));
+
+    // An arrow moves the row 320 px on.
+    QQuickItem *row = item(QStringLiteral("rowList-0"));
+    const double x0 = row->property("contentX").toDouble();
+    click(item(QStringLiteral("rowForward"), item(QStringLiteral("rowHeader-0"))));
+    ASSERT_TRUE(test::waitUntil([&] { return std::abs(row->property("contentX").toDouble() - x0) > 300; }, 3s));
+    test::spin(400ms); // the rest of the 280 ms move
+    EXPECT_NEAR(std::abs(row->property("contentX").toDouble() - x0), 320, 1);
+
+    // A poster opens the title page; "مشاهده کل" the query page with the row's preset.
+    click(onScreen(QStringLiteral("posterTitle"), row));
+    ASSERT_TRUE(test::waitUntil([&] { return topRoute() == QLatin1String("/detail"); }));
+    back();
+    click(item(QStringLiteral("rowMore"), item(QStringLiteral("rowHeader-0"))));
+    ASSERT_TRUE(test::waitUntil([&] { return topRoute() == QLatin1String("/query"); }));
+    EXPECT_EQ(globalSearchOrder, QStringLiteral("7"));
+    EXPECT_EQ(globalSuggestions, QStringLiteral("1"));
+    resetSearchGlobals();
+    back();
+
+    // Delete a history entry: one request, one card fewer.
+    QQuickItem *history = item(QStringLiteral("historyList"));
+    ASSERT_NE(history, nullptr);
+    const int cards = history->property("count").toInt();
+    ASSERT_GT(cards, 1);
+    ASSERT_TRUE(scrollTo(item(QStringLiteral("homeList")), QStringLiteral("historyDelete"), history));
+    ASSERT_TRUE(m_demo.reset());
+    click(onScreen(QStringLiteral("historyDelete"), history));
+    ASSERT_TRUE(test::waitUntil([&] { return history->property("count").toInt() == cards - 1; }));
+    test::spin(300ms);
+    EXPECT_EQ(requestsOf("removeFromViewList"), 1);
+    EXPECT_EQ(requestsOf("getViewsv2"), 0);
+
+    // The top bar's button opens the notifications; a click marks an unread one read.
+    click(item(QStringLiteral("notificationsButton")));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("notification-0")) != nullptr; }));
+    test::spin(300ms);
+    shoot(QStringLiteral("notifications.png"));
+    QQuickItem *first = item(QStringLiteral("notification-0"));
+    ASSERT_NE(item(QStringLiteral("unreadMark"), first), nullptr);
+    click(first);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("readMark"), item(QStringLiteral("notification-0"))) != nullptr; }));
+    EXPECT_EQ(requestsOf("notification_read"), 1);
+    EXPECT_EQ(LocalStorageCore().read(LocalStorageCore::kSeenNotifications), nlohmann::json(5));
+    test::spin(300ms);
+    shoot(QStringLiteral("notifications_read.png"));
+}
+
+TEST_F(HomeScreens, TheFixedLayoutShowsItsSliderFromTheLeft)
+{
+    startShell({QStringLiteral("--home-layout"), QStringLiteral("fixed")});
+    QQuickItem *slider = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        slider = item(QStringLiteral("rowList-0"));
+        return slider && posters(slider) >= 5;
+    }, 15s));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("historyCard-0")) != nullptr; }, 10s));
+    // The first suggestion stands at the left end.
+    QQuickItem *firstCard = item(QStringLiteral("sliderTitle"), slider)->parentItem()->parentItem();
+    EXPECT_LT(firstCard->mapToScene({0, 0}).x(), slider->mapToScene({0, 0}).x() + 40);
+    test::spin(1200ms);
+    shoot(QStringLiteral("home_fixed.png"));
+    click(item(QStringLiteral("rowMore"), item(QStringLiteral("rowHeader-0"))));
+    ASSERT_TRUE(test::waitUntil([&] { return topRoute() == QLatin1String("/query"); }));
+    resetSearchGlobals();
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "catalogue/catalogue.h"
+#include "demo_service.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+// The signed-in user's watch history ("getViewsv2") and its delete ("removeFromViewList").
+// Each user starts with the same few titles; a delete lasts until the service stops.
+namespace {
+
+namespace cat = demo::catalogue;
+using nlohmann::json;
+
+std::mutex g_mutex;
+std::map<long long, std::vector<long long>> g_history; // user -> post ids, newest first
+
+std::vector<long long> &historyOf(long long user)
+{
+    auto it = g_history.find(user);
+    if (it == g_history.end()) {
+        std::vector<long long> ids;
+        for (std::size_t i : {1u, 4u, 7u, 10u, 13u, 16u, 19u, 22u})
+            ids.push_back(cat::titles()[i].postId);
+        it = g_history.emplace(user, std::move(ids)).first;
+    }
+    return it->second;
+}
+
+json entryOf(const cat::Title &t, std::size_t place, const std::string &base)
+{
+    // Positions spread over the length; some values come as numbers, as the service sends them.
+    const int duration = t.isMovie() ? 5400 + int(place) * 300 : 2700;
+    const int current = duration * int(place % 4 + 1) / 5;
+    json e = {{"title", t.title},
+              {"release", std::to_string(t.year)},
+              {"image", base + t.posterPath()},
+              {"current_time", std::to_string(current)},
+              {"duration", place % 3 == 2 ? json(duration) : json(std::to_string(duration))},
+              {"current_url", base + "media/clips/clip_480.mp4"},
+              {"postID", place % 2 ? json(t.postId) : json(std::to_string(t.postId))},
+              {"postType", t.isMovie() ? "movie" : "series"},
+              {"moviesLinks", json::array()}};
+    if (!t.isMovie()) {
+        e["season"] = std::to_string(1 + place % std::max(1, t.seasons));
+        if (place != 3) // one series entry without its episode
+            e["part"] = std::to_string(1 + place % std::max(1, t.episodesPerSeason));
+    }
+    return e;
+}
+
+std::string baseUrl(const httplib::Request &req) { return "http://" + req.get_header_value("Host") + "/"; }
+
+} // namespace
+
+KIVOREL_DEMO_FEATURE(watch_history)
+{
+    service.get("getViewsv2", [&service](const httplib::Request &req, httplib::Response &res) {
+        const long long user = *service.sessionUser(req);
+        int page = 1;
+        int perPage = 18;
+        try {
+            page = std::max(1, std::stoi(req.get_param_value("page")));
+            perPage = std::clamp(std::stoi(req.get_param_value("per_page")), 1, 100);
+        } catch (...) {
+        }
+        std::lock_guard lock(g_mutex);
+        const auto &ids = historyOf(user);
+        json results = json::array();
+        for (std::size_t i = std::size_t(page - 1) * std::size_t(perPage); i < ids.size() && results.size() < std::size_t(perPage); ++i)
+            results.push_back(entryOf(*cat::find(ids[i]), i, baseUrl(req)));
+        const int total = std::max<int>(1, int((ids.size() + std::size_t(perPage) - 1) / std::size_t(perPage)));
+        demo::DemoService::sendJson(res, {{"results", results}, {"totalpage", total}});
+    }, demo::Access::Session);
+
+    service.post("removeFromViewList", [&service](const httplib::Request &req, httplib::Response &res) {
+        const long long user = *service.sessionUser(req);
+        const json body = demo::DemoService::jsonBody(req);
+        const json id = body.is_object() ? body.value("postID", json()) : json();
+        long long postId = 0;
+        try {
+            postId = id.is_string() ? std::stoll(id.get<std::string>()) : id.is_number_integer() ? id.get<long long>() : 0;
+        } catch (...) {
+        }
+        std::lock_guard lock(g_mutex);
+        auto &ids = historyOf(user);
+        const auto it = std::find(ids.begin(), ids.end(), postId);
+        if (it == ids.end()) {
+            demo::DemoService::sendJson(res, {{"status", false}, {"message", "این عنوان در فهرست مشاهده ها نیست"}});
+            return;
+        }
+        ids.erase(it);
+        demo::DemoService::sendJson(res, {{"status", true}, {"message", "از فهرست مشاهده ها حذف شد"}});
+    }, demo::Access::Session);
+}
