@@ -8,7 +8,6 @@
 #include "models/search_globals.h"
 #include "platform/window_manager.h"
 #include "repositories/splash/app_init_provider.h"
-#include "repositories/user/user_detail_provider.h"
 #include "categories/categories_menu.h"
 #include "search/inline_search.h"
 #include "state/screens.h"
@@ -155,7 +154,6 @@ TEST_F(CatalogueScreens, APersianQueryShowsThreePosterCards)
 
 TEST_F(CatalogueScreens, TheShellOpensTheCategoriesMenuOverTheHomeScreen)
 {
-    (void)&kivorelUserDetailDataProvider; // registered by name for the user box
     const QString token = QStringLiteral("tok-categories");
     ASSERT_TRUE(test::awaitTask(JwtTokenHelper().saveNewJwtTokens(token, token)).get());
     LocalStorageCore().save(LocalStorageCore::kUserId, 42);
