@@ -55,13 +55,18 @@ Window {
     color: "#010102"
     property alias search: search
     InlineSearch { id: search }
+    // The pill reads the search flag from the shell's controller.
+    LandingController { id: shell }
     Rectangle {
         id: topBar
         width: parent.width; height: 80; color: "#0C0F14"
         Loader {
             anchors.centerIn: parent
             source: "qrc:/Kivorel/Shell/search/qml/InlineSearchPill.qml"
-            onLoaded: item.search = search
+            onLoaded: {
+                item.search = search
+                item.shell = shell
+            }
         }
     }
     Item {

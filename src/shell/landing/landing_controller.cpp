@@ -260,6 +260,12 @@ void LandingController::toggleSideBar()
     setFlag(sideBarIsOpenProvider, !sideBarOpen());
 }
 
+void LandingController::setShowCategories(bool show)
+{
+    if (show != showCategories())
+        setFlag(showCategoriesWidgetProvider, show);
+}
+
 void LandingController::toggleCategories()
 {
     setFlag(showCategoriesWidgetProvider, !showCategories());

@@ -37,9 +37,11 @@ public:
 class LandingController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The shell's flags, kept across restarts of the view tree (see shell_flags.h).
+    // The search pill and the categories menu read theirs here.
     Q_PROPERTY(bool sideBarOpen READ sideBarOpen NOTIFY flagsChanged)
     Q_PROPERTY(bool showSearch READ showSearch NOTIFY flagsChanged)
-    Q_PROPERTY(bool showCategories READ showCategories NOTIFY flagsChanged)
+    Q_PROPERTY(bool showCategories READ showCategories WRITE setShowCategories NOTIFY flagsChanged)
     Q_PROPERTY(bool showDashboard READ showDashboard NOTIFY flagsChanged)
     Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY fullScreenChanged)
     Q_PROPERTY(int screenCount READ screenCount NOTIFY screensChanged)
@@ -65,6 +67,7 @@ public:
     bool sideBarOpen() const;
     bool showSearch() const;
     bool showCategories() const;
+    void setShowCategories(bool show);
     bool showDashboard() const;
     bool fullScreen() const { return m_fullScreen; }
     int screenCount() const;
