@@ -4,7 +4,6 @@
 #include "repositories/dashboard/transactions_provider.h"
 #include "repositories/details/dllinks_provider.h"
 #include "repositories/faq/faq_provider.h"
-#include "state/provider_registry.h"
 
 using namespace kivorel;
 using namespace kivorel::test;
@@ -224,16 +223,4 @@ TEST_F(TransactionsProviderTest, SupersededPageIsDropped)
     ASSERT_TRUE(waitUntil([&] { return first->done && second->done; }));
     EXPECT_EQ(n.state().totalpage, 4);
     EXPECT_EQ(n.state().results.size(), 2u);
-}
-
-// Every provider a page may name from QML is registered once, under its name.
-TEST(ProviderNamesTest, RegisteredForQml)
-{
-    for (const char *name : {"kivorelDetailDataProvider", "onlinePlayProvider", "getDownloadLinksProvider",
-                             "commentsProvider", "kivorelFaqDataProvider", "kivorelPlansDataProvider",
-                             "transactionsProvider"}) {
-        QString error;
-        EXPECT_NE(state::ProviderRegistry::instance().find(QString::fromLatin1(name), &error), nullptr)
-            << name << ": " << error.toStdString();
-    }
 }

@@ -6,9 +6,6 @@
 #include "repositories/details/online_play_provider.h"
 #include "repositories/faq/faq_provider.h"
 #include "state/clear_everything.h"
-#include "state/provider_watch.h"
-
-#include <QSignalSpy>
 
 using namespace kivorel;
 using namespace kivorel::test;
@@ -201,32 +198,4 @@ TEST_F(TitleProviderTest, ClearEverythingTakesTitleRecordsOnly)
     EXPECT_EQ(comments->state().size(), 5u);
     EXPECT_TRUE(play->state().hasValue());
     EXPECT_EQ(requestsOf("faq"), 1);
-}
-
-// Two QML holders of one title see the same view: a change made through it reaches both.
-TEST_F(TitleProviderTest, QmlHoldersShareTheOneView)
-{
-    ProviderWatch page, player;
-    for (ProviderWatch *w : {&page, &player}) {
-        w->setContainer(&c);
-        w->setArgument(kFilm);
-        w->setProvider(QStringLiteral("kivorelDetailDataProvider"));
-    }
-    ASSERT_TRUE(waitUntil([&] { return page.hasData() && player.hasData(); }));
-    EXPECT_EQ(requestsOf("single"), 1);
-    auto *a = qobject_cast<title::KivorelDetailView *>(page.data().value<QObject *>());
-    auto *b = qobject_cast<title::KivorelDetailView *>(player.data().value<QObject *>());
-    ASSERT_NE(a, nullptr);
-    ASSERT_EQ(a, b);
-    QSignalSpy changed(b, &title::KivorelDetailView::changed);
-    a->setWatchlist(QStringLiteral("yes"));
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(b->watchlist(), QStringLiteral("yes"));
-
-    // A holder that goes does not take the view with it.
-    QPointer<QObject> view(a);
-    page.setProvider(QString());
-    spin(std::chrono::milliseconds(10));
-    EXPECT_FALSE(view.isNull());
-    EXPECT_EQ(player.data().value<QObject *>(), view.data());
 }

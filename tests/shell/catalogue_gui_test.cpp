@@ -8,7 +8,6 @@
 #include "models/search_globals.h"
 #include "platform/window_manager.h"
 #include "repositories/splash/app_init_provider.h"
-#include "repositories/user/user_detail_provider.h"
 #include "categories/categories_menu.h"
 #include "search/inline_search.h"
 #include "state/screens.h"
@@ -56,13 +55,18 @@ Window {
     color: "#010102"
     property alias search: search
     InlineSearch { id: search }
+    // The pill reads the search flag from the shell's controller.
+    LandingController { id: shell }
     Rectangle {
         id: topBar
         width: parent.width; height: 80; color: "#0C0F14"
         Loader {
             anchors.centerIn: parent
             source: "qrc:/Kivorel/Shell/search/qml/InlineSearchPill.qml"
-            onLoaded: item.search = search
+            onLoaded: {
+                item.search = search
+                item.shell = shell
+            }
         }
     }
     Item {
@@ -155,7 +159,6 @@ TEST_F(CatalogueScreens, APersianQueryShowsThreePosterCards)
 
 TEST_F(CatalogueScreens, TheShellOpensTheCategoriesMenuOverTheHomeScreen)
 {
-    (void)&kivorelUserDetailDataProvider; // registered by name for the user box
     const QString token = QStringLiteral("tok-categories");
     ASSERT_TRUE(test::awaitTask(JwtTokenHelper().saveNewJwtTokens(token, token)).get());
     LocalStorageCore().save(LocalStorageCore::kUserId, 42);

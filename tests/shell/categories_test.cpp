@@ -77,6 +77,11 @@ protected:
         return n;
     }
     static ScreensNotifier &screens() { return *state::ProviderContainer::instance().read(screensProvider); }
+    // The shell's categories flag, which the panel's taps close.
+    static state::ValueNotifier<bool> &openFlag()
+    {
+        return *state::ProviderContainer::instance().read(showCategoriesWidgetProvider);
+    }
     static QString topRoute() { return screens().state().back().arguments.value("routeName").toString(); }
 };
 
@@ -123,10 +128,10 @@ TEST_F(Categories, EverySlugOpensItsPageAndLoadsItsPreset)
         const auto &c = cases[i];
         const std::string name = c.slug ? std::string(*c.slug) : "(no slug)";
         before.apply();
-        menu.setOpen(true);
+        openFlag().set(true);
         const int depth = screens().lenghtOfScreens();
         menu.tapEntry(int(i));
-        EXPECT_FALSE(menu.isOpen()) << name;
+        EXPECT_FALSE(openFlag().state()) << name;
         EXPECT_EQ(screens().lenghtOfScreens(), depth + 1) << name << ": pushed on top, nothing cleared";
         EXPECT_EQ(topRoute(), c.route) << name;
         const auto slug = c.slug ? std::optional<std::string>(*c.slug) : std::nullopt;
@@ -177,9 +182,9 @@ TEST_F(Categories, ReadsTheLoadedPayloadWithoutAskingAgain)
     };
     globalSearchOrder = QStringLiteral("3");
     for (const auto &g : genres) {
-        menu.setOpen(true);
+        openFlag().set(true);
         menu.tapGenre(g.series, g.index);
-        EXPECT_FALSE(menu.isOpen());
+        EXPECT_FALSE(openFlag().state());
         EXPECT_EQ(topRoute(), "/genre-details");
         const QVariantMap tile = (g.series ? menu.seriesGenres() : menu.filmGenres())[g.index].toMap();
         EXPECT_EQ(genreActionFor(tile["name"].toString(), tile["taxonomy"].toString()).args, g.args);
@@ -220,28 +225,29 @@ TEST_F(Categories, TheShellFlagOpensAndClosesThePanelAndTheKindIsKept)
     loadPayload(200, nlohmann::json::object());
     LandingController shell;
     CategoriesMenuState menu;
-    int changes = 0;
-    QObject::connect(&menu, &CategoriesMenuState::openChanged, [&] { ++changes; });
+    // What QML was told last: a step that forgets to notify leaves a stale value.
+    bool told = false;
+    QObject::connect(&shell, &LandingController::flagsChanged, [&] { told = shell.showCategories(); });
 
-    menu.toggle();
-    EXPECT_TRUE(menu.isOpen());
-    EXPECT_TRUE(shell.showCategories());
-    menu.toggle();
-    EXPECT_FALSE(shell.showCategories());
     shell.toggleCategories();
-    EXPECT_TRUE(menu.isOpen()) << "the top bar and the menu share one flag";
+    EXPECT_TRUE(shell.showCategories());
+    EXPECT_TRUE(told);
+    shell.toggleCategories();
+    EXPECT_FALSE(told);
+    shell.setShowCategories(true);
+    EXPECT_TRUE(told);
     shell.tapOutside();
-    EXPECT_FALSE(menu.isOpen());
-    EXPECT_EQ(changes, 4);
+    EXPECT_FALSE(shell.showCategories());
+    EXPECT_FALSE(told);
 
     EXPECT_EQ(menu.selectedCategoryIndex(), 0);
-    menu.setOpen(true);
+    shell.setShowCategories(true);
     menu.selectKind(2);
-    EXPECT_TRUE(menu.isOpen()) << "a kind button does not close the panel";
+    EXPECT_TRUE(shell.showCategories()) << "a kind button does not close the panel";
     menu.selectKind(3);
     menu.selectKind(-1);
-    menu.setOpen(false);
-    menu.setOpen(true);
+    shell.setShowCategories(false);
+    shell.setShowCategories(true);
     EXPECT_EQ(menu.selectedCategoryIndex(), 2);
 }
 

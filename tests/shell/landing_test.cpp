@@ -8,6 +8,7 @@
 #include "repositories/splash/app_init_provider.h"
 #include "store/database_helper.h"
 #include "landing/landing_controller.h"
+#include "landing/landing_deep_links.h"
 #include "state/clear_everything.h"
 #include "ui/snack_mixin.h"
 #include "util/scheduler.h"
@@ -167,8 +168,8 @@ TEST_F(Shell, DeepLinkTable)
         bool busy;
     };
     const QStringList pushed{"/home", "/casts"};
-    const QString signInFirst = LandingController::signInFirstText();
-    const QString success = LandingController::paymentSuccessText();
+    const QString signInFirst = LandingDeepLinks::signInFirstText();
+    const QString success = LandingDeepLinks::paymentSuccessText();
     const std::vector<Case> cases = {
         {"kivorel://pay?status=succesful", true, false, {"focus"}, success, false, {"/home", "DashboardPage"}, true},
         {"kivorel://pay?status=succesful", true, true, {"restore", "focus"}, success, false,

@@ -4,7 +4,6 @@
 #include "net_fixture.h"
 
 #include "platform/window_manager.h"
-#include "repositories/user/user_detail_provider.h"
 #include "landing/landing_controller.h"
 #include "state/screens.h"
 #include "style/style_constants.h"
@@ -62,7 +61,6 @@ protected:
 
 TEST_F(ShellWindowTest, SideBarOpensScreensPushAndPopAndTheLayoutIsRightToLeft)
 {
-    (void)&kivorelUserDetailDataProvider; // registered by name for the user box
     signIn("tok-gui", 42);
     StyleConstants::loadFonts();
     m_view = std::make_unique<QQuickView>();

@@ -3,6 +3,7 @@
 #include "net_fixture.h"
 
 #include "json/fetch_error.h"
+#include "landing/user_box_controller.h"
 #include "models/kivorel_user_model.h"
 #include "repositories/user/user_detail_provider.h"
 #include "state/clear_everything.h"
@@ -185,6 +186,53 @@ TEST_F(UserDetails, InvalidateAllRefetchesExactlyTheWatchedUserBoundProviders)
     EXPECT_TRUE(watched.state().hasValue());
     EXPECT_FALSE(c.contains(kivorelUserDetailDataProvider(QStringLiteral("99"))));
     watched.release();
+    c.invalidate(kivorelUserDetailDataProvider);
+}
+
+// The box watches the summary only while signed in with a user id. A reload keeps
+// the name row (with no name), an error drops it; every change is told to QML.
+TEST_F(UserDetails, TheUserBoxShowsTheNameOfTheSignedInUserOnly)
+{
+    auto &c = state::ProviderContainer::instance();
+    c.invalidate(kivorelUserDetailDataProvider);
+    signIn("tok-box", 42);
+    UserBoxController box;
+    std::pair<bool, QString> told;
+    QObject::connect(&box, &UserBoxController::detailsChanged, [&] { told = {box.showsName(), box.userName()}; });
+    const auto shown = [&] { return std::pair(box.showsName(), box.userName()); };
+    const std::pair<bool, QString> nothing{false, QString()};
+    const std::pair<bool, QString> name{true, QStringLiteral("سارا محمدی")};
+
+    box.setUserId(QStringLiteral("42"));
+    box.setUserId(QString());
+    box.setSignedIn(true);
+    test::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(userRequests(), 0) << "half a session asks nothing";
+    EXPECT_EQ(shown(), nothing);
+
+    box.setUserId(QStringLiteral("42"));
+    EXPECT_EQ(shown(), nothing) << "loading";
+    ASSERT_TRUE(test::waitUntil([&] { return shown() == name; }));
+    EXPECT_EQ(told, name);
+
+    kivorel::UserDetails::refresh(QStringLiteral("42"));
+    EXPECT_EQ(shown(), std::pair(true, QString())) << "reloading";
+    EXPECT_EQ(told, shown());
+    ASSERT_TRUE(test::waitUntil([&] { return shown() == name; }));
+    EXPECT_EQ(told, name);
+    EXPECT_EQ(userRequests(), 2);
+
+    box.setSignedIn(false);
+    EXPECT_EQ(shown(), nothing);
+    EXPECT_EQ(told, nothing);
+
+    // Without a session on the service the fetch fails: no name row.
+    JwtTokenHelper().clearJwtTokens();
+    box.setUserId(QStringLiteral("43"));
+    box.setSignedIn(true);
+    ASSERT_TRUE(test::waitUntil([&] { return !c.read(kivorelUserDetailDataProvider(QStringLiteral("43"))).isLoading(); }));
+    EXPECT_EQ(shown(), nothing);
+    EXPECT_EQ(told, nothing);
     c.invalidate(kivorelUserDetailDataProvider);
 }
 

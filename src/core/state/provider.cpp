@@ -161,24 +161,6 @@ void ProviderRegistry::remove(const ProviderBase *provider)
     std::erase(m_providers, provider);
 }
 
-const ProviderBase *ProviderRegistry::find(const QString &name, QString *error) const
-{
-    const ProviderBase *found = nullptr;
-    for (const ProviderBase *p : m_providers) {
-        if (p->name() != name)
-            continue;
-        if (found) {
-            if (error)
-                *error = QStringLiteral("More than one provider is named %1").arg(name);
-            return nullptr;
-        }
-        found = p;
-    }
-    if (!found && error)
-        *error = QStringLiteral("No provider is named %1").arg(name);
-    return found;
-}
-
 std::vector<const ProviderBase *> ProviderRegistry::clearable() const
 {
     std::vector<const ProviderBase *> out;

@@ -13,7 +13,8 @@
 // written.
 //
 // A data file declares its providers in a few lines of a header, as inline
-// constants (each registers itself by name wherever the header is compiled in):
+// constants (each registers itself for ClearEverything wherever the header is
+// compiled in):
 //
 //     // Fetch coroutine; a raised exception becomes the provider's error.
 //     QCoro::Task<KivorelDetailModel> kivorelDetailData(QString postID);
@@ -39,8 +40,7 @@
 //     inline const state::StateProvider<bool> sideBarIsOpenProvider{{.name = "sideBarIsOpenProvider"}, false};
 //
 // A create function may take a Ref first (`[](state::Ref ref, const QString &id)`)
-// to watch or read other providers; it is optional. A QmlAdapter as third
-// argument says how the data reaches QML when QVariant::fromValue does not fit.
+// to watch or read other providers; it is optional.
 //
 // Use from C++:
 //
@@ -51,9 +51,7 @@
 //     c.read(sideBarIsOpenProvider)->set(true);
 //     c.invalidate(kivorelDetailDataProvider);               // the whole family
 //
-// From QML, a page watches with ProviderWatch (state/provider_watch.h):
-//
-//     ProviderWatch { id: detail; provider: "kivorelDetailDataProvider"; argument: page.postId }
+// QML never names a provider: a page's controller watches what the page shows.
 //
 // Everything runs on the GUI thread.
 
@@ -61,7 +59,6 @@
 #include "state/state_notifier.h"
 
 #include <QString>
-#include <QVariant>
 #include <QtGlobal>
 
 #include <qcoro/qcorotask.h>
@@ -97,7 +94,7 @@ inline constexpr int Wishlist = 70;
 } // namespace ClearRank
 
 struct ProviderOptions {
-    // The provider's name; a QML ProviderWatch finds it by this name.
+    // The provider's name, as its declaration spells it.
     const char *name = "";
     Lifetime lifetime = Lifetime::KeepAlive;
     // Above 0: ClearEverything::invalidateAll invalidates it, lower ranks first.
@@ -121,6 +118,10 @@ template<class... A>
 struct IsTuple<std::tuple<A...>> : std::true_type {};
 template<class A, class B>
 struct IsTuple<std::pair<A, B>> : std::true_type {};
+template<class T>
+struct IsSharedPtr : std::false_type {};
+template<class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
 inline std::size_t combineHash(std::size_t seed, std::size_t h)
 {
@@ -263,7 +264,6 @@ template<class T>
 struct ValueKind {
     using State = T;
     using Result = T;
-    using Data = T;
     using Create = std::function<T(Ref)>;
     struct Extra {};
     static void build(Element<ValueKind> &e, Ref ref) { e.state = e.create(std::move(ref)); }
@@ -274,7 +274,6 @@ template<class T>
 struct FutureKind {
     using State = AsyncValue<T>;
     using Result = QCoro::Task<T>;
-    using Data = T;
     using Create = std::function<QCoro::Task<T>(Ref)>;
     struct Extra {};
 
@@ -307,7 +306,6 @@ template<class N>
 struct NotifierKind {
     using State = std::shared_ptr<N>;
     using Result = std::shared_ptr<N>;
-    using Data = typename IsAsyncValue<typename N::State>::Data; // the state, or what it loads
     using Create = std::function<std::shared_ptr<N>(Ref)>;
     struct Extra {
         Subscription subscription;
@@ -325,112 +323,6 @@ struct NotifierKind {
         }
     }
 };
-
-// ---------------------------------------------------------------- QML bridge
-
-// What a QML page sees of a provider's state.
-struct QmlSnapshot {
-    bool loading = false;
-    bool error = false;
-    bool hasData = false;
-    bool empty = false;
-    QString errorText;
-    QVariant data;
-};
-
-// How a provider's data reaches QML. A QObject without a parent put in the
-// variant becomes the watcher's child.
-template<class D>
-struct QmlAdapter {
-    std::function<QVariant(const D &)> toVariant{};
-    std::function<bool(const D &)> isEmpty{};
-
-    QVariant variantOf(const D &d) const
-    {
-        if (toVariant)
-            return toVariant(d);
-        if constexpr (std::is_same_v<D, QVariant>)
-            return d;
-        else
-            return QVariant::fromValue(d);
-    }
-    bool emptyOf(const D &d) const
-    {
-        if (isEmpty)
-            return isEmpty(d);
-        if constexpr (requires { d.isEmpty(); })
-            return d.isEmpty();
-        else if constexpr (requires { d.empty(); })
-            return d.empty();
-        else
-            return false;
-    }
-};
-
-class QmlWatch {
-public:
-    virtual ~QmlWatch() = default;
-    virtual QmlSnapshot snapshot() const = 0;
-    virtual void invalidate() = 0;
-};
-
-namespace detail {
-template<class T>
-struct IsSharedPtr : std::false_type {};
-template<class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-
-template<class D, class S>
-QmlSnapshot snapshotOf(const S &s, const QmlAdapter<D> &adapter)
-{
-    QmlSnapshot snap;
-    if constexpr (IsSharedPtr<S>::value) {
-        if (s)
-            return snapshotOf<D>(s->state(), adapter);
-    } else if constexpr (IsAsyncValue<S>::value) {
-        snap.loading = s.isLoading();
-        snap.error = s.hasError();
-        snap.errorText = s.errorText();
-        if (s.hasValue()) {
-            snap.hasData = true;
-            snap.empty = adapter.emptyOf(s.value());
-            snap.data = adapter.variantOf(s.value());
-        }
-    } else {
-        snap.hasData = true;
-        snap.empty = adapter.emptyOf(s);
-        snap.data = adapter.variantOf(s);
-    }
-    return snap;
-}
-
-template<class Arg>
-std::optional<Arg> argFromVariant(const QVariant &v)
-{
-    if constexpr (std::is_same_v<Arg, QVariant>) {
-        return v;
-    } else if constexpr (IsTuple<Arg>::value) {
-        const QVariantList list = v.toList();
-        if (list.size() != qsizetype(std::tuple_size_v<Arg>))
-            return std::nullopt;
-        Arg out;
-        bool ok = true;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            ((ok = ok && [&] {
-                  auto e = argFromVariant<std::decay_t<std::tuple_element_t<I, Arg>>>(list[I]);
-                  if (e)
-                      std::get<I>(out) = std::move(*e);
-                  return e.has_value();
-              }()), ...);
-        }(std::make_index_sequence<std::tuple_size_v<Arg>>{});
-        return ok ? std::optional<Arg>(std::move(out)) : std::nullopt;
-    } else {
-        if (!v.isValid() || !v.canConvert<Arg>())
-            return std::nullopt;
-        return v.value<Arg>();
-    }
-}
-} // namespace detail
 
 // ---------------------------------------------------------------- providers
 
@@ -452,9 +344,6 @@ public:
 
     // A provider drops or rebuilds its element; a family does so for every member.
     virtual void invalidateIn(ProviderContainer &container) const = 0;
-    // For ProviderWatch: null with *error set when the argument does not fit.
-    virtual std::unique_ptr<QmlWatch> watchForQml(ProviderContainer &container, const QVariant &argument,
-                                                  std::function<void()> changed, QString *error) const = 0;
 
 private:
     quint64 m_id;
@@ -467,33 +356,27 @@ template<class Kind>
 class SingleProvider final : public ProviderBase {
 public:
     using State = typename Kind::State;
-    using Data = typename Kind::Data;
 
     template<class F>
-    SingleProvider(const ProviderOptions &options, F create, QmlAdapter<Data> qml = {})
-        : ProviderBase(options), m_create(detail::bind0<typename Kind::Result>(std::move(create))),
-          m_qml(std::move(qml)) {}
+    SingleProvider(const ProviderOptions &options, F create)
+        : ProviderBase(options), m_create(detail::bind0<typename Kind::Result>(std::move(create))) {}
 
     // A notifier provider may leave out the create function: make_shared<N>().
-    explicit SingleProvider(const ProviderOptions &options, QmlAdapter<Data> qml = {})
+    explicit SingleProvider(const ProviderOptions &options)
         requires detail::IsSharedPtr<typename Kind::State>::value
-        : SingleProvider(options, [] { return std::make_shared<typename State::element_type>(); }, std::move(qml)) {}
+        : SingleProvider(options, [] { return std::make_shared<typename State::element_type>(); }) {}
 
     std::shared_ptr<ElementState<State>> lookup(ProviderContainer &container, bool create) const;
     void invalidateIn(ProviderContainer &container) const override;
-    std::unique_ptr<QmlWatch> watchForQml(ProviderContainer &container, const QVariant &argument,
-                                          std::function<void()> changed, QString *error) const override;
 
 private:
     typename Kind::Create m_create;
-    QmlAdapter<Data> m_qml;
 };
 
 template<class Kind, class Arg>
 class Family final : public ProviderBase {
 public:
     using State = typename Kind::State;
-    using Data = typename Kind::Data;
     using Create = std::function<typename Kind::Result(Ref, const Arg &)>;
 
     // One member of the family; a cheap value naming (family, argument).
@@ -513,27 +396,22 @@ public:
     };
 
     template<class F>
-    Family(const ProviderOptions &options, F create, QmlAdapter<Data> qml = {})
-        : ProviderBase(options), m_create(detail::bind1<typename Kind::Result, Arg>(std::move(create))),
-          m_qml(std::move(qml)) {}
+    Family(const ProviderOptions &options, F create)
+        : ProviderBase(options), m_create(detail::bind1<typename Kind::Result, Arg>(std::move(create))) {}
 
     // A notifier family may leave out the create function: make_shared<N>(arg).
-    explicit Family(const ProviderOptions &options, QmlAdapter<Data> qml = {})
+    explicit Family(const ProviderOptions &options)
         requires detail::IsSharedPtr<typename Kind::State>::value
-        : Family(options, [](const Arg &a) { return std::make_shared<typename State::element_type>(a); },
-                 std::move(qml)) {}
+        : Family(options, [](const Arg &a) { return std::make_shared<typename State::element_type>(a); }) {}
 
     Member operator()(Arg arg) const { return Member(this, std::move(arg)); }
 
     // How many members the container holds now.
     std::size_t membersIn(ProviderContainer &container) const;
     void invalidateIn(ProviderContainer &container) const override;
-    std::unique_ptr<QmlWatch> watchForQml(ProviderContainer &container, const QVariant &argument,
-                                          std::function<void()> changed, QString *error) const override;
 
 private:
     Create m_create;
-    QmlAdapter<Data> m_qml;
 };
 
 template<class T>
@@ -812,31 +690,6 @@ void SingleProvider<Kind>::invalidateIn(ProviderContainer &container) const
         container.invalidateElement(found);
 }
 
-namespace detail {
-template<class S, class D>
-class QmlWatchImpl final : public QmlWatch {
-public:
-    QmlWatchImpl(Watch<S> watch, const QmlAdapter<D> &adapter, std::function<void()> invalidate)
-        : m_watch(std::move(watch)), m_adapter(adapter), m_invalidate(std::move(invalidate)) {}
-    QmlSnapshot snapshot() const override { return snapshotOf<D>(m_watch.state(), m_adapter); }
-    void invalidate() override { m_invalidate(); }
-
-private:
-    Watch<S> m_watch;
-    const QmlAdapter<D> &m_adapter;
-    std::function<void()> m_invalidate;
-};
-} // namespace detail
-
-template<class Kind>
-std::unique_ptr<QmlWatch> SingleProvider<Kind>::watchForQml(ProviderContainer &container, const QVariant &,
-                                                            std::function<void()> changed, QString *) const
-{
-    auto w = container.watch(*this, std::move(changed));
-    return std::make_unique<detail::QmlWatchImpl<State, Data>>(
-        std::move(w), m_qml, [this, c = &container] { c->invalidate(*this); });
-}
-
 template<class Kind, class Arg>
 std::shared_ptr<ElementState<typename Kind::State>> Family<Kind, Arg>::Member::lookup(ProviderContainer &container,
                                                                                      bool create) const
@@ -883,22 +736,6 @@ void Family<Kind, Arg>::invalidateIn(ProviderContainer &container) const
         return;
     for (const auto &element : table->elements())
         container.invalidateElement(element);
-}
-
-template<class Kind, class Arg>
-std::unique_ptr<QmlWatch> Family<Kind, Arg>::watchForQml(ProviderContainer &container, const QVariant &argument,
-                                                         std::function<void()> changed, QString *error) const
-{
-    auto arg = detail::argFromVariant<Arg>(argument);
-    if (!arg) {
-        if (error)
-            *error = QStringLiteral("The argument does not fit the family %1").arg(name());
-        return {};
-    }
-    Member member(this, std::move(*arg));
-    auto w = container.watch(member, std::move(changed));
-    return std::make_unique<detail::QmlWatchImpl<State, Data>>(
-        std::move(w), m_qml, [member, c = &container] { c->invalidate(member); });
 }
 
 } // namespace kivorel::state

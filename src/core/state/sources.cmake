@@ -3,7 +3,6 @@ target_sources(kivorel_core PRIVATE
   state/state_notifier.h
   state/provider.h state/provider.cpp
   state/provider_registry.h
-  state/provider_watch.h state/provider_watch.cpp
   state/clear_everything.h state/clear_everything.cpp
   state/screens.h state/screens.cpp
   state/shell_downloads.h state/shell_downloads.cpp)

@@ -52,11 +52,6 @@ QString filmCount(const splash::PostGenre &g)
     return g.count ? QString::fromStdString(g.count->text()) : QString();
 }
 
-state::ValueNotifier<bool> &openFlag()
-{
-    return *state::ProviderContainer::instance().read(showCategoriesWidgetProvider);
-}
-
 } // namespace
 
 CategoryAction categoryActionFor(const std::optional<std::string> &slug, const QString &name)
@@ -97,11 +92,6 @@ CategoriesMenuState::CategoriesMenuState(QObject *parent) : QObject(parent)
 {
     auto &c = state::ProviderContainer::instance();
     QPointer<CategoriesMenuState> self(this);
-    m_openWatch = std::make_shared<decltype(c.watch(showCategoriesWidgetProvider))>(
-        c.watch(showCategoriesWidgetProvider, [self] {
-            if (self)
-                emit self->openChanged();
-        }));
     // The splash screen has loaded the payload by now; watching does not ask again.
     m_payload = c.watch(kivorelSplashDataProvider, [self] {
         if (self)
@@ -110,14 +100,6 @@ CategoriesMenuState::CategoriesMenuState(QObject *parent) : QObject(parent)
 }
 
 CategoriesMenuState::~CategoriesMenuState() = default;
-
-bool CategoriesMenuState::isOpen() const { return openFlag().state(); }
-
-void CategoriesMenuState::setOpen(bool open)
-{
-    if (open != isOpen())
-        openFlag().set(open);
-}
 
 void CategoriesMenuState::selectKind(int index)
 {
@@ -192,10 +174,10 @@ void CategoriesMenuState::run(const CategoryAction &action)
         resetSearchGlobals();
         initializeGlobalsFromQueryModel(*action.preset);
     }
-    setOpen(false);
-    state::ProviderContainer::instance()
-        .read(screensProvider)
-        ->addScreen(ScreenSpec::route(action.routeName, action.args), false);
+    auto &c = state::ProviderContainer::instance();
+    if (const auto open = c.read(showCategoriesWidgetProvider); open->state())
+        open->set(false);
+    c.read(screensProvider)->addScreen(ScreenSpec::route(action.routeName, action.args), false);
 }
 
 } // namespace kivorel::shell

@@ -30,13 +30,13 @@ CategoryAction categoryActionFor(const std::optional<std::string> &slug, const Q
 // A genre tile opens the genre page, its category from the genre's own taxonomy.
 CategoryAction genreActionFor(const QString &name, const QString &taxonomy);
 
-// The shell's categories panel: shown while showCategoriesWidgetProvider is true,
-// filled from the home payload the splash screen already loaded. One lives per
-// shell, so the chosen kind survives closing and reopening the panel.
+// The shell's categories panel, filled from the home payload the splash screen
+// already loaded. The shell's controller opens and closes it (its showCategories);
+// a tapped entry closes it. One lives per shell, so the chosen kind survives
+// closing and reopening the panel.
 class CategoriesMenuState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool open READ isOpen WRITE setOpen NOTIFY openChanged)
     Q_PROPERTY(int selectedCategoryIndex READ selectedCategoryIndex WRITE selectKind NOTIFY selectedChanged)
     Q_PROPERTY(int payloadState READ payloadState NOTIFY payloadChanged)
     Q_PROPERTY(QVariantList entries READ entries NOTIFY payloadChanged)
@@ -49,8 +49,6 @@ public:
     explicit CategoriesMenuState(QObject *parent = nullptr);
     ~CategoriesMenuState() override;
 
-    bool isOpen() const;
-    void setOpen(bool open);
     int selectedCategoryIndex() const { return m_selected; }
     // 0 lists, 1 series genres, 2 film genres; other values are ignored.
     void selectKind(int index);
@@ -62,12 +60,10 @@ public:
     QVariantList seriesGenres() const;
     QVariantList filmGenres() const;
 
-    Q_INVOKABLE void toggle() { setOpen(!isOpen()); }
     Q_INVOKABLE void tapEntry(int index);
     Q_INVOKABLE void tapGenre(bool seriesList, int index);
 
 signals:
-    void openChanged();
     void selectedChanged();
     void payloadChanged();
 
@@ -75,7 +71,6 @@ private:
     const KivorelSplashModel *payload() const;
     void run(const CategoryAction &action);
 
-    std::shared_ptr<void> m_openWatch;
     state::Watch<state::AsyncValue<KivorelSplashModel>> m_payload;
     int m_selected = 0;
 };

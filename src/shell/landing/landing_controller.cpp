@@ -3,17 +3,14 @@
 #include "repositories/splash/app_init_provider.h"
 
 #include "pages/page_registry.h"
-#include "platform/deep_links.h"
 #include "platform/window_manager.h"
+#include "landing/landing_deep_links.h"
 #include "landing/session.h"
 #include "state/shell_downloads.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
 #include "util/spawn.h"
 #include "shell_module.h"
 
 #include <QCloseEvent>
-#include <QDebug>
 #include <QQmlEngine>
 #include <QWindow>
 
@@ -114,10 +111,7 @@ LandingController::LandingController(QObject *parent) : QObject(parent)
     // The stack holds exactly a home screen, also when it survived a restart.
     screens().addScreen(ScreenSpec::home(), true);
     // Links that waited for a shell are handled over the fresh home screen.
-    DeepLinks::instance().subscribe(this, [self](const QString &link) {
-        if (self)
-            spawn(self->processDeepLink(link), QStringLiteral("deep link"));
-    });
+    m_deepLinks = std::make_unique<LandingDeepLinks>(this);
     if (QWindow *window = WindowManager::instance().window()) {
         m_filteredWindow = window;
         window->installEventFilter(this);
@@ -126,7 +120,7 @@ LandingController::LandingController(QObject *parent) : QObject(parent)
 
 LandingController::~LandingController()
 {
-    DeepLinks::instance().unsubscribe(this);
+    m_deepLinks.reset();
     if (m_filteredWindow)
         m_filteredWindow->removeEventFilter(this);
 }
@@ -260,6 +254,12 @@ void LandingController::toggleSideBar()
     setFlag(sideBarIsOpenProvider, !sideBarOpen());
 }
 
+void LandingController::setShowCategories(bool show)
+{
+    if (show != showCategories())
+        setFlag(showCategoriesWidgetProvider, show);
+}
+
 void LandingController::toggleCategories()
 {
     setFlag(showCategoriesWidgetProvider, !showCategories());
@@ -329,27 +329,7 @@ void LandingController::openSettingsOverlay()
 
 QCoro::Task<void> LandingController::processDeepLink(QString link)
 {
-    if (link.isEmpty()) {
-        qInfo("Uri is empty or null");
-        co_return;
-    }
-    qInfo().noquote() << "Processing deep link:" << link;
-    auto &window = ShellWindow::current();
-    if (window.isMinimized())
-        window.restore();
-    window.focus();
-    if (!SessionTest().signedIn()) {
-        SnackMixin::instance().showError(signInFirstText());
-        co_return;
-    }
-    // A failed payment never counts, though "unsuccesful" holds the word.
-    if (!DeepLinks::reportsSuccessfulPayment(link))
-        co_return;
-    SnackMixin::instance().showSuccess(paymentSuccessText());
-    ScreensNotifier &stack = screens();
-    stack.clearAllAndGoToHome();
-    BusyOverlay::instance().show();
-    stack.addScreen(SessionTest().signedIn() ? dashboardPage() : signInPage(), false);
+    return LandingDeepLinks::process(std::move(link));
 }
 
 SettingsOverlayEntry &SettingsOverlayEntry::instance()

@@ -9,10 +9,14 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 class QQmlEngine;
 class QJSEngine;
 
 namespace kivorel {
+
+class LandingDeepLinks;
 
 // The window as the shell uses it; tests give a recording fake.
 class ShellWindow {
@@ -33,13 +37,16 @@ public:
 };
 
 // The landing shell's logic: title strip, top bar, side bar and user box
-// actions, deep links and the close confirmation. One lives per LandingPage.
+// actions, the close confirmation; deep links go to LandingDeepLinks while it
+// lives. One lives per LandingPage.
 class LandingController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The shell's flags, kept across restarts of the view tree (see shell_flags.h).
+    // The search pill and the categories menu read theirs here.
     Q_PROPERTY(bool sideBarOpen READ sideBarOpen NOTIFY flagsChanged)
     Q_PROPERTY(bool showSearch READ showSearch NOTIFY flagsChanged)
-    Q_PROPERTY(bool showCategories READ showCategories NOTIFY flagsChanged)
+    Q_PROPERTY(bool showCategories READ showCategories WRITE setShowCategories NOTIFY flagsChanged)
     Q_PROPERTY(bool showDashboard READ showDashboard NOTIFY flagsChanged)
     Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY fullScreenChanged)
     Q_PROPERTY(int screenCount READ screenCount NOTIFY screensChanged)
@@ -51,10 +58,6 @@ class LandingController : public QObject {
     Q_PROPERTY(QString homeBanner READ homeBanner NOTIFY bannerChanged)
 
 public:
-    // Texts of the shell.
-    static QString signInFirstText() { return QStringLiteral("ابتدا وارد حساب کاربری خود شوید"); }
-    static QString paymentSuccessText() { return QStringLiteral("پرداخت موفقیت آمیز. در حال فعال سازی اپلیکیشن ..."); }
-
     // Pages the shell opens; each shows its plain route page until it exists.
     static ScreenSpec signInPage();
     static ScreenSpec dashboardPage();
@@ -65,6 +68,7 @@ public:
     bool sideBarOpen() const;
     bool showSearch() const;
     bool showCategories() const;
+    void setShowCategories(bool show);
     bool showDashboard() const;
     bool fullScreen() const { return m_fullScreen; }
     int screenCount() const;
@@ -103,7 +107,7 @@ public:
     Q_INVOKABLE void footButton(const QString &route);
     Q_INVOKABLE void openSettingsOverlay();
 
-    // One deep link, as the stream hands it over.
+    // One deep link, as the stream hands it over (LandingDeepLinks::process).
     QCoro::Task<void> processDeepLink(QString link);
 
     // The window's close event passes only through here.
@@ -127,6 +131,7 @@ private:
     state::Watch<std::shared_ptr<ScreensNotifier>> m_screens;
     state::Watch<bool> m_signedIn;
     state::Watch<QString> m_userId;
+    std::unique_ptr<LandingDeepLinks> m_deepLinks;
     QPointer<QObject> m_filteredWindow;
     bool m_fullScreen = false;
     bool m_askingToClose = false;

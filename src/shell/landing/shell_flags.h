@@ -9,7 +9,8 @@
 namespace kivorel {
 
 // The landing shell's process-wide flags, false at start and kept across
-// restarts of the view tree.
+// restarts of the view tree. QML reads them from LandingController; the inline
+// search, the poster cards and the categories menu set theirs here.
 inline const state::StateProvider<bool> showSearchWidgetProvider{{.name = "showSearchWidgetProvider"}, false};
 inline const state::StateProvider<bool> showCategoriesWidgetProvider{{.name = "showCategoriesWidgetProvider"}, false};
 inline const state::StateProvider<bool> sideBarIsOpenProvider{{.name = "sideBarIsOpenProvider"}, false};

@@ -29,10 +29,7 @@ InlineSearch::InlineSearch(InlineSearchBackend *backend, Scheduler &scheduler, Q
     : QObject(parent), m_backend(backend), m_debouncer(kQuiet, scheduler)
 {
     if (m_backend)
-        m_openWatch = m_backend->watchOpen([this] {
-            emit openChanged();
-            emit resultsChanged();
-        });
+        m_openWatch = m_backend->watchOpen([this] { emit resultsChanged(); });
     rewatch();
 }
 

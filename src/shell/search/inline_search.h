@@ -52,7 +52,6 @@ class InlineSearch : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
     Q_PROPERTY(bool imdbChip READ imdbChip NOTIFY textChanged)
     Q_PROPERTY(QVariantList cards READ cards NOTIFY resultsChanged)
@@ -68,6 +67,7 @@ public:
     QString text() const { return m_text; }
     // Every change of the field.
     void setText(const QString &text);
+    // The shell's search flag, which QML reads from the shell's controller.
     bool isOpen() const;
     bool searching() const { return m_inFlight > 0 && m_searching; }
     bool imdbChip() const;
@@ -87,7 +87,6 @@ public:
 
 signals:
     void textChanged();
-    void openChanged();
     void searchingChanged();
     void resultsChanged();
 

@@ -26,8 +26,7 @@ QCoro::Task<std::optional<KivorelDiscountResponseModel>> kivorelDiscount(QString
 QVariant plansToQml(const KivorelPlansModel &plans);
 
 // Kept for the whole run once fetched; sign-in and sign-out leave it alone.
-//     ProviderWatch { provider: "kivorelPlansDataProvider" }
 inline const state::FutureProvider<KivorelPlansModel> kivorelPlansDataProvider{
-    {.name = "kivorelPlansDataProvider"}, &kivorelPlansData, {.toVariant = &plansToQml}};
+    {.name = "kivorelPlansDataProvider"}, &kivorelPlansData};
 
 } // namespace kivorel

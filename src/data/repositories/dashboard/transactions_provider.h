@@ -41,7 +41,6 @@ QVariant transactionsToQml(const KivorelTransactionsModel &page);
 //     c.invalidate(transactionsProvider);
 //     co_await c.read(transactionsProvider)->fetchData(page);
 inline const state::NotifierProvider<TransactionNotifier> transactionsProvider{
-    {.name = "transactionsProvider"}, [] { return std::make_shared<TransactionNotifier>(); },
-    {.toVariant = &transactionsToQml, .isEmpty = [](const KivorelTransactionsModel &m) { return m.results.empty(); }}};
+    {.name = "transactionsProvider"}, [] { return std::make_shared<TransactionNotifier>(); }};
 
 } // namespace kivorel

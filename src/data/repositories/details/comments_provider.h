@@ -45,13 +45,9 @@ private:
 // A comment as QML reads it: its fields by member name, replies nested the same way.
 QVariant commentsToQml(const std::vector<KivorelCommentsModel> &comments);
 
-inline const state::QmlAdapter<std::vector<KivorelCommentsModel>> commentsQml{.toVariant = &commentsToQml};
-
 // Keep-alive per post id; invalidating a member gives that title a fresh, empty notifier.
 //     auto n = ProviderContainer::instance().read(commentsProvider(postId));
 //     co_await n->fetchComments(postId, 1);
-//     ProviderWatch { provider: "commentsProvider"; argument: page.postId }   // data: the list
-inline const state::NotifierFamily<CommentsNotifier, QString> commentsProvider{{.name = "commentsProvider"},
-                                                                                commentsQml};
+inline const state::NotifierFamily<CommentsNotifier, QString> commentsProvider{{.name = "commentsProvider"}};
 
 } // namespace kivorel

@@ -26,21 +26,13 @@ KivorelDetailHandle makeDetailHandle(KivorelDetailRef record);
 // "Invalid response: <status>", the reader's error or the HTTP core's exceptions.
 QCoro::Task<KivorelDetailHandle> kivorelDetailData(QString postID);
 
-// QML sees the view (a KivorelDetailView) as the watch's data.
-inline const state::QmlAdapter<KivorelDetailHandle> kivorelDetailQml{
-    .toVariant = [](const KivorelDetailHandle &h) { return QVariant::fromValue<QObject *>(h.view.get()); },
-    .isEmpty = [](const KivorelDetailHandle &) { return false; },
-};
-
 // The title record per post id while a page watches it: one request shared by all
 // watchers, dropped with the last one; ClearEverything throws every member away.
 //     auto w = ProviderContainer::instance().watch(kivorelDetailDataProvider(postId), redraw);
-//     ProviderWatch { provider: "kivorelDetailDataProvider"; argument: page.postId }
 inline const state::FutureFamily<KivorelDetailHandle, QString> kivorelDetailDataProvider{
     {.name = "kivorelDetailDataProvider",
      .lifetime = state::Lifetime::AutoDispose,
      .clearRank = state::ClearRank::TitleRecords},
-    &kivorelDetailData,
-    kivorelDetailQml};
+    &kivorelDetailData};
 
 } // namespace kivorel

@@ -13,20 +13,15 @@ namespace kivorel {
 // not an error; the HTTP core's exceptions and the reader's errors pass.
 QCoro::Task<KivorelDlLinksModel> getDownloadLinks(QString postID);
 
-// QML sees {seriesLinks, moviesLinks, seriesLinksSeasonsText}; `empty` is true when
-// there is nothing to list (no film groups and no seasons).
-inline const state::QmlAdapter<KivorelDlLinksModel> downloadLinksQml{
-    .toVariant = [](const KivorelDlLinksModel &m) { return jsonToQml(m.toJson()); },
-    .isEmpty = [](const KivorelDlLinksModel &m) {
-        return !m.moviesLinks && (!m.seriesLinks || m.seriesLinks->empty());
-    },
-};
+// Nothing to list: no film groups and no seasons.
+inline bool downloadLinksEmpty(const KivorelDlLinksModel &m)
+{
+    return !m.moviesLinks && (!m.seriesLinks || m.seriesLinks->empty());
+}
 
 // The download links per post id while the download box watches them.
-//     ProviderWatch { provider: "getDownloadLinksProvider"; argument: box.postId }
 inline const state::FutureFamily<KivorelDlLinksModel, QString> getDownloadLinksProvider{
     {.name = "getDownloadLinksProvider", .lifetime = state::Lifetime::AutoDispose},
-    &getDownloadLinks,
-    downloadLinksQml};
+    &getDownloadLinks};
 
 } // namespace kivorel

@@ -27,18 +27,11 @@ private:
     QString m_postId;
 };
 
-// QML sees the record as a map of its JSON keys.
-inline const state::QmlAdapter<OnlinePlayModel> onlinePlayQml{
-    .toVariant = [](const OnlinePlayModel &m) { return jsonToQml(m.toJson()); },
-    .isEmpty = [](const OnlinePlayModel &) { return false; },
-};
-
 // Keep-alive per post id for the run; not cleared at sign-in or sign-out. Callers read
 // the notifier, await the fetch and read the state once:
 //     auto n = ProviderContainer::instance().read(onlinePlayProvider(postId));
 //     co_await n->fetchOnlinePlayData();
 //     const auto &state = n->state();
-inline const state::NotifierFamily<OnlinePlayNotifier, QString> onlinePlayProvider{{.name = "onlinePlayProvider"},
-                                                                                    onlinePlayQml};
+inline const state::NotifierFamily<OnlinePlayNotifier, QString> onlinePlayProvider{{.name = "onlinePlayProvider"}};
 
 } // namespace kivorel

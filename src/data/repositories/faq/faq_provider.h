@@ -17,8 +17,7 @@ QCoro::Task<std::vector<KivorelFaqModel>> kivorelFaqData();
 QVariant faqToQml(const std::vector<KivorelFaqModel> &faq);
 
 // The same list for every title: fetched once per run; a failure stays too.
-//     ProviderWatch { provider: "kivorelFaqDataProvider" }
 inline const state::FutureProvider<std::vector<KivorelFaqModel>> kivorelFaqDataProvider{
-    {.name = "kivorelFaqDataProvider"}, &kivorelFaqData, {.toVariant = &faqToQml}};
+    {.name = "kivorelFaqDataProvider"}, &kivorelFaqData};
 
 } // namespace kivorel

@@ -75,9 +75,6 @@ void setSearchNotifierFactory(std::function<std::shared_ptr<SearchNotifier>(cons
 
 inline const state::NotifierFamily<SearchNotifier, SearchKey> searchProvider{
     {.name = "searchProvider"},
-    [](const SearchKey &key) { return makeSearchNotifier(key); },
-    state::QmlAdapter<SearchResultState>{
-        .toVariant = [](const SearchResultState &s) { return QVariant(s.toVariant()); },
-        .isEmpty = [](const SearchResultState &s) { return s.empty(); }}};
+    [](const SearchKey &key) { return makeSearchNotifier(key); }};
 
 } // namespace kivorel::search

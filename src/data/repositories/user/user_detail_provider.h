@@ -29,10 +29,7 @@ QVariantMap userDetailForQml(const KivorelUserDetailModel &model);
 // sends the session's own. Cleared by ClearEverything at sign-in and sign-out.
 inline const state::FutureFamily<KivorelUserDetailModel, QString> kivorelUserDetailDataProvider{
     {.name = "kivorelUserDetailDataProvider", .clearRank = state::ClearRank::UserDetails},
-    [](const QString &) { return kivorelUserDetailData(); },
-    state::QmlAdapter<KivorelUserDetailModel>{.toVariant = [](const KivorelUserDetailModel &m) {
-        return QVariant(userDetailForQml(m));
-    }}};
+    [](const QString &) { return kivorelUserDetailData(); }};
 
 // The user details for views: `UserDetails.refresh(userId)` fetches the summary again.
 class UserDetails : public QObject {

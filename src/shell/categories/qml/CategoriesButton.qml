@@ -5,7 +5,7 @@ import Kivorel.Shell
 // The top bar's button that opens and closes the categories panel.
 HoverEffect {
     id: button
-    property CategoriesMenuState menu
+    property LandingController shell
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
     implicitWidth: box.width
@@ -43,6 +43,6 @@ HoverEffect {
         }
     }
     TapHandler {
-        onTapped: button.menu.toggle()
+        onTapped: button.shell.toggleCategories()
     }
 }

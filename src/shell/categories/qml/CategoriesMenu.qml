@@ -10,6 +10,7 @@ Item {
     id: menuLayer
     objectName: "categoriesMenu"
     property CategoriesMenuState menu
+    property LandingController shell
     readonly property int payloadState: menu ? menu.payloadState : CategoriesMenuState.Loading
     readonly property int kind: menu ? menu.selectedCategoryIndex : 0
     LayoutMirroring.enabled: true
@@ -19,7 +20,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: StyleConstants.alpha(StyleConstants.dark, 0.8)
-        MouseArea { anchors.fill: parent; onClicked: menuLayer.menu.open = false }
+        MouseArea { anchors.fill: parent; onClicked: menuLayer.shell.showCategories = false }
     }
 
     Rectangle {
@@ -32,7 +33,7 @@ Item {
                  : menuLayer.payloadState === CategoriesMenuState.Error ? empty.implicitHeight : loading.implicitHeight) + 32
         radius: 16
         color: StyleConstants.panelLight
-        MouseArea { anchors.fill: parent; onClicked: menuLayer.menu.open = false }
+        MouseArea { anchors.fill: parent; onClicked: menuLayer.shell.showCategories = false }
 
         LoadingPlaceholder {
             id: loading

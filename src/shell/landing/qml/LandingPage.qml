@@ -91,7 +91,6 @@ Rectangle {
         TopBar {
             id: topBar
             shell: shell
-            categories: categories
             anchors { left: parent.left; right: parent.right; top: parent.top }
         }
 
@@ -139,8 +138,9 @@ Rectangle {
             Loader {
                 objectName: "categoriesLayer"
                 anchors.fill: parent
-                active: categories.open
+                active: shell.showCategories
                 sourceComponent: CategoriesMenu { menu: categories }
+                onLoaded: item.shell = shell
             }
         }
     }

@@ -8,7 +8,6 @@ Rectangle {
     id: bar
     objectName: "topBar"
     property LandingController shell
-    property CategoriesMenuState categories
     // One inline search for the pill here and its results panel in the content area.
     readonly property InlineSearch inlineSearch: InlineSearch {}
     height: 70
@@ -51,7 +50,7 @@ Rectangle {
         CategoriesButton {
             objectName: "categoriesButton"
             anchors.verticalCenter: parent.verticalCenter
-            menu: bar.categories
+            shell: bar.shell
         }
 
         BarButton {
@@ -106,7 +105,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             active: bar.shell.hasPage(pill)
             source: active ? pill : ""
-            onLoaded: item.search = bar.inlineSearch
+            onLoaded: {
+                item.search = bar.inlineSearch
+                item.shell = bar.shell
+            }
         }
 
         BarButton {

@@ -10,16 +10,11 @@ HoverEffect {
     width: open ? 168 : 45
     height: 45
 
-    ProviderWatch {
-        id: details
-        provider: box.shell.signedInShown && box.shell.userId !== "" ? "kivorelUserDetailDataProvider" : ""
-        argument: box.shell.userId
+    UserBoxController {
+        id: user
+        signedIn: box.shell.signedInShown
+        userId: box.shell.userId
     }
-
-    readonly property string userName: details.hasData && !details.loading && details.data
-                                       ? (details.data.shownName || "") : ""
-    readonly property bool showsName: box.shell.signedInShown && box.shell.userId !== ""
-                                      && details.hasData && !details.error
 
     Rectangle {
         anchors.fill: parent
@@ -44,7 +39,7 @@ HoverEffect {
 
         StyledText {
             objectName: "userBoxPrompt"
-            visible: !box.showsName
+            visible: !user.showsName
             anchors.fill: parent
             textStyle: "textSubtitle"
             font: StyleConstants.fontOf("IranSansBold", 12)
@@ -54,12 +49,12 @@ HoverEffect {
             text: box.shell.signedInShown ? "ورود به داشبورد" : "ورود به پنل کاربری"
         }
         Column {
-            visible: box.showsName
+            visible: user.showsName
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
             Text {
                 objectName: "userBoxName"
                 width: parent.width
-                text: box.userName
+                text: user.userName
                 color: "white"
                 font.family: "Poppins"
                 font.weight: Font.Bold

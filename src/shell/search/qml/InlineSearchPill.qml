@@ -3,12 +3,14 @@ import QtQuick.Controls
 import Kivorel.Core
 import Kivorel.Shell
 
-// The search pill of the top bar; all behaviour is in InlineSearch.
+// The search pill of the top bar; all behaviour is in InlineSearch, the open
+// flag is the shell's.
 Rectangle {
     id: pill
     objectName: "searchPill"
     property InlineSearch search
-    readonly property bool isOpen: search && search.open
+    property LandingController shell
+    readonly property bool isOpen: search !== null && shell !== null && shell.showSearch
 
     color: StyleConstants.panel
     radius: 16
