@@ -23,8 +23,6 @@ QCoro::Task<KivorelNotificationsModel> kivorelNotificationsData();
 // The messages are the signed-in user's: sign-in and sign-out throw them away.
 inline const state::FutureProvider<KivorelNotificationsModel> kivorelNotificationsDataProvider{
     {.name = "kivorelNotificationsDataProvider", .clearRank = state::ClearRank::UserDetails},
-    &kivorelNotificationsData,
-    {.toVariant = [](const KivorelNotificationsModel &) { return QVariant(); },
-     .isEmpty = [](const KivorelNotificationsModel &m) { return !m.items || m.items->empty(); }}};
+    &kivorelNotificationsData};
 
 } // namespace kivorel
