@@ -14,16 +14,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSet>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <deque>
 #include <cstdio>
 #include <optional>
@@ -33,8 +28,6 @@ namespace kivorel {
 namespace image_cache_detail {
 
 namespace {
-std::atomic<int> g_connections{0};
-
 // Enough connections to keep a server busy without one manager's per-host limit
 // serialising a page of posters.
 constexpr int kFetchers = 2;
@@ -131,154 +124,6 @@ struct Fetched {
     qint64 size = 0;
     qint64 expiry = 0;
     bool stored = false;
-};
-
-struct IndexOp {
-    enum Kind { Put, Touch, Drop } kind;
-    QString address;
-    QString file;
-    qint64 size = 0;
-    qint64 lastUse = 0;
-    qint64 expiry = 0;
-};
-
-struct IndexRow {
-    QString address;
-    QString file;
-    qint64 size = 0;
-    qint64 lastUse = 0;
-    qint64 expiry = 0;
-};
-
-// Owns the SQLite connection on its own thread. Changes queue up and are written
-// together a moment after the first of a burst.
-class IndexWriter : public QObject {
-public:
-    explicit IndexWriter(QString folder)
-        : m_folder(std::move(folder)), m_connection(QStringLiteral("kivorel_image_cache_%1").arg(++g_connections))
-    {
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, &IndexWriter::write);
-    }
-
-    std::vector<IndexRow> open()
-    {
-        std::vector<IndexRow> rows;
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        db.setDatabaseName(QDir(m_folder).filePath(QStringLiteral("index.sqlite")));
-        if (!db.open()) {
-            AppLogger::instance().log(QStringLiteral("image cache: cannot open its index: ") + db.lastError().text());
-            return rows;
-        }
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        // A lost last write costs a download, not data: no sync per commit.
-        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS images (address TEXT PRIMARY KEY, file TEXT NOT NULL, "
-                              "size INTEGER NOT NULL, last_use INTEGER NOT NULL, expiry INTEGER NOT NULL)"));
-        q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS images_last_use ON images(last_use)"));
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT address, file, size, last_use, expiry FROM images"));
-        QSet<QString> known;
-        while (q.next()) {
-            rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong(),
-                            q.value(3).toLongLong(), q.value(4).toLongLong()});
-            known.insert(rows.back().file);
-        }
-        // Files without a row (their row lost to a crash, or half written) count against
-        // no bound: they go, once the cache is serving.
-        QMetaObject::invokeMethod(
-            this, [this, known = std::move(known), before = QDateTime::currentDateTime().addSecs(-60)] { sweep(known, before); },
-            Qt::QueuedConnection);
-        return rows;
-    }
-
-    // Any thread: writes what is queued now.
-    void flush()
-    {
-        QMetaObject::invokeMethod(this, [this] { write(); }, Qt::BlockingQueuedConnection);
-    }
-
-    // Any thread.
-    void queue(IndexOp op)
-    {
-        QMutexLocker lock(&m_lock);
-        m_ops.push_back(std::move(op));
-        if (m_scheduled)
-            return;
-        m_scheduled = true;
-        QMetaObject::invokeMethod(this, [this] { m_timer.start(); }, Qt::QueuedConnection);
-    }
-
-    // On the writer's thread, last: writes what is queued and closes.
-    void close()
-    {
-        m_timer.stop();
-        write();
-        QSqlDatabase::database(m_connection, false).close();
-        QSqlDatabase::removeDatabase(m_connection);
-    }
-
-private:
-    void sweep(const QSet<QString> &known, const QDateTime &before)
-    {
-        // Only files from well before the index's opening: newer ones may be downloads
-        // whose rows are on their way.
-        const QDir dir(m_folder);
-        for (const auto &info : dir.entryInfoList({QStringLiteral("*.img"), QStringLiteral("*.part")}, QDir::Files))
-            if (!known.contains(info.fileName()) && info.lastModified() < before)
-                QFile::remove(info.absoluteFilePath());
-    }
-
-    void write()
-    {
-        std::vector<IndexOp> ops;
-        {
-            QMutexLocker lock(&m_lock);
-            ops.swap(m_ops);
-            m_scheduled = false;
-        }
-        auto db = QSqlDatabase::database(m_connection, false);
-        if (ops.empty() || !db.isOpen())
-            return;
-        db.transaction();
-        QSqlQuery put(db), touch(db), drop(db);
-        put.prepare(QStringLiteral("INSERT OR REPLACE INTO images (address, file, size, last_use, expiry) "
-                                   "VALUES (?, ?, ?, ?, ?)"));
-        touch.prepare(QStringLiteral("UPDATE images SET last_use = ? WHERE address = ?"));
-        drop.prepare(QStringLiteral("DELETE FROM images WHERE address = ?"));
-        for (const auto &op : ops) {
-            switch (op.kind) {
-            case IndexOp::Put:
-                put.addBindValue(op.address);
-                put.addBindValue(op.file);
-                put.addBindValue(op.size);
-                put.addBindValue(op.lastUse);
-                put.addBindValue(op.expiry);
-                put.exec();
-                break;
-            case IndexOp::Touch:
-                touch.addBindValue(op.lastUse);
-                touch.addBindValue(op.address);
-                touch.exec();
-                break;
-            case IndexOp::Drop:
-                drop.addBindValue(op.address);
-                drop.exec();
-                break;
-            }
-        }
-        if (!db.commit())
-            AppLogger::instance().log(QStringLiteral("image cache: cannot write its index: ") + db.lastError().text());
-    }
-
-    QString m_folder;
-    QString m_connection;
-    QTimer m_timer{this};
-    QMutex m_lock;
-    std::vector<IndexOp> m_ops;
-    bool m_scheduled = false;
 };
 
 struct Job {
@@ -462,29 +307,10 @@ private:
 
 using namespace image_cache_detail;
 
-ImageCache::ImageCache(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
+ImageCache::ImageCache(Options options, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_index(m_options.folder, m_options.maxBytes)
 {
-    QDir().mkpath(m_options.folder);
     m_decoders.setMaxThreadCount(QThread::idealThreadCount());
-
-    m_writerThread = new QThread;
-    m_writerThread->setObjectName(QStringLiteral("image cache index"));
-    m_writer = new IndexWriter(m_options.folder);
-    m_writer->moveToThread(m_writerThread);
-    m_writerThread->start();
-    std::vector<IndexRow> rows;
-    QMetaObject::invokeMethod(m_writer, [&] { rows = m_writer->open(); }, Qt::BlockingQueuedConnection);
-    m_index.reserve(qsizetype(rows.size()));
-    for (auto &r : rows) {
-        m_totalBytes += r.size;
-        m_lastStamp = std::max(m_lastStamp, r.lastUse);
-        // Stamps are unique when written by one cache; keep them so if an older
-        // index has equal ones.
-        while (m_byUse.count(r.lastUse))
-            ++r.lastUse;
-        m_byUse.emplace(r.lastUse, r.address);
-        m_index.insert(r.address, {r.file, r.size, r.lastUse, r.expiry});
-    }
 }
 
 ImageCache::~ImageCache()
@@ -497,16 +323,7 @@ ImageCache::~ImageCache()
     }
     m_decoders.clear();
     m_decoders.waitForDone();
-    QMetaObject::invokeMethod(
-        m_writer,
-        [writer = m_writer] {
-            writer->close();
-            delete writer;
-        },
-        Qt::BlockingQueuedConnection);
-    m_writerThread->quit();
-    m_writerThread->wait();
-    delete m_writerThread;
+    // m_index goes last: it writes its queued rows and closes.
 }
 
 ImageCache &ImageCache::instance()
@@ -516,17 +333,10 @@ ImageCache &ImageCache::instance()
             {.folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images")});
         // It lives until the process ends; its last rows are written before that.
         if (auto *app = QCoreApplication::instance())
-            connect(app, &QCoreApplication::aboutToQuit, c, [c] { c->m_writer->flush(); });
+            connect(app, &QCoreApplication::aboutToQuit, c, [c] { c->m_index.flush(); });
         return c;
     }();
     return *cache;
-}
-
-qint64 ImageCache::stamp()
-{
-    // Strictly increasing, so the order of uses is exact even within one millisecond.
-    m_lastStamp = std::max(QDateTime::currentMSecsSinceEpoch(), m_lastStamp + 1);
-    return m_lastStamp;
 }
 
 QString ImageCache::fileFor(const QUrl &url)
@@ -534,27 +344,6 @@ QString ImageCache::fileFor(const QUrl &url)
     // Named by a hash of the address: nothing of the address reaches the path.
     const auto hash = QCryptographicHash::hash(url.toString().toUtf8(), QCryptographicHash::Sha1).toHex();
     return QString::fromLatin1(hash) + QStringLiteral(".img");
-}
-
-void ImageCache::touch(Entry &entry, const QString &address)
-{
-    m_byUse.erase(entry.lastUse);
-    entry.lastUse = stamp();
-    m_byUse.emplace(entry.lastUse, address);
-    m_writer->queue({IndexOp::Touch, address, {}, 0, entry.lastUse, 0});
-}
-
-void ImageCache::remove(const QString &address, bool keepFile)
-{
-    const auto it = m_index.find(address);
-    if (it == m_index.end())
-        return;
-    if (!keepFile)
-        QFile::remove(QDir(m_options.folder).filePath(it->file));
-    m_byUse.erase(it->lastUse);
-    m_totalBytes -= it->size;
-    m_index.erase(it);
-    m_writer->queue({IndexOp::Drop, address, {}, 0, 0, 0});
 }
 
 void ImageCache::request(const QUrl &url, QObject *context, Done done, QSize shown)
@@ -573,15 +362,16 @@ void ImageCache::request(const QUrl &url, QObject *context, Done done, QSize sho
         decodeFile(address, url.isLocalFile() ? url.toLocalFile() : QLatin1Char(':') + url.path());
         return;
     }
-    const auto it = m_index.find(address);
-    if (it != m_index.end()) {
-        if (it->expiry > QDateTime::currentSecsSinceEpoch()) {
-            touch(*it, address);
+    if (const ImageCacheIndex::Entry *row = m_index.find(address)) {
+        if (row->expiry > QDateTime::currentSecsSinceEpoch()) {
+            const QString path = QDir(m_options.folder).filePath(row->file);
+            const qint64 size = row->size;
+            m_index.touch(address);
             // A missing or damaged file shows up as a failed decode.
-            decodeFile(address, QDir(m_options.folder).filePath(it->file), it->size);
+            decodeFile(address, path, size);
             return;
         }
-        remove(address);
+        m_index.remove(address);
     }
     fetch(address);
 }
@@ -615,7 +405,7 @@ void ImageCache::takeDecoded()
     for (auto &d : done) {
         if (d.image.isNull() && d.fromCache) {
             // Damaged on disk: forget it and fetch it again.
-            remove(d.address);
+            m_index.remove(d.address);
             fetch(d.address);
             continue;
         }
@@ -653,25 +443,9 @@ void ImageCache::fetch(const QString &address)
 
 void ImageCache::fetched(Fetched &&result)
 {
-    if (result.stored) {
-        remove(result.address, true); // the row of an older copy, if any; the file is the new one
-        Entry entry{result.file, result.size, stamp(), result.expiry};
-        m_byUse.emplace(entry.lastUse, result.address);
-        m_totalBytes += entry.size;
-        m_writer->queue({IndexOp::Put, result.address, entry.file, entry.size, entry.lastUse, entry.expiry});
-        m_index.insert(result.address, std::move(entry));
-        evict();
-    }
+    if (result.stored)
+        m_index.put(result.address, result.file, result.size, result.expiry);
     finish(result.address, result.image, result.error);
-}
-
-void ImageCache::evict()
-{
-    while (m_totalBytes > m_options.maxBytes && !m_byUse.empty()) {
-        // A copy: remove() erases the node that holds the address.
-        const QString oldest = m_byUse.begin()->second;
-        remove(oldest);
-    }
 }
 
 void ImageCache::finish(const QString &address, const QImage &image, const QString &error)

@@ -9,8 +9,9 @@
 #include <QThreadPool>
 #include <QUrl>
 
+#include "images/image_cache_index.h"
+
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,6 @@ namespace kivorel {
 
 namespace image_cache_detail {
 class Fetcher;
-class IndexWriter;
 struct Fetched;
 } // namespace image_cache_detail
 
@@ -61,7 +61,7 @@ public:
 
     // Introspection for tests and benchmarks.
     int networkRequests() const { return m_networkRequests; }
-    qint64 diskBytes() const { return m_totalBytes; }
+    qint64 diskBytes() const { return m_index.totalBytes(); }
     bool isCached(const QUrl &url) const { return m_index.contains(url.toString()); }
     static QString fileFor(const QUrl &url);
 
@@ -72,21 +72,12 @@ private:
         Done done;
         QSize shown;
     };
-    struct Entry {
-        QString file;
-        qint64 size = 0;
-        qint64 lastUse = 0;
-        qint64 expiry = 0;
-    };
     struct Decoded {
         QString address;
         QImage image;
         bool fromCache = false;
     };
 
-    void touch(Entry &entry, const QString &address);
-    void remove(const QString &address, bool keepFile = false);
-    void evict();
     void fetch(const QString &address);
     QSize shownFor(const QString &address) const;
     void fetched(image_cache_detail::Fetched &&result);
@@ -94,18 +85,12 @@ private:
     void decodeFile(const QString &address, const QString &path, qint64 cachedSize = -1);
     void takeDecoded();
     void finish(const QString &address, const QImage &image, const QString &error);
-    qint64 stamp();
 
     Options m_options;
-    QHash<QString, Entry> m_index;        // address -> row, mirrors the table
-    std::map<qint64, QString> m_byUse;    // last use -> address, oldest first
-    qint64 m_totalBytes = 0;
+    ImageCacheIndex m_index;
     QHash<QString, QList<Waiter>> m_waiting; // address -> views waiting for it
     int m_networkRequests = 0;
-    qint64 m_lastStamp = 0;
 
-    image_cache_detail::IndexWriter *m_writer = nullptr; // lives on m_writerThread
-    QThread *m_writerThread = nullptr;
     struct FetcherThread {
         QThread *thread = nullptr;
         image_cache_detail::Fetcher *fetcher = nullptr;

@@ -8,5 +8,9 @@ target_sources(kivorel_playback PRIVATE
   player/media_choice.h player/media_choice.cpp)
 qt_target_qml_sources(kivorel_playback QML_FILES
   player/qml/ControlsOverlay.qml
+  player/qml/OverlayTopBar.qml
+  player/qml/OverlayBottomBar.qml
+  player/qml/OverlayIconButton.qml
+  player/qml/OverlayGlyph.qml
   player/qml/MaterialSeekBar.qml
   player/qml/LabeledSlider.qml)

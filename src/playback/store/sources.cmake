@@ -4,4 +4,5 @@ target_sources(kivorel_playback PRIVATE
   store/task_codec.h store/task_codec.cpp
   store/completion.h
   store/task_store.h store/task_store.cpp
+  store/store_worker.h store/store_worker.cpp
   store/database_helper.h store/database_helper.cpp)

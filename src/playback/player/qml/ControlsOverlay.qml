@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import QtQuick.Window
 import Kivorel.Core
 import Kivorel.Playback
@@ -61,41 +60,6 @@ Item {
             root.videoItem.cover = PlayerFlags.coverFit
     }
 
-    component Glyph: Text {
-        color: "white"
-        font.pixelSize: 20
-        textFormat: Text.PlainText
-        verticalAlignment: Text.AlignVCenter
-        horizontalAlignment: Text.AlignHCenter
-    }
-    // An EvaIcons glyph by name ("icon"), or plain text ("glyph") for labels.
-    component IconButton: Item {
-        id: button
-        property string icon
-        property string glyph
-        property alias glyphColor: g.color
-        property int size: 22
-        readonly property bool hovered: area.containsMouse
-        signal clicked()
-        implicitWidth: Math.max(size, g.implicitWidth)
-        implicitHeight: size
-        Glyph {
-            id: g
-            anchors.centerIn: parent
-            font.pixelSize: button.size
-            font.family: button.icon !== "" ? EvaIcons.family : Qt.application.font.family
-            text: button.icon !== "" ? EvaIcons.glyph(button.icon) : button.glyph
-        }
-        MouseArea {
-            id: area
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: button.clicked()
-        }
-        opacity: hovered ? 0.5 : 1
-    }
-
     // Locked: one tap area, with the unlock button while its hint shows.
     MouseArea {
         anchors.fill: parent
@@ -109,7 +73,7 @@ Item {
             height: 75
             radius: 16
             color: StyleConstants.orange
-            IconButton {
+            OverlayIconButton {
                 anchors.centerIn: parent
                 size: 35
                 icon: "unlock-outline"
@@ -154,22 +118,19 @@ Item {
             height: 140
             spacing: 48
             visible: overlay.controlsVisible
-            IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; icon: "rewind-right-outline"; onClicked: overlay.seekForward() }
-            IconButton {
+            OverlayIconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; icon: "rewind-right-outline"; onClicked: overlay.seekForward() }
+            OverlayIconButton {
                 objectName: "centrePlayPause"
                 anchors.verticalCenter: parent.verticalCenter
                 size: 64
                 icon: root.player && root.player.playing ? "pause-circle" : "play-circle"
                 onClicked: overlay.togglePlayPause()
             }
-            IconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; icon: "rewind-left-outline"; onClicked: overlay.seekBackward() }
+            OverlayIconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; icon: "rewind-left-outline"; onClicked: overlay.seekBackward() }
         }
 
-        // Top bar.
-        RowLayout {
+        OverlayTopBar {
             id: topBar
-            LayoutMirroring.enabled: true
-            LayoutMirroring.childrenInherit: true
             visible: overlay.controlsVisible
             anchors.top: parent.top
             anchors.topMargin: 32
@@ -177,34 +138,14 @@ Item {
             anchors.right: parent.right
             anchors.leftMargin: 48
             anchors.rightMargin: 48
-            height: 40
-            spacing: 16
-            layer.enabled: true
-            IconButton { visible: !root.isTrailer; icon: "lock-outline"; onClicked: overlay.lock() }
-            IconButton { visible: !root.isTrailer; icon: "settings-2-outline"; onClicked: root.openSettings() }
-            Rectangle {
-                visible: root.episodeLabel !== ""
-                width: 2; height: 20
-                color: StyleConstants.divider
-            }
-            Glyph {
-                text: root.episodeLabel
-                font.pixelSize: 20
-                font.bold: true
-            }
-            Glyph {
-                text: root.title
-                font.pixelSize: 20
-                font.bold: true
-                elide: Text.ElideRight
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignLeft
-            }
-            IconButton { id: back; objectName: "overlayBack"; icon: "arrow-forward-outline"; onClicked: overlay.back() }
+            controls: overlay
+            title: root.title
+            episodeLabel: root.episodeLabel
+            isTrailer: root.isTrailer
+            onSettingsClicked: root.openSettings()
         }
 
-        // Bottom bar.
-        Rectangle {
+        OverlayBottomBar {
             id: bottomBar
             visible: overlay.controlsVisible
             anchors.bottom: parent.bottom
@@ -213,87 +154,19 @@ Item {
             anchors.right: parent.right
             anchors.leftMargin: 48
             anchors.rightMargin: 48
-            height: Math.max(48, bottomRow.implicitHeight + 16)
-            radius: 16
-            color: "transparent"
-            clip: true
-
-            // Frosted: the picture behind the bar, sampled small and drawn
-            // smooth (a cheap blur), under a grey at 10 %.
-            ShaderEffectSource {
-                anchors.fill: parent
-                visible: root.videoItem !== null
-                sourceItem: root.videoItem
-                sourceRect: root.videoItem ? Qt.rect(bottomBar.x, bottomBar.y, bottomBar.width, bottomBar.height)
-                                           : Qt.rect(0, 0, 0, 0)
-                textureSize: Qt.size(Math.max(1, bottomBar.width / 10), Math.max(1, bottomBar.height / 10))
-                smooth: true
-                live: true
-                hideSource: false
-            }
-            Rectangle { anchors.fill: parent; radius: 16; color: Qt.rgba(0.5, 0.5, 0.5, 0.1) }
-
-            RowLayout {
-                id: bottomRow
-                LayoutMirroring.enabled: true
-                LayoutMirroring.childrenInherit: true
-                anchors.verticalCenter: parent.verticalCenter
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.leftMargin: 16
-                anchors.rightMargin: 16
-                spacing: 8
-                IconButton { visible: !root.isTrailer; size: 20; icon: PlayerFlags.coverFit ? "minimize-outline" : "maximize-outline"; onClicked: root.toggleFit() }
-                IconButton { size: 20; icon: overlay.fullScreen ? "collapse-outline" : "expand-outline"; onClicked: root.toggleFullScreen() }
-                IconButton { objectName: "speedButton"; visible: !root.isTrailer; size: 16; glyph: PlayerFormat.speed(overlay.playbackSpeed); onClicked: overlay.toggleSpeedPanel() }
-                IconButton {
-                    objectName: "qualityButton"
-                    visible: !root.isTrailer
-                    size: 16
-                    glyph: root.qualityLabel + "p"
-                    glyphColor: overlay.dubbedKind ? StyleConstants.green : "white"
-                    onClicked: overlay.toggleQualityPanel()
-                }
-                IconButton { visible: root.isSeries; icon: "list-outline"; onClicked: root.showSeasons() }
-                Item { visible: !root.isTrailer; width: 8; height: 1 }
-                Glyph {
-                    width: 56; height: 24
-                    text: overlay.durationText
-                    font.pixelSize: 16
-                    clip: true
-                    horizontalAlignment: Text.AlignRight
-                }
-                MaterialSeekBar {
-                    id: seekBar
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: 40
-                    player: root.player
-                    onSeekStarted: overlay.seekStarted()
-                    onSeekEnded: overlay.seekEnded()
-                    onPositionReported: (ms) => overlay.setDragPosition(ms)
-                }
-                Row {
-                    id: tail
-                    spacing: 8
-                    Glyph {
-                        width: 56; height: 24
-                        text: overlay.elapsedText
-                        font.pixelSize: 16
-                        clip: true
-                        horizontalAlignment: Text.AlignLeft
-                    }
-                    Item { visible: !root.isTrailer; width: 16; height: 1 }
-                    IconButton {
-                        objectName: "volumeButton"
-                        icon: !root.player || root.player.volume === 0 ? "volume-off-outline" : (root.player.volume < 50 ? "volume-down-outline" : "volume-up-outline")
-                        onClicked: overlay.toggleMute()
-                        onHoveredChanged: overlay.setVolumeHover(hovered)
-                    }
-                    IconButton { visible: root.hasNextEpisode; size: 20; icon: "skip-forward-outline"; onClicked: root.nextEpisode() }
-                    IconButton { size: 28; icon: root.player && root.player.playing ? "pause-circle-outline" : "play-circle-outline"; onClicked: overlay.togglePlayPause() }
-                    IconButton { visible: root.hasPreviousEpisode; size: 20; icon: "skip-back-outline"; onClicked: root.previousEpisode() }
-                }
-            }
+            controls: overlay
+            player: root.player
+            videoItem: root.videoItem
+            qualityLabel: root.qualityLabel
+            isSeries: root.isSeries
+            hasNextEpisode: root.hasNextEpisode
+            hasPreviousEpisode: root.hasPreviousEpisode
+            isTrailer: root.isTrailer
+            onFitClicked: root.toggleFit()
+            onFullScreenClicked: root.toggleFullScreen()
+            onSeasonsClicked: root.showSeasons()
+            onNextEpisodeClicked: root.nextEpisode()
+            onPreviousEpisodeClicked: root.previousEpisode()
         }
 
         // Panels and the volume slider stand at fixed distances from the window's
@@ -314,7 +187,7 @@ Item {
                 id: speedColumn
                 anchors.centerIn: parent
                 spacing: 16
-                Glyph { text: "سرعت پخش"; font.pixelSize: 14 }
+                OverlayGlyph { text: "سرعت پخش"; font.pixelSize: 14 }
                 LabeledSlider {
                     value: overlay.playbackSpeed
                     from: 0.5
@@ -340,7 +213,7 @@ Item {
                 id: qualityColumn
                 anchors.centerIn: parent
                 spacing: 16
-                Glyph { text: "کیفیت تصویر"; font.pixelSize: 16 }
+                OverlayGlyph { text: "کیفیت تصویر"; font.pixelSize: 16 }
                 Grid {
                     columns: 3
                     spacing: 10
@@ -355,7 +228,7 @@ Item {
                             color: modelData.current ? (modelData.dubbed ? StyleConstants.green : StyleConstants.orange) : "transparent"
                             border.width: 1
                             border.color: modelData.current ? color : Qt.rgba(1, 1, 1, 0.1)
-                            Glyph { anchors.centerIn: parent; text: parent.modelData.label; font.pixelSize: 14 }
+                            OverlayGlyph { anchors.centerIn: parent; text: parent.modelData.label; font.pixelSize: 14 }
                             Rectangle {
                                 visible: parent.modelData.dubbed
                                 x: -7; y: -6
@@ -363,7 +236,7 @@ Item {
                                 height: badge.implicitHeight + 2
                                 radius: 8
                                 color: "#203E2D"
-                                Glyph { id: badge; anchors.centerIn: parent; text: "دوبــله"; font.pixelSize: 8; font.bold: true; color: "#21AB28" }
+                                OverlayGlyph { id: badge; anchors.centerIn: parent; text: "دوبــله"; font.pixelSize: 8; font.bold: true; color: "#21AB28" }
                             }
                             MouseArea { anchors.fill: parent; onClicked: overlay.chooseQuality(parent.modelData.entry) }
                         }
@@ -387,14 +260,14 @@ Item {
                 spacing: 8
                 LayoutMirroring.enabled: false
                 readonly property real level: root.player ? root.player.volume : 0
-                Glyph { text: parent.level === 0 ? "✕" : (parent.level < 50 ? "♪" : "♫"); font.pixelSize: 16 }
+                OverlayGlyph { text: parent.level === 0 ? "✕" : (parent.level < 50 ? "♪" : "♫"); font.pixelSize: 16 }
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 100; height: 4; radius: 2
                     color: Qt.rgba(1, 1, 1, 0.24)
                     Rectangle { width: parent.width * parent.parent.level / 100; height: parent.height; radius: 2; color: StyleConstants.orange }
                 }
-                Glyph { text: Math.round(parent.level) + "%"; font.pixelSize: 14 }
+                OverlayGlyph { text: Math.round(parent.level) + "%"; font.pixelSize: 14 }
             }
         }
 
