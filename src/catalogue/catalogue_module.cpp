@@ -1,10 +1,21 @@
 #include "catalogue_module.h"
 
+#include "pages/page_registry.h"
+
 namespace kivorel::catalogue {
 
 void install()
 {
-    // No catalogue page is built yet: the shell's stand-ins show their routes.
+    using K = pages::ArgKind;
+    auto &r = pages::PageRegistry::instance();
+    r.add({.route = QStringLiteral("SearchPage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Catalogue/search/qml/SearchPage.qml")),
+           .takesMap = true,
+           .args = {{"text", K::Text, false, QString()}},
+           .screenOnly = true});
+    r.add({.route = QStringLiteral("/search-options"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Catalogue/search/qml/SearchOptionsPage.qml")),
+           .args = {}});
 }
 
 } // namespace kivorel::catalogue
