@@ -16,9 +16,10 @@ Popup {
     parent: Overlay.overlay
     modal: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-    width: parent ? parent.width : 0
+    // A sheet along the bottom edge, no wider than a comfortable reading width.
+    width: parent ? Math.min(parent.width, 760) : 0
     height: parent ? Math.min(parent.height * 0.6, 460) : 0
-    x: 0
+    x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     padding: 16
     onClosed: sheet.dismissed()
@@ -47,7 +48,8 @@ Popup {
             placeholderText: "جستجو"
             placeholderTextColor: StyleConstants.hint
             color: "white"
-            horizontalAlignment: TextInput.AlignRight
+            // Mirrored with the sheet: the reading (right) edge.
+            horizontalAlignment: TextInput.AlignLeft
             font: StyleConstants.fontOf("IranSansMedium", 14)
             background: Rectangle { color: StyleConstants.panel; radius: 10; border.color: StyleConstants.outline }
             onTextEdited: sheet.filtered(text)
