@@ -6,6 +6,8 @@
 #include "pages/page_registry.h"
 #include "playback_module.h"
 #include "routes/route_table.h"
+#include "search/paginator.h"
+#include "search/search_options.h"
 #include "search/inline_search.h"
 #include "search/inline_search_source.h"
 #include "state/screens.h"
@@ -60,6 +62,16 @@ void install()
     done = true;
 
     static catalogue::InlineSearchSource source;
+    source.onResetCurrentPage = [] {
+        state::ProviderContainer::instance().read(catalogue::currentPageProvider)->set(1);
+    };
+    source.onOpenSearchPage = [](const QString &text, bool clear) {
+        state::ProviderContainer::instance().read(screensProvider)->addScreen(
+            ScreenSpec::route(QStringLiteral("SearchPage"), {{QStringLiteral("text"), text}}), clear);
+    };
+    source.onShowFilters = []() -> QCoro::Task<bool> {
+        co_return co_await catalogue::SearchOptions::showDialogCentered(nullptr);
+    };
     InlineSearchBackend::install(&source);
 
     // A poster card opens the title page on the shell's screen stack.

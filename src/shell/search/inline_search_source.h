@@ -24,8 +24,8 @@ public:
     void openSearchPage(const QString &text, bool clear) override;
     QCoro::Task<bool> showFilters() override;
 
-    // The paginator, the results page and the filter dialog come with the search
-    // page; until then these do nothing.
+    // The paginator, the search page and the filter dialog of the catalogue, wired
+    // by the shell at install; unset they do nothing.
     std::function<void()> onResetCurrentPage;
     std::function<void(const QString &, bool)> onOpenSearchPage;
     std::function<QCoro::Task<bool>()> onShowFilters;

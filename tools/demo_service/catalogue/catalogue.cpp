@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace demo::catalogue {
 
@@ -42,6 +43,9 @@ constexpr std::array<Seed, 32> kSeriesSeeds{{
 }};
 
 constexpr std::array<const char *, 6> kCountries{{"ایران", "ترکیه", "کره جنوبی", "آمریکا", "فرانسه", "ژاپن"}};
+constexpr std::array<const char *, 6> kCountryValues{{"iran", "turkey", "south-korea", "usa", "france", "japan"}};
+constexpr std::array<std::pair<const char *, const char *>, 5> kLanguages{{
+    {"persian", "فارسی"}, {"english", "انگلیسی"}, {"turkish", "ترکی"}, {"korean", "کره ای"}, {"french", "فرانسوی"}}};
 
 constexpr std::array<const char *, 8> kPlots{{
     "ماجرای مردی که پس از سال ها به شهر کودکی اش بازمی گردد.",
@@ -91,6 +95,10 @@ std::vector<Title> makeTitles()
         std::sort(t.genres.begin(), t.genres.end());
         t.genres.erase(std::unique(t.genres.begin(), t.genres.end()), t.genres.end());
         t.country = kCountries[i % kCountries.size()];
+        t.countryValue = kCountryValues[i % kCountryValues.size()];
+        t.language = kLanguages[(i / 2) % kLanguages.size()].first;
+        t.fourK = i % 3 == 0;
+        t.threeD = i % 7 == 0;
         t.dubbed = i % 4 == 0 || i % 4 == 1;
         t.subtitle = i % 3 != 2;
         t.online = i % 5 != 4;
@@ -126,6 +134,28 @@ const std::vector<Genre> &genres()
 {
     static const std::vector<Genre> g = makeGenres();
     return g;
+}
+
+const std::vector<Option> &countries()
+{
+    static const std::vector<Option> c = [] {
+        std::vector<Option> out;
+        for (std::size_t i = 0; i < kCountries.size(); ++i)
+            out.push_back({kCountryValues[i], kCountries[i]});
+        return out;
+    }();
+    return c;
+}
+
+const std::vector<Option> &languages()
+{
+    static const std::vector<Option> l = [] {
+        std::vector<Option> out;
+        for (const auto &[value, name] : kLanguages)
+            out.push_back({value, name});
+        return out;
+    }();
+    return l;
 }
 
 const std::vector<Title> &titles()

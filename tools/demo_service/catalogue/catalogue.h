@@ -15,6 +15,12 @@ struct Genre {
     std::string name;  // Persian name shown to the user
 };
 
+// A country or language of the search options: the value the client sends and its name.
+struct Option {
+    std::string value;
+    std::string name;  // Persian
+};
+
 struct Title {
     long long postId = 0;    // large ids (1234567 form) so clients must print integers as integers
     std::string type;        // "Movies" or "Series"
@@ -27,6 +33,10 @@ struct Title {
     int percentLike = 0;
     std::vector<std::string> genres; // slugs of genres()
     std::string country;     // Persian
+    std::string countryValue; // its search option value, e.g. "iran"
+    std::string language;    // search option value of the spoken language, e.g. "persian"
+    bool fourK = false;
+    bool threeD = false;
     std::string status;      // series: "در حال پخش" or "پایان یافته"; films: ""
     bool dubbed = false;
     bool subtitle = false;
@@ -42,6 +52,8 @@ struct Title {
 };
 
 const std::vector<Genre> &genres();
+const std::vector<Option> &countries();
+const std::vector<Option> &languages();
 // At least 60 titles, films and series mixed, in post id order.
 const std::vector<Title> &titles();
 const Title *find(long long postId);

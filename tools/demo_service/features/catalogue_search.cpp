@@ -1,12 +1,14 @@
 #include "catalogue/catalogue.h"
 #include "demo_service.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 // Title search over the demo catalogue ("search_fast" for a plain text, "search"
-// with filters) and the posters drawn at build time.
+// with every filter the client sends), the filter dialog's pick lists and the
+// posters drawn at build time.
 namespace {
 
 namespace cat = demo::catalogue;
@@ -52,14 +54,26 @@ double numberParam(const httplib::Request &req, const char *key, double fallback
     }
 }
 
+std::string param(const httplib::Request &req, const char *key)
+{
+    return req.has_param(key) ? req.get_param_value(key) : std::string();
+}
+
+// A switch filter is on as the client sends it ("yes"); presets send "1" for online.
+bool switchOn(const httplib::Request &req, const char *key)
+{
+    const std::string v = param(req, key);
+    return v == "yes" || v == "on" || v == "1";
+}
+
 bool filterOk(const cat::Title &t, const httplib::Request &req)
 {
-    const std::string posttype = req.has_param("search_posttype") ? req.get_param_value("search_posttype") : "";
+    const std::string posttype = param(req, "search_posttype");
     if (posttype == "movie" && !t.isMovie())
         return false;
     if (posttype == "serie" && t.isMovie())
         return false;
-    const std::string genre = req.has_param("advsgenre") ? req.get_param_value("advsgenre") : "";
+    const std::string genre = param(req, "advsgenre");
     if (!genre.empty()) {
         bool any = false;
         for (const auto &g : cat::genres())
@@ -69,34 +83,104 @@ bool filterOk(const cat::Title &t, const httplib::Request &req)
         if (!any)
             return false;
     }
+    const std::string country = param(req, "advscountry");
+    if (!country.empty() && country != t.countryValue && country != t.country)
+        return false;
+    const std::string notCountry = param(req, "advscountry_not");
+    if (!notCountry.empty() && (notCountry == t.countryValue || notCountry == t.country))
+        return false;
+    const std::string language = param(req, "search_language");
+    if (!language.empty() && language != t.language)
+        return false;
     const double rate = std::stod(t.rate);
     if (rate < numberParam(req, "minadvsimdbrate", 0) || rate > numberParam(req, "maxadvsimdbrate", 10))
         return false;
     if (t.year < numberParam(req, "yearsofmin", 0) || t.year > numberParam(req, "yearsofmax", 9999))
         return false;
-    if (req.has_param("dubbing") && req.get_param_value("dubbing") == "on" && !t.dubbed)
+    if (switchOn(req, "dubbing") && !t.dubbed)
         return false;
-    if (req.has_param("subtitle") && req.get_param_value("subtitle") == "on" && !t.subtitle)
+    if (switchOn(req, "subtitle") && !t.subtitle)
         return false;
-    if (req.has_param("online") && req.get_param_value("online") == "on" && !t.online)
+    if (switchOn(req, "online") && !t.online)
+        return false;
+    if (switchOn(req, "4k") && !t.fourK)
+        return false;
+    if (switchOn(req, "3d") && !t.threeD)
         return false;
     return true;
+}
+
+// "sorder": 0 the catalogue's order, 1 newest on the service, 2 most liked, 3 most
+// IMDb votes, 4 highest IMDb rate, 5 newest release.
+void sortHits(std::vector<const cat::Title *> &hits, const std::string &order)
+{
+    const auto by = [&hits](auto key) {
+        std::stable_sort(hits.begin(), hits.end(), [&key](const cat::Title *a, const cat::Title *b) { return key(*a) > key(*b); });
+    };
+    if (order == "1")
+        by([](const cat::Title &t) { return t.postId; });
+    else if (order == "2")
+        by([](const cat::Title &t) { return t.percentLike; });
+    else if (order == "3")
+        by([](const cat::Title &t) { return std::stol(t.votes); });
+    else if (order == "4")
+        by([](const cat::Title &t) { return std::stod(t.rate); });
+    else if (order == "5")
+        by([](const cat::Title &t) { return t.year; });
+}
+
+// The bench asks for more pages than the catalogue has: the hits repeat this often.
+int repeatHits()
+{
+    const char *env = std::getenv("KIVOREL_DEMO_SEARCH_REPEAT");
+    return env ? std::clamp(std::atoi(env), 1, 100) : 1;
 }
 
 void answerPage(const httplib::Request &req, httplib::Response &res, const std::string &text, bool filters)
 {
     const int page = std::max(1, intParam(req, "page", 1));
     const int perPage = std::clamp(intParam(req, "per_page", 18), 1, 100);
-    std::vector<const cat::Title *> hits;
+    std::vector<const cat::Title *> matched;
     for (const auto &t : cat::titles())
         if (matchesText(t, text) && (!filters || filterOk(t, req)))
-            hits.push_back(&t);
+            matched.push_back(&t);
+    if (filters)
+        sortHits(matched, param(req, "sorder"));
+    std::vector<const cat::Title *> hits;
+    for (int r = repeatHits(); r > 0; --r)
+        hits.insert(hits.end(), matched.begin(), matched.end());
     nlohmann::json results = nlohmann::json::array();
     const std::size_t from = std::size_t(page - 1) * std::size_t(perPage);
     for (std::size_t i = from; i < hits.size() && i < from + std::size_t(perPage); ++i)
         results.push_back(cat::toSearchResult(*hits[i], baseUrl(req)));
     const int total = std::max<int>(1, int((hits.size() + std::size_t(perPage) - 1) / std::size_t(perPage)));
     demo::DemoService::sendJson(res, {{"totalpage", total}, {"results", results}});
+}
+
+// The pick lists of the filter dialog.
+nlohmann::json searchOptions()
+{
+    const auto options = [](const auto &list, auto label, auto value) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto &o : list)
+            out.push_back({{"label", label(o)}, {"value", value(o)}});
+        return out;
+    };
+    const std::vector<std::pair<std::string, std::string>> orders = {
+        {"0", "پیشفرض"}, {"1", "جدیدترین های کیورل"}, {"2", "بیشترین رای کاربران"},
+        {"3", "بیشترین رای imdb"}, {"4", "بالاترین امتیاز imdb"}, {"5", "جدیدترین ها"}};
+    const auto first = [](const auto &p) { return p.first; };
+    const auto second = [](const auto &p) { return p.second; };
+    std::vector<std::pair<std::string, std::string>> scores;
+    for (int i = 1; i <= 9; ++i)
+        scores.push_back({std::to_string(i * 10), "بالای " + std::to_string(i * 10)});
+    return {
+        {"search_order", options(orders, second, first)},
+        {"search_language", options(cat::languages(), [](const auto &o) { return o.name; }, [](const auto &o) { return o.value; })},
+        {"advscountry", options(cat::countries(), [](const auto &o) { return o.name; }, [](const auto &o) { return o.value; })},
+        {"advsgenre", options(cat::genres(), [](const auto &g) { return g.name; }, [](const auto &g) { return g.slug; })},
+        {"metascore", options(scores, second, first)},
+    };
 }
 
 std::string postersDir()
@@ -110,6 +194,9 @@ std::string postersDir()
 
 KIVOREL_DEMO_FEATURE(catalogue_search)
 {
+    service.get("advancedSearchData", [](const httplib::Request &, httplib::Response &res) {
+        demo::DemoService::sendJson(res, searchOptions());
+    });
     service.get("search_fast", [](const httplib::Request &req, httplib::Response &res) {
         answerPage(req, res, req.has_param("text") ? req.get_param_value("text") : "", false);
     });

@@ -56,6 +56,7 @@ Item {
                 Item { width: 8; height: 1 }
                 Rectangle {
                     id: more
+                    objectName: "searchShowMore"
                     width: moreText.implicitWidth + 16; height: moreText.implicitHeight + 16
                     radius: 16 / 1.5
                     color: StyleConstants.dark

@@ -88,6 +88,7 @@ Rectangle {
             }
         }
         EvaIcon {
+            objectName: "searchFiltersIcon"
             visible: pill.isOpen
             name: "options-2-outline"; size: 16; color: StyleConstants.orange
             anchors.verticalCenter: parent.verticalCenter

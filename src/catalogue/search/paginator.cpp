@@ -1,0 +1,89 @@
+#include "search/paginator.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace kivorel::catalogue {
+
+std::vector<PaginatorSlot> paginatorSlots(int c, int t)
+{
+    std::vector<PaginatorSlot> out;
+    out.reserve(11); // two arrows, two ends, two ellipses and five pages at most
+    if (c > 1)
+        out.push_back({PaginatorSlot::Previous, c - 1});
+    int s = std::max(1, c - 2);
+    int e = std::min(t, c + 2);
+    if (c <= 3)
+        e = std::min(5, t);
+    if (c >= t - 2)
+        s = std::max(1, t - 4);
+    if (s > 2) {
+        out.push_back({PaginatorSlot::Page, 1, c == 1});
+        out.push_back({PaginatorSlot::Ellipsis});
+    } else if (s == 2) {
+        out.push_back({PaginatorSlot::Page, 1, c == 1});
+    }
+    for (int p = s; p <= e; ++p)
+        out.push_back({PaginatorSlot::Page, p, p == c});
+    if (e < t - 1) {
+        out.push_back({PaginatorSlot::Ellipsis});
+        out.push_back({PaginatorSlot::Page, t, t == c});
+    } else if (e == t - 1) {
+        out.push_back({PaginatorSlot::Page, t, t == c});
+    }
+    if (c < t)
+        out.push_back({PaginatorSlot::Next, c + 1});
+    return out;
+}
+
+PaginatorState::PaginatorState(QObject *parent) : QObject(parent)
+{
+    setContainer(state::ProviderContainer::instance());
+}
+
+void PaginatorState::setContainer(state::ProviderContainer &container)
+{
+    m_container = &container;
+    m_watch = container.watch(currentPageProvider, [this] { rebuild(); });
+    rebuild();
+}
+
+void PaginatorState::setTotalPages(int total)
+{
+    if (total == m_total)
+        return;
+    m_total = total;
+    rebuild();
+}
+
+int PaginatorState::currentPage() const
+{
+    return m_watch ? m_watch.state()->state() : 1;
+}
+
+QVariantList PaginatorState::places() const
+{
+    return m_places;
+}
+
+void PaginatorState::rebuild()
+{
+    qDebug().noquote() << "totalPage " + QString::number(m_total);
+    static const char *const kinds[] = {"previous", "page", "ellipsis", "next"};
+    m_places.clear();
+    for (const auto &s : paginatorSlots(currentPage(), m_total))
+        m_places.push_back(QVariantMap{{QStringLiteral("kind"), QLatin1String(kinds[s.kind])},
+                                      {QStringLiteral("page"), s.page},
+                                      {QStringLiteral("current"), s.current}});
+    emit changed();
+}
+
+void PaginatorState::navigateToPage(int page)
+{
+    // Stored first: the owner's reload reads the provider.
+    m_container->read(currentPageProvider)->set(page);
+    emit pageChanged(page);
+}
+
+} // namespace kivorel::catalogue

@@ -1,0 +1,69 @@
+import QtQuick
+import Kivorel.Core
+import Kivorel.Catalogue
+
+// The numbered page buttons under a list: the previous arrow, page 1, ellipses,
+// the window of pages around the current one, the last page and the next arrow,
+// laid out from the reading edge.
+Row {
+    id: bar
+    objectName: "numberPaginator"
+    property int totalPages: 0
+    // The owner's reload; the chosen page is already stored.
+    signal pageChanged(int page)
+
+    PaginatorState {
+        id: paginator
+        totalPages: bar.totalPages
+        onPageChanged: (page) => bar.pageChanged(page)
+    }
+
+    Repeater {
+        model: paginator.places
+        delegate: Item {
+            id: slot
+            required property var modelData
+            readonly property bool arrow: modelData.kind === "previous" || modelData.kind === "next"
+            objectName: modelData.kind === "page" ? "pageButton-" + modelData.page
+                      : modelData.kind === "ellipsis" ? "pageEllipsis" : modelData.kind + "Page"
+            width: arrow ? 52 + 32 : modelData.kind === "page" ? 45 + 8 : 10 + 16
+            height: arrow ? 52 + 32 : 45 + 8
+
+            Rectangle {
+                visible: slot.modelData.kind !== "ellipsis"
+                anchors.centerIn: parent
+                width: slot.arrow ? 52 : 45
+                height: width
+                radius: StyleConstants.buttonRadius
+                color: slot.arrow ? StyleConstants.panelLight
+                     : slot.modelData.current ? StyleConstants.orange : StyleConstants.dark
+                Text {
+                    visible: slot.modelData.kind === "page"
+                    anchors.centerIn: parent
+                    text: String(slot.modelData.page)
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font: StyleConstants.fontOf("IranSansBold", 14)
+                }
+                EvaIcon {
+                    visible: slot.arrow
+                    anchors.centerIn: parent
+                    size: 20
+                    // Previous points to the reading edge (right), next away from it.
+                    name: slot.modelData.kind === "previous" ? "arrow-ios-forward-outline" : "arrow-ios-back-outline"
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: paginator.navigateToPage(slot.modelData.page)
+                }
+            }
+            Image {
+                visible: slot.modelData.kind === "ellipsis"
+                anchors.centerIn: parent
+                source: "qrc:/assets/image/dot.svg"
+                sourceSize: Qt.size(10, 10)
+            }
+        }
+    }
+}

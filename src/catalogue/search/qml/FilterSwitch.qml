@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import Kivorel.Core
+
+// A labelled switch of a filter: beside its label on wide windows, under it otherwise.
+// Tapping the label toggles it too.
+Item {
+    id: root
+    property string label
+    property bool checked
+    property bool beside: true
+    signal toggled()
+
+    implicitWidth: beside ? labelText.implicitWidth + 8 + toggle.implicitWidth
+                          : Math.max(labelText.implicitWidth, toggle.implicitWidth)
+    implicitHeight: beside ? Math.max(labelText.implicitHeight, toggle.implicitHeight)
+                           : labelText.implicitHeight + toggle.implicitHeight
+
+    Text {
+        id: labelText
+        x: root.beside ? parent.width - width : (parent.width - width) / 2
+        anchors.verticalCenter: root.beside ? parent.verticalCenter : undefined
+        text: root.label
+        textFormat: Text.PlainText
+        color: "white"
+        font: StyleConstants.fontOf("IranSansMedium", 14)
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.toggled()
+        }
+    }
+    Switch {
+        id: toggle
+        objectName: root.objectName + "-switch"
+        x: root.beside ? 0 : (parent.width - width) / 2
+        y: root.beside ? (parent.height - height) / 2 : labelText.height
+        checked: root.checked
+        // The filter decides; the view only follows it.
+        onToggled: { checked = Qt.binding(() => root.checked); root.toggled() }
+        indicator: Rectangle {
+            implicitWidth: 40; implicitHeight: 22
+            x: toggle.leftPadding
+            y: (toggle.height - height) / 2
+            radius: 11
+            color: toggle.checked ? StyleConstants.orange : StyleConstants.outline
+            Rectangle {
+                x: toggle.checked ? parent.width - width - 3 : 3
+                anchors.verticalCenter: parent.verticalCenter
+                width: 16; height: 16; radius: 8
+                color: "white"
+                Behavior on x { NumberAnimation { duration: 120 } }
+            }
+        }
+    }
+}

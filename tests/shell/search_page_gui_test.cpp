@@ -1,0 +1,246 @@
+// The search page and the filter dialog in the landing shell, driven by pointer and
+// keys under Xvfb over the demo service; screenshots go to build/screenshots/.
+#include "await_task.h"
+#include "demo_service_process.h"
+#include "models/kivorel_search_response_model.h"
+#include "models/search_globals.h"
+#include "platform/window_manager.h"
+#include "repositories/splash/app_init_provider.h"
+#include "search/inline_search.h"
+#include "search/paginator.h"
+#include "search/search_page_controller.h"
+#include "shell_module.h"
+#include "state/screens.h"
+#include "storage/local_storage_core.h"
+#include "storage/session_vault.h"
+#include "style/style_constants.h"
+#include "test_support.h"
+#include "ui/busy_overlay.h"
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
+
+using namespace kivorel;
+using namespace std::chrono_literals;
+
+namespace {
+
+class SearchScreens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        // Ten copies of every hit: a title query pages.
+        qputenv("KIVOREL_DEMO_SEARCH_REPEAT", "10");
+        s_demo = new test::DemoServiceProcess;
+        ASSERT_TRUE(s_demo->start());
+        qunsetenv("KIVOREL_DEMO_SEARCH_REPEAT");
+        LocalStorageCore::setFilePath(s_dir->filePath(QStringLiteral("preferences.ini")));
+        SessionVault::instance().resetForTests();
+        SessionVault::instance().setKeychainEnabled(false);
+        test::awaitTask(SessionVault::instance().load()).get();
+        LocalStorageCore().save(LocalStorageCore::kAppUrl, s_demo->baseUrl().toStdString());
+        qputenv("XDG_CACHE_HOME", s_dir->filePath(QStringLiteral("cache")).toUtf8());
+        StyleConstants::loadFonts();
+        shell::install();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_demo;
+        SessionVault::instance().resetForTests();
+        delete s_dir;
+    }
+
+    void SetUp() override
+    {
+        auto &container = state::ProviderContainer::instance();
+        container.invalidate(kivorelSplashDataProvider);
+        ASSERT_TRUE(test::waitUntil([&] { return container.read(kivorelSplashDataProvider).hasValue(); }));
+        resetSearchGlobals();
+        ASSERT_TRUE(s_demo->reset());
+        m_view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view.setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view.resize(1366, 768);
+        WindowManager::instance().setWindow(&m_view);
+        m_view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
+        ASSERT_EQ(m_view.status(), QQuickView::Ready);
+        m_view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+        ASSERT_TRUE(test::waitUntil([&] { return visible("searchPill"); }));
+    }
+    void TearDown() override
+    {
+        WindowManager::instance().setWindow(nullptr);
+        resetSearchGlobals();
+    }
+
+    // Popups live in the window's overlay, beside the page.
+    QQuickItem *item(const QString &name) { return test::findItem(m_view.contentItem(), name); }
+    bool visible(const QString &name)
+    {
+        QQuickItem *it = item(name);
+        return it && it->isVisible() && it->opacity() > 0;
+    }
+    void click(const QString &name)
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return visible(name); })) << name.toStdString();
+        QQuickItem *it = item(name);
+        const QPoint at = it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint();
+        ASSERT_TRUE(QRect(QPoint(), m_view.size()).contains(at)) << name.toStdString() << " is off the window";
+        QTest::mouseClick(&m_view, Qt::LeftButton, {}, at);
+    }
+    // Drags the page up until the item is inside the window.
+    void scrollTo(const QString &name)
+    {
+        for (int i = 0; i < 10; ++i) {
+            QQuickItem *it = item(name);
+            if (it && it->mapToScene(QPointF(0, it->height())).y() < m_view.height() - 10)
+                return;
+            QTest::mousePress(&m_view, Qt::LeftButton, {}, QPoint(683, 700));
+            for (int y = 690; y >= 300; y -= 15)
+                QTest::mouseMove(&m_view, QPoint(683, y), 5);
+            QTest::mouseRelease(&m_view, Qt::LeftButton, {}, QPoint(683, 300), 5);
+            test::spin(600ms);
+        }
+    }
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, &m_view, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    void shoot(const QString &name)
+    {
+        const QString dir = QStringLiteral(KIVOREL_BINARY_DIR) + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(m_view.grabWindow().save(dir + QLatin1Char('/') + name));
+    }
+    // The search page on top of the stack, settled.
+    catalogue::SearchPageController *topPage()
+    {
+        const auto screens = state::ProviderContainer::instance().read(screensProvider)->state();
+        if (screens.empty())
+            return nullptr;
+        QQuickItem *loader = item(QStringLiteral("screen-%1").arg(screens.back().id));
+        QQuickItem *page = loader ? test::findItem(loader, QStringLiteral("searchPage")) : nullptr;
+        return page ? page->property("controller").value<catalogue::SearchPageController *>() : nullptr;
+    }
+    bool settledPage()
+    {
+        return test::waitUntil([&] { auto *p = topPage(); return p && !p->loading() && p->results(); }, 10s);
+    }
+    std::vector<nlohmann::json> searches()
+    {
+        std::vector<nlohmann::json> out;
+        for (const auto &r : s_demo->requests())
+            if (r["path"] == "search" || r["path"] == "search_fast")
+                out.push_back(r);
+        return out;
+    }
+    std::string firstCard()
+    {
+        const QVariant hit = topPage()->itemAt(0);
+        return hit.isValid() ? search::postIdText(hit.value<search::Results>().postID) : std::string();
+    }
+    void openSearch(const QString &text)
+    {
+        click(QStringLiteral("searchPill"));
+        click(QStringLiteral("searchField"));
+        type(text);
+    }
+
+    QQuickView m_view;
+    static inline QTemporaryDir *s_dir = nullptr;
+    static inline test::DemoServiceProcess *s_demo = nullptr;
+};
+
+TEST_F(SearchScreens, APersianTitleLeadsToTheSearchPageItsPagesAndTheFilterDialog)
+{
+    openSearch(QStringLiteral("شب"));
+    click(QStringLiteral("searchShowMore"));
+    ASSERT_TRUE(settledPage());
+    auto *page = topPage();
+    EXPECT_EQ(item(QStringLiteral("searchTitle"))->property("text").toString(),
+              QStringLiteral("نتایج بدست آمده برای عبارت \"شب\""));
+    EXPECT_EQ(page->results()->rowCount(), 18);
+    EXPECT_GT(page->totalPages(), 1);
+    EXPECT_EQ(searches().back()["params"].value("page", ""), "1");
+    EXPECT_EQ(item(QStringLiteral("resultsGrid"))->property("columns").toInt(), StyleConstants::calculateItemsCount(1366, true));
+    test::spin(600ms);
+    shoot(QStringLiteral("search_page.png"));
+
+    // Page 2 by a click on its button.
+    const std::string first = firstCard();
+    const auto before = searches().size();
+    scrollTo(QStringLiteral("pageButton-2"));
+    click(QStringLiteral("pageButton-2"));
+    ASSERT_TRUE(test::waitUntil([&] { return searches().size() > before; }));
+    ASSERT_TRUE(settledPage());
+    EXPECT_EQ(searches().back()["params"].value("page", ""), "2");
+    EXPECT_NE(firstCard(), first);
+    EXPECT_EQ(state::ProviderContainer::instance().read(catalogue::currentPageProvider)->state(), 2);
+    // The page scrolls back to its top after the load.
+    ASSERT_TRUE(test::waitUntil([&] {
+        QQuickItem *scroll = item(QStringLiteral("searchScroll"));
+        return scroll && scroll->property("contentY").toDouble() == 0;
+    }));
+
+    // The dialog from the page: a genre from its pick sheet, then apply.
+    click(QStringLiteral("advancedFiltersButton"));
+    click(QStringLiteral("selector-advsgenre"));
+    ASSERT_TRUE(test::waitUntil([&] { return visible(QStringLiteral("sheetOption-0")); }));
+    click(QStringLiteral("sheetSearchField"));
+    type(QStringLiteral("درام"));
+    ASSERT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("sheetOption-1")); }));
+    test::spin(400ms);
+    shoot(QStringLiteral("search_options_sheet.png"));
+    click(QStringLiteral("sheetOption-0"));
+    ASSERT_TRUE(test::waitUntil([&] { return !visible(QStringLiteral("sheetOption-0")); }));
+    EXPECT_EQ(globalAdvsgenre, QStringLiteral("drama"));
+    EXPECT_EQ(item(QStringLiteral("selector-advsgenre-value"))->property("text").toString(), QStringLiteral("drama"));
+    test::spin(200ms);
+    shoot(QStringLiteral("search_options.png"));
+    const auto applied = searches().size();
+    click(QStringLiteral("searchOptionsApply"));
+    ASSERT_TRUE(test::waitUntil([&] { return searches().size() > applied; }));
+    ASSERT_TRUE(settledPage());
+    EXPECT_FALSE(visible(QStringLiteral("searchOptionsView")));
+    EXPECT_EQ(searches().back()["path"], "search");
+    EXPECT_EQ(searches().back()["params"].value("page", ""), "1");
+    EXPECT_EQ(searches().back()["params"].value("advsgenre", ""), "drama");
+    EXPECT_EQ(item(QStringLiteral("genreButtonText"))->property("text").toString(), QStringLiteral("drama"));
+}
+
+TEST_F(SearchScreens, TheShellsFilterIconOpensTheSearchPageOnAClearedStack)
+{
+    auto &screens = *state::ProviderContainer::instance().read(screensProvider);
+    screens.addScreen(ScreenSpec::route(QStringLiteral("ArchivePage")), false);
+    ASSERT_GE(screens.lenghtOfScreens(), 2);
+    state::ProviderContainer::instance().read(catalogue::currentPageProvider)->set(3);
+
+    openSearch(QStringLiteral("دریا"));
+    click(QStringLiteral("searchFiltersIcon"));
+    click(QStringLiteral("typeChip-1"));
+    EXPECT_EQ(globalSearchPosttype, QStringLiteral("movie"));
+    click(QStringLiteral("searchOptionsApply"));
+    ASSERT_TRUE(settledPage());
+    EXPECT_EQ(screens.lenghtOfScreens(), 1);
+    EXPECT_EQ(screens.state().back().arguments.value("text").toString(), QStringLiteral("دریا"));
+    EXPECT_EQ(searches().back()["params"].value("search_posttype", ""), "movie");
+    EXPECT_EQ(searches().back()["params"].value("page", ""), "1");
+    // The page's own type selector opens at "همه" whatever the filter holds.
+    EXPECT_EQ(topPage()->typeIndex(), 0);
+}
+
+} // namespace
