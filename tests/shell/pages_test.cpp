@@ -26,13 +26,13 @@ const Route kRoutes[] = {
     {"/", false}, {"/landing", false}, {"/noInternet", false}, {"/player", false}, {"/trailer", false},
     {"/forgot", true}, {"/userprofile", true}, {"/edit-userprofile", true}, {"/edit-password", true},
     {"/home", false}, {"/detail", true}, {"/comments", true}, {"/query", true}, {"/seasons", true},
-    {"/episodes", true}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", true},
+    {"/episodes", true}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", false},
     {"/public-watchlist", true}, {"/tickets", true}, {"/bests", true}, {"/request-movies", true},
     {"/casts", true}, {"/notifications", false}, {"/chat", true}, {"/genre-details", true},
     {"/edit-public-watchlist", true},
     {"ArchivePage", true}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", true},
     {"EasyLoginPage", true}, {"DownloadStatusWidget", true}, {"SignInUpPage", true}, {"DashboardPage", true},
-    {"PlaySettings", true},
+    {"PlaySettings", true}, {"SearchPage", false},
 };
 
 bool listed(const QString &name)
