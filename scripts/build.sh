@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ with ccache. Extra arguments go to cmake's configure step.
+# KIVOREL_JOBS caps the parallel compiles (default: the cores this process may use).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -14,4 +15,4 @@ if [ "$sum" != "$(cat "$build/.kivorel-build-files" 2>/dev/null)" ]; then
   rm -f "$build"/src/*/*_autogen/timestamp
   echo "$sum" >"$build/.kivorel-build-files"
 fi
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${KIVOREL_JOBS:-$(nproc)}"
