@@ -27,6 +27,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
@@ -212,6 +215,32 @@ TEST_F(HomeScreens, ServerRowsHistoryAndNotificationsByPointer)
     EXPECT_EQ(LocalStorageCore().read(LocalStorageCore::kSeenNotifications), nlohmann::json(5));
     test::spin(300ms);
     shoot(QStringLiteral("notifications_read.png"));
+}
+
+// A poster is decoded no larger than it shows, though its image item is anchored to a
+// parent that learns its size later.
+TEST_F(HomeScreens, PostersDecodeAtTheirShownSize)
+{
+    startShell({});
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
+    test::spin(1200ms); // the entrance animations
+    QQuickItem *row = item(QStringLiteral("rowList-0"));
+    std::vector<CachedImage *> images;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *it) {
+        if (auto *img = qobject_cast<CachedImage *>(it); img && img->status() == CachedImage::Ready)
+            images.push_back(img);
+        for (auto *child : it->childItems())
+            collect(child);
+    };
+    collect(row);
+    ASSERT_GE(images.size(), 5u);
+    const qreal dpr = m_view.effectiveDevicePixelRatio();
+    for (CachedImage *img : images) {
+        const QSize decoded = img->image().size();
+        // Scaled to cover the item: one side fits it exactly, the other may stand out.
+        EXPECT_TRUE(decoded.width() <= std::ceil(img->width() * dpr) || decoded.height() <= std::ceil(img->height() * dpr))
+            << decoded.width() << "x" << decoded.height() << " for " << img->width() << "x" << img->height();
+    }
 }
 
 TEST_F(HomeScreens, TheFixedLayoutShowsItsSliderFromTheLeft)

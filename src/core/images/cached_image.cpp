@@ -25,16 +25,42 @@ void CachedImage::setSource(const QUrl &source)
         return;
     }
     setStatus(Loading);
-    // Made by QML, the item learns its size only once complete.
-    if (isComponentComplete())
+    // Made by QML, the item learns its size only once complete; one waiting for its
+    // size asks for the new source when the size comes.
+    if (isComponentComplete() && !m_waitingForSize)
         load();
 }
 
 void CachedImage::componentComplete()
 {
     QQuickPaintedItem::componentComplete();
+    if (m_status != Loading)
+        return;
+    if (!size().isEmpty()) {
+        load();
+        return;
+    }
+    // Anchored to a parent that completes after it: the size comes a moment later, and
+    // a request now would decode the picture at its own, larger size. Should no size
+    // come, the picture is still asked for once the creation is over.
+    m_waitingForSize = true;
+    QMetaObject::invokeMethod(this, &CachedImage::stopWaitingForSize, Qt::QueuedConnection);
+}
+
+void CachedImage::stopWaitingForSize()
+{
+    if (!m_waitingForSize)
+        return;
+    m_waitingForSize = false;
     if (m_status == Loading)
         load();
+}
+
+void CachedImage::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (!newGeometry.size().isEmpty())
+        stopWaitingForSize();
 }
 
 void CachedImage::load()

@@ -36,16 +36,19 @@ signals:
 
 protected:
     void componentComplete() override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     void setStatus(Status s);
     void load();
+    void stopWaitingForSize();
 
     QUrl m_source;
     QImage m_image;
     Status m_status = Null;
     qreal m_radius = 0;
     quint64 m_generation = 0;
+    bool m_waitingForSize = false;
 };
 
 } // namespace kivorel
