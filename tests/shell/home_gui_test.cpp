@@ -218,8 +218,9 @@ TEST_F(HomeScreens, ServerRowsHistoryAndNotificationsByPointer)
 }
 
 // A poster is decoded no larger than it shows, though its image item is anchored to a
-// parent that learns its size later.
-TEST_F(HomeScreens, PostersDecodeAtTheirShownSize)
+// parent that learns its size later; the hover overlay (blur and plot) is made only for
+// the hovered card, shows while the pointer stays and goes once it has left.
+TEST_F(HomeScreens, PostersDecodeAtTheirShownSizeAndTheHoverRevealsThePlot)
 {
     startShell({});
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
@@ -241,6 +242,26 @@ TEST_F(HomeScreens, PostersDecodeAtTheirShownSize)
         EXPECT_TRUE(decoded.width() <= std::ceil(img->width() * dpr) || decoded.height() <= std::ceil(img->height() * dpr))
             << decoded.width() << "x" << decoded.height() << " for " << img->width() << "x" << img->height();
     }
+    EXPECT_EQ(item(QStringLiteral("coverBlur"), row), nullptr) << "no card at rest makes its overlay";
+
+    QQuickItem *title = onScreen(QStringLiteral("posterTitle"), row);
+    ASSERT_NE(title, nullptr);
+    QQuickItem *card = title->parentItem()->parentItem();
+    const QPoint poster = card->mapToScene(QPointF(card->width() / 2, 100)).toPoint();
+    QTest::mouseMove(&m_view, poster);
+    ASSERT_TRUE(test::waitUntil([&] {
+        QQuickItem *plot = item(QStringLiteral("coverPlot"), card);
+        return plot && plot->isVisible() && plot->parentItem()->opacity() > 0.99 && !plot->property("text").toString().isEmpty();
+    }, 3s));
+    QQuickItem *blur = item(QStringLiteral("coverBlur"), card);
+    ASSERT_NE(blur, nullptr);
+    EXPECT_TRUE(blur->parentItem()->isVisible());
+    EXPECT_GT(blur->parentItem()->height(), 0);
+    EXPECT_EQ(item(QStringLiteral("coverBlur"), row), blur) << "only the hovered card";
+
+    QTest::mouseMove(&m_view, QPoint(m_view.width() / 2, 5));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("coverBlur"), card) == nullptr; }, 3s));
+    EXPECT_EQ(item(QStringLiteral("coverPlot"), card), nullptr);
 }
 
 TEST_F(HomeScreens, TheFixedLayoutShowsItsSliderFromTheLeft)

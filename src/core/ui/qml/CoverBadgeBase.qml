@@ -23,30 +23,40 @@ Item {
         source: badge.image
     }
 
-    Item {
-        id: overlay
-        anchors.bottom: parent.bottom
-        width: parent.width
-        height: parent.height * badge.controller.blurReveal
-        clip: true
-        opacity: badge.controller.blurFade
-        visible: height > 0
-        // The poster's bottom part blurred; the blur grows with the fade (σ up to 3.5),
-        // in half steps so a hover computes only a few blurs.
-        BlurredCopy {
-            objectName: "coverBlur"
-            y: -(badge.height - overlay.height)
-            width: badge.width; height: badge.height
-            source: poster
-            sigma: Math.round(badge.controller.blurFade * 7) / 2
-        }
-        Rectangle {
-            anchors.fill: parent
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: StyleConstants.alpha(StyleConstants.orange, 0.12) }
-                GradientStop { position: 0.2; color: StyleConstants.alpha(StyleConstants.orange, 0.04) }
-                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.5) }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.88) }
+    // The hover's overlay and content exist only while the hover animation is away
+    // from rest: a row of cards at rest makes none of their items.
+    readonly property bool revealed: controller.hovered || controller.value > 0
+
+    Loader {
+        anchors.fill: parent
+        active: badge.revealed
+        sourceComponent: Item {
+            Item {
+                id: overlay
+                anchors.bottom: parent.bottom
+                width: badge.width
+                height: badge.height * badge.controller.blurReveal
+                clip: true
+                opacity: badge.controller.blurFade
+                visible: height > 0
+                // The poster's bottom part blurred; the blur grows with the fade (σ up to 3.5),
+                // in half steps so a hover computes only a few blurs.
+                BlurredCopy {
+                    objectName: "coverBlur"
+                    y: -(badge.height - overlay.height)
+                    width: badge.width; height: badge.height
+                    source: poster
+                    sigma: Math.round(badge.controller.blurFade * 7) / 2
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    gradient: Gradient {
+                        GradientStop { position: 0.0; color: StyleConstants.alpha(StyleConstants.orange, 0.12) }
+                        GradientStop { position: 0.2; color: StyleConstants.alpha(StyleConstants.orange, 0.04) }
+                        GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.5) }
+                        GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.88) }
+                    }
+                }
             }
         }
     }
@@ -67,54 +77,61 @@ Item {
         name: "play-circle"; size: 18
     }
 
-    Column {
-        anchors.centerIn: parent
-        width: parent.width - 48
-        opacity: badge.controller.contentOpacity
-        scale: badge.controller.contentScale
-        visible: opacity > 0
-        spacing: 32
-        Text {
-            width: parent.width
-            text: badge.plot
-            textFormat: Text.PlainText
-            color: "white"
-            font: StyleConstants.fontOf("IranSansLight", 13)
-            lineHeight: 1.5
-            wrapMode: Text.WordWrap
-            horizontalAlignment: Text.AlignJustify
-            maximumLineCount: badge.plotLines
-            elide: Text.ElideRight
-        }
-        Row {
-            visible: badge.hasRate || badge.hasLike
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 32
-            layoutDirection: Qt.LeftToRight
-            Row {
-                visible: badge.hasRate
-                spacing: 4
-                Image {
-                    objectName: "rateIcon"
-                    source: "qrc:/assets/image/imdb_details.svg"
-                    sourceSize: Qt.size(18, 18)
-                    anchors.verticalCenter: parent.verticalCenter
+    Loader {
+        anchors.fill: parent
+        active: badge.revealed
+        sourceComponent: Item {
+            Column {
+                anchors.centerIn: parent
+                width: badge.width - 48
+                opacity: badge.controller.contentOpacity
+                scale: badge.controller.contentScale
+                visible: opacity > 0
+                spacing: 32
+                Text {
+                    objectName: "coverPlot"
+                    width: parent.width
+                    text: badge.plot
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font: StyleConstants.fontOf("IranSansLight", 13)
+                    lineHeight: 1.5
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignJustify
+                    maximumLineCount: badge.plotLines
+                    elide: Text.ElideRight
                 }
-                Text { text: badge.rate; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
-                Text { text: "/10"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12); anchors.baseline: parent.children[1].baseline }
-            }
-            Row {
-                visible: badge.hasLike
-                spacing: 4
-                Image {
-                    objectName: "likeIcon"
-                    source: "qrc:/assets/image/mainLogo-Cropped.png"
-                    width: 25; height: 25
-                    fillMode: Image.PreserveAspectFit
-                    anchors.verticalCenter: parent.verticalCenter
+                Row {
+                    visible: badge.hasRate || badge.hasLike
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 32
+                    layoutDirection: Qt.LeftToRight
+                    Row {
+                        visible: badge.hasRate
+                        spacing: 4
+                        Image {
+                            objectName: "rateIcon"
+                            source: "qrc:/assets/image/imdb_details.svg"
+                            sourceSize: Qt.size(18, 18)
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Text { text: badge.rate; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
+                        Text { text: "/10"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12); anchors.baseline: parent.children[1].baseline }
+                    }
+                    Row {
+                        visible: badge.hasLike
+                        spacing: 4
+                        Image {
+                            objectName: "likeIcon"
+                            source: "qrc:/assets/image/mainLogo-Cropped.png"
+                            width: 25; height: 25
+                            fillMode: Image.PreserveAspectFit
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Text { text: String(badge.percentLike); textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
+                        Text { text: "%"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12) }
+                    }
                 }
-                Text { text: String(badge.percentLike); textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
-                Text { text: "%"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12) }
             }
         }
     }
