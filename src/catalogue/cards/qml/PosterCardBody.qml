@@ -27,33 +27,40 @@ Item {
         width: parent.width
         spacing: 0
 
-        Repeater {
-            model: [
-                { shown: body.showDelete, label: "حذف", tint: "#E7232B", action: body.onDelete },
-                { shown: body.filmCard && body.showAdd, label: "افزودن", tint: StyleConstants.green, action: body.onAdd }
-            ]
-            delegate: Item {
-                required property var modelData
-                visible: modelData.shown
-                width: column.width
-                height: visible ? button.height + 8 : 0
-                Rectangle {
-                    id: button
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: label.implicitWidth + 32; height: label.implicitHeight + 16
-                    radius: 8
-                    color: modelData.tint
-                    Text {
-                        id: label
-                        anchors.centerIn: parent
-                        text: modelData.label
-                        textFormat: Text.PlainText
-                        color: "white"
-                        font.pixelSize: 12
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: if (modelData.action) modelData.action()
+        // The buttons' items are made only for a card that shows one of them.
+        Loader {
+            active: body.showDelete || (body.filmCard && body.showAdd)
+            width: column.width
+            sourceComponent: Column {
+                Repeater {
+                    model: [
+                        { shown: body.showDelete, label: "حذف", tint: "#E7232B", action: body.onDelete },
+                        { shown: body.filmCard && body.showAdd, label: "افزودن", tint: StyleConstants.green, action: body.onAdd }
+                    ]
+                    delegate: Item {
+                        required property var modelData
+                        visible: modelData.shown
+                        width: column.width
+                        height: visible ? button.height + 8 : 0
+                        Rectangle {
+                            id: button
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: label.implicitWidth + 32; height: label.implicitHeight + 16
+                            radius: 8
+                            color: modelData.tint
+                            Text {
+                                id: label
+                                anchors.centerIn: parent
+                                text: modelData.label
+                                textFormat: Text.PlainText
+                                color: "white"
+                                font.pixelSize: 12
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: if (modelData.action) modelData.action()
+                            }
+                        }
                     }
                 }
             }

@@ -34,17 +34,23 @@ Column {
         height: row.section.landscape ? 265 : (row.narrow ? 300 : 340)
         spacing: row.section.landscape ? 8 : 8
         model: row.visible ? row.section.cards : []
-        delegate: Loader {
+        // A row is all posters or all landscape cards: the card itself is the delegate.
+        delegate: row.section.landscape ? landscape : poster
+    }
+    Component {
+        id: poster
+        MiniItemsWidget {
             required property var modelData
-            sourceComponent: row.section.landscape ? landscape : poster
-            Component {
-                id: poster
-                MiniItemsWidget { width: 200; item: modelData }
-            }
-            Component {
-                id: landscape
-                LandscapeCard { entry: modelData; onClicked: row.controller.openTitle(modelData.postID) }
-            }
+            width: 200
+            item: modelData
+        }
+    }
+    Component {
+        id: landscape
+        LandscapeCard {
+            required property var modelData
+            entry: modelData
+            onClicked: row.controller.openTitle(modelData.postID)
         }
     }
 }
