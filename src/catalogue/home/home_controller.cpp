@@ -12,7 +12,11 @@
 #include "util/spawn.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QPointer>
+
+// Off unless enabled: QT_LOGGING_RULES="kivorel.catalogue.home.debug=true"
+Q_LOGGING_CATEGORY(lcHome, "kivorel.catalogue.home", QtInfoMsg)
 
 namespace kivorel::catalogue {
 
@@ -196,7 +200,7 @@ QCoro::Task<void> HomeController::loadInitial()
     if (!signedIn())
         co_return;
     if (seenMoviesLoaded) {
-        qDebug().noquote() << "Seen movies already loaded. Skipping fetch.";
+        qCDebug(lcHome) << "Seen movies already loaded. Skipping fetch.";
         co_return;
     }
     try {
