@@ -57,25 +57,31 @@ TEST(CoverBadge, ContentStartsAt147msAndOvershootsBeforeSettling)
 
 } // namespace
 
-// Across a black-to-white edge a Gaussian blur of σ 3.5 follows the normal
-// distribution's curve; the image's own edges repeat, so no dark frame appears.
+// Across a black-to-white edge, along either axis, a Gaussian blur of σ 3.5 follows
+// the normal distribution's curve; the image's own edges repeat, so no dark frame appears.
 TEST(CoverBlur, AStepBlursAlongTheGaussianCurveOfSigmaThreeAndAHalf)
 {
-    QImage step(40, 12, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < step.height(); ++y)
-        for (int x = 0; x < step.width(); ++x)
-            step.setPixel(x, y, x < 20 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-    const QImage blurred = kivorel::gaussianBlur(step, 3.5);
-    ASSERT_EQ(blurred.size(), step.size());
-    const auto normalCdf = [](double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); };
-    for (int y : {0, 6, 11}) { // the top and bottom rows too: edges repeat
-        for (int x = 0; x < step.width(); ++x) {
-            const double distance = x + 0.5 - 20; // from the edge to the pixel's centre
-            const double expected = 255 * normalCdf(distance / 3.5);
-            EXPECT_NEAR(qRed(blurred.pixel(x, y)), expected, 3) << "x " << x << ", y " << y;
+    for (const bool across : {true, false}) {
+        SCOPED_TRACE(across ? "edge across x" : "edge across y");
+        const QSize size = across ? QSize(40, 12) : QSize(12, 40);
+        QImage step(size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < step.height(); ++y)
+            for (int x = 0; x < step.width(); ++x)
+                step.setPixel(x, y, (across ? x : y) < 20 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        const QImage blurred = kivorel::gaussianBlur(step, 3.5);
+        ASSERT_EQ(blurred.size(), step.size());
+        const auto normalCdf = [](double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); };
+        for (int line : {0, 6, 11}) { // the first and last lines too: edges repeat
+            for (int along = 0; along < 40; ++along) {
+                const double distance = along + 0.5 - 20; // from the edge to the pixel's centre
+                const double expected = 255 * normalCdf(distance / 3.5);
+                const QRgb p = across ? blurred.pixel(along, line) : blurred.pixel(line, along);
+                EXPECT_NEAR(qRed(p), expected, 3) << "at " << along << ", line " << line;
+                EXPECT_EQ(qAlpha(p), 255) << "at " << along << ", line " << line;
+            }
         }
+        EXPECT_EQ(qRed(blurred.pixel(0, 0)), 0);
+        EXPECT_EQ(qRed(blurred.pixel(size.width() - 1, size.height() - 1)), 255);
+        EXPECT_EQ(kivorel::gaussianBlur(step, 0), step);
     }
-    EXPECT_EQ(qRed(blurred.pixel(0, 0)), 0);
-    EXPECT_EQ(qRed(blurred.pixel(39, 11)), 255);
-    EXPECT_EQ(kivorel::gaussianBlur(step, 0), step);
 }
