@@ -37,6 +37,8 @@ Item {
         model: pageController.rows
         spacing: 16
         cacheBuffer: 600
+        // Rows are recycled while scrolling rather than built anew.
+        reuseItems: true
         delegate: ChartRow {
             required property int index
             required property var model
