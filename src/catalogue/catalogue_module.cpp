@@ -19,6 +19,32 @@ void install()
     r.add({.route = QStringLiteral("/home"),
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Catalogue/home/qml/HomePage.qml")),
            .args = {}});
+    r.add({.route = QStringLiteral("/query"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Catalogue/query/qml/QueryPage.qml")),
+           .takesMap = true,
+           .args = {{"title", K::Text}}});
+    r.add({.route = QStringLiteral("/genre-details"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Catalogue/genre/qml/GenrePage.qml")),
+           .takesMap = true,
+           .args = {{"genreSlug", K::Text, false, QString()},
+                    {"genreCategory", K::Text, false, QString()},
+                    {"genreImage", K::Text, false, {}, false}}});
+    r.add({.route = QStringLiteral("ArchivePage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Catalogue/archive/qml/ArchivePage.qml")),
+           .args = {},
+           .screenOnly = true});
+    r.add({.route = QStringLiteral("/casts"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Catalogue/casts/qml/CastsPage.qml")),
+           .args = {}});
+    r.add({.route = QStringLiteral("ActorPage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Catalogue/actor/qml/ActorPage.qml")),
+           .takesMap = true,
+           .args = {{"slug", K::Text, false, QString()}, {"role", K::Text, false, QString()}},
+           .screenOnly = true});
+    // Its one argument is a plain text, which the route table checks itself.
+    r.add({.route = QStringLiteral("/bests"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Catalogue/bests/qml/BestListPage.qml")),
+           .args = {}});
     r.add({.route = QStringLiteral("/notifications"),
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Catalogue/home/qml/NotificationsPage.qml")),
            .args = {},

@@ -15,6 +15,7 @@
 #include "storage/local_storage_core.h"
 #include "storage/session_vault.h"
 #include "style/style_constants.h"
+#include "pages/page_registry.h"
 #include "test_support.h"
 
 #include <algorithm>
@@ -184,8 +185,13 @@ TEST_F(CatalogueScreens, TheShellOpensTheCategoriesMenuOverTheHomeScreen)
         QTest::mouseClick(&view, Qt::LeftButton, {},
                           it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
     };
+    // A built page is pushed without the plain page's "routeName": its route by its file.
     const auto topRoute = [] {
-        return state::ProviderContainer::instance().read(screensProvider)->state().back().arguments.value("routeName");
+        const Screen top = state::ProviderContainer::instance().read(screensProvider)->state().back();
+        for (const QString &route : pages::PageRegistry::instance().routes())
+            if (pages::PageRegistry::instance().find(route)->page == top.url)
+                return QVariant(route);
+        return top.arguments.value("routeName");
     };
     ASSERT_TRUE(test::waitUntil([&] { return item("topBar") && item("topBar")->isVisible(); }));
 

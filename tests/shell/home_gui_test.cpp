@@ -15,6 +15,7 @@
 #include "storage/session_vault.h"
 #include "style/style_constants.h"
 #include "await_task.h"
+#include "pages/page_registry.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -121,7 +122,15 @@ protected:
         QTest::mouseClick(&m_view, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
     }
     static std::shared_ptr<ScreensNotifier> screens() { return state::ProviderContainer::instance().read(screensProvider); }
-    static QString topRoute() { return screens()->state().back().arguments.value(QStringLiteral("routeName")).toString(); }
+    // A built page is pushed without the plain page's "routeName": its route by its file.
+    static QString topRoute()
+    {
+        const Screen top = screens()->state().back();
+        for (const QString &route : pages::PageRegistry::instance().routes())
+            if (pages::PageRegistry::instance().find(route)->page == top.url)
+                return route;
+        return top.arguments.value(QStringLiteral("routeName")).toString();
+    }
     void back()
     {
         const int before = screens()->lenghtOfScreens();

@@ -89,7 +89,10 @@ TEST(PageWindow, EveryRegisteredPageBuildsWithItsDefaultArgumentsWithoutAQmlWarn
         QVariantMap properties{{QStringLiteral("routeName"), route}};
         if (registry.built(route)) {
             properties = defaultArguments(*entry);
-            if (!entry->screenOnly)
+            // "/bests" takes a plain text, not a map.
+            if (route == QLatin1String("/bests"))
+                properties = generateRoute(route, QStringLiteral("topmovies")).properties;
+            else if (!entry->screenOnly)
                 properties = generateRoute(route, properties).properties;
         }
         g_warnings.clear();

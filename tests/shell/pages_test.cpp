@@ -25,14 +25,14 @@ struct Route {
 const Route kRoutes[] = {
     {"/", false}, {"/landing", false}, {"/noInternet", false}, {"/player", false}, {"/trailer", false},
     {"/forgot", true}, {"/userprofile", true}, {"/edit-userprofile", true}, {"/edit-password", true},
-    {"/home", false}, {"/detail", true}, {"/comments", true}, {"/query", true}, {"/seasons", true},
+    {"/home", false}, {"/detail", true}, {"/comments", true}, {"/query", false}, {"/seasons", true},
     {"/episodes", true}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", false},
-    {"/public-watchlist", true}, {"/tickets", true}, {"/bests", true}, {"/request-movies", true},
-    {"/casts", true}, {"/notifications", false}, {"/chat", true}, {"/genre-details", true},
+    {"/public-watchlist", true}, {"/tickets", true}, {"/bests", false}, {"/request-movies", true},
+    {"/casts", false}, {"/notifications", false}, {"/chat", true}, {"/genre-details", false},
     {"/edit-public-watchlist", true},
-    {"ArchivePage", true}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", true},
+    {"ArchivePage", false}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", true},
     {"EasyLoginPage", true}, {"DownloadStatusWidget", true}, {"SignInUpPage", true}, {"DashboardPage", true},
-    {"PlaySettings", true}, {"SearchPage", false},
+    {"PlaySettings", true}, {"SearchPage", false}, {"ActorPage", false},
 };
 
 bool listed(const QString &name)

@@ -90,6 +90,8 @@ std::optional<std::vector<CastItem>> sheetOptions(const search::KivorelSearchDat
         return items(record.advsgenre);
     if (key == QLatin1String("searchOrder"))
         return items(record.searchOrder);
+    if (key == QLatin1String("metascore"))
+        return items(record.metascore);
     return std::nullopt;
 }
 

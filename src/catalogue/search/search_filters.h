@@ -20,7 +20,7 @@ bool _updateValue(const QString &key, const std::optional<QString> &value);
 QString _updatePostOrderLabel(const std::optional<QString> &value);
 
 // The options of a pick sheet by the key it writes ("advscountry", "searchLanguage",
-// "advsgenre", "searchOrder"; "minadvsimdbrate" is the local list "1" to "10").
+// "advsgenre", "searchOrder", "metascore"; "minadvsimdbrate" is the local list "1" to "10").
 // None when the record lacks the list.
 std::optional<std::vector<CastItem>> sheetOptions(const search::KivorelSearchDataModel &record, const QString &key);
 std::vector<CastItem> imdbMinimumOptions();

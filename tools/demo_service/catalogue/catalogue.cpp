@@ -174,6 +174,56 @@ const Title *find(long long postId)
 
 const Title &longRunningSeries() { return titles()[kLongRunningIndex]; }
 
+namespace {
+constexpr std::array<const char *, 8> kMaleNames{{"آرش", "بهرام", "کیان", "داریوش", "پویا", "رضا", "امید", "نیما"}};
+constexpr std::array<const char *, 8> kFemaleNames{{"مهسا", "نگار", "سارا", "لیلا", "هستی", "الهام", "شیرین", "پریسا"}};
+constexpr std::array<const char *, 4> kSurnames{{"نیک‌پور", "کاویانی", "سپهری", "فرهمند"}};
+} // namespace
+
+std::string Person::photoPath() const
+{
+    return "photos/" + slug.substr(slug.rfind('-') + 1) + ".jpg";
+}
+
+const std::vector<Person> &people()
+{
+    static const std::vector<Person> all = [] {
+        std::vector<Person> out;
+        for (std::size_t i = 0; i < 64; ++i) {
+            const bool female = i % 2 == 1;
+            const auto &first = female ? kFemaleNames : kMaleNames;
+            Person p;
+            p.slug = "person-" + std::to_string(i + 1);
+            p.name = std::string(first[(i / 2) % first.size()]) + " " + kSurnames[(i / 16) % kSurnames.size()];
+            p.gender = female ? "female" : "male";
+            p.profession = i % 5 == 4 ? "director" : "actor";
+            p.imdbId = "nm" + std::to_string(1000000 + i * 7919 % 8999999);
+            p.color = unsigned(0x203040 + (i * 0x0B1307) % 0x606060);
+            out.push_back(std::move(p));
+        }
+        return out;
+    }();
+    return all;
+}
+
+const Person *findPerson(const std::string &slug)
+{
+    for (const auto &p : people())
+        if (p.slug == slug)
+            return &p;
+    return nullptr;
+}
+
+std::vector<const Title *> worksOf(const Person &p)
+{
+    const std::size_t k = std::size_t(&p - people().data());
+    std::vector<const Title *> out;
+    for (std::size_t i = 0; i < titles().size(); ++i)
+        if (k < 3 || (i + k) % 5 == 0)
+            out.push_back(&titles()[i]);
+    return out;
+}
+
 nlohmann::json toSearchResult(const Title &t, const std::string &baseUrl)
 {
     return {{"postID", t.postId},

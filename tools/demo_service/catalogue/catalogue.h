@@ -51,6 +51,18 @@ struct Title {
     std::string posterPath() const;
 };
 
+// A person of the directory ("cast") and of the person pages ("actors").
+struct Person {
+    std::string slug;        // "person-1" to "person-64"
+    std::string name;        // Persian
+    std::string gender;      // "male" or "female"
+    std::string profession;  // "actor" or "director"
+    std::string imdbId;      // "nm" + 7 digits
+    unsigned color = 0;      // photo background, 0xRRGGBB
+    // "photos/<n>.jpg", relative to the service address.
+    std::string photoPath() const;
+};
+
 const std::vector<Genre> &genres();
 const std::vector<Option> &countries();
 const std::vector<Option> &languages();
@@ -59,6 +71,12 @@ const std::vector<Title> &titles();
 const Title *find(long long postId);
 // The long-running series (10 seasons of 24 episodes): the largest title answer.
 const Title &longRunningSeries();
+// 64 people, both genders, actors and directors, the same on every run.
+const std::vector<Person> &people();
+const Person *findPerson(const std::string &slug);
+// The person's titles in catalogue order: the first three people work on every
+// title (several pages of each kind), the others on about one title in five.
+std::vector<const Title *> worksOf(const Person &p);
 
 // A hit as the search endpoints answer it ("postID", "type", "image", "rate",
 // "votes", "title", "dubbed", "subtitle", "percent_like", "release", "online",

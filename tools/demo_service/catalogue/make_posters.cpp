@@ -63,5 +63,33 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    // The people's photos: a head and shoulders on the person's colour, with initials.
+    QDir().mkpath(out.filePath(QStringLiteral("photos")));
+    for (const auto &person : demo::catalogue::people()) {
+        QImage img(240, 320, QImage::Format_RGB32);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor base(QRgb(person.color));
+        QLinearGradient g(0, 0, 0, img.height());
+        g.setColorAt(0, base.lighter(150));
+        g.setColorAt(1, base.darker(200));
+        p.fillRect(img.rect(), g);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 70));
+        p.drawEllipse(QPoint(120, 120), 55, 62);
+        p.drawRoundedRect(QRectF(40, 200, 160, 140), 70, 70);
+        p.setPen(Qt::white);
+        QFont f("DejaVu Sans");
+        f.setPixelSize(40);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRectF(0, 90, 240, 60), QString::fromStdString(person.name).left(1), QTextOption(Qt::AlignCenter));
+        p.end();
+        const QString file = out.filePath(QString::fromStdString(person.photoPath()));
+        if (!img.save(file, "JPEG", 85)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
     return 0;
 }

@@ -83,11 +83,15 @@ bool filterOk(const cat::Title &t, const httplib::Request &req)
         if (!any)
             return false;
     }
+    // A country matches its value or its Persian name, whole or its first word ("کره").
+    const auto inCountry = [&t](const std::string &c) {
+        return c == t.countryValue || c == t.country || t.country.rfind(c + " ", 0) == 0;
+    };
     const std::string country = param(req, "advscountry");
-    if (!country.empty() && country != t.countryValue && country != t.country)
+    if (!country.empty() && !inCountry(country))
         return false;
     const std::string notCountry = param(req, "advscountry_not");
-    if (!notCountry.empty() && (notCountry == t.countryValue || notCountry == t.country))
+    if (!notCountry.empty() && inCountry(notCountry))
         return false;
     const std::string language = param(req, "search_language");
     if (!language.empty() && language != t.language)
@@ -107,11 +111,17 @@ bool filterOk(const cat::Title &t, const httplib::Request &req)
         return false;
     if (switchOn(req, "3d") && !t.threeD)
         return false;
+    // The suggested list: titles rated 7 or more; online_play: playable online.
+    if (!param(req, "suggestions").empty() && std::stod(t.rate) < 7.0)
+        return false;
+    if (switchOn(req, "online_play") && !t.online)
+        return false;
     return true;
 }
 
 // "sorder": 0 the catalogue's order, 1 newest on the service, 2 most liked, 3 most
-// IMDb votes, 4 highest IMDb rate, 5 newest release.
+// IMDb votes, 4 highest IMDb rate, 5 newest release, 6 most liked of the newest
+// years, 7 the suggested order (rate times like percent).
 void sortHits(std::vector<const cat::Title *> &hits, const std::string &order)
 {
     const auto by = [&hits](auto key) {
@@ -127,6 +137,10 @@ void sortHits(std::vector<const cat::Title *> &hits, const std::string &order)
         by([](const cat::Title &t) { return std::stod(t.rate); });
     else if (order == "5")
         by([](const cat::Title &t) { return t.year; });
+    else if (order == "6")
+        by([](const cat::Title &t) { return t.year * 1000 + t.percentLike; });
+    else if (order == "7")
+        by([](const cat::Title &t) { return std::stod(t.rate) * t.percentLike; });
 }
 
 // The bench asks for more pages than the catalogue has: the hits repeat this often.

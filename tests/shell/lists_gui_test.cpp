@@ -1,0 +1,311 @@
+// The preset, genre, archive, people and best-list pages opened by their clicks in
+// the landing shell, under Xvfb over the demo service; screenshots go to
+// build/screenshots/.
+#include "actor/actor_page_controller.h"
+#include "archive/archive_page_controller.h"
+#include "await_task.h"
+#include "bests/best_list_controller.h"
+#include "casts/casts_page_controller.h"
+#include "demo_service_process.h"
+#include "genre/genre_page_controller.h"
+#include "models/search_globals.h"
+#include "platform/window_manager.h"
+#include "query/query_page_controller.h"
+#include "repositories/splash/app_init_provider.h"
+#include "search/paginator.h"
+#include "shell_module.h"
+#include "state/screens.h"
+#include "storage/local_storage_core.h"
+#include "storage/session_vault.h"
+#include "style/style_constants.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
+
+using namespace kivorel;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ListScreens : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        s_demo = new test::DemoServiceProcess;
+        ASSERT_TRUE(s_demo->start());
+        LocalStorageCore::setFilePath(s_dir->filePath(QStringLiteral("preferences.ini")));
+        SessionVault::instance().resetForTests();
+        SessionVault::instance().setKeychainEnabled(false);
+        test::awaitTask(SessionVault::instance().load()).get();
+        LocalStorageCore().save(LocalStorageCore::kAppUrl, s_demo->baseUrl().toStdString());
+        qputenv("XDG_CACHE_HOME", s_dir->filePath(QStringLiteral("cache")).toUtf8());
+        StyleConstants::loadFonts();
+        shell::install();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_demo;
+        SessionVault::instance().resetForTests();
+        delete s_dir;
+    }
+
+    void SetUp() override
+    {
+        auto &container = state::ProviderContainer::instance();
+        container.invalidate(kivorelSplashDataProvider);
+        ASSERT_TRUE(test::waitUntil([&] { return container.read(kivorelSplashDataProvider).hasValue(); }));
+        resetSearchGlobals();
+        ASSERT_TRUE(s_demo->reset());
+        m_view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        m_view.setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view.resize(1366, 768);
+        WindowManager::instance().setWindow(&m_view);
+        m_view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
+        ASSERT_EQ(m_view.status(), QQuickView::Ready);
+        m_view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+        ASSERT_TRUE(test::waitUntil([&] { return visible(QStringLiteral("topBar")); }));
+    }
+    void TearDown() override
+    {
+        WindowManager::instance().setWindow(nullptr);
+        resetSearchGlobals();
+    }
+
+    QQuickItem *item(const QString &name) { return test::findItem(m_view.contentItem(), name); }
+    // The named item inside the top screen only.
+    QQuickItem *onTop(const QString &name)
+    {
+        const auto screens = state::ProviderContainer::instance().read(screensProvider)->state();
+        if (screens.empty())
+            return nullptr;
+        QQuickItem *loader = item(QStringLiteral("screen-%1").arg(screens.back().id));
+        return loader ? test::findItem(loader, name) : nullptr;
+    }
+    bool visible(const QString &name)
+    {
+        QQuickItem *it = item(name);
+        return it && it->isVisible() && it->opacity() > 0;
+    }
+    void clickItem(QQuickItem *it, const QString &name)
+    {
+        ASSERT_TRUE(it && it->isVisible()) << name.toStdString();
+        const QPoint at = it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint();
+        ASSERT_TRUE(QRect(QPoint(), m_view.size()).contains(at)) << name.toStdString() << " is off the window";
+        QTest::mouseClick(&m_view, Qt::LeftButton, {}, at);
+    }
+    void click(const QString &name)
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return visible(name); })) << name.toStdString();
+        clickItem(item(name), name);
+    }
+    void clickOnTop(const QString &name)
+    {
+        ASSERT_TRUE(test::waitUntil([&] { auto *it = onTop(name); return it && it->isVisible(); })) << name.toStdString();
+        clickItem(onTop(name), name);
+    }
+    // Flicks the page up with the mouse until the item is inside the window: a slow
+    // drag moves it by the drag, a quick one throws it further.
+    bool scrollTo(const std::function<QQuickItem *()> &find, int maxFlicks = 20, bool quick = false)
+    {
+        for (int i = 0; i < maxFlicks; ++i) {
+            QQuickItem *it = find();
+            if (it && it->isVisible()) {
+                const QRectF r = it->mapRectToScene(it->boundingRect());
+                if (r.top() >= 0 && r.bottom() <= m_view.height())
+                    return true;
+            }
+            QTest::mousePress(&m_view, Qt::LeftButton, {}, QPoint(683, 700));
+            for (int y = 690; y >= 300; y -= quick ? 60 : 15)
+                QTest::mouseMove(&m_view, QPoint(683, y), quick ? 2 : 5);
+            QTest::mouseRelease(&m_view, Qt::LeftButton, {}, QPoint(683, 300), quick ? 1 : 5);
+            test::spin(quick ? 350ms : 600ms);
+        }
+        return false;
+    }
+    void shoot(const QString &name)
+    {
+        const QString dir = QStringLiteral(KIVOREL_BINARY_DIR) + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(m_view.grabWindow().save(dir + QLatin1Char('/') + name));
+    }
+    template <class C>
+    C *topController(const char *pageName)
+    {
+        QQuickItem *page = onTop(QLatin1String(pageName));
+        return page ? page->property("controller").value<C *>() : nullptr;
+    }
+    std::vector<nlohmann::json> requestsOf(const char *path)
+    {
+        std::vector<nlohmann::json> out;
+        for (const auto &r : s_demo->requests())
+            if (r["path"] == path)
+                out.push_back(r);
+        return out;
+    }
+    void openMenuEntry(int kind, const QString &entry)
+    {
+        click(QStringLiteral("categoriesButton"));
+        ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("categoriesPanel")) != nullptr; }));
+        click(QStringLiteral("categoryKind-%1").arg(kind));
+        ASSERT_TRUE(test::waitUntil([&] { return visible(entry); })) << entry.toStdString();
+        test::spin(300ms);
+        // A tile answers on its text alone, which may be narrower than the tile.
+        std::function<QQuickItem *(QQuickItem *)> mouseArea = [&](QQuickItem *it) -> QQuickItem * {
+            if (QByteArray(it->metaObject()->className()).contains("MouseArea"))
+                return it;
+            for (QQuickItem *child : it->childItems())
+                if (QQuickItem *found = mouseArea(child))
+                    return found;
+            return nullptr;
+        };
+        QQuickItem *target = mouseArea(item(entry));
+        clickItem(target, entry);
+        ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("categoriesPanel")) == nullptr; }));
+    }
+    int currentPage() { return state::ProviderContainer::instance().read(catalogue::currentPageProvider)->state(); }
+
+    QQuickView m_view;
+    static inline QTemporaryDir *s_dir = nullptr;
+    static inline test::DemoServiceProcess *s_demo = nullptr;
+};
+
+TEST_F(ListScreens, AMenuEntryOpensItsPresetListAndItsSecondPage)
+{
+    openMenuEntry(0, QStringLiteral("categoryEntry-0")); // "همه فیلم ها"
+    catalogue::QueryPageController *page = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        page = topController<catalogue::QueryPageController>("queryPage");
+        return page && !page->loading() && page->results() && page->results()->rowCount() > 0;
+    }));
+    EXPECT_EQ(page->title(), QStringLiteral("فیـــلم ها"));
+    EXPECT_EQ(page->results()->rowCount(), 18);
+    EXPECT_EQ(requestsOf("search").back()["params"].value("search_posttype", ""), "movie");
+    test::spin(500ms);
+    shoot(QStringLiteral("query_page.png"));
+
+    ASSERT_TRUE(scrollTo([&] { return onTop(QStringLiteral("pageButton-2")); }));
+    clickOnTop(QStringLiteral("pageButton-2"));
+    ASSERT_TRUE(test::waitUntil([&] { return requestsOf("search").size() == 2 && !page->loading(); }));
+    const auto params = requestsOf("search").back()["params"];
+    EXPECT_EQ(params.value("page", ""), "2");
+    EXPECT_EQ(params.value("search_posttype", ""), "movie");
+    EXPECT_EQ(currentPage(), 2);
+    EXPECT_EQ(page->results()->rowCount(), 14) << "32 films, 18 a page";
+}
+
+TEST_F(ListScreens, AGenreTileOpensTheGenrePage)
+{
+    openMenuEntry(2, QStringLiteral("categoryGenre-2")); // a film genre: "درام"
+    catalogue::GenrePageController *page = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        page = topController<catalogue::GenrePageController>("genrePage");
+        return page && !page->loading();
+    }));
+    const auto params = requestsOf("search").back()["params"];
+    EXPECT_EQ(params.value("advsgenre", ""), "درام");
+    EXPECT_EQ(params.value("search_posttype", ""), "movie");
+    EXPECT_EQ(onTop(QStringLiteral("genreTitle"))->property("text").toString(), QStringLiteral("درام"));
+    EXPECT_GT(page->results()->rowCount(), 0);
+    test::spin(500ms);
+    shoot(QStringLiteral("genre_page.png"));
+}
+
+TEST_F(ListScreens, TheArchiveOpensFromTheSideBarAndItsAnimationTab)
+{
+    click(QStringLiteral("sideEntry-ArchivePage"));
+    catalogue::ArchivePageController *page = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        page = topController<catalogue::ArchivePageController>("archivePage");
+        return page && !page->loading() && !requestsOf("search").empty();
+    }));
+    EXPECT_EQ(requestsOf("search").back()["params"].value("search_posttype", ""), "movie");
+    test::spin(500ms);
+    shoot(QStringLiteral("archive_page.png"));
+
+    clickOnTop(QStringLiteral("archiveTab-4"));
+    ASSERT_TRUE(test::waitUntil([&] { return page->currentTab() == 4 && !page->loading(); }));
+    const auto animation = requestsOf("search").back();
+    EXPECT_EQ(animation["params"].value("per_page", ""), "24");
+    EXPECT_EQ(animation["params"].value("advscountry_not", ""), "ژاپن");
+    EXPECT_EQ(animation["params"].value("advsgenre", ""), "انیمیشن");
+    test::spin(500ms);
+    shoot(QStringLiteral("archive_animation.png"));
+}
+
+TEST_F(ListScreens, ThePeopleDirectoryOpensAPersonAndTheirSeries)
+{
+    click(QStringLiteral("sideEntry-/casts"));
+    catalogue::CastsPageController *casts = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        casts = topController<catalogue::CastsPageController>("castsPage");
+        return casts && !casts->loading() && casts->results() && casts->results()->rowCount() == 18;
+    }));
+    EXPECT_GE(casts->totalPages(), 4) << "64 people";
+    test::spin(600ms);
+    shoot(QStringLiteral("casts_page.png"));
+
+    clickOnTop(QStringLiteral("profession-1")); // "بازیگر"
+    ASSERT_TRUE(test::waitUntil([&] { return !casts->loading() && requestsOf("cast").size() == 2; }));
+    EXPECT_EQ(requestsOf("cast").back()["params"].value("profession", ""), "actor");
+    clickOnTop(QStringLiteral("person-0"));
+    catalogue::ActorPageController *actor = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        actor = topController<catalogue::ActorPageController>("actorPage");
+        return actor && !actor->recordLoading() && !actor->listLoading();
+    }));
+    EXPECT_EQ(actor->role(), QStringLiteral("actor"));
+    EXPECT_EQ(actor->slug(), QStringLiteral("person-1"));
+    EXPECT_TRUE(actor->imdbAvailable());
+    EXPECT_EQ(actor->totalPages(), 4) << "the first person plays in all 32 films";
+    test::spin(600ms);
+    shoot(QStringLiteral("actor_page.png"));
+
+    clickOnTop(QStringLiteral("actorTab-1"));
+    ASSERT_TRUE(test::waitUntil([&] { return actor->tab() == 1; }));
+    EXPECT_EQ(actor->itemAt(0).value<actors::Series>().type, "Series");
+    test::spin(400ms);
+    shoot(QStringLiteral("actor_series.png"));
+}
+
+TEST_F(ListScreens, TheBestListLoadsAsItScrollsToRankTwoHundredFifty)
+{
+    openMenuEntry(0, QStringLiteral("categoryEntry-8")); // "۲۵۰ فیلم برتر"
+    catalogue::BestListController *page = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        page = topController<catalogue::BestListController>("bestListPage");
+        return page && !page->firstLoading() && page->rows() && page->rows()->rowCount() == 30;
+    }));
+    test::spin(500ms);
+    shoot(QStringLiteral("best_list.png"));
+
+    ASSERT_TRUE(scrollTo([&] { return onTop(QStringLiteral("chartRow-249")); }, 300, true));
+    ASSERT_TRUE(test::waitUntil([&] { return !page->loadingMore(); }));
+    EXPECT_EQ(page->rows()->rowCount(), 250);
+    EXPECT_EQ(test::findItem(onTop(QStringLiteral("chartRow-249")), QStringLiteral("rankText"))->property("text").toString(),
+              QStringLiteral("250"));
+    // One more pull past the end asks for page 10, whose empty answer ends the chart.
+    scrollTo([] { return nullptr; }, 3, true);
+    ASSERT_TRUE(test::waitUntil([&] { return !page->hasMore() && !page->loadingMore(); }));
+    std::vector<std::string> pages;
+    for (const auto &r : requestsOf("chart"))
+        pages.push_back(r["params"].value("page", ""));
+    EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    test::spin(300ms);
+    shoot(QStringLiteral("best_list_end.png"));
+}
+
+} // namespace
