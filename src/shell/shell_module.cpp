@@ -2,9 +2,11 @@
 
 #include "cards/poster_item.h"
 #include "catalogue_module.h"
+#include "details_module.h"
 #include "landing/shell_flags.h"
 #include "pages/page_registry.h"
 #include "playback_module.h"
+#include "routes/navigator.h"
 #include "routes/route_table.h"
 #include "search/paginator.h"
 #include "search/search_options.h"
@@ -37,6 +39,7 @@ void registerScreens()
     screen("SignInUpPage");
     screen("DashboardPage");
     screen("PlaySettings");
+    screen("ActorPage", false, {{"slug", ArgKind::Text, false, QString()}, {"role", ArgKind::Text, false, QString()}});
 }
 
 } // namespace
@@ -51,6 +54,7 @@ void registerPages()
     registerScreens();
     playback::install();
     catalogue::install();
+    details::install();
 }
 
 void install()
@@ -60,6 +64,8 @@ void install()
     if (done)
         return;
     done = true;
+    // Pages push named routes through the registry's face, which the navigator answers.
+    Navigator::instance();
 
     static catalogue::InlineSearchSource source;
     source.onResetCurrentPage = [] {

@@ -25,14 +25,14 @@ struct Route {
 const Route kRoutes[] = {
     {"/", false}, {"/landing", false}, {"/noInternet", false}, {"/player", false}, {"/trailer", false},
     {"/forgot", true}, {"/userprofile", true}, {"/edit-userprofile", true}, {"/edit-password", true},
-    {"/home", false}, {"/detail", true}, {"/comments", true}, {"/query", true}, {"/seasons", true},
-    {"/episodes", true}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", false},
+    {"/home", false}, {"/detail", false}, {"/comments", true}, {"/query", true}, {"/seasons", false},
+    {"/episodes", false}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", false},
     {"/public-watchlist", true}, {"/tickets", true}, {"/bests", true}, {"/request-movies", true},
     {"/casts", true}, {"/notifications", false}, {"/chat", true}, {"/genre-details", true},
     {"/edit-public-watchlist", true},
     {"ArchivePage", true}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", true},
     {"EasyLoginPage", true}, {"DownloadStatusWidget", true}, {"SignInUpPage", true}, {"DashboardPage", true},
-    {"PlaySettings", true}, {"SearchPage", false},
+    {"PlaySettings", true}, {"SearchPage", false}, {"ActorPage", true},
 };
 
 bool listed(const QString &name)
