@@ -2,9 +2,11 @@
 
 #include "cards/poster_item.h"
 #include "catalogue_module.h"
+#include "details_module.h"
 #include "landing/shell_flags.h"
 #include "pages/page_registry.h"
 #include "playback_module.h"
+#include "routes/navigator.h"
 #include "routes/route_table.h"
 #include "search/paginator.h"
 #include "search/search_options.h"
@@ -28,7 +30,6 @@ void registerScreens()
         r.add(PageEntry{.route = QLatin1String(name), .args = std::move(args), .needsSession = needsSession,
                         .screenOnly = true});
     };
-    screen("ArchivePage");
     screen("SeenPage", true, {{"isLoggedIn", ArgKind::Truth}});
     screen("WishlistPage", true, {{"isLoggedIn", ArgKind::Truth}});
     screen("WatchlistPage", false, {{"isPublic", ArgKind::Truth, false, false}});
@@ -51,6 +52,7 @@ void registerPages()
     registerScreens();
     playback::install();
     catalogue::install();
+    details::install();
 }
 
 void install()
@@ -60,6 +62,8 @@ void install()
     if (done)
         return;
     done = true;
+    // Pages push named routes through the registry's face, which the navigator answers.
+    Navigator::instance();
 
     static catalogue::InlineSearchSource source;
     source.onResetCurrentPage = [] {

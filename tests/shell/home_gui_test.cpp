@@ -9,6 +9,7 @@
 #include "repositories/user/user_detail_provider.h"
 #include "repositories/watchlist/seen_notifier.h"
 #include "shell_module.h"
+#include "pages/page_registry.h"
 #include "state/screens.h"
 #include "storage/jwt_token_helper.h"
 #include "storage/local_storage_core.h"
@@ -189,7 +190,9 @@ TEST_F(HomeScreens, ServerRowsHistoryAndNotificationsByPointer)
 
     // A poster opens the title page; "مشاهده کل" the query page with the row's preset.
     click(onScreen(QStringLiteral("posterTitle"), row));
-    ASSERT_TRUE(test::waitUntil([&] { return topRoute() == QLatin1String("/detail"); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return screens()->state().back().url == pages::PageRegistry::instance().pageFor(QStringLiteral("/detail"));
+    }));
     back();
     click(item(QStringLiteral("rowMore"), item(QStringLiteral("rowHeader-0"))));
     ASSERT_TRUE(test::waitUntil([&] { return topRoute() == QLatin1String("/query"); }));

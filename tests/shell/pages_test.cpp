@@ -25,8 +25,8 @@ struct Route {
 const Route kRoutes[] = {
     {"/", false}, {"/landing", false}, {"/noInternet", false}, {"/player", false}, {"/trailer", false},
     {"/forgot", true}, {"/userprofile", true}, {"/edit-userprofile", true}, {"/edit-password", true},
-    {"/home", false}, {"/detail", true}, {"/comments", true}, {"/query", false}, {"/seasons", true},
-    {"/episodes", true}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", false},
+    {"/home", false}, {"/detail", false}, {"/comments", true}, {"/query", false}, {"/seasons", false},
+    {"/episodes", false}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", false},
     {"/public-watchlist", true}, {"/tickets", true}, {"/bests", false}, {"/request-movies", true},
     {"/casts", false}, {"/notifications", false}, {"/chat", true}, {"/genre-details", false},
     {"/edit-public-watchlist", true},

@@ -21,6 +21,7 @@ Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;

@@ -76,6 +76,8 @@ private:
 // What pages ask of the shell's route stack; the shell fills it in at install.
 struct Navigation {
     std::function<void()> pop;
+    // Pushes a named route of the window's stack; false when the route table refuses it.
+    std::function<bool(const QString &name, const QVariant &arguments)> push;
     static Navigation &instance();
 };
 

@@ -72,9 +72,9 @@ const TextStyle *StyleConstants::find(const QString &name)
 
 QFont StyleConstants::familyFont(const QString &family, int pixelSize)
 {
-    // The Latin-only Poppins has its own face; every Persian family is Vazirmatn.
-    const bool poppins = family == QLatin1String("Poppins");
-    QFont font(poppins ? QStringLiteral("Poppins") : QStringLiteral("Vazirmatn"));
+    // The Latin-only Poppins and Roboto have their own faces; every Persian family is Vazirmatn.
+    const bool latin = family == QLatin1String("Poppins") || family == QLatin1String("Roboto");
+    QFont font(latin ? family : QStringLiteral("Vazirmatn"));
     font.setWeight(faceWeight(family));
     font.setPixelSize(pixelSize);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -118,6 +118,8 @@ void StyleConstants::loadFonts()
             ":/fonts/@fontsource/poppins/files/poppins-latin-400-normal.woff",
             ":/fonts/@fontsource/poppins/files/poppins-latin-500-normal.woff",
             ":/fonts/@fontsource/poppins/files/poppins-latin-600-normal.woff",
+            ":/fonts/@fontsource/roboto/files/roboto-latin-400-normal.woff",
+            ":/fonts/@fontsource/roboto/files/roboto-latin-700-normal.woff",
         };
         bool ok = true;
         for (const char *file : files)

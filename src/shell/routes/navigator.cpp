@@ -13,6 +13,9 @@ Navigator &Navigator::instance()
         auto *n = new Navigator; // lives for the run, across view-tree restarts
         // Pages close their route through the page registry's face, which the shell answers.
         pages::Navigation::instance().pop = [n] { n->pop(); };
+        pages::Navigation::instance().push = [n](const QString &name, const QVariant &arguments) {
+            return n->pushNamed(name, arguments);
+        };
         return n;
     }();
     return *navigator;

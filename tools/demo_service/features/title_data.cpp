@@ -122,10 +122,11 @@ std::vector<const Title *> neighbours(const Title &t, std::size_t count, Pred ke
     return out;
 }
 
-json row(const Title &t, const std::string &base, const char *title, const char *taxonomy, bool sameKind)
+json row(const Title &t, const std::string &base, const char *title, const char *taxonomy, bool sameKind,
+         std::size_t count = 8)
 {
     json items = json::array();
-    for (const Title *o : neighbours(t, 8, [&](const Title &o) { return (o.isSeries() == t.isSeries()) == sameKind; }))
+    for (const Title *o : neighbours(t, count, [&](const Title &o) { return (o.isSeries() == t.isSeries()) == sameKind; }))
         items.push_back(item(*o, base));
     return {{"title", title}, {"taxonomy", taxonomy}, {"archiveID", "12"}, {"items", items}};
 }
@@ -252,9 +253,13 @@ void load()
         t.seasons = c.seasons;
         t.episodes = c.episodesPerSeason;
         t.image = c.posterPath();
-        t.cover = t.image;
+        // Every sixth title from the sixth on has no cover.
+        t.cover = t.index % 6 == 5 ? std::string() : t.image;
+        t.longRunning = c.postId == catalogue::longRunningSeries().postId;
         g_titles.push_back(std::move(t));
     }
+    // The eleventh title, a film that plays online, is withheld from every user.
+    g_titles[10].withheld = true;
 }
 
 const std::vector<Title> &all()
@@ -285,6 +290,7 @@ static std::string absolute(const std::string &base, const std::string &address)
 json titleRecord(const Title &t, const std::string &base, std::optional<long long> user)
 {
     const bool signedIn = user.has_value();
+    const bool access = signedIn && !t.withheld;
     json genre = json::array();
     for (std::size_t i = 0; i < t.genres.size(); ++i)
         genre.push_back(term(t.genres[i], 300 + long(i) + t.postID % 7, "genre"));
@@ -305,7 +311,7 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
                         fa.push_back(captions(base));
                     }
                     season.push_back({{"seasonName", seasonName(s)}, {"seasonQuality", q}, {"type", v},
-                                      {"playLink", links}, {"faVtt", fa}, {"access", signedIn}, {"seen", false},
+                                      {"playLink", links}, {"faVtt", fa}, {"access", access}, {"seen", false},
                                       {"current_time", 0}, {"enVtt", json::array()}});
                 }
             }
@@ -314,7 +320,7 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
     } else {
         for (const auto &q : kQualities) {
             for (const auto &v : versions(t)) {
-                movies.push_back({{"access", signedIn}, {"en_vtt", ""}, {"fa_vtt", captions(base)},
+                movies.push_back({{"access", access}, {"en_vtt", ""}, {"fa_vtt", captions(base)},
                                   {"file", clip(base, q)}, {"part", ""}, {"postID", t.postID}, {"quality", q},
                                   {"season", ""}, {"type", v}});
             }
@@ -326,11 +332,10 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
         {"play_url", ""},
         {"chanel", t.isSeries() ? "شبکه نمایش کیورل" : ""},
         {"director", cast(t, 1, 5, "director")},
-        {"collection", row(t, base, "مجموعه‌ی پیشنهادی", "collection", true)},
-        {"suggestions", row(t, base, t.isSeries() ? "فیلم‌های پیشنهادی" : "سریال‌های پیشنهادی", "suggestion", false)},
+        {"suggestions", row(t, base, t.isSeries() ? "فیلم‌های پیشنهادی" : "سریال‌های پیشنهادی", "suggestion", false,
+                            t.longRunning ? 12 : 8)},
         {"comment_count", std::to_string(commentCount(t))},
         {"country", t.country},
-        {"cover", absolute(base, t.cover)},
         {"dubbed", t.dubbed ? "on" : "off"},
         {"dubbing_agents", t.dubbed ? "مدیر دوبلاژ: بهرام سپهری، گویندگان: نگار فرهمند، کیان رستگار" : ""},
         {"end_dlrow_text", t.isSeries() ? "قسمت‌های جدید هر هفته اضافه می‌شود" : ""},
@@ -340,10 +345,7 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
         {"imdbid", "tt" + std::to_string(1000000 + t.postID)},
         {"language", t.language},
         {"like_dis_count", 40 + t.postID % 300},
-        {"notif_text", ""},
-        {"lists", json::array({{{"ID", "31"}, {"count", 14}, {"date", "1403/01/20"},
-                                {"images", json::array({absolute(base, t.image)})}, {"title", "بهترین‌های کیورل"},
-                                {"type", "public"}, {"user_id", "7"}, {"user_name", "تیم کیورل"}}})},
+        {"notif_text", t.index % 6 == 2 ? "پخش آنلاین این عنوان تا پایان ماه در دسترس است" : ""},
         {"metacritic_rate", std::to_string(55 + t.postID % 40)},
         {"movies_online_play", movies},
         {"notif", ""},
@@ -380,12 +382,22 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
     };
     if (!t.isSeries())
         record["moviesLinks"] = moviesLinks(t, base, signedIn);
+    // Some titles have no cover, no collection or no users' lists: the keys are absent.
+    if (!t.cover.empty())
+        record["cover"] = absolute(base, t.cover);
+    if (t.index % 6 != 4)
+        record["collection"] = row(t, base, "مجموعه‌ی پیشنهادی", "collection", true);
+    if (t.index % 4 != 2)
+        record["lists"] = json::array({{{"ID", "31"}, {"count", 14}, {"date", "1403/01/20"},
+                                        {"images", json::array({absolute(base, t.image)})},
+                                        {"title", "بهترین‌های کیورل"}, {"type", "public"}, {"user_id", "7"},
+                                        {"user_name", "تیم کیورل"}}});
     return record;
 }
 
 json onlinePlay(const Title &t, const std::string &base, std::optional<long long> user)
 {
-    const bool access = user.has_value();
+    const bool access = user.has_value() && !t.withheld;
     json movies = json::array();
     json series = json::array();
     if (!t.online) {
@@ -446,6 +458,8 @@ json downloadLinks(const Title &t, const std::string &base, bool signedIn)
 
 long long commentCount(const Title &t)
 {
+    if (t.longRunning)
+        return 120;
     return 3 + (t.index % 5) * 3;
 }
 

@@ -37,7 +37,9 @@ struct Title {
     int seasons = 0;  // series only
     int episodes = 0; // per season
     std::string image; // poster address, relative to the service
-    std::string cover;
+    std::string cover; // empty: the record has no "cover"
+    bool withheld = false;    // online play is refused to every user
+    bool longRunning = false; // 12 suggestions and more than 99 comments
 
     bool isSeries() const { return type == "series"; }
 };

@@ -1,0 +1,285 @@
+// The title page of the demo's long-running series (its record is the largest the demo
+// gives), pushed in a window, against a baseline of the same run: a bare
+// QNetworkAccessManager fetch of the same record parsed with nlohmann, then a bare QML
+// page showing the same texts and pictures through the same image item.
+// Each is timed from the push to the first frame with the header, the menu and the
+// suggestions painted, posters included. The entrance animations run on their own clock
+// and are not waited for. Median of 20 warm opens; the cold first one is printed.
+
+#include "bench_support.h"
+#include "catalogue/catalogue.h"
+#include "demo_service_process.h"
+#include "images/cached_image.h"
+#include "shell_module.h"
+#include "storage/jwt_token_helper.h"
+#include "storage/local_storage_core.h"
+#include "storage/session_vault.h"
+#include "style/style_constants.h"
+#include "title/details_page_controller.h"
+#include "util/spawn.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
+
+using namespace kivorel;
+
+namespace {
+
+const char *kWindow = R"(
+import QtQuick
+import QtQuick.Window
+Window {
+    width: 1366; height: 768; visible: true; color: "#010102"
+    property alias loader: loader
+    Loader { id: loader; anchors.fill: parent }
+    function openTitle(url, id) { loader.setSource(url, { postID: id, isLoggedIn: true }) }
+    function openBare(component, values) { loader.sourceComponent = component; loader.item.v = values }
+}
+)";
+
+// The same texts and pictures as the title page's first screen, laid out plainly.
+const char *kBare = R"(
+import QtQuick
+import Kivorel.Core
+Item {
+    property var v: ({})
+    CachedImage { anchors.fill: parent; source: v.cover || "" }
+    Column {
+        x: 32; y: 32; width: parent.width * 0.6; spacing: 14
+        Text { text: v.heading || ""; color: "white"; font.pixelSize: 30; textFormat: Text.PlainText }
+        Text { text: v.faTitle || ""; color: "white"; font.pixelSize: 18; textFormat: Text.PlainText }
+        Text { width: parent.width; text: v.plot || ""; color: "white"; wrapMode: Text.Wrap; maximumLineCount: 2; textFormat: Text.PlainText }
+        Row {
+            spacing: 12
+            Repeater { model: v.menu || []; delegate: Text { required property var modelData; text: modelData; color: "white"; textFormat: Text.PlainText } }
+        }
+    }
+    CachedImage { x: 40; y: 120; width: 275; height: 375; radius: 16; source: v.image || "" }
+    ListView {
+        y: parent.height / 1.3 - 200
+        width: parent.width; height: 380
+        orientation: ListView.Horizontal; layoutDirection: Qt.RightToLeft; spacing: 16
+        model: v.posters || []
+        delegate: CachedImage { required property var modelData; width: 200; height: 300; radius: 16; source: modelData }
+    }
+}
+)";
+
+template<class P>
+bool waitFor(P done, int ms = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    return true;
+}
+
+QQuickItem *find(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *f = find(child, name))
+            return f;
+    return nullptr;
+}
+
+// Every picture that stands in the window is painted; counts them.
+bool picturesReady(QQuickItem *root, const QRectF &window, int &seen)
+{
+    if (auto *img = qobject_cast<CachedImage *>(root); img && img->isVisible() && !img->source().isEmpty()) {
+        if (img->mapRectToScene(img->boundingRect()).intersects(window)) {
+            ++seen;
+            if (img->status() != CachedImage::Ready)
+                return false;
+        }
+    }
+    for (QQuickItem *child : root->childItems())
+        if (!picturesReady(child, window, seen))
+            return false;
+    return true;
+}
+
+// Milliseconds from `start` to the frame after `ready` first holds.
+double frameAfter(QQuickWindow *window, const std::function<void()> &start, const std::function<bool()> &ready)
+{
+    QElapsedTimer t;
+    t.start();
+    start();
+    bool seen = false;
+    double at = -1;
+    auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
+        if (seen && at < 0)
+            at = double(t.nsecsElapsed()) / 1e6;
+    });
+    waitFor([&] {
+        if (!seen && ready()) {
+            seen = true;
+            window->update();
+        }
+        return at >= 0;
+    });
+    QObject::disconnect(c);
+    return at;
+}
+
+QCoro::Task<void> signIn(bool *done)
+{
+    JwtTokenHelper helper;
+    auto save = helper.saveNewJwtTokens(QStringLiteral("bench"), QStringLiteral("bench"));
+    *done = co_await std::move(save);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    test::DemoServiceProcess demo;
+    if (!demo.start()) {
+        std::fprintf(stderr, "demo service did not start\n");
+        return 1;
+    }
+    LocalStorageCore::setFilePath(dir.filePath(QStringLiteral("preferences.ini")));
+    SessionVault::instance().setKeychainEnabled(false);
+    LocalStorageCore().save(LocalStorageCore::kAppUrl, demo.baseUrl().toStdString());
+    LocalStorageCore().save(LocalStorageCore::kUserId, 42);
+    demo.addSession(QStringLiteral("bench"), 42);
+    bool saved = false;
+    spawn(signIn(&saved));
+    waitFor([&] { return saved; });
+    StyleConstants::loadFonts();
+    shell::install();
+
+    const QString postID = QString::number(demo::catalogue::longRunningSeries().postId);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent windowComponent(&engine);
+    windowComponent.setData(kWindow, QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(windowComponent.create()));
+    if (!window) {
+        std::fprintf(stderr, "%s\n", qPrintable(windowComponent.errorString()));
+        return 1;
+    }
+    QObject *loader = window->property("loader").value<QObject *>();
+    QQmlComponent bare(&engine);
+    bare.setData(kBare, QUrl(QStringLiteral("qrc:/bench/BareTitle.qml")));
+    if (bare.isError()) {
+        std::fprintf(stderr, "%s\n", qPrintable(bare.errorString()));
+        return 1;
+    }
+    const QRectF area(0, 0, window->width(), window->height());
+    const auto clear = [&] {
+        loader->setProperty("sourceComponent", QVariant());
+        loader->setProperty("source", QUrl());
+        waitFor([] { return false; }, 200); // the page and its record are gone
+    };
+
+    // The title page: header texts, menu, seven suggestion cards, every picture in view painted.
+    const QUrl page(QStringLiteral("qrc:/Kivorel/Details/title/qml/DetailsPage.qml"));
+    const auto openPage = [&] {
+        clear();
+        return frameAfter(window.get(),
+                          [&] {
+                              QMetaObject::invokeMethod(window.get(), "openTitle", Q_ARG(QVariant, page),
+                                                        Q_ARG(QVariant, postID));
+                          },
+                          [&] {
+                              auto *item = loader->property("item").value<QQuickItem *>();
+                              QQuickItem *row = find(item, QStringLiteral("suggestionsRow"));
+                              QQuickItem *menu = find(item, QStringLiteral("detailsMenu"));
+                              QQuickItem *heading = find(item, QStringLiteral("detailsHeading"));
+                              if (!row || !menu || !heading || heading->property("text").toString().isEmpty()
+                                  || row->property("count").toInt() < 7)
+                                  return false;
+                              int seen = 0;
+                              return picturesReady(item, area, seen) && seen >= 2;
+                          });
+    };
+
+    // The baseline: the same record fetched bare and parsed, then the same texts and pictures.
+    QNetworkAccessManager nam;
+    const QUrl single(demo.baseUrl() + QStringLiteral("single?post_id=") + postID + QStringLiteral("&token=bench&user_id=42"));
+    const auto openBare = [&] {
+        clear();
+        return frameAfter(window.get(),
+                          [&] {
+                              QNetworkReply *reply = nam.get(QNetworkRequest(single));
+                              QObject::connect(reply, &QNetworkReply::finished, [&, reply] {
+                                  reply->deleteLater();
+                                  const QByteArray body = reply->readAll();
+                                  const auto j = nlohmann::json::parse(body.constData(), body.constData() + body.size());
+                                  QVariantList posters;
+                                  for (const auto &it : j["suggestions"]["items"]) {
+                                      if (posters.size() == 7)
+                                          break;
+                                      posters.push_back(QString::fromStdString(it["image"].get<std::string>()));
+                                  }
+                                  const QVariantMap values{
+                                      {"heading", QString::fromStdString(j["title"].get<std::string>() + " " +
+                                                                         j["release"][0]["name"].get<std::string>())},
+                                      {"faTitle", QString::fromStdString(j["fa_title"].get<std::string>())},
+                                      {"plot", QString::fromStdString(j["plot"].get<std::string>())},
+                                      {"image", QString::fromStdString(j["image"].get<std::string>())},
+                                      {"cover", QString::fromStdString(j.value("cover", std::string()))},
+                                      {"menu", QStringList{"پیشنهادی", "باکس دانلود", "اطلاعات بیشتر", "کالکشن",
+                                                           "لیست های کاربران", "نظرات", "سوالات متداول"}},
+                                      {"posters", posters}};
+                                  QMetaObject::invokeMethod(window.get(), "openBare",
+                                                            Q_ARG(QVariant, QVariant::fromValue(&bare)),
+                                                            Q_ARG(QVariant, values));
+                              });
+                          },
+                          [&] {
+                              auto *item = loader->property("item").value<QQuickItem *>();
+                              if (!item)
+                                  return false;
+                              int seen = 0;
+                              return picturesReady(item, area, seen) && seen >= 9;
+                          });
+    };
+
+    const double coldPage = openPage();
+    const double coldBare = openBare();
+    std::vector<double> pageMs, bareMs;
+    for (int i = 0; i < 20; ++i) {
+        pageMs.push_back(openPage());
+        bareMs.push_back(openBare());
+    }
+    std::printf("cold: title page %.1f ms, bare fetch and page %.1f ms\n", coldPage, coldBare);
+    std::printf("warm median of 20: title page %.1f ms, bare fetch and page %.1f ms to header, menu and "
+                "suggestions painted (entrance animations not waited for)\n",
+                bench::median(pageMs), bench::median(bareMs));
+    bench::printFigure("title_page_first_paint_vs_bare", bench::median(pageMs) / bench::median(bareMs), 1.5);
+    return 0;
+}

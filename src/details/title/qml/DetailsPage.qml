@@ -1,0 +1,229 @@
+import QtQuick
+import QtQuick.Window
+import Kivorel.Core
+import Kivorel.Details
+
+// The title page of the shell's stack: a header with the heading, ratings, actions and
+// poster over a menu of seven sections. All logic is DetailsPageController's.
+Item {
+    id: page
+    objectName: "detailsPage"
+    property string postID
+    property bool isLoggedIn: false
+    readonly property DetailsPageController controller: pageController
+    readonly property real windowWidth: Window.width > 0 ? Window.width : width
+    readonly property real windowHeight: Window.height > 0 ? Window.height : height
+    readonly property real headerHeight: windowHeight / 1.3
+
+    DetailsPageController {
+        id: pageController
+        postID: page.postID
+        isLoggedIn: page.isLoggedIn
+        onSectionChosen: {
+            sectionAnimation.restart()
+            scrollToHeader.restart()
+        }
+    }
+    Component.onCompleted: pageController.open()
+
+    Rectangle { anchors.fill: parent; color: StyleConstants.dark }
+
+    LoadingPlaceholder {
+        objectName: "detailsLoading"
+        anchors.centerIn: parent
+        visible: pageController.loading
+    }
+    EmptyPlaceholder {
+        objectName: "detailsEmpty"
+        anchors.centerIn: parent
+        visible: pageController.failed
+    }
+
+    // The entrance: once per page, when the record first shows.
+    property real heroProgress: 0
+    property real contentProgress: 0
+    property real menuProgress: 0
+    property real sectionProgress: 1
+    readonly property bool shown: pageController.ready
+    onShownChanged: if (shown) Qt.callLater(startEntrance)
+    function startEntrance() {
+        if (!pageController.startEntrance())
+            return
+        page.sectionProgress = 0
+        heroRun.start()
+        contentDelay.start()
+        menuDelay.start()
+    }
+    NumberAnimation { id: heroRun; target: page; property: "heroProgress"; from: 0; to: 1; duration: 900 }
+    Timer { id: contentDelay; interval: 250; onTriggered: contentRun.start() }
+    NumberAnimation { id: contentRun; target: page; property: "contentProgress"; from: 0; to: 1; duration: 700; easing.type: Easing.OutQuad }
+    Timer { id: menuDelay; interval: 550; onTriggered: { menuRun.start(); sectionAnimation.restart() } }
+    NumberAnimation { id: menuRun; target: page; property: "menuProgress"; from: 0; to: 1; duration: 500; easing.type: Easing.OutBack }
+    NumberAnimation { id: sectionAnimation; target: page; property: "sectionProgress"; from: 0; to: 1; duration: 400; easing.type: Easing.OutQuad }
+
+    Flickable {
+        id: flick
+        objectName: "detailsScroll"
+        anchors.fill: parent
+        visible: pageController.ready
+        contentHeight: body.height
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        clip: true
+
+        NumberAnimation {
+            id: scrollToHeader
+            target: flick; property: "contentY"
+            to: Math.max(0, Math.min(page.headerHeight, flick.contentHeight - flick.height))
+            duration: 300; easing.type: Easing.OutQuad
+        }
+
+        Column {
+            id: body
+            width: flick.width
+
+            DetailsHeader {
+                width: parent.width
+                height: page.headerHeight
+                controller: pageController
+                heroProgress: page.heroProgress
+                contentProgress: page.contentProgress
+            }
+
+            // The accent line and the menu.
+            Rectangle {
+                width: parent.width; height: 2
+                color: StyleConstants.orange
+                opacity: Math.min(1, page.menuProgress)
+            }
+            Rectangle {
+                id: menuBar
+                objectName: "detailsMenu"
+                width: parent.width - 32
+                x: 16
+                height: 72
+                radius: 16
+                color: StyleConstants.panel
+                opacity: page.contentProgress
+                scale: 0.8 + 0.2 * page.menuProgress
+                Row {
+                    anchors.centerIn: parent
+                    spacing: Math.max(8, (menuBar.width - menuRow.childrenWidth) / Math.max(1, pageController.menu.length + 1))
+                    id: menuRow
+                    property real childrenWidth: {
+                        let w = 0
+                        for (let i = 0; i < children.length; ++i) w += children[i].width
+                        return w
+                    }
+                    Repeater {
+                        model: pageController.menu
+                        delegate: MenuBoxItem {
+                            required property var modelData
+                            objectName: "menuItem_" + modelData.section
+                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                            label: modelData.label
+                            icon: modelData.icon
+                            position: modelData.position
+                            badge: modelData.badge === undefined ? "" : modelData.badge
+                            hasBadge: modelData.badge !== undefined
+                            chosen: pageController.selectedSection === modelData.section
+                            onClicked: pageController.selectSection(modelData.section)
+                        }
+                    }
+                }
+            }
+
+            // The chosen section.
+            Item {
+                id: section
+                width: parent.width
+                height: sectionLoader.height + 32
+                opacity: page.sectionProgress
+                transform: Translate { y: (1 - page.sectionProgress) * 0.08 * section.height }
+                Loader {
+                    id: sectionLoader
+                    objectName: "detailsSection"
+                    y: 16
+                    width: parent.width
+                    sourceComponent: [suggestionsSection, downloadSection, informationSection, collectionSection,
+                                      listsSection, standIn, standIn][pageController.selectedSection]
+                }
+            }
+
+            // Room to scroll the header out of view under a short section.
+            Item { width: 1; height: page.headerHeight }
+        }
+    }
+
+    Component {
+        id: suggestionsSection
+        CardRow {
+            objectName: "suggestionsRow"
+            height: 380
+            cards: pageController.suggestions
+        }
+    }
+    Component {
+        id: collectionSection
+        CardRow {
+            objectName: "collectionRow"
+            height: 340
+            cards: pageController.collection
+        }
+    }
+    Component {
+        id: informationSection
+        InformationPage {
+            objectName: "informationPage"
+            controller: pageController
+            windowWidth: page.windowWidth
+        }
+    }
+    Component {
+        id: listsSection
+        Grid {
+            objectName: "listsGrid"
+            x: 16
+            width: page.width - 32
+            columns: StyleConstants.itemsCount(page.windowWidth, true)
+            rowSpacing: 16
+            columnSpacing: 4
+            Repeater {
+                model: pageController.lists
+                delegate: Rectangle {
+                    required property var modelData
+                    width: (page.width - 32 - 4 * 8) / StyleConstants.itemsCount(page.windowWidth, true)
+                    height: 120
+                    radius: 16
+                    color: StyleConstants.panelLight
+                    // The users' list card lands with its own issue; its title stands in.
+                    Text {
+                        anchors.centerIn: parent
+                        width: parent.width - 16
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: modelData.title
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font: StyleConstants.fontOf("IranSansMedium", 14)
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: downloadSection
+        SectionStandIn { text: "باکس دانلود" }
+    }
+    Component {
+        id: standIn
+        SectionStandIn { text: [ "", "", "", "", "", "نظرات", "سوالات متداول" ][pageController.selectedSection] }
+    }
+
+    // The choosers lie above the whole window.
+    SeasonChooser {
+        parent: page.Window.window ? page.Window.window.contentItem : page
+        anchors.fill: parent
+        z: 1000
+        controller: pageController
+    }
+}

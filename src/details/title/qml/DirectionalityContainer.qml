@@ -1,0 +1,77 @@
+import QtQuick
+import Kivorel.Core
+
+// One rating box: value and suffix beside the icon, the vote caption below; under the
+// service's own box a second box holds the like buttons.
+Column {
+    id: box
+    property string iconAsset
+    property var rating: ({})
+    spacing: 6
+
+    Row {
+        LayoutMirroring.enabled: true
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 6
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            LayoutMirroring.enabled: false
+            Text {
+                objectName: "ratingValue"
+                anchors.baseline: suffix.baseline
+                text: box.rating.value || ""
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.fontOf("IranSansBold", 18)
+            }
+            Text {
+                id: suffix
+                text: box.rating.suffix || ""
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.fontOf("IranSansMedium", 12)
+            }
+        }
+        Image {
+            anchors.verticalCenter: parent.verticalCenter
+            height: 24
+            width: box.iconAsset.endsWith(".svg") ? 48 : 24
+            fillMode: Image.PreserveAspectFit
+            sourceSize.height: 48
+            source: "qrc:/" + box.iconAsset
+        }
+    }
+    Rectangle {
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: caption.implicitWidth + 16; height: caption.implicitHeight + 8
+        radius: 8
+        color: "transparent"
+        border.width: 1
+        border.color: StyleConstants.alpha("white", 0.2)
+        Text {
+            id: caption
+            objectName: "ratingCaption"
+            anchors.centerIn: parent
+            text: box.rating.caption || ""
+            textFormat: Text.PlainText
+            color: "white"
+            font: StyleConstants.fontOf("IranSansMedium", 12)
+        }
+    }
+    // Like and dislike land with their own actions; their box stands here.
+    Rectangle {
+        visible: box.iconAsset.indexOf("mainLogo") >= 0 || box.iconAsset.indexOf("logo_detail") >= 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 96; height: 32
+        radius: 8
+        color: "transparent"
+        border.width: 1
+        border.color: StyleConstants.alpha("white", 0.2)
+        Row {
+            anchors.centerIn: parent
+            spacing: 16
+            EvaIcon { name: "arrow-circle-up-outline"; size: 18 }
+            EvaIcon { name: "arrow-circle-down-outline"; size: 18 }
+        }
+    }
+}

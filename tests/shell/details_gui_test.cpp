@@ -1,0 +1,269 @@
+// The title page in the real root window under Xvfb, signed in against the demo
+// service, reached from the home page's watch history: its header and sections, an
+// episode through both choosers, and "ادامه تماشا". Screenshots go to build/screenshots/.
+#include "app/startup.h"
+#include "app/velmorin_app.h"
+#include "engine/mpv_player.h"
+#include "images/cached_image.h"
+#include "log/app_logger.h"
+#include "play/play_page_state.h"
+#include "routes/navigator.h"
+#include "splash_fixture.h"
+#include "shell_module.h"
+#include "state/screens.h"
+#include "storage/jwt_token_helper.h"
+#include "storage/local_storage_core.h"
+#include "storage/session_vault.h"
+#include "style/style_constants.h"
+#include "test_support.h"
+#include "title/details_page_controller.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QWheelEvent>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
+
+using namespace kivorel;
+using namespace std::chrono_literals;
+
+namespace {
+
+class TitleWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_boot = new test::DemoBootstrap;
+        ASSERT_TRUE(s_boot->start());
+        LocalStorageCore::setFilePath(s_boot->preferencesPath());
+        SessionVault::instance().resetForTests();
+        SessionVault::instance().setKeychainEnabled(false);
+        test::awaitTask(SessionVault::instance().load()).get();
+        // Signed in: a session the demo knows.
+        ASSERT_TRUE(test::awaitTask(JwtTokenHelper().saveNewJwtTokens(QStringLiteral("tok-title"),
+                                                                     QStringLiteral("tok-title"))).get());
+        LocalStorageCore().save(LocalStorageCore::kUserId, 42);
+        ASSERT_TRUE(s_boot->demo.addSession(QStringLiteral("tok-title"), 42));
+        s_docs = new QTemporaryDir;
+        qputenv("XDG_CACHE_HOME", s_docs->filePath(QStringLiteral("cache")).toUtf8());
+        AppLogger::instance().init(s_docs->path());
+        StyleConstants::loadFonts();
+        shell::install();
+        s_engine = new QQmlApplicationEngine;
+        s_window = startup::createWindow(*s_engine);
+        ASSERT_NE(s_window, nullptr);
+        startup::setUpWindow(s_window);
+        startup::configLoading();
+        VelmorinApp::instance().build();
+        ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_engine;
+        delete s_docs;
+        delete s_boot;
+        SessionVault::instance().resetForTests();
+    }
+
+    void SetUp() override { ASSERT_TRUE(test::waitUntil([] { return homePosters() >= 5; }, 20s)); }
+    // Back to the home page by the shell's back button, as a person leaves.
+    void TearDown() override
+    {
+        auto screens = state::ProviderContainer::instance().read(screensProvider);
+        while (screens->lenghtOfScreens() > 1) {
+            const int before = screens->lenghtOfScreens();
+            click(QStringLiteral("backButton"));
+            ASSERT_TRUE(test::waitUntil([&] { return screens->lenghtOfScreens() == before - 1; }));
+        }
+        test::spin(300ms);
+    }
+
+    static QQuickItem *root() { return s_window->contentItem(); }
+    static QQuickItem *item(const QString &name, QQuickItem *in = nullptr)
+    {
+        return test::findItem(in ? in : root(), name);
+    }
+    static bool onWindow(QQuickItem *it)
+    {
+        if (!it || !it->isVisible())
+            return false;
+        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        return c.x() > 0 && c.y() > 0 && c.x() < s_window->width() && c.y() < s_window->height();
+    }
+    static void click(QQuickItem *it)
+    {
+        ASSERT_TRUE(onWindow(it)) << (it ? it->objectName().toStdString() : std::string("(none)"));
+        QTest::mouseClick(s_window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    }
+    static void click(const QString &name, QQuickItem *in = nullptr)
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(name, in)); })) << name.toStdString();
+        click(item(name, in));
+    }
+    static void shoot(const QString &name)
+    {
+        QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
+        const QImage shot = s_window->grabWindow();
+        ASSERT_FALSE(shot.isNull());
+        shot.save(QStringLiteral(KIVOREL_BINARY_DIR "/screenshots/") + name);
+    }
+    static int posters(QQuickItem *in)
+    {
+        int n = 0;
+        if (!in)
+            return 0;
+        if (auto *img = qobject_cast<CachedImage *>(in); img && onWindow(img) && img->status() == CachedImage::Ready)
+            ++n;
+        for (auto *child : in->childItems())
+            n += posters(child);
+        return n;
+    }
+    static int homePosters()
+    {
+        QQuickItem *row = item(QStringLiteral("rowList-0"));
+        return row ? posters(row) : 0;
+    }
+    // The title page on top of the shell's stack.
+    static QQuickItem *titlePage()
+    {
+        const auto screens = state::ProviderContainer::instance().read(screensProvider)->state();
+        QQuickItem *screen = item(QStringLiteral("screen-%1").arg(screens.back().id));
+        return screen ? item(QStringLiteral("detailsPage"), screen) : nullptr;
+    }
+    static details::DetailsPageController *controller()
+    {
+        QQuickItem *page = titlePage();
+        return page ? page->property("controller").value<details::DetailsPageController *>() : nullptr;
+    }
+    static QQuickItem *playPage()
+    {
+        QQuickItem *nav = item(QStringLiteral("navigator"));
+        auto *top = nav ? nav->property("currentItem").value<QQuickItem *>() : nullptr;
+        return top && top->objectName() == QLatin1String("playPage") ? top : nullptr;
+    }
+    // Waits for the play page to play, then for its picture to move.
+    static void expectPlaying(const QString &path)
+    {
+        ASSERT_TRUE(test::waitUntil([] { return playPage() != nullptr; }, 10s));
+        QQuickItem *page = playPage();
+        auto *state = page->property("playState").value<PlayPageState *>();
+        auto *player = page->property("player").value<MpvPlayer *>();
+        ASSERT_TRUE(state && player);
+        ASSERT_TRUE(test::waitUntil([&] { return !state->isLoading() && player->playing() && player->position() > 0; }, 20s));
+        EXPECT_TRUE(state->currentUrl().path().startsWith(path)) << state->currentUrl().toString().toStdString();
+        const QImage first = s_window->grabWindow();
+        test::spin(700ms);
+        const QImage second = s_window->grabWindow();
+        EXPECT_GT(test::changedShare(first, second), 0.01) << "the video's frames change";
+    }
+    // Back from the player by its own back arrow.
+    static void backFromPlayer()
+    {
+        QQuickItem *page = playPage();
+        ASSERT_NE(page, nullptr);
+        QTest::mouseMove(s_window, QPoint(600, 300));
+        test::spin(100ms);
+        QTest::mouseMove(s_window, QPoint(620, 320));
+        click(QStringLiteral("overlayBack"), page);
+        ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }));
+        test::spin(300ms);
+    }
+    // The first history card opens its title's page (the player's resume step is not
+    // wired, so a resume stops there): the demo's series of two seasons.
+    static void openHistoryTitle()
+    {
+        ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("historyCard-0")) != nullptr; }, 10s));
+        QQuickItem *card = item(QStringLiteral("historyCard-0"));
+        QQuickItem *list = item(QStringLiteral("homeList"));
+        for (int i = 0; i < 20 && !onWindow(item(QStringLiteral("historyPoster"), card)); ++i) {
+            const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+            QWheelEvent wheel(at, s_window->mapToGlobal(at.toPoint()), {}, QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(s_window, &wheel);
+            test::spin(150ms);
+        }
+        // The shell takes no click while the home page's entrance runs: tries again then.
+        for (int i = 0; i < 5 && !controller(); ++i) {
+            click(QStringLiteral("historyPoster"), card);
+            test::waitUntil([] { return controller() != nullptr; }, 2s);
+        }
+        ASSERT_TRUE(test::waitUntil([] { return controller() && controller()->ready(); }, 10s));
+        test::spin(1500ms); // the entrance animations
+    }
+
+    static inline test::DemoBootstrap *s_boot = nullptr;
+    static inline QTemporaryDir *s_docs = nullptr;
+    static inline QQmlApplicationEngine *s_engine = nullptr;
+    static inline QQuickWindow *s_window = nullptr;
+};
+
+} // namespace
+
+TEST_F(TitleWindow, HeaderMenuAndSections)
+{
+    openHistoryTitle();
+    QQuickItem *page = titlePage();
+    ASSERT_TRUE(test::waitUntil([&] { return posters(page) >= 2; }, 10s)) << "cover and poster painted";
+    EXPECT_TRUE(onWindow(item(QStringLiteral("detailsHeading"), page)));
+    EXPECT_TRUE(onWindow(item(QStringLiteral("playButton"), page)));
+    EXPECT_TRUE(onWindow(item(QStringLiteral("continueButton"), page)));
+    EXPECT_TRUE(onWindow(item(QStringLiteral("newEpisodeButton"), page)));
+    shoot(QStringLiteral("title_page.png"));
+
+    // The information section by its menu item; the page scrolls to the menu.
+    click(QStringLiteral("menuItem_2"), page);
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(QStringLiteral("informationPage"), page)); }));
+    test::spin(600ms);
+    EXPECT_EQ(controller()->selectedSection(), 2);
+    shoot(QStringLiteral("title_information.png"));
+}
+
+TEST_F(TitleWindow, AnEpisodeThroughBothChoosers)
+{
+    openHistoryTitle();
+    QQuickItem *page = titlePage();
+    EXPECT_TRUE(onWindow(item(QStringLiteral("newEpisodeButton"), page)));
+    click(QStringLiteral("playButton"), page);
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("seasonTile_0"))); }, 10s));
+    test::spin(900ms);
+    shoot(QStringLiteral("title_season_chooser.png"));
+
+    click(QStringLiteral("seasonTile_0"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("episodeTile_1"))); }, 10s));
+    test::spin(900ms);
+    shoot(QStringLiteral("title_episode_chooser.png"));
+    // Its arrow closes only the episodes; a season click opens them again.
+    click(item(QStringLiteral("chooserBack"), item(QStringLiteral("episodeChooser"))));
+    ASSERT_TRUE(test::waitUntil([] { return !item(QStringLiteral("episodeChooser")); }));
+    EXPECT_TRUE(controller()->seasonChooserOpen());
+    click(QStringLiteral("seasonTile_0"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("episodeTile_1"))); }, 10s));
+    test::spin(700ms);
+
+    click(QStringLiteral("episodeTile_1"));
+    ASSERT_TRUE(test::waitUntil([] { return !item(QStringLiteral("seasonChooser")) && !item(QStringLiteral("episodeChooser")); }));
+    expectPlaying(QStringLiteral("/media/clips/clip_"));
+    auto *state = playPage()->property("playState").value<PlayPageState *>();
+    EXPECT_EQ(state->currentUrl().query(), QStringLiteral("s=1&e=2")) << "the second episode of the first season";
+    backFromPlayer();
+}
+
+TEST_F(TitleWindow, HistoryTitleResumedByContinueWatching)
+{
+    openHistoryTitle();
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("continueButton"), titlePage())); }, 10s));
+    click(QStringLiteral("continueButton"), titlePage());
+    // The demo's last place of a series: the second episode of the first season, at 4 s.
+    expectPlaying(QStringLiteral("/media/clips/clip_"));
+    auto *state = playPage()->property("playState").value<PlayPageState *>();
+    EXPECT_EQ(state->currentUrl().query(), QStringLiteral("s=1&e=2"));
+    shoot(QStringLiteral("title_episode_playing.png"));
+    backFromPlayer();
+}
