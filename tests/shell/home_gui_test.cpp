@@ -258,7 +258,10 @@ TEST_F(HomeScreens, PostersDecodeAtTheirShownSizeAndTheHoverRevealsThePlot)
 
     QQuickItem *title = onScreen(QStringLiteral("posterTitle"), row);
     ASSERT_NE(title, nullptr);
-    QQuickItem *card = title->parentItem()->parentItem();
+    // The card is the row's delegate: the title's ancestor standing in the list's content.
+    QQuickItem *card = title;
+    while (card->parentItem() && card->parentItem() != row->property("contentItem").value<QQuickItem *>())
+        card = card->parentItem();
     const QPoint poster = card->mapToScene(QPointF(card->width() / 2, 100)).toPoint();
     QTest::mouseMove(&m_view, poster);
     ASSERT_TRUE(test::waitUntil([&] {

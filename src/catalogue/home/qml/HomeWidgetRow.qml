@@ -13,9 +13,9 @@ Column {
     width: parent ? parent.width : 0
     visible: section.shown
     height: visible ? implicitHeight : 0
+    topPadding: 32 // the gap above the header, without an item
     spacing: 0
 
-    Item { width: 1; height: 32 }
     RowHeader {
         objectName: "rowHeader-" + row.sectionIndex
         title: row.section.title

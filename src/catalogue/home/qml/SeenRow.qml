@@ -11,8 +11,8 @@ Column {
     width: parent ? parent.width : 0
     visible: controller.historyCount > 0
     height: visible ? implicitHeight : 0
+    topPadding: 32 // the gap above the header, without an item
 
-    Item { width: 1; height: 32 }
     RowHeader {
         objectName: "historyHeader"
         title: "مشاهده ها"

@@ -61,15 +61,24 @@ Item {
         }
     }
 
-    Row {
+    // The language marks from the top corner: subtitles 8 in, the microphone 4 in or 4
+    // past the subtitles mark. Anchored, not in a Row with spacers: every card has them.
+    EvaIcon {
+        id: subtitleMark
+        visible: badge.subtitle
         anchors.top: parent.top
-        anchors.right: parent.right
         anchors.topMargin: 8
-        layoutDirection: Qt.RightToLeft
-        Item { width: badge.subtitle ? 8 : 4; height: 1 }
-        EvaIcon { visible: badge.subtitle; name: "message-square"; size: 18 }
-        Item { visible: badge.subtitle && badge.dubbed; width: 4; height: 1 }
-        EvaIcon { visible: badge.dubbed; name: "mic"; size: 18 }
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        name: "message-square"; size: 18
+    }
+    EvaIcon {
+        visible: badge.dubbed
+        anchors.top: parent.top
+        anchors.topMargin: 8
+        anchors.right: badge.subtitle ? subtitleMark.left : parent.right
+        anchors.rightMargin: 4
+        name: "mic"; size: 18
     }
     EvaIcon {
         visible: badge.online
