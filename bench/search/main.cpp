@@ -219,16 +219,22 @@ struct Run {
     QPoint buttonFor(int target)
     {
         auto *flick = find(page, QStringLiteral("searchScroll"));
-        spin(450); // the scroll to the top starts 100 ms after a load and runs 300 ms
-        flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
-        nextFrames(*window);
-        QQuickItem *button = find(page, QStringLiteral("pageButton-%1").arg(target));
-        if (!button || !button->isVisible())
-            return {};
-        const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-        if (!QRect(QPoint(), window->size()).contains(at))
-            return {};
-        return at;
+        // The scroll to the top starts 100 ms after a load and runs 300 ms.
+        spin(450);
+        waitFor([&] { return flick->property("contentY").toDouble() == 0 && !flick->property("moving").toBool(); }, 3000);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            flick->setProperty("contentY",
+                               std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
+            nextFrames(*window);
+            QQuickItem *button = find(page, QStringLiteral("pageButton-%1").arg(target));
+            if (button && button->isVisible()) {
+                const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+                if (QRect(QPoint(), window->size()).contains(at))
+                    return at;
+            }
+            spin(200);
+        }
+        return {};
     }
 
     // Milliseconds from the click on the page's button to the frame showing its posters.
