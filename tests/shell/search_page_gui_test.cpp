@@ -27,6 +27,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
@@ -241,6 +244,90 @@ TEST_F(SearchScreens, TheShellsFilterIconOpensTheSearchPageOnAClearedStack)
     EXPECT_EQ(searches().back()["params"].value("page", ""), "1");
     // The page's own type selector opens at "همه" whatever the filter holds.
     EXPECT_EQ(topPage()->typeIndex(), 0);
+}
+
+TEST_F(SearchScreens, TheFilterDialogClosedOrDismissedAnswersNoAndKeepsItsChanges)
+{
+    auto &screens = *state::ProviderContainer::instance().read(screensProvider);
+    const int depth = screens.lenghtOfScreens();
+    struct Way {
+        const char *name;
+        std::function<void()> close;
+        const char *flag; // the switch turned on before closing
+        std::optional<QString> *global;
+    };
+    const Way ways[] = {
+        {"the close button", [&] { click(QStringLiteral("searchOptionsClose")); }, "FourK", &globalFourK},
+        {"a click beside the dialog", [&] { QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(12, m_view.height() - 12)); },
+         "ThreeD", &globalThreeD},
+        {"Escape",
+         [&] {
+             m_view.requestActivate(); // keys reach the active window only
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&m_view));
+             QTest::keyClick(&m_view, Qt::Key_Escape);
+         },
+         "dubbing", &globalDubbing},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        click(QStringLiteral("searchPill"));
+        click(QStringLiteral("searchFiltersIcon"));
+        ASSERT_TRUE(test::waitUntil([&] { return visible(QStringLiteral("searchOptionsView")); }));
+        test::spin(300ms); // the popup's entrance
+        click(QStringLiteral("optionSwitch-") + QLatin1String(way.flag));
+        ASSERT_EQ(*way.global, QStringLiteral("yes"));
+        way.close();
+        ASSERT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("searchOptionsView")); }));
+        test::spin(200ms);
+        // A true answer would open the search page on a cleared stack.
+        EXPECT_EQ(screens.lenghtOfScreens(), depth);
+        EXPECT_TRUE(searches().empty());
+        EXPECT_EQ(*way.global, QStringLiteral("yes")) << "the change is kept";
+    }
+    // Reopened, the dialog shows the kept changes.
+    click(QStringLiteral("searchPill"));
+    click(QStringLiteral("searchFiltersIcon"));
+    ASSERT_TRUE(test::waitUntil([&] { return visible(QStringLiteral("searchOptionsView")); }));
+    auto *options = item(QStringLiteral("searchOptionsView"))->property("options").value<QObject *>();
+    for (const char *flag : {"fourK", "threeD", "dubbing"})
+        EXPECT_TRUE(options->property(flag).toBool()) << flag;
+    EXPECT_FALSE(options->property("subtitle").toBool());
+}
+
+TEST_F(SearchScreens, TheYearFieldsTakeFourDigitsAndWriteEveryChange)
+{
+    click(QStringLiteral("searchPill"));
+    click(QStringLiteral("searchFiltersIcon"));
+    ASSERT_TRUE(test::waitUntil([&] { return visible(QStringLiteral("searchOptionsView")); }));
+    test::spin(300ms);
+    const auto yearMin = [] { return globalYearsofmin(); };
+    const auto yearMax = [] { return globalYearsofmax(); };
+    struct Case {
+        const char *field;
+        std::function<std::optional<QString>()> global;
+        const char *typed;
+        const char *kept;
+    };
+    const Case cases[] = {
+        {"yearMinField", yearMin, "x-", ""},
+        {"yearMinField", yearMin, "202456", "2024"},
+        {"yearMinField", yearMin, "19a99", "1999"},
+        {"yearMaxField", yearMax, "۱۳۹۹", ""},
+        {"yearMaxField", yearMax, "20b1", "201"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " typed " + c.typed);
+        click(QString::fromLatin1(c.field));
+        QTest::keyClick(&m_view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&m_view, Qt::Key_Backspace);
+        EXPECT_EQ(item(QString::fromLatin1(c.field))->property("text").toString(), QString());
+        EXPECT_EQ(c.global(), QString()) << "clearing writes the empty text";
+        EXPECT_TRUE(c.global().has_value());
+        type(QString::fromUtf8(c.typed));
+        EXPECT_EQ(item(QString::fromLatin1(c.field))->property("text").toString(), QString::fromUtf8(c.kept));
+        EXPECT_EQ(c.global(), QString::fromUtf8(c.kept));
+    }
+    EXPECT_EQ(globalYearsofmin(), QStringLiteral("1999")) << "the other field is left alone";
 }
 
 } // namespace

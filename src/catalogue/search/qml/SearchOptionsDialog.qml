@@ -11,6 +11,8 @@ Popup {
     readonly property SearchOptionsState options: view.options
 
     modal: true
+    // Takes the keys, so Escape dismisses it like a click beside it.
+    focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     anchors.centerIn: parent
     width: parent ? parent.width / 1.8 : 700
