@@ -176,6 +176,46 @@ protected:
         clickItem(target, entry);
         ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("categoriesPanel")) == nullptr; }));
     }
+    // A list page's entrance, once its results show: part way through, the view is
+    // faded, smaller and lower than where it rests; at `entered` it stands at full size
+    // in its place, so clicks from then on land where the items stay. Shots of both.
+    void watchEntrance(const char *pageName, const char *viewName, const QString &shot)
+    {
+        QQuickItem *page = onTop(QLatin1String(pageName));
+        QQuickItem *view = onTop(QLatin1String(viewName));
+        ASSERT_TRUE(page && view);
+        ASSERT_TRUE(test::waitUntil([&] { return view->isVisible(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return view->opacity() > 0.2 && view->opacity() < 0.9; }, 2s)) << "no fade in";
+        EXPECT_FALSE(page->property("entered").toBool());
+        EXPECT_GT(view->scale(), 0.91);
+        EXPECT_LT(view->scale(), 1.0);
+        const auto centre = [&] { return view->mapToScene(QPointF(view->width() / 2, view->height() / 2)); };
+        const QPointF during = centre();
+        shoot(shot + QStringLiteral("_entering.png"));
+
+        ASSERT_TRUE(test::waitUntil([&] { return page->property("entered").toBool(); }, 2s));
+        EXPECT_EQ(view->opacity(), 1.0);
+        EXPECT_EQ(view->scale(), 1.0);
+        const QPointF rest = centre();
+        EXPECT_GT(during.y(), rest.y() + 1) << "rises into place";
+        EXPECT_LT(during.y(), rest.y() + 0.05 * view->height() + 0.5) << "from at most 5 % of its height below";
+        EXPECT_EQ(view->mapToScene(QPointF(0, 0)), view->position() + view->parentItem()->mapToScene(QPointF(0, 0)))
+            << "no offset left";
+        shoot(shot + QStringLiteral(".png"));
+    }
+    // While a later load of the same page runs and ends, the view never plays the
+    // entrance again.
+    void expectNoReplay(const char *viewName, const std::function<bool()> &loaded)
+    {
+        QQuickItem *view = onTop(QLatin1String(viewName));
+        ASSERT_TRUE(view);
+        bool moved = false;
+        const auto sample = [&] { moved = moved || view->opacity() < 1.0 || view->scale() < 1.0; };
+        ASSERT_TRUE(test::waitUntil([&] { sample(); return loaded(); }));
+        // The entrance would start one event-loop turn after the results show.
+        test::waitUntil([&] { sample(); return moved; }, 300ms);
+        EXPECT_FALSE(moved);
+    }
     int currentPage() { return state::ProviderContainer::instance().read(catalogue::currentPageProvider)->state(); }
 
     QQuickView m_view;
@@ -194,8 +234,7 @@ TEST_F(ListScreens, AMenuEntryOpensItsPresetListAndItsSecondPage)
     EXPECT_EQ(page->title(), QStringLiteral("فیـــلم ها"));
     EXPECT_EQ(page->results()->rowCount(), 18);
     EXPECT_EQ(requestsOf("search").back()["params"].value("search_posttype", ""), "movie");
-    test::spin(500ms);
-    shoot(QStringLiteral("query_page.png"));
+    watchEntrance("queryPage", "queryScroll", QStringLiteral("query_page"));
 
     ASSERT_TRUE(scrollTo([&] { return onTop(QStringLiteral("pageButton-2")); }));
     clickOnTop(QStringLiteral("pageButton-2"));
@@ -233,16 +272,15 @@ TEST_F(ListScreens, TheArchiveOpensFromTheSideBarAndItsAnimationTab)
         return page && !page->loading() && !requestsOf("search").empty();
     }));
     EXPECT_EQ(requestsOf("search").back()["params"].value("search_posttype", ""), "movie");
-    test::spin(500ms);
-    shoot(QStringLiteral("archive_page.png"));
+    watchEntrance("archivePage", "archiveTabView", QStringLiteral("archive_page"));
 
     clickOnTop(QStringLiteral("archiveTab-4"));
-    ASSERT_TRUE(test::waitUntil([&] { return page->currentTab() == 4 && !page->loading(); }));
+    // Once per page, not per tab.
+    expectNoReplay("archiveTabView", [&] { return page->currentTab() == 4 && !page->loading(); });
     const auto animation = requestsOf("search").back();
     EXPECT_EQ(animation["params"].value("per_page", ""), "24");
     EXPECT_EQ(animation["params"].value("advscountry_not", ""), "ژاپن");
     EXPECT_EQ(animation["params"].value("advsgenre", ""), "انیمیشن");
-    test::spin(500ms);
     shoot(QStringLiteral("archive_animation.png"));
 }
 
@@ -255,11 +293,11 @@ TEST_F(ListScreens, ThePeopleDirectoryOpensAPersonAndTheirSeries)
         return casts && !casts->loading() && casts->results() && casts->results()->rowCount() == 18;
     }));
     EXPECT_GE(casts->totalPages(), 4) << "64 people";
-    test::spin(600ms);
-    shoot(QStringLiteral("casts_page.png"));
+    watchEntrance("castsPage", "castsScroll", QStringLiteral("casts_page"));
 
     clickOnTop(QStringLiteral("profession-1")); // "بازیگر"
-    ASSERT_TRUE(test::waitUntil([&] { return !casts->loading() && requestsOf("cast").size() == 2; }));
+    // Once per page, not after each load.
+    expectNoReplay("castsScroll", [&] { return !casts->loading() && requestsOf("cast").size() == 2; });
     EXPECT_EQ(requestsOf("cast").back()["params"].value("profession", ""), "actor");
     clickOnTop(QStringLiteral("person-0"));
     catalogue::ActorPageController *actor = nullptr;

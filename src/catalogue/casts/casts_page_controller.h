@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace kivorel::catalogue {
@@ -69,6 +70,8 @@ public:
     // A person's photo or "مشاهده آثار": the actor page for that person.
     Q_INVOKABLE void openPerson(int index);
     Q_INVOKABLE QVariant itemAt(int index) const;
+    // True the first time only: the entrance plays once per page, not after each load.
+    Q_INVOKABLE bool startEntrance() { return !std::exchange(m_entranceStarted, true); }
 
 signals:
     void changed();
@@ -87,6 +90,7 @@ private:
     int m_professionIndex = 0;
     bool m_opened = false;
     bool m_loading = false;
+    bool m_entranceStarted = false;
     quint64 m_loadTicket = 0;
     std::vector<CastsKey> m_keys; // every member this page made
     std::shared_ptr<actors::CastListNotifier> m_notifier;

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kivorel::catalogue {
@@ -67,6 +68,10 @@ public:
 
     Q_INVOKABLE QVariant itemAt(int index) const;
 
+    // True the first time only: the entrance plays once per page, not per load or tab
+    // (the genre page has none and never asks).
+    Q_INVOKABLE bool startEntrance() { return !std::exchange(m_entranceStarted, true); }
+
 signals:
     void changed();
     void resultsChanged();
@@ -96,6 +101,7 @@ private:
     QString m_listText;
     bool m_attached = false;
     bool m_loading = false;
+    bool m_entranceStarted = false;
     quint64 m_loadTicket = 0;
     bool m_sheetOpen = false;
     QString m_sheetKind;

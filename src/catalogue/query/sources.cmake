@@ -8,7 +8,7 @@ target_sources(kivorel_catalogue PRIVATE
   bests/charts_notifier.h bests/charts_notifier.cpp
   bests/best_list_controller.h bests/best_list_controller.cpp)
 qt_target_qml_sources(kivorel_catalogue QML_FILES
-  query/qml/SheetButton.qml query/qml/ListingResults.qml query/qml/ListingSheet.qml query/qml/QueryPage.qml
+  query/qml/SheetButton.qml query/qml/EntranceMotion.qml query/qml/ListingResults.qml query/qml/ListingSheet.qml query/qml/QueryPage.qml
   genre/qml/GenrePage.qml
   archive/qml/ArchivePage.qml
   casts/qml/PersonCard.qml casts/qml/ChoiceRow.qml casts/qml/CastsPage.qml

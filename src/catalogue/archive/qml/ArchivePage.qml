@@ -9,12 +9,15 @@ Item {
     objectName: "archivePage"
     readonly property ArchivePageController controller: pageController
     readonly property real windowWidth: Window.width > 0 ? Window.width : width
+    readonly property bool entered: entrance.entered
 
     ArchivePageController {
         id: pageController
         onScrollToTop: flick.contentY = 0
     }
     Component.onCompleted: Qt.callLater(pageController.open)
+
+    EntranceMotion { id: entrance; controller: pageController; showing: tabView.visible }
 
     Flickable {
         id: tabBar
@@ -71,8 +74,13 @@ Item {
         MouseArea { anchors.fill: parent; visible: pageController.empty; onClicked: pageController.onReturnFromSearchOptions(true) }
 
         Column {
+            id: tabView
+            objectName: "archiveTabView"
             anchors.fill: parent
             visible: !pageController.loading && !pageController.empty
+            opacity: entrance.opacity
+            scale: entrance.scale
+            transform: Translate { y: entrance.rise * tabView.height }
             Rectangle {
                 width: parent.width; height: 48
                 color: "#0B0F14"

@@ -11,12 +11,15 @@ Item {
     objectName: "castsPage"
     readonly property CastsPageController controller: pageController
     readonly property real windowWidth: Window.width > 0 ? Window.width : width
+    readonly property bool entered: entrance.entered
 
     CastsPageController {
         id: pageController
         onScrollToTop: scrollBack.restart()
     }
     Component.onCompleted: Qt.callLater(pageController.open)
+
+    EntranceMotion { id: entrance; controller: pageController; showing: flick.visible }
 
     LoadingPlaceholder { objectName: "castsLoading"; anchors.centerIn: parent; visible: pageController.loading }
     Column {
@@ -43,6 +46,9 @@ Item {
         visible: !pageController.loading && !pageController.empty
         contentHeight: content.implicitHeight + 32
         clip: true
+        opacity: entrance.opacity
+        scale: entrance.scale
+        transform: Translate { y: entrance.rise * flick.height }
         NumberAnimation { id: scrollBack; target: flick; property: "contentY"; to: 0; duration: 300; easing.type: Easing.OutQuad }
 
         Column {

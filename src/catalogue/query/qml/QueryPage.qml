@@ -13,6 +13,7 @@ Item {
     property string title
     readonly property QueryPageController controller: pageController
     readonly property real windowWidth: Window.width > 0 ? Window.width : width
+    readonly property bool entered: entrance.entered
 
     QueryPageController {
         id: pageController
@@ -20,6 +21,8 @@ Item {
         onScrollToTop: scrollBack.restart()
     }
     Component.onCompleted: Qt.callLater(pageController.open)
+
+    EntranceMotion { id: entrance; controller: pageController; showing: flick.visible }
 
     LoadingPlaceholder { objectName: "queryLoading"; anchors.centerIn: parent; visible: pageController.loading }
     EmptyPlaceholder { id: emptyView; objectName: "queryEmpty"; anchors.centerIn: parent; visible: pageController.empty }
@@ -45,6 +48,9 @@ Item {
         visible: !pageController.loading && !pageController.empty
         contentHeight: content.implicitHeight + 32
         clip: true
+        opacity: entrance.opacity
+        scale: entrance.scale
+        transform: Translate { y: entrance.rise * flick.height }
         NumberAnimation { id: scrollBack; target: flick; property: "contentY"; to: 0; duration: 300; easing.type: Easing.InOutQuad }
 
         Column {
