@@ -6,6 +6,7 @@
 #include "engine/mpv_player.h"
 #include "images/cached_image.h"
 #include "log/app_logger.h"
+#include "pages/page_registry.h"
 #include "play/play_page_state.h"
 #include "routes/navigator.h"
 #include "splash_fixture.h"
@@ -18,7 +19,9 @@
 #include "test_support.h"
 #include "title/details_page_controller.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -129,6 +132,33 @@ protected:
     {
         QQuickItem *row = item(QStringLiteral("rowList-0"));
         return row ? posters(row) : 0;
+    }
+    // The home page's poster cards whose middle shows inside their row.
+    static QList<QQuickItem *> cardsIn(QQuickItem *row, QQuickItem *in = nullptr)
+    {
+        QList<QQuickItem *> out;
+        if (!in)
+            in = row;
+        for (auto *child : in->childItems()) {
+            if (child->metaObject()->indexOfProperty("filmCard") >= 0 && onWindow(child)) {
+                const QPointF c = child->mapToItem(row, QPointF(child->width() / 2, child->height() / 2));
+                if (c.x() > 0 && c.x() < row->width())
+                    out.push_back(child);
+            }
+            out += cardsIn(row, child);
+        }
+        return out;
+    }
+    // Waits until the home page's entrance animations have ended.
+    static bool homeSettled()
+    {
+        QQuickItem *page = item(QStringLiteral("homePage"));
+        return page && page->property("heroScale").toReal() == 1 && page->property("sectionOpacity").toReal() == 1
+            && page->property("sectionRise").toReal() == 0;
+    }
+    static QUrl topScreenUrl()
+    {
+        return state::ProviderContainer::instance().read(screensProvider)->state().back().url;
     }
     // The title page on top of the shell's stack.
     static QQuickItem *titlePage()
@@ -266,4 +296,62 @@ TEST_F(TitleWindow, HistoryTitleResumedByContinueWatching)
     EXPECT_EQ(state->currentUrl().query(), QStringLiteral("s=1&e=2"));
     shoot(QStringLiteral("title_episode_playing.png"));
     backFromPlayer();
+}
+
+// A home-row poster clicked once with the pointer opens its title; a film plays from there.
+TEST_F(TitleWindow, AHomePosterOpensItsTitleAndAFilmPlays)
+{
+    ASSERT_TRUE(test::waitUntil(homeSettled, 5s));
+    QQuickItem *row = item(QStringLiteral("rowList-0"));
+    QQuickItem *film = nullptr;
+    for (QQuickItem *card : cardsIn(row)) {
+        if (!card->property("item").toMap().contains(QStringLiteral("season"))) {
+            film = card;
+            break;
+        }
+    }
+    ASSERT_NE(film, nullptr) << "a film in the first row";
+    const QString postID = film->property("item").toMap().value(QStringLiteral("postID")).toString();
+    // The card's title stands inside its card.
+    QQuickItem *title = item(QStringLiteral("posterTitle"), film);
+    ASSERT_NE(title, nullptr);
+    const QRectF cardRect = film->mapRectToScene(QRectF(0, 0, film->width(), film->height()));
+    EXPECT_TRUE(cardRect.contains(title->mapToScene(QPointF(title->width() / 2, title->height() / 2))));
+
+    click(film);
+    ASSERT_TRUE(test::waitUntil([] { return controller() && controller()->ready(); }, 10s)) << "one click opens the title";
+    EXPECT_EQ(topScreenUrl(), pages::PageRegistry::instance().find(QStringLiteral("/detail"))->page);
+    EXPECT_EQ(controller()->postID(), postID);
+    test::spin(1500ms); // the title page's entrance
+
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("playButton"), titlePage())); }, 10s));
+    EXPECT_EQ(item(QStringLiteral("playButton"), titlePage())->property("label").toString(), QStringLiteral("تماشای آنلاین"));
+    click(QStringLiteral("playButton"), titlePage());
+    ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/player"); }, 10s));
+    expectPlaying(QStringLiteral("/media/"));
+    backFromPlayer();
+}
+
+// Two clicks on the shell's home button handled in one turn of the event loop, as a
+// quick user's queued clicks are: the first new home page dies before its deferred
+// entrance step runs.
+TEST_F(TitleWindow, TwoQuickClicksOnTheHomeButton)
+{
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("homeEntry"))); }));
+    QQuickItem *home = item(QStringLiteral("homeEntry"));
+    const QPointF at = home->mapToScene(QPointF(home->width() / 2, home->height() / 2));
+    // Queued as the platform's input is, then delivered in one go.
+    const QPointF global = s_window->mapToGlobal(at);
+    ulong time = QDateTime::currentMSecsSinceEpoch() & 0xffffff;
+    for (int i = 0; i < 2; ++i, time += 2000) {
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            auto *event = new QMouseEvent(type, at, at, global, Qt::LeftButton,
+                                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+            event->setTimestamp(time + (type == QEvent::MouseButtonPress ? 0 : 50));
+            QCoreApplication::postEvent(s_window, event);
+        }
+    }
+    ASSERT_TRUE(test::waitUntil([] { return homePosters() >= 5; }, 20s));
+    ASSERT_TRUE(test::waitUntil(homeSettled, 5s)) << "the entrance ran";
+    EXPECT_EQ(state::ProviderContainer::instance().read(screensProvider)->lenghtOfScreens(), 1);
 }

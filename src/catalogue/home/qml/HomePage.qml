@@ -35,11 +35,14 @@ Item {
             sectionDelay.start()
         }
     }
+    // Deferred by the page's own timer, not Qt.callLater: a queued call outlives a page
+    // the shell destroys in the same turn and then runs against its dead context.
+    Timer { id: enterSoon; interval: 0; onTriggered: page.enter() }
     Connections {
         target: home
-        function onContentChanged() { Qt.callLater(page.enter) }
+        function onContentChanged() { enterSoon.restart() }
     }
-    Component.onCompleted: Qt.callLater(page.enter)
+    Component.onCompleted: enterSoon.restart()
 
     LoadingPlaceholder {
         anchors.centerIn: parent
