@@ -26,6 +26,7 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -216,6 +217,49 @@ protected:
         test::waitUntil([&] { sample(); return moved; }, 300ms);
         EXPECT_FALSE(moved);
     }
+    // Turns the mouse wheel over the list until it has moved a good way, then checks
+    // that the bar's button stayed where it was with posters scrolled under it, and
+    // that a click on it still reaches the bar and opens its pick sheet.
+    void expectPinnedBar(const char *pageName, const char *scrollName, const char *buttonName, const QString &shot)
+    {
+        QQuickItem *page = onTop(QLatin1String(pageName));
+        QQuickItem *flick = onTop(QLatin1String(scrollName));
+        QQuickItem *button = onTop(QLatin1String(buttonName));
+        ASSERT_TRUE(page && flick && button);
+        QQuickItem *grid = test::findItem(flick, QStringLiteral("resultsGrid"));
+        QObject *controller = page->property("controller").value<QObject *>();
+        ASSERT_TRUE(grid && controller);
+        const QPointF barAt = button->mapToScene(QPointF(0, 0));
+        const qreal gridAt = grid->mapToScene(QPointF(0, 0)).y();
+
+        const QPointF at = flick->mapToScene(QPointF(flick->width() / 2, flick->height() * 0.75));
+        const auto moved = [&] { return gridAt - grid->mapToScene(QPointF(0, 0)).y(); };
+        static ulong stamp = 0;
+        for (int i = 0; i < 20 && moved() < 120; ++i) {
+            QWheelEvent wheel(at, m_view.mapToGlobal(at.toPoint()), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            // A device stamps its events; the list turns unstamped ones after the first away.
+            wheel.setTimestamp(++stamp * 100);
+            QCoreApplication::sendEvent(&m_view, &wheel);
+            test::spin(100ms);
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return !flick->property("moving").toBool(); }));
+        ASSERT_GE(moved(), 120) << "the wheel scrolls the list";
+        EXPECT_NEAR(moved(), flick->property("contentY").toReal(), 0.5);
+        EXPECT_EQ(button->mapToScene(QPointF(0, 0)), barAt) << "the bar stays at the top";
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        EXPECT_TRUE(grid->mapRectToScene(grid->boundingRect()).contains(centre)) << "posters lie under the bar";
+        shoot(shot);
+
+        const auto screens = state::ProviderContainer::instance().read(screensProvider)->state().size();
+        clickItem(button, QLatin1String(buttonName));
+        ASSERT_TRUE(test::waitUntil([&] { return controller->property("sheetOpen").toBool(); })) << "the click reaches the bar";
+        EXPECT_EQ(state::ProviderContainer::instance().read(screensProvider)->state().size(), screens) << "no poster opened";
+        test::spin(300ms);
+        // A click beside the sheet closes it.
+        QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(12, 12));
+        ASSERT_TRUE(test::waitUntil([&] { return !controller->property("sheetOpen").toBool(); }));
+    }
     int currentPage() { return state::ProviderContainer::instance().read(catalogue::currentPageProvider)->state(); }
 
     QQuickView m_view;
@@ -234,7 +278,8 @@ TEST_F(ListScreens, AMenuEntryOpensItsPresetListAndItsSecondPage)
     EXPECT_EQ(page->title(), QStringLiteral("فیـــلم ها"));
     EXPECT_EQ(page->results()->rowCount(), 18);
     EXPECT_EQ(requestsOf("search").back()["params"].value("search_posttype", ""), "movie");
-    watchEntrance("queryPage", "queryScroll", QStringLiteral("query_page"));
+    watchEntrance("queryPage", "queryView", QStringLiteral("query_page"));
+    expectPinnedBar("queryPage", "queryScroll", "sortButton", QStringLiteral("query_scrolled.png"));
 
     ASSERT_TRUE(scrollTo([&] { return onTop(QStringLiteral("pageButton-2")); }));
     clickOnTop(QStringLiteral("pageButton-2"));
@@ -263,6 +308,18 @@ TEST_F(ListScreens, AGenreTileOpensTheGenrePage)
     shoot(QStringLiteral("genre_page.png"));
 }
 
+TEST_F(ListScreens, TheGenreBarStaysOverItsScrolledList)
+{
+    openMenuEntry(2, QStringLiteral("categoryGenre-0")); // "اکشن": two rows of films
+    catalogue::GenrePageController *page = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        page = topController<catalogue::GenrePageController>("genrePage");
+        return page && !page->loading() && page->results() && page->results()->rowCount() > 6;
+    }));
+    test::spin(400ms);
+    expectPinnedBar("genrePage", "genreScroll", "genreButton", QStringLiteral("genre_scrolled.png"));
+}
+
 TEST_F(ListScreens, TheArchiveOpensFromTheSideBarAndItsAnimationTab)
 {
     click(QStringLiteral("sideEntry-ArchivePage"));
@@ -273,6 +330,7 @@ TEST_F(ListScreens, TheArchiveOpensFromTheSideBarAndItsAnimationTab)
     }));
     EXPECT_EQ(requestsOf("search").back()["params"].value("search_posttype", ""), "movie");
     watchEntrance("archivePage", "archiveTabView", QStringLiteral("archive_page"));
+    expectPinnedBar("archivePage", "archiveScroll", "archiveFilter-sorder", QStringLiteral("archive_scrolled.png"));
 
     clickOnTop(QStringLiteral("archiveTab-4"));
     // Once per page, not per tab.

@@ -54,25 +54,32 @@ Item {
             id: content
             width: flick.width
             spacing: 16
-            Item {
-                width: parent.width; height: 56
-                Text {
-                    objectName: "genreTitle"
-                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-                    text: pageController.title
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font: StyleConstants.fontOf("IranSansBold", 16)
-                }
-                Row {
-                    anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-                    spacing: 8
-                    SheetButton { objectName: "genreButton"; label: "انتخاب ژانر"; onClicked: pageController.openSheet("genre") }
-                    SheetButton { objectName: "sortButton"; label: "مرتب سازی"; onClicked: pageController.openSheet("sorder") }
-                    SheetButton { objectName: "imdbButton"; label: "امتیاز IMDB"; onClicked: pageController.openSheet("imdb") }
-                }
-            }
+            // Room for the bar while the list is at its top.
+            Item { width: parent.width; height: 56 }
             ListingResults { width: parent.width; controller: pageController; windowWidth: page.windowWidth }
+        }
+    }
+
+    // The top bar stays pinned above the list as it scrolls.
+    Rectangle {
+        objectName: "genreBar"
+        width: parent.width; height: 56
+        visible: flick.visible
+        color: StyleConstants.dark
+        Text {
+            objectName: "genreTitle"
+            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+            text: pageController.title
+            textFormat: Text.PlainText
+            color: "white"
+            font: StyleConstants.fontOf("IranSansBold", 16)
+        }
+        Row {
+            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            spacing: 8
+            SheetButton { objectName: "genreButton"; label: "انتخاب ژانر"; onClicked: pageController.openSheet("genre") }
+            SheetButton { objectName: "sortButton"; label: "مرتب سازی"; onClicked: pageController.openSheet("sorder") }
+            SheetButton { objectName: "imdbButton"; label: "امتیاز IMDB"; onClicked: pageController.openSheet("imdb") }
         }
     }
 

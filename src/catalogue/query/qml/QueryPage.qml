@@ -22,7 +22,7 @@ Item {
     }
     Component.onCompleted: Qt.callLater(pageController.open)
 
-    EntranceMotion { id: entrance; controller: pageController; showing: flick.visible }
+    EntranceMotion { id: entrance; controller: pageController; showing: view.visible }
 
     LoadingPlaceholder { objectName: "queryLoading"; anchors.centerIn: parent; visible: pageController.loading }
     EmptyPlaceholder { id: emptyView; objectName: "queryEmpty"; anchors.centerIn: parent; visible: pageController.empty }
@@ -41,72 +41,82 @@ Item {
         background: Rectangle { color: StyleConstants.panelLight; radius: 8; border.color: StyleConstants.outline }
     }
 
-    Flickable {
-        id: flick
-        objectName: "queryScroll"
+    // The scroll view: the list moves under its top bar, which stays pinned above it.
+    Item {
+        id: view
+        objectName: "queryView"
         anchors.fill: parent
         visible: !pageController.loading && !pageController.empty
-        contentHeight: content.implicitHeight + 32
-        clip: true
         opacity: entrance.opacity
         scale: entrance.scale
-        transform: Translate { y: entrance.rise * flick.height }
-        NumberAnimation { id: scrollBack; target: flick; property: "contentY"; to: 0; duration: 300; easing.type: Easing.InOutQuad }
+        transform: Translate { y: entrance.rise * view.height }
 
-        Column {
-            id: content
-            width: flick.width
-            spacing: 16
+        Flickable {
+            id: flick
+            objectName: "queryScroll"
+            anchors.fill: parent
+            contentHeight: content.implicitHeight + 32
+            clip: true
+            NumberAnimation { id: scrollBack; target: flick; property: "contentY"; to: 0; duration: 300; easing.type: Easing.InOutQuad }
 
-            Item {
-                width: parent.width; height: 56
-                Text {
-                    objectName: "queryTitle"
-                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-                    text: pageController.title
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font: StyleConstants.fontOf("IranSansBold", 16)
-                }
-                Row {
-                    anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-                    spacing: 8
-                    SheetButton { objectName: "sortButton"; label: "مرتب سازی"; anchors.verticalCenter: parent.verticalCenter; onClicked: pageController.openSheet("sorder") }
-                    SheetButton { objectName: "genreButton"; label: "انتخاب ژانر"; anchors.verticalCenter: parent.verticalCenter; onClicked: pageController.openSheet("genre") }
-                    SheetButton { objectName: "imdbButton"; label: "امتیاز IMDB"; anchors.verticalCenter: parent.verticalCenter; onClicked: pageController.openSheet("imdb") }
-                    YearField {
-                        objectName: "yearMin"
-                        anchors.verticalCenter: parent.verticalCenter
-                        placeholderText: "از سال"
-                        text: pageController.yearMin
-                        onTextEdited: pageController.setYearMin(text)
-                        onAccepted: pageController.onReturnFromSearchOptions(true)
-                    }
-                    YearField {
-                        objectName: "yearMax"
-                        anchors.verticalCenter: parent.verticalCenter
-                        placeholderText: "تا سال"
-                        text: pageController.yearMax
-                        onTextEdited: pageController.setYearMax(text)
-                        onAccepted: pageController.onReturnFromSearchOptions(true)
-                    }
-                    Text {
-                        width: 130
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "سال را به میلادی وارد کنید"
-                        textFormat: Text.PlainText
-                        wrapMode: Text.WordWrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        color: StyleConstants.alpha("white", 0.7)
-                        font: StyleConstants.fontOf("IranSansThin", 9)
-                    }
-                    FilterSwitch { objectName: "switch-dubbing"; anchors.verticalCenter: parent.verticalCenter; beside: page.windowWidth > 1350; label: "دوبله فارسی"; checked: pageController.dubbing; onToggled: pageController.toggle("dubbing") }
-                    FilterSwitch { objectName: "switch-subtitle"; anchors.verticalCenter: parent.verticalCenter; beside: page.windowWidth > 1350; label: "زیرنویس چسبیده"; checked: pageController.subtitle; onToggled: pageController.toggle("subtitle") }
-                }
+            Column {
+                id: content
+                width: flick.width
+                spacing: 16
+                // Room for the bar while the list is at its top.
+                Item { width: parent.width; height: 56 }
+                ListingResults { width: parent.width; controller: pageController; windowWidth: page.windowWidth }
             }
+        }
 
-            ListingResults { width: parent.width; controller: pageController; windowWidth: page.windowWidth }
+        Rectangle {
+            objectName: "queryBar"
+            width: parent.width; height: 56
+            color: StyleConstants.dark
+            Text {
+                objectName: "queryTitle"
+                anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                text: pageController.title
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.fontOf("IranSansBold", 16)
+            }
+            Row {
+                anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                spacing: 8
+                SheetButton { objectName: "sortButton"; label: "مرتب سازی"; anchors.verticalCenter: parent.verticalCenter; onClicked: pageController.openSheet("sorder") }
+                SheetButton { objectName: "genreButton"; label: "انتخاب ژانر"; anchors.verticalCenter: parent.verticalCenter; onClicked: pageController.openSheet("genre") }
+                SheetButton { objectName: "imdbButton"; label: "امتیاز IMDB"; anchors.verticalCenter: parent.verticalCenter; onClicked: pageController.openSheet("imdb") }
+                YearField {
+                    objectName: "yearMin"
+                    anchors.verticalCenter: parent.verticalCenter
+                    placeholderText: "از سال"
+                    text: pageController.yearMin
+                    onTextEdited: pageController.setYearMin(text)
+                    onAccepted: pageController.onReturnFromSearchOptions(true)
+                }
+                YearField {
+                    objectName: "yearMax"
+                    anchors.verticalCenter: parent.verticalCenter
+                    placeholderText: "تا سال"
+                    text: pageController.yearMax
+                    onTextEdited: pageController.setYearMax(text)
+                    onAccepted: pageController.onReturnFromSearchOptions(true)
+                }
+                Text {
+                    width: 130
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "سال را به میلادی وارد کنید"
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    color: StyleConstants.alpha("white", 0.7)
+                    font: StyleConstants.fontOf("IranSansThin", 9)
+                }
+                FilterSwitch { objectName: "switch-dubbing"; anchors.verticalCenter: parent.verticalCenter; beside: page.windowWidth > 1350; label: "دوبله فارسی"; checked: pageController.dubbing; onToggled: pageController.toggle("dubbing") }
+                FilterSwitch { objectName: "switch-subtitle"; anchors.verticalCenter: parent.verticalCenter; beside: page.windowWidth > 1350; label: "زیرنویس چسبیده"; checked: pageController.subtitle; onToggled: pageController.toggle("subtitle") }
+            }
         }
     }
 
