@@ -4,6 +4,7 @@
 #include "await_task.h"
 #include "shell_module.h"
 #include "demo_service_process.h"
+#include "demo_shell_fixture.h"
 #include "images/cached_image.h"
 #include "models/search_globals.h"
 #include "platform/window_manager.h"
@@ -94,12 +95,7 @@ protected:
         s_dir = new QTemporaryDir;
         s_demo = new test::DemoServiceProcess;
         ASSERT_TRUE(s_demo->start());
-        LocalStorageCore::setFilePath(s_dir->filePath(QStringLiteral("preferences.ini")));
-        SessionVault::instance().resetForTests();
-        SessionVault::instance().setKeychainEnabled(false);
-        test::awaitTask(SessionVault::instance().load()).get();
-        LocalStorageCore().save(LocalStorageCore::kAppUrl, s_demo->baseUrl().toStdString());
-        qputenv("XDG_CACHE_HOME", s_dir->filePath(QStringLiteral("cache")).toUtf8());
+        test::pointClientAtDemo(*s_dir, *s_demo);
         StyleConstants::loadFonts();
         shell::install();
         s_engine = new QQmlApplicationEngine;
@@ -170,14 +166,7 @@ TEST_F(CatalogueScreens, TheShellOpensTheCategoriesMenuOverTheHomeScreen)
     ASSERT_TRUE(test::waitUntil([&] { return container.read(kivorelSplashDataProvider).hasValue(); }));
 
     QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1366, 768);
-    WindowManager::instance().setWindow(&view);
-    view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
-    ASSERT_EQ(view.status(), QQuickView::Ready);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_NO_FATAL_FAILURE(test::showLandingShell(view));
     const auto item = [&](const QString &name) { return test::findItem(view.rootObject(), name); };
     const auto click = [&](const QString &name) {
         QQuickItem *it = item(name);
@@ -266,14 +255,7 @@ TEST_F(CatalogueScreens, TheShellsSearchPanelDimsTheContentAreaAndClosesOnAClick
     ASSERT_TRUE(s_demo->reset());
 
     QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1366, 768);
-    WindowManager::instance().setWindow(&view);
-    view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
-    ASSERT_EQ(view.status(), QQuickView::Ready);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_NO_FATAL_FAILURE(test::showLandingShell(view));
     const auto item = [&](const char *name) { return test::findItem(view.rootObject(), QString::fromLatin1(name)); };
     const auto centreOf = [](QQuickItem *it) { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint(); };
     ASSERT_TRUE(test::waitUntil([&] { return item("searchPill") && item("searchPill")->isVisible(); }));

@@ -1,6 +1,7 @@
 // The home page and the notifications page in the landing shell, on screen under Xvfb
 // over the demo service, driven with the pointer; screenshots go to build/screenshots/.
 #include "demo_service_process.h"
+#include "demo_shell_fixture.h"
 #include "images/cached_image.h"
 #include "models/search_globals.h"
 #include "platform/window_manager.h"
@@ -49,12 +50,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(m_demo.start(demoArgs));
-        LocalStorageCore::setFilePath(m_dir.filePath(QStringLiteral("preferences.ini")));
-        SessionVault::instance().resetForTests();
-        SessionVault::instance().setKeychainEnabled(false);
-        test::awaitTask(SessionVault::instance().load()).get();
-        LocalStorageCore().save(LocalStorageCore::kAppUrl, m_demo.baseUrl().toStdString());
-        qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("cache")).toUtf8());
+        test::pointClientAtDemo(m_dir, m_demo);
         const QString token = QStringLiteral("tok-home");
         ASSERT_TRUE(test::awaitTask(JwtTokenHelper().saveNewJwtTokens(token, token)).get());
         LocalStorageCore().save(LocalStorageCore::kUserId, 42);
@@ -70,14 +66,7 @@ protected:
         // The splash screen has loaded the home payload before the shell shows.
         ASSERT_TRUE(test::waitUntil([&] { return c.read(kivorelSplashDataProvider).hasValue(); }));
 
-        m_view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        m_view.setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view.resize(1366, 768);
-        WindowManager::instance().setWindow(&m_view);
-        m_view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
-        ASSERT_EQ(m_view.status(), QQuickView::Ready);
-        m_view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+        ASSERT_NO_FATAL_FAILURE(test::showLandingShell(m_view));
         ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("homeList")) && item(QStringLiteral("homeList"))->isVisible(); }));
     }
     void TearDown() override

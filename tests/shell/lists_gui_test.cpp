@@ -7,6 +7,7 @@
 #include "bests/best_list_controller.h"
 #include "casts/casts_page_controller.h"
 #include "demo_service_process.h"
+#include "demo_shell_fixture.h"
 #include "genre/genre_page_controller.h"
 #include "models/search_globals.h"
 #include "platform/window_manager.h"
@@ -47,12 +48,7 @@ protected:
         s_dir = new QTemporaryDir;
         s_demo = new test::DemoServiceProcess;
         ASSERT_TRUE(s_demo->start());
-        LocalStorageCore::setFilePath(s_dir->filePath(QStringLiteral("preferences.ini")));
-        SessionVault::instance().resetForTests();
-        SessionVault::instance().setKeychainEnabled(false);
-        test::awaitTask(SessionVault::instance().load()).get();
-        LocalStorageCore().save(LocalStorageCore::kAppUrl, s_demo->baseUrl().toStdString());
-        qputenv("XDG_CACHE_HOME", s_dir->filePath(QStringLiteral("cache")).toUtf8());
+        test::pointClientAtDemo(*s_dir, *s_demo);
         StyleConstants::loadFonts();
         shell::install();
     }
@@ -70,14 +66,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return container.read(kivorelSplashDataProvider).hasValue(); }));
         resetSearchGlobals();
         ASSERT_TRUE(s_demo->reset());
-        m_view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        m_view.setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view.resize(1366, 768);
-        WindowManager::instance().setWindow(&m_view);
-        m_view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
-        ASSERT_EQ(m_view.status(), QQuickView::Ready);
-        m_view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+        ASSERT_NO_FATAL_FAILURE(test::showLandingShell(m_view));
         ASSERT_TRUE(test::waitUntil([&] { return visible(QStringLiteral("topBar")); }));
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 // keys under Xvfb over the demo service; screenshots go to build/screenshots/.
 #include "await_task.h"
 #include "demo_service_process.h"
+#include "demo_shell_fixture.h"
 #include "models/kivorel_search_response_model.h"
 #include "models/search_globals.h"
 #include "platform/window_manager.h"
@@ -50,12 +51,7 @@ protected:
         s_demo = new test::DemoServiceProcess;
         ASSERT_TRUE(s_demo->start());
         qunsetenv("KIVOREL_DEMO_SEARCH_REPEAT");
-        LocalStorageCore::setFilePath(s_dir->filePath(QStringLiteral("preferences.ini")));
-        SessionVault::instance().resetForTests();
-        SessionVault::instance().setKeychainEnabled(false);
-        test::awaitTask(SessionVault::instance().load()).get();
-        LocalStorageCore().save(LocalStorageCore::kAppUrl, s_demo->baseUrl().toStdString());
-        qputenv("XDG_CACHE_HOME", s_dir->filePath(QStringLiteral("cache")).toUtf8());
+        test::pointClientAtDemo(*s_dir, *s_demo);
         StyleConstants::loadFonts();
         shell::install();
     }
@@ -73,14 +69,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return container.read(kivorelSplashDataProvider).hasValue(); }));
         resetSearchGlobals();
         ASSERT_TRUE(s_demo->reset());
-        m_view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        m_view.setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view.resize(1366, 768);
-        WindowManager::instance().setWindow(&m_view);
-        m_view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
-        ASSERT_EQ(m_view.status(), QQuickView::Ready);
-        m_view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+        ASSERT_NO_FATAL_FAILURE(test::showLandingShell(m_view));
         ASSERT_TRUE(test::waitUntil([&] { return visible("searchPill"); }));
     }
     void TearDown() override

@@ -1,0 +1,43 @@
+#pragma once
+
+// Shared steps of the window tests that run the landing shell against the demo service.
+
+#include "await_task.h"
+#include "demo_service_process.h"
+#include "platform/window_manager.h"
+#include "storage/local_storage_core.h"
+#include "storage/session_vault.h"
+
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kivorel::test {
+
+// Preferences, session vault (no keychain) and image cache in dir, the service address at the demo.
+inline void pointClientAtDemo(const QTemporaryDir &dir, const DemoServiceProcess &demo)
+{
+    LocalStorageCore::setFilePath(dir.filePath(QStringLiteral("preferences.ini")));
+    SessionVault::instance().resetForTests();
+    SessionVault::instance().setKeychainEnabled(false);
+    awaitTask(SessionVault::instance().load()).get();
+    LocalStorageCore().save(LocalStorageCore::kAppUrl, demo.baseUrl().toStdString());
+    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
+}
+
+// The landing shell in view at the size the window tests use, shown and exposed.
+inline void showLandingShell(QQuickView &view)
+{
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1366, 768);
+    WindowManager::instance().setWindow(&view);
+    view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
+    ASSERT_EQ(view.status(), QQuickView::Ready);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+}
+
+} // namespace kivorel::test
