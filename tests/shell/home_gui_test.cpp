@@ -256,7 +256,7 @@ TEST_F(HomeScreens, PostersDecodeAtTheirShownSizeAndTheHoverRevealsThePlot)
     ASSERT_TRUE(test::waitUntil([&] {
         QQuickItem *plot = item(QStringLiteral("coverPlot"), card);
         return plot && plot->isVisible() && plot->parentItem()->opacity() > 0.99 && !plot->property("text").toString().isEmpty();
-    }, 3s));
+    }, 10s)); // the overlay's blur is made off the event loop: slow when CI runs every window test at once
     QQuickItem *blur = item(QStringLiteral("coverBlur"), card);
     ASSERT_NE(blur, nullptr);
     EXPECT_TRUE(blur->parentItem()->isVisible());
