@@ -1,5 +1,6 @@
 #include "shell_module.h"
 
+#include "account_module.h"
 #include "cards/poster_item.h"
 #include "catalogue_module.h"
 #include "details_module.h"
@@ -53,6 +54,7 @@ void registerPages()
     playback::install();
     catalogue::install();
     details::install();
+    account::install();
 }
 
 void install()

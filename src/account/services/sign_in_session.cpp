@@ -1,0 +1,29 @@
+#include "sign_in_session.h"
+
+#include "app/velmorin_app.h"
+#include "services/user_id_notifier.h"
+#include "state/clear_everything.h"
+#include "state/provider_container.h"
+#include "storage/jwt_token_helper.h"
+#include "storage/local_storage_core.h"
+
+namespace kivorel::account {
+
+QCoro::Task<bool> storeSignIn(qint64 userId, QString token)
+{
+    auto idSaved = LocalStorageCore().saveAndWait(QString::fromLatin1(LocalStorageCore::kUserId),
+                                                  nlohmann::json(userId));
+    if (!co_await idSaved)
+        co_return false;
+    auto tokensSaved = JwtTokenHelper().saveNewJwtTokens(token, token);
+    co_return co_await tokensSaved;
+}
+
+void finishSignIn(qint64 userId)
+{
+    ClearEverything().invalidateAll();
+    state::ProviderContainer::instance().read(userIDProvider)->set(static_cast<int>(userId));
+    VelmorinApp::restart();
+}
+
+} // namespace kivorel::account
