@@ -158,7 +158,7 @@ TEST_F(PlayServices, ResumedEpisodeCaptionsPanelsNextEpisodeAndReports)
 {
     const demo::catalogue::Title *series = nullptr;
     for (const auto &t : demo::catalogue::titles())
-        if (!t.isMovie() && t.online && t.subtitle && t.seasons >= 2 && t.episodesPerSeason >= 4 && !t.longRunning) {
+        if (!t.isMovie() && t.online && t.subtitle && t.seasons >= 2 && t.episodesPerSeason >= 4 && t.seasons < 10) {
             series = &t;
             break;
         }
@@ -237,7 +237,7 @@ TEST_F(PlayServices, ResumedEpisodeCaptionsPanelsNextEpisodeAndReports)
 
     // The clip's end (30 s) opens the next episode at 0.
     ASSERT_TRUE(waitUntil([&] { return state->startIndex() == QVariant(3); }, 30s));
-    EXPECT_TRUE(state->currentUrl().toString().contains(QStringLiteral("e=3")));
+    EXPECT_TRUE(state->currentUrl().toString().endsWith(QStringLiteral("s=2&e=4"))) << "the demo counts from 1";
     ASSERT_TRUE(waitUntil([&] { return !state->isLoading() && state->firstSyncDone(); }, 20s));
     spin(500ms);
 
