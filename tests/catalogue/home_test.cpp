@@ -346,6 +346,8 @@ TEST_F(PageTest, ResumeOpensTheTitleOrSaysTheRecordIsUnreadable)
     signIn(QStringLiteral("tok"));
     net().script(QStringLiteral("getViewsv2"), 200, historyPage({"4512", "a b&c"}), 0, {}, 1);
     net().serveFile(QStringLiteral("single"), testData(QStringLiteral("records/title/film.json")));
+    // Nothing to stream: the resume helper asks and opens nothing.
+    net().script(QStringLiteral("getonlineplay"), 200, {{"ok", true}});
     auto &nav = CatalogueNavigator::instance();
     nav.signedIn = [] { return true; };
     QSignalSpy opened(&nav, &CatalogueNavigator::openDetails);
@@ -356,6 +358,9 @@ TEST_F(PageTest, ResumeOpensTheTitleOrSaysTheRecordIsUnreadable)
     ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
     EXPECT_EQ(opened[0][0].toString(), "4512");
     EXPECT_TRUE(opened[0][1].toBool());
+    ASSERT_TRUE(waitUntil([&] { return net().requestsOf("getonlineplay").size() == 1; }))
+        << "the entry resumes through the resume helper, above the title page";
+    EXPECT_EQ(error(), "");
 
     net().script(QStringLiteral("single"), 200, {{"title", 5}}, 0, {}, 1);
     home->resume(1);

@@ -284,6 +284,11 @@ TEST_F(PlayPageTimeline, FirstBufferedReportSeeksOnceAndEndsTheLoading)
         fresh.player.reportBuffered(4000);
         EXPECT_FALSE(fresh.state.isLoading());
         EXPECT_EQ(fresh.player.seeks, c.seeks);
+        // The first report waits for a seek past the start to land.
+        const bool waits = !c.seeks.isEmpty() && c.seeks.last() > 0;
+        EXPECT_EQ(firstReport.count(), waits ? 0 : 1);
+        if (waits)
+            fresh.player.reportPosition(c.seeks.last() + 40, 900'000);
         EXPECT_EQ(firstReport.count(), 1);
     }
 }
@@ -329,6 +334,7 @@ TEST_F(PlayPageTimeline, NextAndPreviousEpisodesStartAtZeroWithAFirstReportEach)
     series.state.setStartFrom(QStringLiteral("500"));
     series.state.start();
     series.player.reportBuffered(1);
+    series.player.reportPosition(500'020, 600'000); // the seek to 500 s landed
     series.state.nextEpisode();
     EXPECT_EQ(series.opened(), QStringLiteral("http://127.0.0.1/s/720s-2.mp4"));
     series.player.reportBuffered(1);

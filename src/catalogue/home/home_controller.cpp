@@ -244,11 +244,9 @@ QCoro::Task<void> HomeController::goToMovieOrSeries(seen::Result entry)
         co_return;
     }
     emit CatalogueNavigator::instance().openDetails(postID, signedIn());
-    if (SeenPlayHelper::continueWatchFromSeen) {
-        auto resume = SeenPlayHelper::continueWatchFromSeen(
-            title, std::move(entry), [](const QString &message) { SnackMixin::instance().showError(message); });
-        co_await std::move(resume);
-    }
+    auto resume = SeenPlayHelper::continueWatchFromSeen(
+        title, std::move(entry), [](const QString &message) { SnackMixin::instance().showError(message); }, this);
+    co_await std::move(resume);
 }
 
 QCoro::Task<void> HomeController::removeEntry(QString postID, int index)

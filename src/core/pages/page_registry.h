@@ -78,6 +78,8 @@ struct Navigation {
     std::function<void()> pop;
     // Pushes a named route of the window's stack; false when the route table refuses it.
     std::function<bool(const QString &name, const QVariant &arguments)> push;
+    // Replaces the current route with a named one; false when the route table refuses it.
+    std::function<bool(const QString &name, const QVariant &arguments)> replace;
     static Navigation &instance();
 };
 

@@ -359,7 +359,11 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         m_loaded = false;
         setPlaying(false);
         setBuffering(false);
-        if (end->reason == MPV_END_FILE_REASON_EOF && !m_completed) {
+        // Without a sound device the picture still plays to its end, and the end is
+        // reported as the audio output's failure.
+        const bool silentEnd = end->reason == MPV_END_FILE_REASON_ERROR && end->error == MPV_ERROR_AO_INIT_FAILED
+                               && reachedTheEnd();
+        if ((end->reason == MPV_END_FILE_REASON_EOF || silentEnd) && !m_completed) {
             // A dropped connection also ends the file, early: only an end near the
             // duration counts as watched.
             if (reachedTheEnd()) {

@@ -1,8 +1,21 @@
 #include "play/play_page_state.h"
 
+#include "json/record.h"
 #include "log/app_logger.h"
+#include "models/kivorel_detail_view.h"
+#include "pages/page_registry.h"
+#include "play/caption_loader.h"
 #include "play/display_keeper.h"
+#include "play/watch_report.h"
 #include "player/cursor_hider.h"
+#include "repositories/api_call.h"
+#include "repositories/splash/app_init_provider.h"
+#include "repositories/watchlist/seen_notifier.h"
+#include "state/provider_container.h"
+#include "storage/jwt_token_helper.h"
+#include "util/spawn.h"
+
+#include <stdexcept>
 
 namespace kivorel {
 
@@ -182,7 +195,15 @@ bool PlayPageState::initPlayer(bool firstOpening)
     Q_UNUSED(firstOpening) // settings and the advert check of a first opening come with their pieces
     if (m_released)
         return false;
+    // A new opening: nothing of the last one may report, seek or caption from here on,
+    // and no tick may read the position while the next media starts at 0.
+    ++m_opening;
+    stopSyncTimer();
+    m_mediaBuffered = false;
+    m_seekTarget.reset();
+    QObject::disconnect(m_seekConnection);
     m_isLoading = true;
+    clearCaptions();
     emit captionsCleared();
     emit changed();
 
@@ -259,12 +280,14 @@ bool PlayPageState::openCurrent()
     m_currentUrl = QUrl(address);
     if (!m_player->open(m_currentUrl))
         return fail(QStringLiteral("the player refused ") + address);
-    if (captions)
+    if (captions) {
         emit captionsRequested(*captions);
+        loadCaptions(*captions);
+    }
     if (chosenType)
         m_preferredType = chosenType;
 
-    m_completedConnection = connect(m_player, &MediaPlayer::completed, this, &PlayPageState::mediaCompleted);
+    m_completedConnection = connect(m_player, &MediaPlayer::completed, this, &PlayPageState::onCompleted);
     m_errorConnection = connect(m_player, &MediaPlayer::errorOccurred, this, &PlayPageState::onPlayerError);
     m_bufferedConnection = connect(m_player, &MediaPlayer::bufferedChanged, this, &PlayPageState::onFirstBuffered);
     return true;
@@ -275,21 +298,374 @@ void PlayPageState::onFirstBuffered()
     QObject::disconnect(m_bufferedConnection);
     if (m_released || !m_player)
         return;
+    m_mediaBuffered = true;
     bool malformed = false;
     const auto seconds = startFromSeconds(m_startFrom ? QVariant(*m_startFrom) : QVariant(), &malformed);
     if (seconds) {
         log(QStringLiteral("Start From ") + *m_startFrom);
         m_player->seek(*seconds * 1000);
+        // The first report waits for the seek: until then the position is the media's start.
+        if (*seconds > 0) {
+            m_seekTarget = *seconds * 1000;
+            m_seekConnection = connect(m_player, &MediaPlayer::positionChanged, this, &PlayPageState::onPositionForSeek);
+        }
     } else if (malformed) {
         // A bad start position plays from the beginning rather than leaving the page loading.
         log(QStringLiteral("Error initializing player: startFrom is not a whole number: ") + *m_startFrom);
     }
     m_isLoading = false;
-    if (!m_firstSyncDone) {
-        m_firstSyncDone = true;
-        emit firstReportDue(m_player->position() / 1000, m_player->duration() / 1000);
-    }
+    schedulePeriodicTask(globalOnlinePlayInterval);
+    if (!m_seekTarget)
+        seekLanded();
     emit changed();
+}
+
+void PlayPageState::onPositionForSeek(qint64 positionMs)
+{
+    if (!m_seekTarget || !m_player)
+        return;
+    // A seek past the end lands near the end; a slack of a report or two either way.
+    qint64 target = *m_seekTarget;
+    if (const qint64 duration = m_player->duration(); duration > 0)
+        target = std::min(target, duration - 2000);
+    if (positionMs < target - 1500)
+        return;
+    QObject::disconnect(m_seekConnection);
+    m_seekTarget.reset();
+    seekLanded();
+}
+
+void PlayPageState::seekLanded()
+{
+    if (m_released || !m_player || m_firstSyncDone)
+        return;
+    m_firstSyncDone = true;
+    emit firstReportDue(m_player->position() / 1000, m_player->duration() / 1000);
+    syncVideoWithServer();
+}
+
+// ---------------------------------------------------------------- watch reports
+
+void PlayPageState::syncVideoWithServer()
+{
+    if (!m_player || m_player->isDisposed())
+        return;
+    const qint64 position = m_player->position();
+    const qint64 duration = m_player->duration();
+    // A place never played is not reported: a failed opening must not save 0.
+    if (!m_mediaBuffered || m_seekTarget || duration <= 0)
+        return;
+    m_startFrom = QString::number(position / 1000);
+    log(QStringLiteral("Starting sync with server... Current position: ") + *m_startFrom);
+    WatchPlace place;
+    place.postID = m_postID.toString();
+    place.positionMs = position;
+    place.durationMs = duration;
+    if (m_isSeries) {
+        place.season = m_seasonIndex.value_or(QStringLiteral("0"));
+        place.part = m_startIndex.value_or(0);
+    }
+    nlohmann::json body = watchReportBody(place);
+    log(QStringLiteral("Sync values: ") + QString::fromStdString(body.dump()));
+    if (!JwtTokenHelper().existJwtToken())
+        return;
+    spawn(sendReport(QPointer<PlayPageState>(this), m_opening, std::move(body), position / 1000),
+          QStringLiteral("watch report"));
+}
+
+QCoro::Task<void> PlayPageState::sendReport(QPointer<PlayPageState> self, quint64 opening, nlohmann::json body,
+                                            qint64 positionSec)
+{
+    auto &logger = AppLogger::instance();
+    try {
+        auto request = apiPost("firstsaveplay", std::move(body));
+        const json::MaybeAnswer answer = co_await std::move(request);
+        if (!answer)
+            co_return;
+        if (!answer->body.is_object())
+            throw std::runtime_error("the reply is not a JSON object");
+        const auto success = answer->body.find("success");
+        logger.log(QStringLiteral("Sync response: ")
+                   + QString::fromStdString(success == answer->body.end() ? std::string("null") : success->dump()));
+        const WatchReply reply = readWatchReply(answer->body);
+        // A closed page (the closing report) refreshes nothing; a later opening keeps its own values.
+        if (!self || self->m_released)
+            co_return;
+        const bool current = self->m_opening == opening;
+        if (reply.stored) {
+            if (current)
+                self->m_startFrom = QString::number(positionSec);
+            auto &c = state::ProviderContainer::instance();
+            c.invalidate(seenProvider);
+            spawn(c.read(seenProvider)->fetchData(1), QStringLiteral("seen list refresh"));
+        }
+        if (!reply.keepAlive && current && self->m_syncTimer) {
+            self->stopSyncTimer();
+            logger.log(QStringLiteral("firstsaveplay keep_alive=false, schedulePeriodicTask cancelled"));
+        }
+    } catch (const std::exception &e) {
+        logger.log(QStringLiteral("Error syncing video with server: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void PlayPageState::schedulePeriodicTask(int seconds)
+{
+    stopSyncTimer();
+    if (m_released)
+        return;
+    m_syncPeriod = reportInterval(seconds);
+    scheduleTick();
+}
+
+void PlayPageState::scheduleTick()
+{
+    m_syncTimer = m_scheduler.schedule(m_syncPeriod, [this] {
+        m_syncTimer = 0;
+        if (m_released)
+            return;
+        scheduleTick();
+        syncVideoWithServer();
+    });
+}
+
+void PlayPageState::stopSyncTimer()
+{
+    if (m_syncTimer) {
+        m_scheduler.cancel(m_syncTimer);
+        m_syncTimer = 0;
+    }
+}
+
+// ---------------------------------------------------------------- completion
+
+void PlayPageState::onCompleted()
+{
+    emit mediaCompleted();
+    if (m_released || !m_canHandleCompletion)
+        return;
+    m_canHandleCompletion = false;
+    m_completionGuard = m_scheduler.schedule(std::chrono::seconds(5), [this] {
+        m_completionGuard = 0;
+        m_canHandleCompletion = true;
+    });
+    handleNextEpisodeOrSeason();
+}
+
+void PlayPageState::handleNextEpisodeOrSeason()
+{
+    if (!m_isSeries || m_released)
+        return;
+    const int index = m_startIndex.value_or(0);
+    const auto moved = [this] {
+        log(QStringLiteral("startIndex %1 -- seasonIndex %2")
+                .arg(m_startIndex.value_or(0))
+                .arg(m_seasonIndex.value_or(QString())));
+    };
+    if (index < m_episodeUrls.size() - 1) {
+        m_startFrom = QStringLiteral("0");
+        m_startIndex = index + 1;
+        m_firstSyncDone = false;
+        moved();
+    } else {
+        const int season = seasonIndexFromArgument(m_seasonIndex);
+        const KivorelDetailRef record = titleRecord();
+        const long long seasons = record ? static_cast<long long>(record->seriesOnlinePlay.size()) : 0;
+        if (season + 1 < 0 || season + 1 >= seasons) {
+            log(QStringLiteral("End of the series."));
+            return;
+        }
+        m_seasonIndex = QString::number(season + 1);
+        m_startIndex = 0;
+        m_startFrom = QStringLiteral("0");
+        m_firstSyncDone = false;
+        moved();
+        m_data = record::toQml<QVariantList>(record->seriesOnlinePlay[std::size_t(season + 1)]);
+    }
+    emit argumentsChanged();
+    initPlayer(false);
+}
+
+// ---------------------------------------------------------------- captions
+
+void PlayPageState::setCaptionPreferences(const std::optional<QString> &size, const std::optional<QString> &color,
+                                          const std::optional<QString> &background,
+                                          const std::optional<QString> &subtitle)
+{
+    m_captionSize = size;
+    m_captionColor = color;
+    m_captionBackground = background;
+    m_subtitle = subtitle;
+    emit captionStyleChanged();
+}
+
+double PlayPageState::captionFontSize() const
+{
+    return captionStyleOf(m_captionSize, m_captionColor, m_captionBackground).fontSize;
+}
+
+QColor PlayPageState::captionColor() const
+{
+    return captionStyleOf(m_captionSize, m_captionColor, m_captionBackground).color;
+}
+
+QColor PlayPageState::captionBackground() const
+{
+    return captionStyleOf(m_captionSize, m_captionColor, m_captionBackground).background;
+}
+
+void PlayPageState::clearCaptions()
+{
+    QObject::disconnect(m_captionConnection);
+    const bool shown = !m_captions.text().isEmpty();
+    m_captions.clear();
+    if (shown)
+        emit captionChanged();
+}
+
+void PlayPageState::loadCaptions(const QString &address)
+{
+    spawn(loadCaptionsTask(address, m_opening), QStringLiteral("captions"));
+}
+
+QCoro::Task<void> PlayPageState::loadCaptionsTask(QString address, quint64 opening)
+{
+    QPointer<PlayPageState> self(this);
+    auto load = loadCaptionFile(QUrl(address), m_captionNetwork);
+    std::vector<CaptionList> cues = co_await std::move(load);
+    // The page may have closed or opened another media meanwhile.
+    if (!self || self->m_released || self->m_opening != opening || !self->m_player)
+        co_return;
+    self->m_captions.setCues(std::move(cues));
+    if (self->m_captions.updateCaptionForPosition(self->m_player->position()))
+        emit self->captionChanged();
+    self->startCaptionSync();
+}
+
+void PlayPageState::startCaptionSync()
+{
+    QObject::disconnect(m_captionConnection);
+    m_captions.restart();
+    if (m_player)
+        m_captionConnection = connect(m_player, &MediaPlayer::positionChanged, this, &PlayPageState::onCaptionPosition);
+}
+
+void PlayPageState::onCaptionPosition(qint64 positionMs)
+{
+    if (!m_released && m_captions.onPosition(positionMs))
+        emit captionChanged();
+}
+
+// ---------------------------------------------------------------- panels
+
+KivorelDetailRef PlayPageState::titleRecord() const
+{
+    if (m_allData.metaType() == QMetaType::fromType<KivorelDetailRef>())
+        return m_allData.value<KivorelDetailRef>();
+    if (m_allData.canConvert<QObject *>())
+        if (auto *view = qobject_cast<KivorelDetailView *>(m_allData.value<QObject *>()))
+            return view->shared();
+    return nullptr;
+}
+
+void PlayPageState::openSeasonPanel()
+{
+    if (m_released)
+        return;
+    log(QStringLiteral("mediaList ") + m_episodeUrls.join(QStringLiteral(", ")));
+    m_seasonPanelOpen = true;
+    emit panelsChanged();
+}
+
+void PlayPageState::closeSeasonPanel()
+{
+    if (!m_seasonPanelOpen)
+        return;
+    m_seasonPanelOpen = false;
+    emit panelsChanged();
+}
+
+void PlayPageState::chooseSeason(int index)
+{
+    const KivorelDetailRef record = titleRecord();
+    if (m_released || !record || index < 0 || std::size_t(index) >= record->seriesOnlinePlay.size())
+        return;
+    m_panelSeasonIndex = index;
+    m_panelSeason = record->seriesOnlinePlay[std::size_t(index)];
+    m_episodePanelOpen = true;
+    emit panelsChanged();
+    emit changed();
+}
+
+void PlayPageState::closeEpisodePanel()
+{
+    if (!m_episodePanelOpen)
+        return;
+    m_episodePanelOpen = false;
+    emit panelsChanged();
+}
+
+QVariantList PlayPageState::seasonTiles() const
+{
+    QVariantList out;
+    const KivorelDetailRef record = titleRecord();
+    if (!record)
+        return out;
+    const int current = seasonIndexFromArgument(m_seasonIndex);
+    const QString cover = QString::fromStdString(record->image.value_or(std::string()));
+    for (std::size_t i = 0; i < record->seriesOnlinePlay.size(); ++i) {
+        const auto &versions = record->seriesOnlinePlay[i];
+        const title::SeriesOnlinePlay *first = versions.empty() ? nullptr : &versions.front();
+        out.push_back(QVariantMap{
+            {QStringLiteral("name"), first ? QString::fromStdString(first->seasonName.value_or(std::string())) : QString()},
+            {QStringLiteral("seen"), first && first->seen.value_or(false)},
+            {QStringLiteral("cover"), cover},
+            {QStringLiteral("current"), int(i) == current}});
+    }
+    return out;
+}
+
+QVariantList PlayPageState::episodeTiles() const
+{
+    QVariantList out;
+    const KivorelDetailRef record = titleRecord();
+    if (m_panelSeason.empty())
+        return out;
+    const QString cover = record ? QString::fromStdString(record->cover.value_or(std::string())) : QString();
+    const auto &links = m_panelSeason.front().playLink;
+    for (std::size_t e = 0; e < links.size(); ++e)
+        out.push_back(QVariantMap{{QStringLiteral("index"), int(e)},
+                                  {QStringLiteral("seen"), links[e].seen.value_or(false)},
+                                  {QStringLiteral("cover"), cover}});
+    return out;
+}
+
+QString PlayPageState::episodePanelTitle() const
+{
+    return QStringLiteral("فصل ") + QString::number(m_panelSeasonIndex + 1);
+}
+
+bool PlayPageState::chooseEpisode(int index)
+{
+    if (m_released || m_panelSeason.empty())
+        return false;
+    const auto &links = m_panelSeason.front().playLink;
+    if (index < 0 || std::size_t(index) >= links.size())
+        return false;
+    const auto &saved = links[std::size_t(index)].currentTime;
+    const QVariantMap arguments{{QStringLiteral("data"), record::toQml<QVariantList>(m_panelSeason)},
+                                {QStringLiteral("startIndex"), qlonglong(index)},
+                                {QStringLiteral("movieName"), m_movieName},
+                                {QStringLiteral("forceURL"), QVariant()},
+                                {QStringLiteral("startFrom"), saved ? QString::number(*saved) : QStringLiteral("0")},
+                                {QStringLiteral("seasonIndex"), QString::number(m_panelSeasonIndex)},
+                                {QStringLiteral("postID"), m_postID.toString()},
+                                {QStringLiteral("allData"), QVariant::fromValue(titleRecord())}};
+    const auto &navigation = pages::Navigation::instance();
+    if (!navigation.replace) {
+        log(QStringLiteral("No route stack to open the episode"));
+        return false;
+    }
+    return navigation.replace(QStringLiteral("/player"), arguments);
 }
 
 void PlayPageState::updateQuality(const QString &entry)
@@ -348,9 +724,19 @@ void PlayPageState::release()
     if (m_released)
         return;
     m_released = true;
-    // The final report reads position and duration before the player goes.
-    if (m_player && !m_player->isDisposed())
+    // The final report reads position and duration before the player goes; a media
+    // never played (not buffered, seek not landed, no duration) reports nothing.
+    if (m_player && !m_player->isDisposed() && m_mediaBuffered && !m_seekTarget && m_player->duration() > 0) {
         emit finalReportDue(m_player->position() / 1000, m_player->duration() / 1000);
+        syncVideoWithServer();
+    }
+    stopSyncTimer();
+    if (m_completionGuard) {
+        m_scheduler.cancel(m_completionGuard);
+        m_completionGuard = 0;
+    }
+    QObject::disconnect(m_seekConnection);
+    QObject::disconnect(m_captionConnection);
     if (!m_playerDisposed) {
         m_playerDisposed = true;
         if (m_player && m_player->isDisposed()) {

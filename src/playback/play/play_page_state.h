@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/media_player.h"
+#include "models/kivorel_detail_model.h"
+#include "play/caption_tracker.h"
 #include "play/play_items.h"
 #include "util/scheduler.h"
 
@@ -9,11 +11,16 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
+#include <QColor>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <nlohmann/json.hpp>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
+
+class QNetworkAccessManager;
 
 namespace kivorel {
 
@@ -21,11 +28,11 @@ class CursorHider;
 class DisplayKeeper;
 
 // The play page's state: the route's arguments, the media choice, the loading
-// layer, the cursor, the display kept awake and the one release at closing.
-// Set the arguments and the player, then call start(); close with release().
+// layer, the cursor, the display kept awake, the captions, the watch reports, the
+// move to the next episode, the season and episode panels and the one release at
+// closing. Set the arguments and the player, then call start(); close with release().
 //
-// Left to later pieces, through the signals below: captions, watch reports,
-// completion handling (next episode), adverts and the player settings panel.
+// Left to later pieces: adverts and the player settings panel.
 class PlayPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -53,6 +60,18 @@ class PlayPageState : public QObject {
     Q_PROPERTY(int panelSeasonIndex READ panelSeasonIndex NOTIFY changed)
     Q_PROPERTY(QUrl currentUrl READ currentUrl NOTIFY changed)
     Q_PROPERTY(bool displayKeptAwake READ displayKeptAwake NOTIFY changed)
+    // Captions: the text shown now ("WEBVTT" removed) and its look from the preferences.
+    Q_PROPERTY(QString captionText READ captionText NOTIFY captionChanged)
+    Q_PROPERTY(bool captionsShown READ captionsShown NOTIFY captionStyleChanged)
+    Q_PROPERTY(double captionFontSize READ captionFontSize NOTIFY captionStyleChanged)
+    Q_PROPERTY(QColor captionColor READ captionColor NOTIFY captionStyleChanged)
+    Q_PROPERTY(QColor captionBackground READ captionBackground NOTIFY captionStyleChanged)
+    // Side panels: seasons of the title record, episodes of the season chosen there.
+    Q_PROPERTY(bool seasonPanelOpen READ seasonPanelOpen NOTIFY panelsChanged)
+    Q_PROPERTY(bool episodePanelOpen READ episodePanelOpen NOTIFY panelsChanged)
+    Q_PROPERTY(QVariantList seasonTiles READ seasonTiles NOTIFY panelsChanged)
+    Q_PROPERTY(QVariantList episodeTiles READ episodeTiles NOTIFY panelsChanged)
+    Q_PROPERTY(QString episodePanelTitle READ episodePanelTitle NOTIFY panelsChanged)
     // The item whose cursor hides after a second without pointer movement over it.
     Q_PROPERTY(QQuickItem *pointerArea READ pointerArea WRITE setPointerArea NOTIFY pointerAreaChanged)
 
@@ -104,6 +123,29 @@ public:
     void setPreferences(const std::optional<QString> &qualityCode, const std::optional<QString> &type);
     std::optional<QString> preferredQualityCode() const { return m_preferredCode; }
     std::optional<QString> preferredType() const { return m_preferredType; }
+    // The caption preferences: size, colour, background and "subtitle" ("persian"
+    // shows them). Until the settings piece loads them, the service's defaults hold.
+    void setCaptionPreferences(const std::optional<QString> &size, const std::optional<QString> &color,
+                               const std::optional<QString> &background, const std::optional<QString> &subtitle);
+
+    QString captionText() const { return captionDisplayText(m_captions.text()); }
+    bool captionsShown() const { return m_subtitle && *m_subtitle == QLatin1String("persian"); }
+    double captionFontSize() const;
+    QColor captionColor() const;
+    QColor captionBackground() const;
+    const CaptionTracker &captions() const { return m_captions; }
+    // Network for caption files; tests give theirs, otherwise one per file.
+    void setCaptionNetwork(QNetworkAccessManager *network) { m_captionNetwork = network; }
+
+    bool seasonPanelOpen() const { return m_seasonPanelOpen; }
+    bool episodePanelOpen() const { return m_episodePanelOpen; }
+    QVariantList seasonTiles() const;
+    QVariantList episodeTiles() const;
+    QString episodePanelTitle() const;
+    // The whole title record of "allData"; null when it is missing.
+    KivorelDetailRef titleRecord() const;
+    bool firstSyncDone() const { return m_firstSyncDone; }
+    bool reportTimerRunning() const { return m_syncTimer != 0; }
 
     // Opening step: series or film, the season of the panels, the first opening
     // of the media and the cursor timer.
@@ -122,6 +164,23 @@ public:
     // Closing step; runs once however often it is called (page destruction calls it too).
     Q_INVOKABLE void release();
 
+    // One watch report of the current media, not waited for. Nothing before the
+    // media's first buffered report, before its seek to "startFrom" has landed, with a
+    // duration of 0 or without a session.
+    void syncVideoWithServer();
+    // (Re)starts the periodic report; 0 or less means 600 s.
+    void schedulePeriodicTask(int seconds);
+    // The move after a completed episode: the next one, or the first of the next season.
+    void handleNextEpisodeOrSeason();
+
+    // Panels: the overlay's seasons button, a season tile, an episode tile, closing.
+    Q_INVOKABLE void openSeasonPanel();
+    Q_INVOKABLE void closeSeasonPanel();
+    Q_INVOKABLE void chooseSeason(int index);
+    Q_INVOKABLE void closeEpisodePanel();
+    // Replaces the page with a new "/player" for that episode of the chosen season.
+    Q_INVOKABLE bool chooseEpisode(int index);
+
 signals:
     void playerChanged();
     void pointerAreaChanged();
@@ -136,10 +195,25 @@ signals:
     void finalReportDue(qint64 positionSec, qint64 durationSec); // closing, before the release
     void mediaCompleted();                               // completion (next episode / season)
     void openingFailed(const QString &message);
+    void captionChanged();
+    void captionStyleChanged();
+    void panelsChanged();
 
 private:
     bool openCurrent();
     void onFirstBuffered();
+    void onPositionForSeek(qint64 positionMs);
+    void seekLanded();
+    void onCompleted();
+    void stopSyncTimer();
+    void scheduleTick();
+    void clearCaptions();
+    void loadCaptions(const QString &address);
+    void startCaptionSync();
+    void onCaptionPosition(qint64 positionMs);
+    QCoro::Task<void> loadCaptionsTask(QString address, quint64 opening);
+    static QCoro::Task<void> sendReport(QPointer<PlayPageState> self, quint64 opening, nlohmann::json body,
+                                        qint64 positionSec);
     void disconnectOpening();
     void onPlayerError(const QString &message);
     void updateDisplayKeeper();
@@ -169,6 +243,22 @@ private:
     bool m_closeRequested = false;
     bool m_playerDisposed = false;
     bool m_firstSyncDone = false;
+    bool m_canHandleCompletion = true;
+    bool m_mediaBuffered = false;            // the current media's first buffered report came
+    std::optional<qint64> m_seekTarget;      // a seek to "startFrom" not landed yet
+    quint64 m_opening = 0;                   // the current opening; stale continuations check it
+    Scheduler::TimerId m_syncTimer = 0;
+    std::chrono::milliseconds m_syncPeriod{600000};
+    Scheduler::TimerId m_completionGuard = 0;
+    CaptionTracker m_captions;
+    QNetworkAccessManager *m_captionNetwork = nullptr;
+    std::optional<QString> m_captionSize = QStringLiteral("28.96");
+    std::optional<QString> m_captionColor = QStringLiteral("#fff");
+    std::optional<QString> m_captionBackground = QStringLiteral("none");
+    std::optional<QString> m_subtitle = QStringLiteral("persian");
+    bool m_seasonPanelOpen = false;
+    bool m_episodePanelOpen = false;
+    std::vector<title::SeriesOnlinePlay> m_panelSeason;
     int m_panelSeasonIndex = 0;
     QStringList m_availableQualities;
     QStringList m_episodeUrls;
@@ -177,6 +267,8 @@ private:
     QMetaObject::Connection m_completedConnection;
     QMetaObject::Connection m_errorConnection;
     QMetaObject::Connection m_playingConnection;
+    QMetaObject::Connection m_seekConnection;
+    QMetaObject::Connection m_captionConnection;
 };
 
 } // namespace kivorel

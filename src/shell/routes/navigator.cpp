@@ -16,6 +16,9 @@ Navigator &Navigator::instance()
         pages::Navigation::instance().push = [n](const QString &name, const QVariant &arguments) {
             return n->pushNamed(name, arguments);
         };
+        pages::Navigation::instance().replace = [n](const QString &name, const QVariant &arguments) {
+            return n->replaceNamed(name, arguments);
+        };
         return n;
     }();
     return *navigator;

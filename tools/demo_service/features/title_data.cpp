@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
+#include <tuple>
 
 namespace demo::titles {
 
@@ -63,6 +65,57 @@ std::string captions(const std::string &base)
 {
     return base + "media/clips/captions.vtt";
 }
+
+std::mutex g_placesMutex;
+// (user, post id, season, part) -> place, and the newest key per (user, post id).
+std::map<std::tuple<long long, long long, int, int>, Place> g_places;
+std::map<std::pair<long long, long long>, std::tuple<long long, long long, int, int>> g_lastPlace;
+std::map<long long, std::vector<long long>> g_reported; // user -> post ids, newest first
+
+} // namespace
+
+void savePlace(long long user, long long postId, const Place &place)
+{
+    std::lock_guard lock(g_placesMutex);
+    const auto key = std::make_tuple(user, postId, place.season, place.part);
+    g_places[key] = place;
+    g_lastPlace[{user, postId}] = key;
+    auto &ids = g_reported[user];
+    ids.erase(std::remove(ids.begin(), ids.end(), postId), ids.end());
+    ids.insert(ids.begin(), postId);
+}
+
+std::vector<long long> reportedTitles(long long user)
+{
+    std::lock_guard lock(g_placesMutex);
+    const auto it = g_reported.find(user);
+    return it == g_reported.end() ? std::vector<long long>() : it->second;
+}
+
+std::optional<Place> placeOf(long long user, long long postId, int season, int part)
+{
+    std::lock_guard lock(g_placesMutex);
+    const auto it = g_places.find({user, postId, season, part});
+    return it == g_places.end() ? std::nullopt : std::optional<Place>(it->second);
+}
+
+std::optional<Place> lastPlace(long long user, long long postId)
+{
+    std::lock_guard lock(g_placesMutex);
+    const auto last = g_lastPlace.find({user, postId});
+    if (last == g_lastPlace.end())
+        return std::nullopt;
+    return g_places.at(last->second);
+}
+
+std::string episodeCaptions(const std::string &base, int season, int episode)
+{
+    static const char *kinds[] = {"crlf", "tags", "notes", "plain", "latin1", "error"};
+    const char *kind = kinds[std::size_t(season + episode) % 6];
+    return std::string(kind) == "plain" ? captions(base) : base + "captions/" + kind + ".vtt";
+}
+
+namespace {
 
 // The versions a title is offered in: subtitled and/or dubbed; the original alone is
 // listed as the subtitled version, which the player falls back to.
@@ -219,6 +272,13 @@ json seasonsText(const Title &t)
 // and 4 s into the second episode of a series' first season.
 constexpr long long kSeenSeconds = 4;
 
+// A film's saved place: the stored one, else the demo's few seconds in.
+long long filmPlace(const Title &t, std::optional<long long> user)
+{
+    const auto saved = user ? placeOf(*user, t.postID, -1, -1) : std::nullopt;
+    return saved ? saved->currentTime : kSeenSeconds;
+}
+
 } // namespace
 
 void load()
@@ -306,9 +366,11 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
                 for (const auto &v : versions(t)) {
                     json links = json::array(), fa = json::array();
                     for (int e = 0; e < t.episodes; ++e) {
-                        links.push_back({{"seen", signedIn && s == 0 && e == 0}, {"url", episodeUrl(base, q, s, e)},
-                                         {"current_time", 0}});
-                        fa.push_back(captions(base));
+                        const auto saved = signedIn ? placeOf(*user, t.postID, s, e) : std::nullopt;
+                        links.push_back({{"seen", signedIn && ((s == 0 && e == 0) || saved)},
+                                         {"url", episodeUrl(base, q, s, e)},
+                                         {"current_time", saved ? saved->currentTime : 0}});
+                        fa.push_back(episodeCaptions(base, s, e));
                     }
                     season.push_back({{"seasonName", seasonName(s)}, {"seasonQuality", q}, {"type", v},
                                       {"playLink", links}, {"faVtt", fa}, {"access", access}, {"seen", false},
@@ -369,7 +431,7 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
         {"trailer", base + "media/clips/short.mp4"},
         {"type", t.type},
         {"vote", t.vote},
-        {"movie_online_play_current_time", signedIn && !t.isSeries() ? kSeenSeconds : 0},
+        {"movie_online_play_current_time", signedIn && !t.isSeries() ? filmPlace(t, user) : 0},
         {"watchlist", "no"},
         {"like_status", "none"},
         {"kivorelRate", t.rate},
@@ -409,13 +471,16 @@ json onlinePlay(const Title &t, const std::string &base, std::optional<long long
                 for (const auto &v : versions(t)) {
                     json links = json::array(), fa = json::array(), en = json::array();
                     for (int e = 0; e < t.episodes; ++e) {
-                        const bool seen = s == 0 && e == 0;
+                        const auto saved = user ? placeOf(*user, t.postID, s, e) : std::nullopt;
+                        const bool seen = (s == 0 && e == 0) || saved;
                         const bool current = s == 0 && e == 1;
+                        const long long at = saved ? saved->currentTime : current ? kSeenSeconds : 0;
                         links.push_back({{"episode", e + 1}, {"episode_id", t.postID * 1000 + s * 100 + e + 1},
-                                         {"seen", seen}, {"current_time", current ? kSeenSeconds : 0},
-                                         {"duration", 6}, {"percent", seen ? 100 : current ? 66.7 : 0},
+                                         {"seen", seen}, {"current_time", at},
+                                         {"duration", saved ? saved->duration : 6},
+                                         {"percent", seen && !saved ? 100 : current ? 66.7 : 0},
                                          {"url", episodeUrl(base, q, s, e)}});
-                        fa.push_back(captions(base));
+                        fa.push_back(episodeCaptions(base, s, e));
                         en.push_back(nullptr); // no English captions: read as the empty text
                     }
                     season.push_back({{"seasonName", seasonName(s)}, {"seasonQuality", q}, {"type", v},
@@ -437,10 +502,14 @@ json onlinePlay(const Title &t, const std::string &base, std::optional<long long
     json answer = {{"ok", true},
                    {"post_id", t.postID},
                    {"movies_online_play", movies},
-                   {"movie_online_play_current_time", t.isSeries() ? 0 : kSeenSeconds},
+                   {"movie_online_play_current_time", t.isSeries() ? 0 : filmPlace(t, user)},
                    {"series_online_play", series},
                    {"access", {{"movieplayonline", access}, {"seriesplayonline", access}}}};
-    if (t.isSeries())
+    const auto last = user ? lastPlace(*user, t.postID) : std::nullopt;
+    if (t.isSeries() && last && last->season >= 0)
+        answer["last_seen"] = {{"season", last->season}, {"part", last->part}, {"current_time", last->currentTime},
+                               {"duration", last->duration}};
+    else if (t.isSeries())
         answer["last_seen"] = {{"season", 0}, {"part", 1}, {"current_time", kSeenSeconds}, {"duration", 6}};
     else
         answer["last_seen"] = json::array(); // the service sends [] when there is none

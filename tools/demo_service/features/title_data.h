@@ -55,6 +55,25 @@ std::string baseOf(const httplib::Request &req);
 nlohmann::json titleRecord(const Title &t, const std::string &base, std::optional<long long> user);
 nlohmann::json onlinePlay(const Title &t, const std::string &base, std::optional<long long> user);
 nlohmann::json downloadLinks(const Title &t, const std::string &base, bool signedIn);
+// Watch places stored by "firstsaveplay": per user, title, season and episode (both
+// counted from 0; -1 for a film). The newest place of a title is its "last seen".
+struct Place {
+    int season = -1;
+    int part = -1;
+    long long currentTime = 0;
+    long long duration = 0;
+};
+void savePlace(long long user, long long postId, const Place &place);
+std::optional<Place> placeOf(long long user, long long postId, int season, int part);
+std::optional<Place> lastPlace(long long user, long long postId);
+// The titles the user has reported, the newest report first.
+std::vector<long long> reportedTitles(long long user);
+
+// The Persian caption file of an episode: its kinds take turns (CRLF line ends,
+// markup tags, identifiers and notes, bytes that are not UTF-8, an HTML error page,
+// the plain file of the clips).
+std::string episodeCaptions(const std::string &base, int season, int episode);
+
 // One page of the title's comments (with nested replies), `perPage` at a time.
 nlohmann::json comments(const Title &t, long long page, long long perPage);
 // How many top-level comments the title has.

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 #include "demo_service.h"
+#include "title_data.h"
 
 #include <algorithm>
 #include <map>
@@ -25,6 +26,21 @@ std::vector<long long> &historyOf(long long user)
         it = g_history.emplace(user, std::move(ids)).first;
     }
     return it->second;
+}
+
+// The entry with the user's newest stored place of the title, when there is one.
+json withStoredPlace(json e, const cat::Title &t, long long user)
+{
+    const auto saved = demo::titles::lastPlace(user, t.postId);
+    if (!saved)
+        return e;
+    e["current_time"] = std::to_string(saved->currentTime);
+    e["duration"] = std::to_string(saved->duration);
+    if (saved->season >= 0) {
+        e["season"] = std::to_string(saved->season);
+        e["part"] = std::to_string(saved->part);
+    }
+    return e;
 }
 
 json entryOf(const cat::Title &t, std::size_t place, const std::string &base)
@@ -65,10 +81,18 @@ KIVOREL_DEMO_FEATURE(watch_history)
         } catch (...) {
         }
         std::lock_guard lock(g_mutex);
-        const auto &ids = historyOf(user);
+        auto &ids = historyOf(user);
+        // A title watched since comes first, as the service lists the newest first.
+        const auto reported = demo::titles::reportedTitles(user);
+        for (auto r = reported.rbegin(); r != reported.rend(); ++r) {
+            if (!cat::find(*r))
+                continue;
+            ids.erase(std::remove(ids.begin(), ids.end(), *r), ids.end());
+            ids.insert(ids.begin(), *r);
+        }
         json results = json::array();
         for (std::size_t i = std::size_t(page - 1) * std::size_t(perPage); i < ids.size() && results.size() < std::size_t(perPage); ++i)
-            results.push_back(entryOf(*cat::find(ids[i]), i, baseUrl(req)));
+            results.push_back(withStoredPlace(entryOf(*cat::find(ids[i]), i, baseUrl(req)), *cat::find(ids[i]), user));
         const int total = std::max<int>(1, int((ids.size() + std::size_t(perPage) - 1) / std::size_t(perPage)));
         demo::DemoService::sendJson(res, {{"results", results}, {"totalpage", total}});
     }, demo::Access::Session);

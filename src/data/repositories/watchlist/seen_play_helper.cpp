@@ -3,8 +3,13 @@
 #include "json/record.h"
 #include "pages/page_registry.h"
 #include "repositories/details/online_play_fetch.h"
+#include "repositories/details/online_play_provider.h"
+#include "state/provider_container.h"
+#include "ui/busy_overlay.h"
 
 #include <QDebug>
+
+#include <algorithm>
 
 namespace kivorel {
 
@@ -22,6 +27,21 @@ bool push(const QVariantMap &arguments)
 
 QString titleText(const KivorelDetailModel &title) { return QString::fromStdString(title.title.value_or("")); }
 
+// A history value as a whole number; absent or anything else reads 0.
+long long wholeOr0(const std::optional<std::string> &text)
+{
+    if (!text)
+        return 0;
+    bool ok = false;
+    const long long n = QString::fromStdString(*text).trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+int clampTo(long long value, long long last)
+{
+    return int(std::clamp<long long>(value, 0, std::max<long long>(0, last)));
+}
+
 } // namespace
 
 QVariantMap SeenPlayHelper::episodeArguments(const KivorelDetailRef &title, int seasonIndex, int episodeIndex,
@@ -36,6 +56,69 @@ QVariantMap SeenPlayHelper::episodeArguments(const KivorelDetailRef &title, int 
             {QStringLiteral("seasonIndex"), QString::number(seasonIndex)},
             {QStringLiteral("postID"), postID},
             {QStringLiteral("allData"), QVariant::fromValue(title)}};
+}
+
+SeenPlayHelper::ContinuePosition SeenPlayHelper::resolveContinuePosition(const KivorelDetailModel &title,
+                                                                         const OnlinePlayModel &play,
+                                                                         const seen::Result &entry)
+{
+    ContinuePosition place;
+    const auto &seasons = play.seriesOnlinePlay;
+    if (!title.isSeries() || seasons.empty())
+        return place;
+    const long long lastSeason = static_cast<long long>(seasons.size()) - 1;
+    const auto episodesOf = [&seasons](int season) -> long long {
+        const auto &versions = seasons[std::size_t(season)];
+        return versions.empty() ? 0 : static_cast<long long>(versions.front().playLink.size());
+    };
+    if (play.lastSeen) {
+        place.season = clampTo(play.lastSeen->season, lastSeason);
+        place.episode = clampTo(play.lastSeen->part, episodesOf(place.season) - 1);
+        place.startFrom = QString::number(play.lastSeen->currentTime);
+    } else {
+        place.season = clampTo(wholeOr0(entry.season), lastSeason);
+        place.episode = clampTo(wholeOr0(entry.part), episodesOf(place.season) - 1);
+        place.startFrom = entry.currentTime ? QString::fromStdString(*entry.currentTime) : QStringLiteral("0");
+    }
+    place.playable = episodesOf(place.season) > 0;
+    return place;
+}
+
+QCoro::Task<void> SeenPlayHelper::continueWatchFromSeen(KivorelDetailRef title, seen::Result entry, OnError onError,
+                                                        QPointer<QObject> caller)
+{
+    const bool hadCaller = !caller.isNull();
+    const QString postID = entry.postID ? QString::fromStdString(*entry.postID) : QString();
+    BusyOverlay::instance().show();
+    const std::shared_ptr<OnlinePlayNotifier> notifier =
+        state::ProviderContainer::instance().read(onlinePlayProvider(postID));
+    auto fetch = notifier->fetchOnlinePlayData();
+    co_await std::move(fetch);
+    BusyOverlay::instance().dismiss();
+    if ((hadCaller && !caller) || !title)
+        co_return;
+    const auto &state = notifier->state();
+    if (state.hasError()) {
+        qDebug().noquote() << "Error fetching online play data: " + state.errorText();
+        if (onError)
+            onError(checkConnectionText());
+        co_return;
+    }
+    if (state.isLoading() || !state.hasValue())
+        co_return;
+    const OnlinePlayModel play = state.value();
+    if (title->isSeries()) {
+        const ContinuePosition place = resolveContinuePosition(*title, play, entry);
+        if (!place.playable) {
+            // A season without episodes: nothing to open, and nothing wrong with the network.
+            qDebug().noquote() << "No episode to resume in season" << place.season;
+            co_return;
+        }
+        applyOnlinePlayAndNavigate(title, onError, play, postID, place.startFrom, place.season, place.episode);
+        co_return;
+    }
+    const QString start = entry.currentTime ? QString::fromStdString(*entry.currentTime) : QStringLiteral("0");
+    applyOnlinePlayAndNavigate(title, onError, play, postID, start, std::nullopt, std::nullopt);
 }
 
 SeenPlayHelper::Result SeenPlayHelper::applyOnlinePlayAndNavigate(const KivorelDetailRef &title, const OnError &onError,

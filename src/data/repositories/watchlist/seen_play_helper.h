@@ -4,6 +4,8 @@
 #include "models/kivorel_seen_model.h"
 #include "models/online_play_model.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <qcoro/qcorotask.h>
@@ -17,13 +19,29 @@ namespace kivorel {
 // resumes a title from the watch history.
 struct SeenPlayHelper {
     using OnError = std::function<void(const QString &message)>;
-    using ContinueWatch = std::function<QCoro::Task<void>(KivorelDetailRef title, seen::Result entry, OnError onError)>;
-    // Resumes a title from the watch history at its saved position, above the title page
-    // just pushed. The player's resume step fills the hook; until then a resume stops at
-    // the title page.
-    static inline ContinueWatch continueWatchFromSeen;
 
     static QString noAccessText() { return QStringLiteral("برای دسترسی به این بخش نیاز به اشتراک می باشد"); }
+    static QString checkConnectionText() { return QStringLiteral("اتصال اینترنت خود را بررسی نمایید"); }
+
+    // Where a series resumes: the streaming record's "last_seen", else the history
+    // entry's "season" and "part" (text that is not a whole number reads 0), each
+    // clamped into the seasons and the first version's episodes. `playable` is false
+    // when the chosen season has no version or no episode: nothing opens then.
+    struct ContinuePosition {
+        int episode = 0;
+        int season = 0;
+        QString startFrom = QStringLiteral("0");
+        bool playable = true;
+    };
+    static ContinuePosition resolveContinuePosition(const KivorelDetailModel &title, const OnlinePlayModel &play,
+                                                    const seen::Result &entry);
+
+    // Resumes a title from the watch history at its saved position, above the title page
+    // the caller has just pushed: fetches the streaming record (busy overlay meanwhile)
+    // and opens "/player". A failed fetch gives onError the connection message. Nothing
+    // happens after the fetch once `caller` (when given) is gone.
+    static QCoro::Task<void> continueWatchFromSeen(KivorelDetailRef title, seen::Result entry, OnError onError,
+                                                   QPointer<QObject> caller = {});
 
     // What applyOnlinePlayAndNavigate decided; the arguments are those pushed.
     enum class Outcome { Nothing, NoAccess, Copied, Opened, OutOfRange };

@@ -88,8 +88,20 @@ FocusScope {
             focus: true
             Keys.onPressed: (event) => { event.accepted = keyboard.handleKey(event.key, event.isAutoRepeat) }
         },
-        // The caption view goes here (captions piece).
-        Item { id: captionSlot; objectName: "captionSlot"; anchors.fill: parent },
+        Item {
+            id: captionSlot
+            objectName: "captionSlot"
+            anchors.fill: parent
+            CustomClosedCaption {
+                objectName: "caption"
+                anchors.fill: parent
+                visible: pageState.captionsShown
+                text: pageState.captionText
+                fontSize: pageState.captionFontSize
+                textColor: pageState.captionColor
+                background: pageState.captionBackground
+            }
+        },
         ControlsOverlay {
             id: overlay
             objectName: "controls"
@@ -109,9 +121,52 @@ FocusScope {
             onPreviousEpisode: pageState.previousEpisode()
             onBackRequested: pageState.requestClose()
             cursorHidden: !pageState.cursorVisible
-            // The settings and season panels come with their own pieces.
+            // The settings panel comes with its own piece.
             onOpenSettings: {}
-            onShowSeasons: {}
+            onShowSeasons: pageState.openSeasonPanel()
+        },
+        Loader {
+            objectName: "seasonPanelLoader"
+            anchors.fill: parent
+            active: pageState.seasonPanelOpen
+            sourceComponent: PlayerSidePanel {
+                objectName: "seasonPanel"
+                title: page.movieName
+                tiles: pageState.seasonTiles
+                onCloseRequested: pageState.closeSeasonPanel()
+                tile: Component {
+                    PlayerSeasonItem {
+                        objectName: "seasonTile_" + index
+                        width: parent ? parent.width : 260
+                        seasonName: modelData.name
+                        seen: modelData.seen
+                        coverUrl: modelData.cover
+                        current: modelData.current
+                        onTapped: pageState.chooseSeason(index)
+                    }
+                }
+            }
+        },
+        Loader {
+            objectName: "episodePanelLoader"
+            anchors.fill: parent
+            active: pageState.episodePanelOpen
+            sourceComponent: PlayerSidePanel {
+                objectName: "episodePanel"
+                title: pageState.episodePanelTitle
+                tiles: pageState.episodeTiles
+                onCloseRequested: pageState.closeEpisodePanel()
+                tile: Component {
+                    EpisodeItem {
+                        objectName: "episodeTile_" + index
+                        width: parent ? parent.width : 260
+                        index: modelData.index
+                        seen: modelData.seen
+                        coverUrl: modelData.cover
+                        onTapped: pageState.chooseEpisode(modelData.index)
+                    }
+                }
+            }
         },
         PlayLoadingLayer {
             objectName: "loadingLayer"

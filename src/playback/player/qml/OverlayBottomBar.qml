@@ -63,7 +63,7 @@ Rectangle {
             glyphColor: bar.controls.dubbedKind ? StyleConstants.green : "white"
             onClicked: bar.controls.toggleQualityPanel()
         }
-        OverlayIconButton { visible: bar.isSeries; icon: "list-outline"; onClicked: bar.seasonsClicked() }
+        OverlayIconButton { objectName: "seasonsButton"; visible: bar.isSeries; icon: "list-outline"; onClicked: bar.seasonsClicked() }
         Item { visible: !bar.isTrailer; width: 8; height: 1 }
         OverlayGlyph {
             width: 56; height: 24

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "play/captions.h"
+
+#include <QByteArray>
+#include <QUrl>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace kivorel {
+
+// The body as UTF-8 text; none when the bytes are not valid UTF-8.
+std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes);
+
+// Fetches a caption file with a plain client (http and https only, no cookies, no
+// session values, no status check) and parses it. Any failure gives no cues.
+// `network` is for tests; without it a network of its own is made for the call.
+QCoro::Task<std::vector<CaptionList>> loadCaptionFile(QUrl address, QNetworkAccessManager *network = nullptr);
+
+} // namespace kivorel

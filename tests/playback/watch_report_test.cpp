@@ -1,0 +1,371 @@
+// The play page's watch reports, the move to the next episode or season, and the
+// captions it follows, on a recording player and the in-process network.
+#include "play/play_page_state.h"
+#include "play/watch_report.h"
+
+#include "json/record.h"
+#include "models/kivorel_detail_model.h"
+#include "net_fixture.h"
+#include "pages/page_registry.h"
+#include "recording_player.h"
+#include "repositories/splash/app_init_provider.h"
+#include "repositories/watchlist/seen_notifier.h"
+#include "state/provider_container.h"
+#include "test_support.h"
+#include "util/scheduler.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace kivorel;
+using namespace kivorel::test;
+using namespace std::chrono_literals;
+using Json = nlohmann::json;
+
+namespace {
+
+// ---------------------------------------------------------------- body and reply
+
+TEST(WatchReportBody, FilmAndEpisode)
+{
+    struct Case {
+        const char *name;
+        WatchPlace place;
+        Json body;
+    };
+    const Case cases[] = {
+        {"film at 125.9 s", {QStringLiteral("77"), 125'900, 5'400'400, {}, {}},
+         {{"post_id", "77"}, {"current_time", "125"}, {"duration", "5400"}}},
+        {"episode at 0.4 s", {QStringLiteral("78"), 400, 900, QStringLiteral("1"), 3},
+         {{"post_id", "78"}, {"current_time", "0"}, {"duration", "0"}, {"season", "1"}, {"part", 3}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json body = watchReportBody(c.place);
+        EXPECT_EQ(body, c.body);
+        if (body.contains("part"))
+            EXPECT_TRUE(body["part"].is_number_integer() && body["season"].is_string());
+    }
+}
+
+TEST(WatchReportBody, ReplyTable)
+{
+    struct Case {
+        Json reply;
+        bool stored;
+        bool keepAlive;
+    };
+    const Case cases[] = {
+        {{{"success", 1}, {"keep_alive", true}}, true, true},
+        {{{"success", 1}}, true, false},
+        {{{"success", 1.0}, {"keep_alive", false}}, true, false},
+        {{{"success", true}, {"keep_alive", true}}, false, true},
+        {{{"success", "1"}, {"keep_alive", "true"}}, false, false},
+        {{{"success", 0}, {"keep_alive", 1}}, false, false},
+        {Json::array({1}), false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        const WatchReply r = readWatchReply(c.reply);
+        EXPECT_EQ(r.stored, c.stored);
+        EXPECT_EQ(r.keepAlive, c.keepAlive);
+    }
+    EXPECT_EQ(reportInterval(0), 600s);
+    EXPECT_EQ(reportInterval(-5), 600s);
+    EXPECT_EQ(reportInterval(45), 45s);
+}
+
+// ---------------------------------------------------------------- the page
+
+KivorelDetailRef readTitle(const char *name)
+{
+    const QString text = readFile(QStringLiteral(KIVOREL_TEST_DATA_DIR "/play/") + QLatin1String(name));
+    return std::make_shared<KivorelDetailModel>(KivorelDetailModel::fromJson(Json::parse(text.toStdString())));
+}
+
+class PageReports : public FakeNetTest {
+protected:
+    void SetUp() override
+    {
+        FakeNetTest::SetUp();
+        state::ProviderContainer::instance().invalidate(seenProvider);
+        globalOnlinePlayInterval = 60;
+        net().serve(QStringLiteral("firstsaveplay"), [](const Json &) {
+            return FakeNetwork::jsonAnswer(200, {{"success", 1}, {"keep_alive", true}});
+        });
+        net().serve(QStringLiteral("getViewsv2"), [](const Json &) {
+            return FakeNetwork::jsonAnswer(200, {{"results", Json::array()}, {"totalpage", 1}});
+        });
+        state.setPlayer(&player);
+        state.setCaptionNetwork(&net());
+    }
+    void TearDown() override
+    {
+        state.release();
+        globalOnlinePlayInterval = 600;
+        FakeNetTest::TearDown();
+    }
+
+    void openFilm(const QVariant &startFrom = QVariant())
+    {
+        const auto title = readTitle("film.json");
+        state.setData(record::toQml<QVariantList>(title->moviesOnlinePlay));
+        state.setAllData(QVariant::fromValue(title));
+        state.setPostID(QStringLiteral("900"));
+        state.setStartFrom(startFrom);
+        state.start();
+    }
+    void openEpisode(int season, int episode)
+    {
+        const auto title = readTitle("series.json");
+        state.setData(record::toQml<QVariantList>(title->seriesOnlinePlay[std::size_t(season)]));
+        state.setAllData(QVariant::fromValue(title));
+        state.setPostID(QStringLiteral("901"));
+        state.setStartIndex(episode);
+        state.setSeasonIndex(QString::number(season));
+        state.setPreferences(QStringLiteral("1"), QStringLiteral("subtitle"));
+        state.start();
+    }
+    std::vector<Json> reports() { return net().requestsOf("firstsaveplay"); }
+    static Json bodyOf(const Json &request) { return Json::parse(request["body"].get<std::string>()); }
+    // Lets the replies of the in-process network arrive.
+    static void settle() { spin(60ms); }
+
+    FakeScheduler clock;
+    RecordingPlayer player;
+    PlayPageState state{clock};
+};
+
+TEST_F(PageReports, FirstReportAfterTheSeekHasLandedThenTicksAndTheClosingReport)
+{
+    signIn(QStringLiteral("tok"));
+    openFilm(QStringLiteral("754"));
+    player.reportPosition(0, 5'400'000);
+    player.reportBuffered(1000);
+    EXPECT_EQ(player.seeks, QList<qint64>{754'000});
+    player.reportPosition(300, 5'400'000); // the seek has not landed yet
+    settle();
+    EXPECT_TRUE(reports().empty()) << "nothing reported at the media's start";
+    player.reportPosition(754'100, 5'400'000);
+    settle();
+    ASSERT_EQ(reports().size(), 1u);
+    const Json first = bodyOf(reports()[0]);
+    EXPECT_EQ(first["post_id"], "900");
+    EXPECT_EQ(first["current_time"], "754");
+    EXPECT_EQ(first["duration"], "5400");
+    EXPECT_FALSE(first.contains("season") || first.contains("part")) << "a film has three keys of its own";
+    EXPECT_EQ(first["token"], "tok") << "the HTTP core adds the session";
+    EXPECT_TRUE(waitUntil([&] { return !net().requestsOf("getViewsv2").empty(); }, 2s))
+        << "a stored report reloads the first page of the watch history";
+
+    player.reportPosition(800'900, 5'400'000);
+    clock.advance(60s);
+    settle();
+    ASSERT_EQ(reports().size(), 2u);
+    EXPECT_EQ(bodyOf(reports()[1])["current_time"], "800");
+    EXPECT_EQ(state.startFrom(), QVariant(QStringLiteral("800")));
+
+    state.release();
+    settle();
+    ASSERT_EQ(reports().size(), 3u) << "the closing report";
+    clock.advance(120s);
+    settle();
+    EXPECT_EQ(reports().size(), 3u) << "no tick after closing";
+}
+
+// No report of a place never played, and none for a visitor.
+TEST_F(PageReports, NothingReportedBeforeTheFirstBufferedReportWithoutADurationOrSignedOut)
+{
+    struct Case {
+        const char *name;
+        bool signedIn;
+        bool buffered;
+        qint64 duration;
+    };
+    const Case cases[] = {
+        {"signed out", false, true, 5'400'000},
+        {"never buffered", true, false, 5'400'000},
+        {"no duration", true, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        net().reset();
+        SessionVault::instance().resetForTests();
+        awaitTask(SessionVault::instance().load()).get();
+        if (c.signedIn)
+            signIn(QStringLiteral("tok"));
+        FakeScheduler pageClock;
+        RecordingPlayer pagePlayer;
+        PlayPageState page(pageClock);
+        page.setPlayer(&pagePlayer);
+        page.setCaptionNetwork(&net());
+        page.setData(record::toQml<QVariantList>(readTitle("film.json")->moviesOnlinePlay));
+        page.setPostID(QStringLiteral("900"));
+        page.start();
+        pagePlayer.reportPosition(0, c.duration);
+        if (c.buffered)
+            pagePlayer.reportBuffered(500);
+        pagePlayer.reportPosition(3'000, c.duration);
+        pageClock.advance(600s);
+        page.release();
+        settle();
+        EXPECT_TRUE(net().requestsOf("firstsaveplay").empty());
+    }
+}
+
+// A reopening stops the timer first: a tick while the next media starts must not
+// save its position 0 as the place.
+TEST_F(PageReports, AReopeningStopsTheTimerAndAReplyWithoutKeepAliveStopsIt)
+{
+    signIn(QStringLiteral("tok"));
+    openFilm();
+    player.reportPosition(83'600, 5'400'000);
+    player.reportBuffered(1000);
+    settle();
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_TRUE(state.reportTimerRunning());
+
+    state.updateQuality(QStringLiteral("720 Subtitle"));
+    EXPECT_FALSE(state.reportTimerRunning());
+    player.reportPosition(0, 5'400'000);
+    clock.advance(600s);
+    settle();
+    EXPECT_EQ(reports().size(), 1u);
+    EXPECT_EQ(state.startFrom(), QVariant(QStringLiteral("83")));
+
+    net().script(QStringLiteral("firstsaveplay"), 200, {{"success", 1}}, 0, {}, 1);
+    player.reportBuffered(1000);
+    player.reportPosition(83'300, 5'400'000);
+    EXPECT_TRUE(state.reportTimerRunning());
+    clock.advance(60s);
+    settle();
+    EXPECT_EQ(reports().size(), 2u);
+    EXPECT_FALSE(state.reportTimerRunning()) << "no keep_alive: the periodic report stops";
+    clock.advance(600s);
+    settle();
+    EXPECT_EQ(reports().size(), 2u);
+}
+
+TEST_F(PageReports, ARefusedReportLeavesTheHistoryAlone)
+{
+    signIn(QStringLiteral("tok"));
+    net().script(QStringLiteral("firstsaveplay"), 200, {{"success", true}, {"keep_alive", true}}, 0, {}, 1);
+    openFilm();
+    player.reportPosition(2'000, 5'400'000);
+    player.reportBuffered(1000);
+    settle();
+    ASSERT_EQ(reports().size(), 1u);
+    spin(100ms);
+    EXPECT_TRUE(net().requestsOf("getViewsv2").empty());
+    EXPECT_TRUE(state.reportTimerRunning());
+}
+
+TEST_F(PageReports, EpisodeBodyAndTwoCompletionsWithin5sMoveOneEpisode)
+{
+    signIn(QStringLiteral("tok"));
+    openEpisode(0, 0);
+    player.reportPosition(0, 2'700'000);
+    player.reportBuffered(1000);
+    settle();
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(bodyOf(reports()[0])["season"], "0");
+    EXPECT_EQ(bodyOf(reports()[0])["part"], 0);
+
+    emit player.completed();
+    emit player.completed();
+    EXPECT_EQ(state.startIndex(), QVariant(1));
+    EXPECT_EQ(player.opened.last().toString(), QStringLiteral("http://127.0.0.1/s/720s-2.mp4"));
+    EXPECT_FALSE(state.firstSyncDone());
+    clock.advance(5s);
+    emit player.completed();
+    EXPECT_EQ(state.startIndex(), QVariant(2)) << "the guard lasts 5 s";
+    player.reportBuffered(1000);
+    settle();
+    EXPECT_EQ(bodyOf(reports().back())["part"], 2);
+}
+
+TEST_F(PageReports, TheLastEpisodeOfASeasonOpensTheNextSeasonAndOfTheSeriesNothing)
+{
+    openEpisode(0, 2);
+    emit player.completed();
+    EXPECT_EQ(state.seasonIndex(), QVariant(QStringLiteral("1")));
+    EXPECT_EQ(state.startIndex(), QVariant(0));
+    EXPECT_EQ(state.startFrom(), QVariant(QStringLiteral("0")));
+    EXPECT_EQ(player.opened.last().toString(), QStringLiteral("http://127.0.0.1/s/2-1.mp4"));
+
+    clock.advance(5s);
+    state.nextEpisode();
+    const auto opened = player.opened.size();
+    emit player.completed();
+    EXPECT_EQ(player.opened.size(), opened) << "the end of the series opens nothing";
+    EXPECT_EQ(state.seasonIndex(), QVariant(QStringLiteral("1")));
+    EXPECT_EQ(state.startIndex(), QVariant(1));
+}
+
+// Captions of an opening arrive after the fetch; a later opening drops them, and a
+// backward seek shows the earlier cue at once.
+TEST_F(PageReports, CaptionsFollowTheCurrentOpeningOnly)
+{
+    const QByteArray vtt = "WEBVTT\n\n00:01.000 --> 00:03.000\none\n\n00:05.000 --> 00:07.000\ntwo\n";
+    net().answer(QStringLiteral("f/480s.fa.vtt"), {.status = 200, .body = vtt, .delayMs = 30});
+    const auto title = readTitle("film.json");
+    auto data = title->moviesOnlinePlay;
+    for (auto &item : data)
+        if (item.faVtt.is_string() && !item.faVtt.get<std::string>().empty())
+            item.faVtt = (FakeNetwork::baseUrl() + QStringLiteral("f/480s.fa.vtt")).toStdString();
+    state.setData(record::toQml<QVariantList>(data));
+    state.start();
+    QSignalSpy changed(&state, &PlayPageState::captionChanged);
+    player.reportPosition(1'500, 10'000);
+    ASSERT_TRUE(waitUntil([&] { return !state.captions().cues().empty(); }, 2s));
+    EXPECT_EQ(state.captionText(), "one");
+    player.reportPosition(5'200, 10'000);
+    EXPECT_EQ(state.captionText(), "two");
+    player.reportPosition(1'200, 10'000);
+    EXPECT_EQ(state.captionText(), "one") << "a backward seek";
+
+    // Reopened before the file came: the late cues belong to no opening.
+    state.updateQuality(QStringLiteral("480 Subtitle"));
+    EXPECT_EQ(state.captionText(), QString());
+    state.updateQuality(QStringLiteral("720 Subtitle"));
+    spin(100ms);
+    EXPECT_TRUE(state.captions().cues().empty());
+    player.reportPosition(5'600, 10'000);
+    EXPECT_EQ(state.captionText(), QString());
+}
+
+TEST_F(PageReports, PanelsListTheRecordAndAnEpisodeTileReplacesTheRoute)
+{
+    QString route;
+    QVariantMap arguments;
+    pages::Navigation::instance().replace = [&](const QString &name, const QVariant &args) {
+        route = name;
+        arguments = args.toMap();
+        return true;
+    };
+    openEpisode(0, 1);
+    state.openSeasonPanel();
+    const QVariantList seasons = state.seasonTiles();
+    ASSERT_EQ(seasons.size(), 2);
+    EXPECT_TRUE(seasons[0].toMap()[QStringLiteral("current")].toBool());
+    EXPECT_FALSE(seasons[1].toMap()[QStringLiteral("current")].toBool());
+
+    state.chooseSeason(5); // out of range
+    EXPECT_FALSE(state.episodePanelOpen());
+    state.chooseSeason(1);
+    EXPECT_TRUE(state.episodePanelOpen());
+    EXPECT_TRUE(state.seasonPanelOpen());
+    EXPECT_EQ(state.episodePanelTitle(), QStringLiteral("فصل 2"));
+    ASSERT_EQ(state.episodeTiles().size(), 2);
+    EXPECT_FALSE(state.chooseEpisode(2));
+    ASSERT_TRUE(state.chooseEpisode(1));
+    EXPECT_EQ(route, QStringLiteral("/player"));
+    EXPECT_EQ(arguments[QStringLiteral("startIndex")].toLongLong(), 1);
+    EXPECT_EQ(arguments[QStringLiteral("seasonIndex")].toString(), QStringLiteral("1"));
+    EXPECT_EQ(arguments[QStringLiteral("startFrom")].toString(), QStringLiteral("0")) << "a link without a saved place";
+    EXPECT_EQ(arguments[QStringLiteral("postID")].toString(), QStringLiteral("901"));
+    EXPECT_EQ(arguments[QStringLiteral("data")].toList().size(), 1);
+    pages::Navigation::instance().replace = {};
+}
+
+} // namespace
