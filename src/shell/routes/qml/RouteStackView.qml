@@ -9,35 +9,24 @@ StackView {
     id: stack
     objectName: "navigator"
 
-    // A page pushed slides in by its own position rather than by a transition of the
-    // view: the view takes no click while one of its transitions runs, and a page
-    // sliding in (the landing shell with its home page) must take the clicks made on it.
+    // Pages slide in by their own position rather than by a transition of the view: the
+    // view takes no click while one of its transitions runs, and a page sliding in (the
+    // landing shell with its home page) must take the clicks made on it.
     NumberAnimation {
         id: slideIn
         property: "x"
         duration: 400
         easing.type: Easing.OutCubic
-        onStopped: {
-            if (target)
-                target.x = 0
-            // The page it covered stays drawn under it until it is in place.
-            if (stack.covered && stack.covered !== stack.currentItem)
-                stack.covered.visible = false
-            stack.covered = null
-        }
+        onStopped: if (target) target.x = 0
     }
-    property Item covered: null
 
-    function enter(page, below) {
+    // A page pushed comes in from the far side; the page a pop reveals from the near one.
+    function enter(page, back) {
         slideIn.stop()
         if (!page)
             return
-        if (below) {
-            below.visible = true
-            stack.covered = below
-        }
         slideIn.target = page
-        slideIn.from = (stack.mirrored ? -1 : 1) * stack.width
+        slideIn.from = (stack.mirrored ? -1 : 1) * (back ? -stack.width : stack.width)
         slideIn.to = 0
         slideIn.start()
     }
@@ -45,17 +34,16 @@ StackView {
     Connections {
         target: Navigator
         function onPushRequested(page, properties, replace) {
-            if (replace && stack.depth > 0) {
-                stack.enter(stack.replace(stack.currentItem, page, properties, StackView.Immediate), null)
-            } else {
-                const below = stack.currentItem
-                stack.enter(stack.push(page, properties, StackView.Immediate), below)
-            }
+            if (replace && stack.depth > 0)
+                stack.enter(stack.replace(stack.currentItem, page, properties, StackView.Immediate), false)
+            else
+                stack.enter(stack.push(page, properties, StackView.Immediate), false)
         }
         function onPopRequested() {
-            slideIn.stop()
-            if (stack.depth > 1)
-                stack.pop()
+            if (stack.depth <= 1)
+                return
+            stack.pop(StackView.Immediate)
+            stack.enter(stack.currentItem, true)
         }
     }
 }
