@@ -3,7 +3,7 @@
 // QNetworkAccessManager fetch of the same record parsed with nlohmann, then a bare QML
 // page showing the same texts and pictures through the same image item.
 // Each is timed from the push to the first frame with the header, the menu and the
-// suggestions painted, posters included. The entrance animations run on their own clock
+// suggestions painted, posters included; one check, by the parts' names, serves both. The entrance animations run on their own clock
 // and are not waited for. Median of 20 warm opens; the cold first one is printed.
 
 #include "bench_support.h"
@@ -31,6 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -57,30 +58,40 @@ Window {
 }
 )";
 
-// The same texts and pictures as the title page's first screen, laid out plainly.
+// The same texts and pictures as the title page's first screen, laid out plainly. Its
+// parts carry the title page's names, so one check waits for the same things on both.
 const char *kBare = R"(
 import QtQuick
 import Kivorel.Core
 Item {
     property var v: ({})
-    CachedImage { anchors.fill: parent; source: v.cover || "" }
+    Item {
+        objectName: "detailsCover"
+        anchors.fill: parent
+        visible: (v.cover || "") !== ""
+        CachedImage { anchors.fill: parent; source: v.cover || "" }
+    }
     Column {
         x: 32; y: 32; width: parent.width * 0.6; spacing: 14
-        Text { text: v.heading || ""; color: "white"; font.pixelSize: 30; textFormat: Text.PlainText }
+        Text { objectName: "detailsHeading"; text: v.heading || ""; color: "white"; font.pixelSize: 30; textFormat: Text.PlainText }
         Text { text: v.faTitle || ""; color: "white"; font.pixelSize: 18; textFormat: Text.PlainText }
         Text { width: parent.width; text: v.plot || ""; color: "white"; wrapMode: Text.Wrap; maximumLineCount: 2; textFormat: Text.PlainText }
-        Row {
-            spacing: 12
-            Repeater { model: v.menu || []; delegate: Text { required property var modelData; text: modelData; color: "white"; textFormat: Text.PlainText } }
-        }
     }
-    CachedImage { x: 40; y: 120; width: 275; height: 375; radius: 16; source: v.image || "" }
+    CachedImage { objectName: "detailsPoster"; x: 40; y: 120; width: 275; height: 375; radius: 16; source: v.image || "" }
+    Row {
+        objectName: "detailsMenu"
+        y: parent.height / 1.3 + 16
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 24
+        Repeater { model: v.menu || []; delegate: Text { required property var modelData; text: modelData; color: "white"; textFormat: Text.PlainText } }
+    }
     ListView {
-        y: parent.height / 1.3 - 200
+        objectName: "suggestionsRow"
+        y: parent.height / 1.3 + 90
         width: parent.width; height: 380
         orientation: ListView.Horizontal; layoutDirection: Qt.RightToLeft; spacing: 16
         model: v.posters || []
-        delegate: CachedImage { required property var modelData; width: 200; height: 300; radius: 16; source: modelData }
+        delegate: CachedImage { required property var modelData; width: 200; height: 260; radius: 16; source: modelData }
     }
 }
 )";
@@ -110,20 +121,52 @@ QQuickItem *find(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-// Every picture that stands in the window is painted; counts them.
-bool picturesReady(QQuickItem *root, const QRectF &window, int &seen)
+// Pictures under `root` that are painted.
+int paintedPictures(QQuickItem *root)
 {
-    if (auto *img = qobject_cast<CachedImage *>(root); img && img->isVisible() && !img->source().isEmpty()) {
-        if (img->mapRectToScene(img->boundingRect()).intersects(window)) {
-            ++seen;
-            if (img->status() != CachedImage::Ready)
-                return false;
-        }
-    }
+    if (!root)
+        return 0;
+    int n = 0;
+    if (auto *img = qobject_cast<CachedImage *>(root); img && img->isVisible() && img->status() == CachedImage::Ready)
+        ++n;
     for (QQuickItem *child : root->childItems())
-        if (!picturesReady(child, window, seen))
-            return false;
-    return true;
+        n += paintedPictures(child);
+    return n;
+}
+
+int texts(QQuickItem *root)
+{
+    if (!root)
+        return 0;
+    int n = root->inherits("QQuickText") && !root->property("text").toString().isEmpty();
+    for (QQuickItem *child : root->childItems())
+        n += texts(child);
+    return n;
+}
+
+// What the first screen must show, read once from the record.
+struct FirstScreen {
+    bool cover = false;
+    int menuItems = 0;
+    int suggestions = 0;
+};
+
+// The same test for the title page and the bare page: the heading's text, every menu
+// label, the cover (when the title has one), the poster and every suggestion's poster
+// painted. Entrance animations are not waited for.
+bool firstScreenReady(QQuickItem *page, const FirstScreen &want)
+{
+    if (!page)
+        return false;
+    QQuickItem *heading = find(page, QStringLiteral("detailsHeading"));
+    if (!heading || heading->property("text").toString().isEmpty())
+        return false;
+    if (texts(find(page, QStringLiteral("detailsMenu"))) < want.menuItems)
+        return false;
+    if (want.cover && paintedPictures(find(page, QStringLiteral("detailsCover"))) < 1)
+        return false;
+    return paintedPictures(find(page, QStringLiteral("detailsPoster"))) >= 1
+        && paintedPictures(find(page, QStringLiteral("suggestionsRow"))) >= want.suggestions;
 }
 
 // Milliseconds from `start` to the frame after `ready` first holds.
@@ -198,14 +241,47 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(bare.errorString()));
         return 1;
     }
-    const QRectF area(0, 0, window->width(), window->height());
     const auto clear = [&] {
         loader->setProperty("sourceComponent", QVariant());
         loader->setProperty("source", QUrl());
-        waitFor([] { return false; }, 200); // the page and its record are gone
+        // Outside an event loop's exec() deleteLater() waits for ever: the page is deleted
+        // here, so its record's member goes with it and the next open fetches afresh.
+        waitFor([] { return false; }, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        waitFor([] { return false; }, 150);
     };
 
-    // The title page: header texts, menu, seven suggestion cards, every picture in view painted.
+    // The record, once and outside any timing: what the first screen of either page shows.
+    QNetworkAccessManager nam;
+    const QUrl single(demo.baseUrl() + QStringLiteral("single?post_id=") + postID + QStringLiteral("&token=bench&user_id=42"));
+    // The menu as the title page builds it: collection and users' lists only with content.
+    const auto menuOf = [](const nlohmann::json &j) {
+        QStringList menu{"پیشنهادی", "باکس دانلود", "اطلاعات بیشتر"};
+        if (j.contains("collection") && !j["collection"].value("title", std::string()).empty())
+            menu << "کالکشن";
+        if (j.contains("lists") && !j["lists"].empty())
+            menu << "لیست های کاربران";
+        menu << "نظرات" << "سوالات متداول";
+        return menu;
+    };
+    FirstScreen want;
+    {
+        QNetworkReply *reply = nam.get(QNetworkRequest(single));
+        waitFor([reply] { return reply->isFinished(); });
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        const auto j = nlohmann::json::parse(body.constData(), body.constData() + body.size());
+        want.cover = !j.value("cover", std::string()).empty();
+        want.menuItems = int(menuOf(j).size());
+        want.suggestions = int(std::min<std::size_t>(7, j["suggestions"]["items"].size()));
+        if (want.suggestions < 7) {
+            std::fprintf(stderr, "the long-running series has %d suggestions, not 7 or more\n", want.suggestions);
+            return 1;
+        }
+    }
+    const auto loaded = [&] { return loader->property("item").value<QQuickItem *>(); };
+
+    // The title page.
     const QUrl page(QStringLiteral("qrc:/Kivorel/Details/title/qml/DetailsPage.qml"));
     const auto openPage = [&] {
         clear();
@@ -214,22 +290,10 @@ int main(int argc, char **argv)
                               QMetaObject::invokeMethod(window.get(), "openTitle", Q_ARG(QVariant, page),
                                                         Q_ARG(QVariant, postID));
                           },
-                          [&] {
-                              auto *item = loader->property("item").value<QQuickItem *>();
-                              QQuickItem *row = find(item, QStringLiteral("suggestionsRow"));
-                              QQuickItem *menu = find(item, QStringLiteral("detailsMenu"));
-                              QQuickItem *heading = find(item, QStringLiteral("detailsHeading"));
-                              if (!row || !menu || !heading || heading->property("text").toString().isEmpty()
-                                  || row->property("count").toInt() < 7)
-                                  return false;
-                              int seen = 0;
-                              return picturesReady(item, area, seen) && seen >= 2;
-                          });
+                          [&] { return firstScreenReady(loaded(), want); });
     };
 
     // The baseline: the same record fetched bare and parsed, then the same texts and pictures.
-    QNetworkAccessManager nam;
-    const QUrl single(demo.baseUrl() + QStringLiteral("single?post_id=") + postID + QStringLiteral("&token=bench&user_id=42"));
     const auto openBare = [&] {
         clear();
         return frameAfter(window.get(),
@@ -252,29 +316,32 @@ int main(int argc, char **argv)
                                       {"plot", QString::fromStdString(j["plot"].get<std::string>())},
                                       {"image", QString::fromStdString(j["image"].get<std::string>())},
                                       {"cover", QString::fromStdString(j.value("cover", std::string()))},
-                                      {"menu", QStringList{"پیشنهادی", "باکس دانلود", "اطلاعات بیشتر", "کالکشن",
-                                                           "لیست های کاربران", "نظرات", "سوالات متداول"}},
+                                      {"menu", menuOf(j)},
                                       {"posters", posters}};
                                   QMetaObject::invokeMethod(window.get(), "openBare",
                                                             Q_ARG(QVariant, QVariant::fromValue(&bare)),
                                                             Q_ARG(QVariant, values));
                               });
                           },
-                          [&] {
-                              auto *item = loader->property("item").value<QQuickItem *>();
-                              if (!item)
-                                  return false;
-                              int seen = 0;
-                              return picturesReady(item, area, seen) && seen >= 9;
-                          });
+                          [&] { return firstScreenReady(loaded(), want); });
     };
 
+    demo.reset();
     const double coldPage = openPage();
     const double coldBare = openBare();
     std::vector<double> pageMs, bareMs;
     for (int i = 0; i < 20; ++i) {
         pageMs.push_back(openPage());
         bareMs.push_back(openBare());
+    }
+    // Every open fetched the record afresh, the title page's as the bare one's.
+    int singles = 0;
+    for (const auto &r : demo.requests())
+        singles += r["path"] == "single";
+    std::printf("record requests: %d for 21 opens of each page\n", singles);
+    if (singles != 42) {
+        std::fprintf(stderr, "the title page did not fetch its record on every open\n");
+        return 1;
     }
     std::printf("cold: title page %.1f ms, bare fetch and page %.1f ms\n", coldPage, coldBare);
     std::printf("warm median of 20: title page %.1f ms, bare fetch and page %.1f ms to header, menu and "

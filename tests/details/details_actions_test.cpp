@@ -340,3 +340,33 @@ TEST_F(DetailsActionsTest, Trailer)
     EXPECT_EQ(error(), kSubscription);
     EXPECT_TRUE(m_pushed.empty());
 }
+
+// Counted by the service: a title opened twice asks for its record once, each page asks
+// for page 1 of its comments afresh, and a second title stacked between them keeps its own.
+TEST_F(DetailsActionsTest, StackedTitlesAndOneTitleTwiceCountedByTheService)
+{
+    signIn(QStringLiteral("tok-twice"));
+    const auto ofPath = [](const char *path, const QString &postID) {
+        int n = 0;
+        for (const auto &r : requests())
+            n += r["path"] == path && r["params"].value("post_id", std::string()) == postID.toStdString();
+        return n;
+    };
+    auto first = openPage(kSeries, true);
+    auto other = openPage(kFilm, true);
+    auto again = openPage(kSeries, true);
+    ASSERT_TRUE(waitUntil([&] { return ofPath("comments", kSeries) == 2 && ofPath("comments", kFilm) == 1; }));
+    spin(100ms);
+    EXPECT_EQ(ofPath("single", kSeries), 1) << "the second page shares the first one's record";
+    EXPECT_EQ(ofPath("single", kFilm), 1);
+    for (const auto &r : requests())
+        if (r["path"] == "comments")
+            EXPECT_EQ(r["params"].value("page", std::string()), "1");
+    EXPECT_EQ(again->heading(), first->heading());
+    EXPECT_NE(other->heading(), first->heading());
+    const QString film = other->heading();
+    again.reset();
+    spin(30ms);
+    EXPECT_EQ(other->heading(), film) << "going back shows the film's record unchanged";
+    EXPECT_EQ(ofPath("single", kFilm), 1);
+}

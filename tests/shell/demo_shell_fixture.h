@@ -8,10 +8,12 @@
 #include "storage/local_storage_core.h"
 #include "storage/session_vault.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace kivorel::test {
@@ -38,6 +40,18 @@ inline void showLandingShell(QQuickView &view)
     ASSERT_EQ(view.status(), QQuickView::Ready);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+}
+
+// One notch of the mouse wheel at `at` (window coordinates). A device stamps its events
+// and Qt drops an unstamped wheel event after the first, so every notch of the process
+// carries a later stamp than the one before.
+inline void wheelNotch(QWindow *window, QPointF at, int deltaY = -120)
+{
+    static ulong stamp = 0;
+    QWheelEvent wheel(at, window->mapToGlobal(at), {}, QPoint(0, deltaY), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    wheel.setTimestamp(++stamp * 100);
+    QCoreApplication::sendEvent(window, &wheel);
 }
 
 } // namespace kivorel::test

@@ -3,6 +3,7 @@
 // episode through both choosers, and "ادامه تماشا". Screenshots go to build/screenshots/.
 #include "app/startup.h"
 #include "app/velmorin_app.h"
+#include "demo_shell_fixture.h"
 #include "engine/mpv_player.h"
 #include "images/cached_image.h"
 #include "log/app_logger.h"
@@ -18,17 +19,21 @@
 #include "style/style_constants.h"
 #include "test_support.h"
 #include "title/details_page_controller.h"
+#include "ui/snack_mixin.h"
+#include "../details/title_fixture.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QImage>
 #include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
@@ -214,16 +219,10 @@ protected:
         QQuickItem *list = item(QStringLiteral("homeList"));
         for (int i = 0; i < 20 && !onWindow(item(QStringLiteral("historyPoster"), card)); ++i) {
             const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
-            QWheelEvent wheel(at, s_window->mapToGlobal(at.toPoint()), {}, QPoint(0, -120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(s_window, &wheel);
+            test::wheelNotch(s_window, at);
             test::spin(150ms);
         }
-        // The shell takes no click while the home page's entrance runs: tries again then.
-        for (int i = 0; i < 5 && !controller(); ++i) {
-            click(QStringLiteral("historyPoster"), card);
-            test::waitUntil([] { return controller() != nullptr; }, 2s);
-        }
+        click(QStringLiteral("historyPoster"), card);
         ASSERT_TRUE(test::waitUntil([] { return controller() && controller()->ready(); }, 10s));
         test::spin(1500ms); // the entrance animations
     }
@@ -323,12 +322,15 @@ TEST_F(TitleWindow, AHomePosterOpensItsTitleAndAFilmPlays)
     EXPECT_EQ(topScreenUrl(), pages::PageRegistry::instance().find(QStringLiteral("/detail"))->page);
     EXPECT_EQ(controller()->postID(), postID);
     test::spin(1500ms); // the title page's entrance
+    ASSERT_TRUE(test::waitUntil([] { return posters(titlePage()) >= 2; }, 10s)) << "cover and poster painted";
+    shoot(QStringLiteral("title_from_poster.png"));
 
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("playButton"), titlePage())); }, 10s));
     EXPECT_EQ(item(QStringLiteral("playButton"), titlePage())->property("label").toString(), QStringLiteral("تماشای آنلاین"));
     click(QStringLiteral("playButton"), titlePage());
     ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/player"); }, 10s));
     expectPlaying(QStringLiteral("/media/"));
+    shoot(QStringLiteral("title_film_playing.png"));
     backFromPlayer();
 }
 
@@ -354,4 +356,68 @@ TEST_F(TitleWindow, TwoQuickClicksOnTheHomeButton)
     ASSERT_TRUE(test::waitUntil([] { return homePosters() >= 5; }, 20s));
     ASSERT_TRUE(test::waitUntil(homeSettled, 5s)) << "the entrance ran";
     EXPECT_EQ(state::ProviderContainer::instance().read(screensProvider)->lenghtOfScreens(), 1);
+}
+
+// A message shown while a chooser is open stands above it: a series refused online play
+// opens its season chooser and shows the subscription message at the same time.
+TEST_F(TitleWindow, AMessageShowsAboveTheChoosers)
+{
+    openHistoryTitle();
+    while (SnackMixin::instance().isVisible())
+        SnackMixin::instance().dismissCurrent();
+    const test::Json refused = test::onlinePlayJson(test::Json::array({test::season(3, "1")}), false);
+    ASSERT_TRUE(s_boot->demo.script(QStringLiteral("getonlineplay"), 200, refused, 0, {}, 1));
+    click(QStringLiteral("playButton"), titlePage());
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("seasonTile_0"))); }, 10s));
+    ASSERT_TRUE(test::waitUntil([] { return SnackMixin::instance().isVisible(); }));
+    EXPECT_EQ(SnackMixin::instance().text(), QStringLiteral("برای دسترسی به این بخش نیاز به اشتراک می باشد"));
+    test::spin(600ms); // the panel's slide
+
+    QQuickItem *bar = item(QStringLiteral("snackBar"));
+    QQuickItem *panel = item(QStringLiteral("chooserPanel"), item(QStringLiteral("seasonChooser")));
+    ASSERT_TRUE(bar && panel);
+    const QRectF barRect = bar->mapRectToScene(bar->boundingRect());
+    ASSERT_TRUE(barRect.intersects(panel->mapRectToScene(panel->boundingRect()))) << "the bar lies where the panel is";
+    // The bar's own colour shows along its top edge, above the panel and its backdrop.
+    const QImage shot = s_window->grabWindow();
+    const qreal dpr = shot.devicePixelRatio();
+    const QColor expected = QColor::fromRgb(SnackMixin::kErrorColor);
+    for (qreal share : {0.3, 0.5, 0.7}) {
+        const QPointF at(barRect.left() + barRect.width() * share, barRect.top() + 5);
+        const QColor got = shot.pixelColor((at * dpr).toPoint());
+        EXPECT_LT(std::abs(got.red() - expected.red()) + std::abs(got.green() - expected.green())
+                      + std::abs(got.blue() - expected.blue()), 24)
+            << "at " << at.x() << "," << at.y() << ": " << got.name().toStdString();
+    }
+    shoot(QStringLiteral("title_chooser_message.png"));
+
+    // The chooser still takes its own clicks: its arrow closes it.
+    click(item(QStringLiteral("chooserBack"), item(QStringLiteral("seasonChooser"))));
+    ASSERT_TRUE(test::waitUntil([] { return !item(QStringLiteral("seasonChooser")); }));
+    while (SnackMixin::instance().isVisible())
+        SnackMixin::instance().dismissCurrent();
+}
+
+// The shell as it first shows: the landing page slides in while its home page runs its
+// entrance. A poster clicked then opens its title, as any later click does.
+class TitleWindowAtStart : public TitleWindow {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(TitleWindowAtStart, APosterClickedDuringTheHomeEntranceOpensItsTitle)
+{
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        QQuickItem *row = item(QStringLiteral("rowList-0"));
+        const QList<QQuickItem *> cards = row ? cardsIn(row) : QList<QQuickItem *>();
+        card = cards.isEmpty() ? nullptr : cards.front();
+        return card != nullptr;
+    }, 20s));
+    ASSERT_LT(item(QStringLiteral("homePage"))->property("heroScale").toReal(), 1) << "the entrance still runs";
+    const QString postID = card->property("item").toMap().value(QStringLiteral("postID")).toString();
+    click(card);
+    ASSERT_TRUE(test::waitUntil([] { return controller() != nullptr; }, 5s)) << "the click opened the title";
+    EXPECT_EQ(controller()->postID(), postID);
+    ASSERT_TRUE(test::waitUntil([] { return controller()->ready(); }, 10s));
 }

@@ -21,7 +21,6 @@
 #include "test_support.h"
 
 #include <QDir>
-#include <QWheelEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -99,9 +98,7 @@ protected:
     {
         const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
         for (int i = 0; i < 20 && !onScreen(name, root); ++i) {
-            QWheelEvent wheel(at, m_view.mapToGlobal(at.toPoint()), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(&m_view, &wheel);
+            test::wheelNotch(&m_view, at);
             test::spin(150ms);
         }
         return onScreen(name, root) != nullptr;

@@ -27,7 +27,6 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -223,13 +222,8 @@ protected:
 
         const QPointF at = flick->mapToScene(QPointF(flick->width() / 2, flick->height() * 0.75));
         const auto moved = [&] { return gridAt - grid->mapToScene(QPointF(0, 0)).y(); };
-        static ulong stamp = 0;
         for (int i = 0; i < 20 && moved() < 120; ++i) {
-            QWheelEvent wheel(at, m_view.mapToGlobal(at.toPoint()), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            // A device stamps its events; the list turns unstamped ones after the first away.
-            wheel.setTimestamp(++stamp * 100);
-            QCoreApplication::sendEvent(&m_view, &wheel);
+            test::wheelNotch(&m_view, at);
             test::spin(100ms);
         }
         ASSERT_TRUE(test::waitUntil([&] { return !flick->property("moving").toBool(); }));

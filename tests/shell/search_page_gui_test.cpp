@@ -24,7 +24,6 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 

@@ -45,7 +45,10 @@ Item {
     property real menuProgress: 0
     property real sectionProgress: 1
     readonly property bool shown: pageController.ready
-    onShownChanged: if (shown) Qt.callLater(startEntrance)
+    // Deferred by the page's own timer, not Qt.callLater: a queued call outlives a page
+    // closed in the same turn and then runs against its dead context.
+    onShownChanged: if (shown) enterSoon.restart()
+    Timer { id: enterSoon; interval: 0; onTriggered: page.startEntrance() }
     function startEntrance() {
         if (!pageController.startEntrance())
             return
@@ -219,9 +222,9 @@ Item {
         SectionStandIn { text: [ "", "", "", "", "", "نظرات", "سوالات متداول" ][pageController.selectedSection] }
     }
 
-    // The choosers lie above the whole window.
+    // The choosers lie above the whole window, under its message bars.
     SeasonChooser {
-        parent: page.Window.window ? page.Window.window.contentItem : page
+        parent: OverlayLayer.item ? OverlayLayer.item : (page.Window.window ? page.Window.window.contentItem : page)
         anchors.fill: parent
         z: 1000
         controller: pageController
