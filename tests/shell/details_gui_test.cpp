@@ -210,8 +210,9 @@ protected:
         ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }));
         test::spin(300ms);
     }
-    // The first history card opens its title's page (the player's resume step is not
-    // wired, so a resume stops there): the demo's series of two seasons.
+    // The first history card opens its title's page and, above it, resumes the episode
+    // through the resume helper; back from the player lands on the title page: the demo's
+    // series of two seasons.
     static void openHistoryTitle()
     {
         ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("historyCard-0")) != nullptr; }, 10s));
@@ -224,6 +225,12 @@ protected:
         }
         click(QStringLiteral("historyPoster"), card);
         ASSERT_TRUE(test::waitUntil([] { return controller() && controller()->ready(); }, 10s));
+        ASSERT_TRUE(test::waitUntil([] {
+            QQuickItem *page = playPage();
+            auto *state = page ? page->property("playState").value<PlayPageState *>() : nullptr;
+            return state && !state->isLoading();
+        }, 20s)) << "the history entry resumes in the player";
+        backFromPlayer();
         test::spin(1500ms); // the entrance animations
     }
 
