@@ -145,6 +145,41 @@ TEST_F(RootWindow, ShowsThePersianThemeAndAMessageBar)
     SnackMixin::instance().dismissCurrent();
 }
 
+// A page keeps its placeholders hidden under its content: they must not keep the window
+// redrawing. Shown, their animations play.
+TEST_F(RootWindow, HiddenPlaceholdersLetTheWindowRest)
+{
+    QQmlComponent page(s_engine);
+    page.setData(R"qml(
+        import QtQuick
+        import Kivorel.Core
+        Rectangle {
+            color: "#010102"
+            property bool shown: false
+            LoadingPlaceholder { anchors.centerIn: parent; visible: parent.shown }
+            EmptyPlaceholder { visible: parent.shown }
+        })qml",
+                 QUrl("qrc:/test/PlaceholderPage.qml"));
+    ASSERT_TRUE(page.isReady()) << page.errorString().toStdString();
+    QObject *root = page.create();
+    QJSValue nav = s_engine->newQObject(navigator());
+    nav.property("push").callWithInstance(nav, {s_engine->newQObject(root)});
+    test::spin(800ms); // the push transition
+
+    int frames = 0;
+    auto counting = QObject::connect(s_window, &QQuickWindow::frameSwapped, s_window, [&] { ++frames; });
+    test::spin(600ms);
+    EXPECT_LE(frames, 2) << "hidden placeholders redraw the window";
+    root->setProperty("shown", true);
+    test::spin(300ms);
+    frames = 0;
+    test::spin(600ms);
+    EXPECT_GE(frames, 5) << "shown, the animations play";
+    QObject::disconnect(counting);
+    nav.property("pop").callWithInstance(nav);
+    test::spin(600ms);
+}
+
 TEST_F(RootWindow, MouseDragScrollsAListAndTheBusyOverlayLetsInputThrough)
 {
     QQmlComponent page(s_engine);
