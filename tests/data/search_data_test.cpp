@@ -176,7 +176,7 @@ TEST(SearchNotifierTest, ANewPageChangesTheRowsInPlace)
     next = {"d", "e", "f"};
     test::awaitTask(n.fetchSearch(instant("p"))).get();
     EXPECT_EQ(removed.size(), 0);
-    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.size(), 3); // each row changed where it stands
     ASSERT_EQ(n.model().rowCount(), 3);
     EXPECT_EQ(n.model().rows()[2].title, "f");
     EXPECT_EQ(n.state().results()[2].title, "f");
