@@ -78,10 +78,16 @@ Item {
             opacity: modelData.hero ? page.heroOpacity : page.sectionOpacity
             scale: modelData.hero ? page.heroScale : 1
             transform: Translate { y: (entry.modelData.hero ? page.heroRise : page.sectionRise) * entry.height }
+            // Decided once as the entry is made (not bound, so rows made later do not
+            // change how the first ones load).
+            Component.onCompleted: {
+                loader.asynchronous = page.firstScreenMade
+                loader.active = true
+            }
             Loader {
                 id: loader
                 width: parent.width
-                asynchronous: page.firstScreenMade
+                active: false
                 onLoaded: if (!page.firstScreenMade) page.madeHeight += item.height
                 sourceComponent: {
                     switch (entry.modelData.kind) {
