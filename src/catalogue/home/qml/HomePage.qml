@@ -53,12 +53,6 @@ Item {
         visible: home.failed
     }
 
-    // The first screen's rows are made at once; rows whose cards start below it are made
-    // a piece at a time between frames, so opening and scrolling do not wait for them.
-    readonly property int headerBlock: 84 // the gap, header and gap above a row's cards
-    property real madeHeight: 0
-    readonly property bool firstScreenMade: madeHeight + headerBlock >= list.height
-
     ListView {
         id: list
         objectName: "homeList"
@@ -73,22 +67,13 @@ Item {
             required property var modelData
             required property int index
             width: list.width
-            // A row still being made holds about a row's height, so the rows below stay put.
-            height: loader.item ? loader.item.height : loader.status === Loader.Loading ? 400 : 0
+            height: loader.item ? loader.item.height : 0
             opacity: modelData.hero ? page.heroOpacity : page.sectionOpacity
             scale: modelData.hero ? page.heroScale : 1
             transform: Translate { y: (entry.modelData.hero ? page.heroRise : page.sectionRise) * entry.height }
-            // Decided once as the entry is made (not bound, so rows made later do not
-            // change how the first ones load).
-            Component.onCompleted: {
-                loader.asynchronous = page.firstScreenMade
-                loader.active = true
-            }
             Loader {
                 id: loader
                 width: parent.width
-                active: false
-                onLoaded: if (!page.firstScreenMade) page.madeHeight += item.height
                 sourceComponent: {
                     switch (entry.modelData.kind) {
                     case "row": return rowKind
