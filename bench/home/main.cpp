@@ -18,6 +18,7 @@
 #include "style/style_constants.h"
 #include "util/spawn.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPropertyAnimation>
@@ -26,6 +27,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -47,17 +49,25 @@ import QtQuick.Window
 Window {
     width: 1366; height: 768; visible: true; color: "#010102"
     property alias loader: loader
-    Loader { id: loader; anchors.fill: parent }
+    // Mirrored as the shell mirrors its pages.
+    Item {
+        anchors.fill: parent
+        LayoutMirroring.enabled: true
+        LayoutMirroring.childrenInherit: true
+        Loader { id: loader; anchors.fill: parent }
+    }
 }
 )";
 
-// The same posters in plain nested lists: one row per home row, the history's small posters.
+// The same posters in plain nested lists: one row per home row, each picture where the
+// page shows it (row height, picture size, top, pitch and margins), the history's small posters.
 const char *kBare = R"(
 import QtQuick
 import Kivorel.Core
 ListView {
     objectName: "pageList"
     cacheBuffer: 800
+    bottomMargin: 32
     model: benchRows
     delegate: ListView {
         id: row
@@ -68,12 +78,13 @@ ListView {
         height: modelData.height
         orientation: ListView.Horizontal
         layoutDirection: Qt.RightToLeft
-        leftMargin: 16; rightMargin: 16; spacing: 8
+        leftMargin: modelData.margin; rightMargin: modelData.margin; spacing: modelData.spacing
         model: modelData.images
         delegate: CachedImage {
             required property var modelData
+            y: row.modelData.top
             width: row.modelData.width; height: row.modelData.imageHeight
-            radius: 16
+            radius: row.modelData.radius
             source: modelData
         }
     }
@@ -258,7 +269,9 @@ int main(int argc, char **argv)
             if (section.value("kind") == QLatin1String("history")) {
                 for (const auto &r : c.read(seenProvider)->state().results)
                     images.push_back(QString::fromStdString(r.image.value_or("")));
-                b.rows.push_back(QVariantMap{{"height", 284}, {"width", 370}, {"imageHeight", 134}, {"images", images}});
+                // A 370 wide card with its 90 x 134 poster 16 in from its reading edge.
+                b.rows.push_back(QVariantMap{{"height", 284}, {"top", 124}, {"width", 90}, {"imageHeight", 134},
+                                             {"spacing", 280}, {"margin", 32}, {"radius", 16}, {"images", images}});
                 continue;
             }
             for (const auto &card : section.value("cards").toList()) {
@@ -268,8 +281,10 @@ int main(int argc, char **argv)
             if (images.isEmpty())
                 continue;
             const bool landscape = section.value("landscape").toBool();
-            b.rows.push_back(QVariantMap{{"height", landscape ? 333 : 408}, {"width", landscape ? 350 : 200},
-                                         {"imageHeight", landscape ? 210 : 260}, {"images", images}});
+            // The gap, header and gap above the cards: 84.
+            b.rows.push_back(QVariantMap{{"height", landscape ? 349 : 424}, {"top", 84}, {"width", landscape ? 350 : 200},
+                                         {"imageHeight", landscape ? 210 : 260}, {"spacing", 8}, {"margin", 16},
+                                         {"radius", 0}, {"images", images}});
         }
     }
     b.engine.rootContext()->setContextProperty(QStringLiteral("benchRows"), b.rows);
@@ -281,6 +296,11 @@ int main(int argc, char **argv)
         return 1;
     }
     b.loader = b.window->property("loader").value<QObject *>();
+    // The X pointer starts at the screen's centre, on the window: the page's hover effects
+    // (the lift, the blurred overlay) would run for whatever passes under it, and the bare
+    // view has none. Parked off the window for both.
+    if (QScreen *screen = b.window->screen())
+        QCursor::setPos(screen, screen->geometry().bottomRight());
     QQmlComponent bare(&b.engine);
     bare.setData(kBare, QUrl(QStringLiteral("qrc:/bench/Bare.qml")));
     if (bare.isError()) {

@@ -81,6 +81,21 @@ TEST(NumberPaginator, StoresThePageBeforeTheOwnerReloadsAndReloadsOnTheCurrentPa
     paginator.navigateToPage(7);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{7, 7}, {7, 7}}));
 
+    // A new page changes the bar's buttons in place: 5 and 6 of 10 have as many places.
+    paginator.navigateToPage(5);
+    QSignalSpy removed(paginator.buttons(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(paginator.buttons(), &QAbstractItemModel::rowsInserted);
+    paginator.navigateToPage(6);
+    EXPECT_EQ(removed.size() + inserted.size(), 0);
+    const auto want = paginatorSlots(6, 10);
+    const QVariantList places = paginator.places();
+    ASSERT_EQ(places.size(), qsizetype(want.size()));
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(places[qsizetype(i)].toMap().value("page").toInt(), want[i].page) << i;
+        EXPECT_EQ(places[qsizetype(i)].toMap().value("current").toBool(), want[i].current) << i;
+    }
+    paginator.navigateToPage(7);
+
     // Another bar over the same provider follows it.
     PaginatorState other;
     other.setContainer(c);

@@ -1,4 +1,6 @@
 #include "models/kivorel_faq_model.h"
+#include "models/kivorel_search_response_model.h"
+#include "models/record_list_assign.h"
 #include "models/record_list_model.h"
 
 #include <QQmlComponent>
@@ -125,6 +127,80 @@ TEST_F(RecordListModelTest, ChangesKeepTheOtherRowsDelegates)
     rows.clear();
     EXPECT_EQ(rows.rowCount(), 0);
     EXPECT_EQ(removed.size(), 2);
+    EXPECT_EQ(resets.size(), 0);
+}
+
+search::Results hit(const char *title)
+{
+    search::Results r;
+    r.title = title;
+    return r;
+}
+
+std::vector<search::Results> hits(std::initializer_list<const char *> titles)
+{
+    std::vector<search::Results> out;
+    for (const char *t : titles)
+        out.push_back(hit(t));
+    return out;
+}
+
+// A new page over the old one: rows at the same place change in place (only those that
+// differ), the list grows or shrinks at its end, and nothing is reset.
+TEST(RecordListAssign, ChangesRowsInPlaceAndGrowsOrShrinksAtTheEnd)
+{
+    RecordListModel<search::Results> list;
+    list.append(hits({"a", "b", "c"}));
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    const auto titles = [&] {
+        std::vector<std::string> out;
+        for (const auto &r : list.rows())
+            out.push_back(r.title.value_or(""));
+        return out;
+    };
+
+    struct Step {
+        const char *name;
+        std::vector<search::Results> next;
+        std::pair<int, int> changedRows; // (-1, -1) when no row changes
+        int insertedRows, removedRows;
+    };
+    const Step steps[] = {
+        {"the same rows", hits({"a", "b", "c"}), {-1, -1}, 0, 0},
+        {"one differs", hits({"a", "B", "c"}), {1, 1}, 0, 0},
+        {"longer", hits({"x", "B", "c", "d", "e"}), {0, 0}, 2, 0},
+        {"shorter", hits({"x", "y"}), {1, 1}, 0, 3},
+        {"empty", {}, {-1, -1}, 0, 2},
+        {"from empty", hits({"p"}), {-1, -1}, 1, 0},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        changed.clear();
+        inserted.clear();
+        removed.clear();
+        std::vector<std::string> want;
+        for (const auto &r : step.next)
+            want.push_back(r.title.value_or(""));
+        assignRows(list, step.next);
+        EXPECT_EQ(titles(), want);
+        if (step.changedRows.first < 0) {
+            EXPECT_EQ(changed.size(), 0);
+        } else {
+            ASSERT_EQ(changed.size(), 1);
+            EXPECT_EQ(changed[0][0].toModelIndex().row(), step.changedRows.first);
+            EXPECT_EQ(changed[0][1].toModelIndex().row(), step.changedRows.second);
+        }
+        int in = 0, out = 0;
+        for (const auto &s : inserted)
+            in += s[2].toInt() - s[1].toInt() + 1;
+        for (const auto &s : removed)
+            out += s[2].toInt() - s[1].toInt() + 1;
+        EXPECT_EQ(in, step.insertedRows);
+        EXPECT_EQ(out, step.removedRows);
+    }
     EXPECT_EQ(resets.size(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "repositories/search/search_notifier.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <qcoro/qcorotimer.h>
 #include <gtest/gtest.h>
 
@@ -143,13 +144,42 @@ TEST(SearchNotifierTest, EmptiesAtOnceThenHoldsTheAnswerAndKeepsEmptyOnFailure)
     test::awaitTask(n.fetchSearch(instant("abc"))).get();
     EXPECT_EQ(n.state().results().size(), 2u);
     EXPECT_EQ(n.state().totalPages(), 4);
+    EXPECT_EQ(n.model().rowCount(), 2);
 
     fail = true;
     auto pending = test::follow(n.fetchSearch(instant("abc")));
     EXPECT_TRUE(n.state().results().empty()) << "emptied before the answer";
+    EXPECT_EQ(n.model().rowCount(), 2) << "the rows stay until the answer";
     test::waitUntil([&] { return pending->done; });
     EXPECT_TRUE(n.state().results().empty());
     EXPECT_EQ(n.state().totalPages(), 1);
+    EXPECT_EQ(n.model().rowCount(), 0) << "a failure empties the list too";
+}
+
+// A new page changes the rows of the list in place: its views keep their delegates.
+TEST(SearchNotifierTest, ANewPageChangesTheRowsInPlace)
+{
+    std::vector<const char *> next{"a", "b", "c"};
+    SearchNotifier n(QStringLiteral("p"), [&next](SearchQuery) -> QCoro::Task<KivorelSearchResponseModel> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        KivorelSearchResponseModel m;
+        for (const char *t : next) {
+            Results r;
+            r.title = t;
+            m.results.push_back(r);
+        }
+        co_return m;
+    });
+    test::awaitTask(n.fetchSearch(instant("p"))).get();
+    QSignalSpy removed(&n.model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&n.model(), &QAbstractItemModel::dataChanged);
+    next = {"d", "e", "f"};
+    test::awaitTask(n.fetchSearch(instant("p"))).get();
+    EXPECT_EQ(removed.size(), 0);
+    EXPECT_EQ(changed.size(), 3); // each row changed where it stands
+    ASSERT_EQ(n.model().rowCount(), 3);
+    EXPECT_EQ(n.model().rows()[2].title, "f");
+    EXPECT_EQ(n.state().results()[2].title, "f");
 }
 
 TEST(SearchNotifierTest, AnAnswerOvertakenByALaterFetchIsDropped)

@@ -18,6 +18,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 
@@ -143,6 +145,40 @@ TEST_F(RootWindow, ShowsThePersianThemeAndAMessageBar)
     EXPECT_EQ(green.rgb(), QColor::fromRgba(SnackMixin::kSuccessColor).rgb());
     EXPECT_EQ(shot.pixelColor(1366 / 3 - 4, 768 - 6).rgb(), QColor::fromRgba(0xFF010102).rgb());
     SnackMixin::instance().dismissCurrent();
+}
+
+// A page keeps its placeholders hidden under its content: they must not keep the window
+// redrawing. Shown, their animations play. A window of their own, so nothing else draws.
+TEST_F(RootWindow, HiddenPlaceholdersLetTheWindowRest)
+{
+    QQmlComponent page(s_engine);
+    page.setData(R"qml(
+        import QtQuick
+        import QtQuick.Window
+        import Kivorel.Core
+        Window {
+            id: win
+            width: 500; height: 500; visible: true; color: "#010102"
+            property bool shown: false
+            LoadingPlaceholder { anchors.centerIn: parent; visible: win.shown }
+            EmptyPlaceholder { visible: win.shown }
+        })qml",
+                 QUrl("qrc:/test/PlaceholderWindow.qml"));
+    ASSERT_TRUE(page.isReady()) << page.errorString().toStdString();
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(page.create()));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return window->isExposed(); }));
+    test::spin(500ms);
+
+    int frames = 0;
+    QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&] { ++frames; });
+    test::spin(600ms);
+    EXPECT_LE(frames, 2) << "hidden placeholders redraw the window";
+    window->setProperty("shown", true);
+    test::spin(300ms);
+    frames = 0;
+    test::spin(600ms);
+    EXPECT_GE(frames, 5) << "shown, the animations play";
 }
 
 TEST_F(RootWindow, MouseDragScrollsAListAndTheBusyOverlayLetsInputThrough)

@@ -1,12 +1,13 @@
 target_sources(kivorel_catalogue PRIVATE
   home/home_rows.h home/home_rows.cpp
   home/home_controller.h home/home_controller.cpp
+  home/remaining_ring.h home/remaining_ring.cpp
   home/notifications_controller.h home/notifications_controller.cpp)
 qt_target_qml_sources(kivorel_catalogue QML_FILES
   home/qml/HomePage.qml home/qml/RowHeader.qml home/qml/HomeRowList.qml home/qml/HomeWidgetRow.qml
   home/qml/LandscapeCard.qml home/qml/KivorelUpdatedSeries.qml home/qml/HomeItemsWidget.qml
   home/qml/HomeItemsWidgetBuilder.qml home/qml/ImageSliderMobile.qml home/qml/SliderItemWidget.qml
-  home/qml/HoverLiftPoster.qml home/qml/RemainingRing.qml home/qml/SeenRow.qml
+  home/qml/HoverLiftPoster.qml home/qml/SeenRow.qml
   home/qml/NotificationsPage.qml)
 # The home page's pictures, under qrc:/assets/image/.
 qt_add_resources(kivorel_catalogue "kivorel_home_assets"

@@ -1,5 +1,7 @@
 #include "search/paginator.h"
 
+#include "models/record_list_assign.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -37,7 +39,7 @@ std::vector<PaginatorSlot> paginatorSlots(int c, int t)
     return out;
 }
 
-PaginatorState::PaginatorState(QObject *parent) : QObject(parent)
+PaginatorState::PaginatorState(QObject *parent) : QObject(parent), m_buttons(this)
 {
     setContainer(state::ProviderContainer::instance());
 }
@@ -64,18 +66,23 @@ int PaginatorState::currentPage() const
 
 QVariantList PaginatorState::places() const
 {
-    return m_places;
+    QVariantList out;
+    for (const auto &p : m_buttons.rows())
+        out.push_back(QVariantMap{{QStringLiteral("kind"), p.kind},
+                                  {QStringLiteral("page"), p.page},
+                                  {QStringLiteral("current"), p.current}});
+    return out;
 }
 
 void PaginatorState::rebuild()
 {
     qDebug().noquote() << "totalPage " + QString::number(m_total);
-    static const char *const kinds[] = {"previous", "page", "ellipsis", "next"};
-    m_places.clear();
+    static const QString kinds[] = {QStringLiteral("previous"), QStringLiteral("page"), QStringLiteral("ellipsis"),
+                                    QStringLiteral("next")};
+    std::vector<PaginatorPlace> places;
     for (const auto &s : paginatorSlots(currentPage(), m_total))
-        m_places.push_back(QVariantMap{{QStringLiteral("kind"), QLatin1String(kinds[s.kind])},
-                                      {QStringLiteral("page"), s.page},
-                                      {QStringLiteral("current"), s.current}});
+        places.push_back({kinds[s.kind], s.page, s.current});
+    assignRows(m_buttons, std::move(places));
     emit changed();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "models/record_list_model.h"
 #include "state/provider.h"
 
+#include <QAbstractItemModel>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -27,6 +29,19 @@ struct PaginatorSlot {
 // page and the next arrow.
 std::vector<PaginatorSlot> paginatorSlots(int current, int total);
 
+// One place as the bar's buttons read it.
+struct PaginatorPlace {
+    Q_GADGET
+    Q_PROPERTY(QString kind MEMBER kind)
+    Q_PROPERTY(int page MEMBER page)
+    Q_PROPERTY(bool current MEMBER current)
+public:
+    QString kind; // "previous" | "page" | "ellipsis" | "next"
+    int page = 0;
+    bool current = false;
+    friend bool operator==(const PaginatorPlace &, const PaginatorPlace &) = default;
+};
+
 // The bar's state: watches currentPageProvider; a click stores the page first, then
 // tells the owner.
 class PaginatorState : public QObject {
@@ -36,6 +51,8 @@ class PaginatorState : public QObject {
     Q_PROPERTY(int currentPage READ currentPage NOTIFY changed)
     // [{kind: "previous" | "page" | "ellipsis" | "next", page, current}]
     Q_PROPERTY(QVariantList places READ places NOTIFY changed)
+    // The same places as rows changed in place, so a new page keeps the bar's buttons.
+    Q_PROPERTY(QAbstractItemModel *buttons READ buttons CONSTANT)
 public:
     explicit PaginatorState(QObject *parent = nullptr);
     // Tests point it at their own container.
@@ -45,6 +62,7 @@ public:
     void setTotalPages(int total);
     int currentPage() const;
     QVariantList places() const;
+    QAbstractItemModel *buttons() { return &m_buttons; }
 
     Q_INVOKABLE void navigateToPage(int page);
 
@@ -58,7 +76,7 @@ private:
     state::ProviderContainer *m_container;
     state::Watch<std::shared_ptr<state::ValueNotifier<int>>> m_watch;
     int m_total = 0;
-    QVariantList m_places;
+    RecordListModel<PaginatorPlace> m_buttons;
 };
 
 } // namespace kivorel::catalogue

@@ -69,6 +69,10 @@ QAbstractItemModel *SearchPageController::results() const
 
 int SearchPageController::totalPages() const
 {
+    // While a load runs the page shows only its placeholder: the hidden paginator keeps
+    // the last total rather than rebuilding for the emptied state and back.
+    if (m_loading)
+        return m_shownTotal;
     return m_notifier ? m_notifier->state().totalPages() : 1;
 }
 
@@ -117,16 +121,19 @@ QCoro::Task<void> SearchPageController::load(bool firstPage)
     if (firstPage)
         m_container->read(currentPageProvider)->set(1);
     const quint64 ticket = ++m_loadTicket;
-    m_loading = true;
-    emit changed();
     const int page = m_container->read(currentPageProvider)->state();
     auto notifier = m_notifier; // kept alive while its fetch runs
+    // The request is on its way before the view turns to the loading placeholder, and the
+    // view turns once: the notifier's emptied state already finds the flag set.
+    m_loading = true;
     auto fetch = notifier->fetchSearch(searchPageQuery(m_text, page));
+    emit changed();
     co_await std::move(fetch);
     // A closed page or a load that a newer one replaced leaves the view alone.
     if (!self || ticket != m_loadTicket)
         co_return;
     m_loading = false;
+    m_shownTotal = notifier->state().totalPages();
     emit changed();
     co_await QCoro::sleepFor(std::chrono::milliseconds(100));
     if (self && ticket == m_loadTicket)

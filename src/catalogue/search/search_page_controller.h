@@ -99,6 +99,7 @@ private:
     QString m_text;
     bool m_opened = false;
     bool m_loading = false;
+    int m_shownTotal = 1; // the total the paginator shows while a load runs
     quint64 m_loadTicket = 0;
     int m_typeIndex = 0;
     bool m_genreSheetOpen = false;

@@ -20,12 +20,23 @@ Column {
         readonly property real cellWidth: (width - (columns - 1) * columnSpacing) / columns
         Repeater {
             model: results.controller.results
-            delegate: Loader {
+            // The film card (MiniItemsWidget) or the series card (StatusMiniItemsWidget) as the
+            // one body they share: a new page changes the rows in place and each card reads its
+            // row again, whatever kind it turns into.
+            delegate: PosterCardBody {
+                id: card
                 required property int index
                 required property string type
                 width: grid.cellWidth
-                sourceComponent: type === "Movies" ? filmCard : seriesCard
-                onLoaded: item.item = results.controller.itemAt(index)
+                filmCard: type === "Movies"
+                item: results.controller.itemAt(index)
+                Connections {
+                    target: results.controller.results
+                    function onDataChanged(from, to) {
+                        if (card.index >= from.row && card.index <= to.row)
+                            card.item = results.controller.itemAt(card.index)
+                    }
+                }
             }
         }
     }
@@ -35,7 +46,4 @@ Column {
         totalPages: results.controller.totalPages
         onPageChanged: results.controller.onReturnFromSearchOptions(false)
     }
-
-    Component { id: filmCard; MiniItemsWidget {} }
-    Component { id: seriesCard; StatusMiniItemsWidget {} }
 }

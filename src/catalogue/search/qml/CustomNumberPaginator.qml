@@ -19,28 +19,30 @@ Row {
     }
 
     Repeater {
-        model: paginator.places
+        model: paginator.buttons
         delegate: Item {
             id: slot
-            required property var modelData
-            readonly property bool arrow: modelData.kind === "previous" || modelData.kind === "next"
-            objectName: modelData.kind === "page" ? "pageButton-" + modelData.page
-                      : modelData.kind === "ellipsis" ? "pageEllipsis" : modelData.kind + "Page"
-            width: arrow ? 52 + 32 : modelData.kind === "page" ? 45 + 8 : 10 + 16
+            required property string kind
+            required property int page
+            required property bool current
+            readonly property bool arrow: kind === "previous" || kind === "next"
+            objectName: kind === "page" ? "pageButton-" + page
+                      : kind === "ellipsis" ? "pageEllipsis" : kind + "Page"
+            width: arrow ? 52 + 32 : kind === "page" ? 45 + 8 : 10 + 16
             height: arrow ? 52 + 32 : 45 + 8
 
             Rectangle {
-                visible: slot.modelData.kind !== "ellipsis"
+                visible: slot.kind !== "ellipsis"
                 anchors.centerIn: parent
                 width: slot.arrow ? 52 : 45
                 height: width
                 radius: StyleConstants.buttonRadius
                 color: slot.arrow ? StyleConstants.panelLight
-                     : slot.modelData.current ? StyleConstants.orange : StyleConstants.dark
+                     : slot.current ? StyleConstants.orange : StyleConstants.dark
                 Text {
-                    visible: slot.modelData.kind === "page"
+                    visible: slot.kind === "page"
                     anchors.centerIn: parent
-                    text: String(slot.modelData.page)
+                    text: String(slot.page)
                     textFormat: Text.PlainText
                     color: "white"
                     font: StyleConstants.fontOf("IranSansBold", 14)
@@ -50,16 +52,16 @@ Row {
                     anchors.centerIn: parent
                     size: 20
                     // Previous points to the reading edge (right), next away from it.
-                    name: slot.modelData.kind === "previous" ? "arrow-ios-forward-outline" : "arrow-ios-back-outline"
+                    name: slot.kind === "previous" ? "arrow-ios-forward-outline" : "arrow-ios-back-outline"
                 }
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: paginator.navigateToPage(slot.modelData.page)
+                    onClicked: paginator.navigateToPage(slot.page)
                 }
             }
             Image {
-                visible: slot.modelData.kind === "ellipsis"
+                visible: slot.kind === "ellipsis"
                 anchors.centerIn: parent
                 source: "qrc:/assets/image/dot.svg"
                 sourceSize: Qt.size(10, 10)

@@ -178,12 +178,23 @@ Item {
                 readonly property real cellWidth: (width - (columns - 1) * columnSpacing) / columns
                 Repeater {
                     model: pageController.results
-                    delegate: Loader {
+                    // The film card (MiniItemsWidget) or the series card (StatusMiniItemsWidget) as the
+                    // one body they share: a new page changes the rows in place and each card reads its
+                    // row again, whatever kind it turns into.
+                    delegate: PosterCardBody {
+                        id: card
                         required property int index
                         required property string type
                         width: grid.cellWidth
-                        sourceComponent: type === "Movies" ? filmCard : seriesCard
-                        onLoaded: item.item = pageController.itemAt(index)
+                        filmCard: type === "Movies"
+                        item: pageController.itemAt(index)
+                        Connections {
+                            target: pageController.results
+                            function onDataChanged(from, to) {
+                                if (card.index >= from.row && card.index <= to.row)
+                                    card.item = pageController.itemAt(card.index)
+                            }
+                        }
                     }
                 }
             }
@@ -195,9 +206,6 @@ Item {
             }
         }
     }
-
-    Component { id: filmCard; MiniItemsWidget {} }
-    Component { id: seriesCard; StatusMiniItemsWidget {} }
 
     PickSheet {
         id: genreSheet

@@ -1,6 +1,10 @@
 #include "repositories/search/search_notifier.h"
 
+#include "models/record_list_assign.h"
+
 #include <QDebug>
+
+#include <optional>
 
 namespace kivorel::search {
 
@@ -25,20 +29,30 @@ QCoro::Task<void> SearchNotifier::fetchSearch(SearchQuery query)
 {
     auto alive = guard();
     const auto ticket = beginRequest();
-    setState(SearchResultState());
-    m_model.clear();
+    // The request goes out before anything watching the state redraws; the rows stay
+    // in the list until the answer replaces them in place, so their views are kept.
     auto fetch = m_fetch;
+    std::optional<QCoro::Task<KivorelSearchResponseModel>> pending;
     try {
-        auto answer = co_await fetch(std::move(query));
-        if (!alive || !isLatest(ticket))
-            co_return;
-        m_model.append(answer.results);
-        auto results = state().results();
-        results.insert(results.end(), std::make_move_iterator(answer.results.begin()),
-                       std::make_move_iterator(answer.results.end()));
-        setState(state().copyWith(std::move(results), int(answer.totalpage)));
+        pending.emplace(fetch(std::move(query)));
     } catch (const std::exception &e) {
         qDebug().noquote() << "Error fetching data: " + QString::fromUtf8(e.what());
+    }
+    setState(SearchResultState());
+    if (!pending) {
+        m_model.clear();
+        co_return;
+    }
+    try {
+        auto answer = co_await std::move(*pending);
+        if (!alive || !isLatest(ticket))
+            co_return;
+        assignRows(m_model, answer.results);
+        setState(SearchResultState(std::move(answer.results), int(answer.totalpage)));
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "Error fetching data: " + QString::fromUtf8(e.what());
+        if (alive && isLatest(ticket))
+            m_model.clear();
     }
 }
 

@@ -45,8 +45,9 @@ public:
         : m_key(std::move(key)), m_fetch(std::move(fetch)) {}
 
     const QString &key() const { return m_key; }
-    // Empties the list at once, then fills it with the answer. A failure leaves it
-    // empty; an answer to a fetch that a later one superseded is dropped.
+    // Sends the request, empties the state at once, then fills it with the answer. The
+    // rows of model() stay until the answer changes them in place. A failure leaves
+    // both empty; an answer to a fetch that a later one superseded is dropped.
     QCoro::Task<void> fetchSearch(SearchQuery query);
 
     // The same hits as rows for a list view.
