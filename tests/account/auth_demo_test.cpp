@@ -6,8 +6,6 @@
 
 #include "log/app_logger.h"
 #include "net/api_diagnostics.h"
-#include "repositories/dashboard/dashboard_service.h"
-#include "repositories/user/user_detail_provider.h"
 #include "services/authentication_service.h"
 #include "signin/captcha_login_controller.h"
 
@@ -114,30 +112,6 @@ TEST_F(DemoAccounts, SignUpRefusesTakenNamesAndEmailsAndSignsTheNewUserIn)
     // The new account signs in later with its password.
     JwtTokenHelper().clearJwtTokens();
     EXPECT_EQ(captchaSignIn(freshCaptcha(), "pw-nima-1", "nima").userID, made.userID);
-}
-
-TEST_F(DemoAccounts, TheUserSummaryReloadsUnderTheKeyNullWithoutAStoredId)
-{
-    signIn(QStringLiteral("tok-summary"), 42);
-    LocalStorageCore().remove(QString::fromLatin1(LocalStorageCore::kUserId));
-    auto &c = state::ProviderContainer::instance();
-    auto watch = c.watch(kivorelUserDetailDataProvider(QStringLiteral("null")));
-    ASSERT_TRUE(test::waitUntil([&] { return watch.state().hasValue(); }, 10s));
-    const auto count = [] {
-        int n = 0;
-        for (const auto &r : requests())
-            n += r["path"] == "user";
-        return n;
-    };
-    ASSERT_EQ(count(), 1);
-    DashboardService::refreshUserDetailProvider();
-    ASSERT_TRUE(test::waitUntil([&] { return count() == 2 && watch.state().hasValue(); }, 10s));
-    // With the id stored, its own key is the one refreshed.
-    LocalStorageCore().save(QString::fromLatin1(LocalStorageCore::kUserId), 42);
-    auto own = c.watch(kivorelUserDetailDataProvider(QStringLiteral("42")));
-    ASSERT_TRUE(test::waitUntil([&] { return count() == 3; }, 10s));
-    DashboardService::refreshUserDetailProvider();
-    EXPECT_TRUE(test::waitUntil([&] { return count() == 4; }, 10s));
 }
 
 QMutex g_linesMutex;

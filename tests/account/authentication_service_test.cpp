@@ -2,6 +2,8 @@
 // the preferences and the session store hold afterwards; the requests it sends.
 #include "net_fixture.h"
 
+#include "repositories/dashboard/dashboard_service.h"
+#include "repositories/user/user_detail_provider.h"
 #include "services/authentication_service.h"
 #include "state/provider_container.h"
 
@@ -10,6 +12,7 @@
 using namespace kivorel;
 using namespace kivorel::account;
 using Json = nlohmann::json;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -149,6 +152,29 @@ TEST_F(AuthenticationServiceTest, SendsTheFieldsAsTypedWithTheSessionOfASignedIn
     EXPECT_EQ(Json::parse(signIn[0]["body"].get<std::string>()),
               (Json{{"username", "sara"}, {"password", "pw"}, {"captcha", "4321"}, {"token", "tok-old"},
                     {"user_id", "9"}}));
+}
+
+// The refresh after an account action: the summary under the stored id's text, or
+// under "null" without one, is fetched again.
+class UserSummaryRefresh : public test::FakeNetTest {};
+
+TEST_F(UserSummaryRefresh, ReloadsTheSummaryOfTheStoredIdOrOfNullWithoutOne)
+{
+    net().script(QStringLiteral("user"), 200, {{"userID", 42}, {"display_name", "سارا"}});
+    signIn(QStringLiteral("tok-summary"), 42);
+    auto &c = state::ProviderContainer::instance();
+    const auto fetches = [this] { return int(net().requestsOf("user").size()); };
+    for (const QString key : {QStringLiteral("42"), QStringLiteral("null")}) {
+        SCOPED_TRACE(key.toStdString());
+        if (key == QLatin1String("null"))
+            LocalStorageCore().remove(QString::fromLatin1(LocalStorageCore::kUserId));
+        auto watch = c.watch(kivorelUserDetailDataProvider(key));
+        ASSERT_TRUE(test::waitUntil([&] { return watch.state().hasValue(); }, 5s));
+        const int before = fetches();
+        DashboardService::refreshUserDetailProvider();
+        ASSERT_TRUE(test::waitUntil([&] { return fetches() == before + 1 && watch.state().hasValue(); }, 5s));
+        EXPECT_EQ(watch.state().value().displayName, "سارا");
+    }
 }
 
 } // namespace

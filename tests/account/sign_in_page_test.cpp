@@ -91,6 +91,8 @@ protected:
     void chooseTab(int index)
     {
         click(test::findItem(item("signTabs"), QStringLiteral("segment%1").arg(index)));
+        // The page lays the other tab out on its next frame.
+        test::spin(300ms);
     }
     QString title() const { return item("signTitle")->property("text").toString(); }
 
@@ -159,7 +161,7 @@ TEST_F(SignInPage, SignUpSendsTheFormAsTypedWithTheChosenGender)
     chooseTab(1);
     ASSERT_TRUE(test::waitUntil([this] { return item("emailField")->isVisible(); }, 2s));
     // Enter sends even with every field empty; the server's refusal shows.
-    click(test::findItem(item("userNameField"), QStringLiteral("singleLineInput")));
+    type("userNameField", QString());
     QTest::keyClick(view.get(), Qt::Key_Return);
     ASSERT_TRUE(test::waitUntil([] { return SnackMixin::instance().isVisible(); }, 10s));
     EXPECT_EQ(SnackMixin::instance().text(), "نام کاربری، ایمیل و رمز عبور را وارد کنید");
@@ -170,7 +172,7 @@ TEST_F(SignInPage, SignUpSendsTheFormAsTypedWithTheChosenGender)
     type("emailField", QStringLiteral("sara.m@kivorel.example"));
     type("mobileField", QStringLiteral("0935"));
     type("passwordField", QStringLiteral("pw-mina"));
-    click(item("submitButton"));
+    QTest::keyClick(view.get(), Qt::Key_Return);
     ASSERT_TRUE(test::waitUntil([] { return SnackMixin::instance().isVisible(); }, 10s));
     EXPECT_EQ(SnackMixin::instance().text(), "این ایمیل قبلا ثبت شده است");
 

@@ -19,7 +19,8 @@ Accounts &Accounts::of(const DemoService &service)
 {
     static Accounts *accounts = [&service] {
         auto *a = new Accounts;
-        for (const auto &row : service.fixture("accounts.json").at("accounts")) {
+        const nlohmann::json rows = service.fixture("accounts.json").at("accounts");
+        for (const auto &row : rows) {
             Account account;
             account.userId = row.at("user_id").get<long long>();
             account.username = row.at("username").get<std::string>();

@@ -97,6 +97,7 @@ FocusScope {
                     width: parent.width
                     opacity: page.fieldsOpacity
                     spacing: 16
+                    bottomPadding: 16
                     KivorelTextFields {
                         id: userNameField
                         objectName: "userNameField"
