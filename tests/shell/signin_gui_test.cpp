@@ -91,6 +91,8 @@ TEST(SignInWindow, ANewUserSignsInThroughTheCaptchaAndTheShellRestartsSignedIn)
     VelmorinApp::instance().build();
     ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
     ASSERT_FALSE(JwtTokenHelper().existJwtToken());
+    // The shell settles on its home page after its first frame.
+    test::spin(2000ms);
 
     // A visitor: the user box invites to sign in and opens the sign-in page.
     click(QStringLiteral("userBox"));
@@ -120,6 +122,9 @@ TEST(SignInWindow, ANewUserSignsInThroughTheCaptchaAndTheShellRestartsSignedIn)
     ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
     EXPECT_TRUE(JwtTokenHelper().existJwtToken());
     EXPECT_EQ(LocalStorageCore().read(QString::fromLatin1(LocalStorageCore::kUserId)), nlohmann::json(42));
+    // The side bar opened shows the demo user's name in the user box.
+    test::spin(1000ms);
+    click(QStringLiteral("sideBarToggle"));
     ASSERT_TRUE(test::waitUntil([] {
         QQuickItem *name = item(QStringLiteral("userBoxName"));
         return shown(name) && name->property("text").toString() == QStringLiteral("سارا محمدی");
