@@ -1,9 +1,10 @@
 import QtQuick
+import Kivorel.Core
 
 // A thin circle of progress: the share given, or a turning quarter while unknown.
 Item {
     id: spinner
-    property color color: "#E98308"
+    property color color: StyleConstants.orange
     property real stroke: 2
     property real progress: -1 // -1: unknown
     implicitWidth: 24

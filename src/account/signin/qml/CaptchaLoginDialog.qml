@@ -50,7 +50,7 @@ Popup {
             color: StyleConstants.panel
             radius: 16
             border.width: 1
-            border.color: "#17FFFFFF"
+            border.color: Qt.rgba(1, 1, 1, 0.09)
 
             CaptchaLoginController {
                 id: captchaController
