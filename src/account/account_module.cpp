@@ -6,8 +6,13 @@ namespace kivorel::account {
 
 void install()
 {
-    // Each account page registers its route here once it is built; until then the
-    // shell's plain entry stands in.
+    auto &r = pages::PageRegistry::instance();
+    r.add({.route = QStringLiteral("SignInUpPage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/signin/qml/SignInUpPage.qml")),
+           .takesMap = false,
+           .args = {},
+           .needsSession = false,
+           .screenOnly = true});
 }
 
 } // namespace kivorel::account

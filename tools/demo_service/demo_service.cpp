@@ -23,6 +23,13 @@ std::string apiPath(const std::string &path)
 }
 
 const char *kSessionEnded = "نشست شما به پایان رسیده است. دوباره وارد شوید.";
+const char *kMask = "***";
+
+// Masked on every path: what a person types to prove who they are.
+bool alwaysSecret(const std::string &key)
+{
+    return key == "password" || key == "new_password" || key == "re_new_password" || key == "captcha";
+}
 
 } // namespace
 
@@ -110,6 +117,80 @@ std::optional<long long> DemoService::sessionUser(const httplib::Request &req) c
     return it->second;
 }
 
+void DemoService::issueSession(const std::string &token, long long userId)
+{
+    std::lock_guard lock(m_mutex);
+    m_sessions[token] = userId;
+    m_issued.insert(token);
+}
+
+void DemoService::secretKeys(const std::string &path, std::vector<std::string> keys)
+{
+    std::lock_guard lock(m_mutex);
+    m_secretKeys[apiPath(path)].insert(keys.begin(), keys.end());
+}
+
+void DemoService::setControlValue(const std::string &name, std::string value)
+{
+    std::lock_guard lock(m_mutex);
+    m_controlValues[name] = std::move(value);
+}
+
+std::optional<std::string> DemoService::controlValue(const std::string &name) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_controlValues.find(name);
+    if (it == m_controlValues.end())
+        return std::nullopt;
+    return it->second;
+}
+
+nlohmann::json DemoService::logEntry(const httplib::Request &req, const std::string &path) const
+{
+    const auto extra = m_secretKeys.find(path);
+    const auto secretKey = [&](const std::string &key) {
+        return alwaysSecret(key) || (extra != m_secretKeys.end() && extra->second.count(key));
+    };
+    const auto secretValue = [&](const std::string &value) { return m_issued.count(value) > 0; };
+
+    nlohmann::json params = nlohmann::json::object();
+    for (const auto &[k, v] : req.params)
+        params[k] = secretKey(k) || secretValue(v) ? std::string(kMask) : v;
+
+    std::string target = req.target;
+    const auto q = target.find('?');
+    if (q != std::string::npos) {
+        std::string rebuilt = target.substr(0, q + 1);
+        std::istringstream items(target.substr(q + 1));
+        std::string item;
+        bool first = true;
+        while (std::getline(items, item, '&')) {
+            const auto eq = item.find('=');
+            const std::string key = httplib::detail::decode_url(item.substr(0, eq), true);
+            const std::string value = eq == std::string::npos ? std::string() : httplib::detail::decode_url(item.substr(eq + 1), true);
+            rebuilt += (first ? "" : "&") + (eq != std::string::npos && (secretKey(key) || secretValue(value))
+                                                ? item.substr(0, eq) + "=" + kMask
+                                                : item);
+            first = false;
+        }
+        target = rebuilt;
+    }
+
+    std::string body = req.body;
+    auto json = nlohmann::json::parse(body, nullptr, false);
+    if (json.is_object()) {
+        for (auto it = json.begin(); it != json.end(); ++it)
+            if (secretKey(it.key()) || (it.value().is_string() && secretValue(it.value().get<std::string>())))
+                it.value() = kMask;
+        body = json.dump();
+    } else {
+        for (const auto &token : m_issued)
+            for (auto at = body.find(token); !token.empty() && at != std::string::npos; at = body.find(token, at))
+                body.replace(at, token.size(), kMask);
+    }
+    return {{"method", req.method}, {"path", path}, {"target", target}, {"params", params}, {"body", body}};
+}
+
 void DemoService::route(const std::string &method, const std::string &path, Handler handler, Access access)
 {
     auto wrapped = [this, handler = std::move(handler), access](const httplib::Request &req, httplib::Response &res) {
@@ -157,11 +238,7 @@ void DemoService::dispatch(const httplib::Request &req, httplib::Response &res)
     std::optional<Script> script;
     {
         std::lock_guard lock(m_mutex);
-        nlohmann::json params = nlohmann::json::object();
-        for (const auto &[k, v] : req.params)
-            params[k] = v;
-        m_log.push_back({{"method", req.method}, {"path", path}, {"target", req.target}, {"params", params},
-                         {"body", req.body}});
+        m_log.push_back(logEntry(req, path));
         auto it = m_scripts.find(path);
         if (it != m_scripts.end()) {
             for (auto s = it->second.begin(); s != it->second.end(); ++s) {
@@ -225,6 +302,15 @@ void DemoService::installControl()
         std::lock_guard lock(m_mutex);
         m_sessions[in.at("token").get<std::string>()] = in.at("user_id").get<long long>();
         sendJson(res, {{"ok", true}});
+    });
+    // GET /__control/value?name=: a value a feature keeps for tests (the current captcha text).
+    m_server.Get("/__control/value", [this](const httplib::Request &req, httplib::Response &res) {
+        const auto value = controlValue(req.get_param_value("name"));
+        if (!value) {
+            sendJson(res, {{"ok", false}}, 404);
+            return;
+        }
+        sendJson(res, {{"value", *value}});
     });
     m_server.Post("/__control/shutdown", [this](const httplib::Request &, httplib::Response &res) {
         sendJson(res, {{"ok", true}});

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,16 @@ public:
     // The user id of the request's session, or nothing. The token and "user_id"
     // are read from the query or, for POST, from the JSON body.
     std::optional<long long> sessionUser(const httplib::Request &req) const;
+    // A token the service issued at a sign-in: accepted as a session from now on and
+    // masked wherever it appears in the request log.
+    void issueSession(const std::string &token, long long userId);
+    // Keys of a path whose values the request log masks (query and JSON body), besides
+    // the passwords and captchas masked on every path.
+    void secretKeys(const std::string &path, std::vector<std::string> keys);
+    // A value for tests that the control endpoint GET /__control/value?name= answers
+    // (e.g. the current captcha text), never written to the request log.
+    void setControlValue(const std::string &name, std::string value);
+    std::optional<std::string> controlValue(const std::string &name) const;
     // Reads a request's JSON body; an empty body is an empty object.
     static nlohmann::json jsonBody(const httplib::Request &req);
     static void sendJson(httplib::Response &res, const nlohmann::json &body, int status = 200);
@@ -76,6 +87,8 @@ private:
     void dispatch(const httplib::Request &req, httplib::Response &res);
     void installControl();
     void pause(int ms) const;
+    // The request as the log keeps it: secrets masked.
+    nlohmann::json logEntry(const httplib::Request &req, const std::string &path) const;
 
     std::string m_fixtures;
     std::string m_media;
@@ -89,6 +102,9 @@ private:
     std::map<std::string, std::vector<Script>> m_scripts; // by path
     nlohmann::json m_log = nlohmann::json::array();
     std::map<std::string, long long> m_sessions; // token -> user id
+    std::set<std::string> m_issued;              // tokens of sign-ins, masked in the log
+    std::map<std::string, std::set<std::string>> m_secretKeys; // path -> keys
+    std::map<std::string, std::string> m_controlValues;
     std::map<std::pair<std::string, std::string>, Handler> m_routes; // (method, path)
 };
 

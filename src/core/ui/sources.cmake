@@ -39,4 +39,5 @@ qt_target_qml_sources(kivorel_core QML_FILES
   ui/qml/CoverBadgeBase.qml ui/qml/GetCoverBadge.qml ui/qml/GetSeriesCoverBadge.qml ui/qml/GetSliderCoverBadge.qml)
 target_sources(kivorel_core PRIVATE ui/code_entry.h ui/code_entry.cpp)
 qt_target_qml_sources(kivorel_core QML_FILES
-  ui/qml/KivorelTextFields.qml ui/qml/PinInput.qml ui/qml/VerifyCode.qml ui/qml/VerifyEmailCode.qml)
+  ui/qml/KivorelTextFields.qml ui/qml/PinInput.qml ui/qml/VerifyCode.qml ui/qml/VerifyEmailCode.qml
+  ui/qml/SegmentedToggle.qml)

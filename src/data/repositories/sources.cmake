@@ -18,7 +18,8 @@ target_sources(kivorel_data PRIVATE
   repositories/dashboard/plans_fetch.h repositories/dashboard/plans_fetch.cpp
   repositories/dashboard/discount_fetch.h repositories/dashboard/discount_fetch.cpp
   repositories/dashboard/transactions_fetch.h repositories/dashboard/transactions_fetch.cpp
-  repositories/user/user_detail_provider.h repositories/user/user_detail_provider.cpp)
+  repositories/user/user_detail_provider.h repositories/user/user_detail_provider.cpp
+  repositories/dashboard/dashboard_service.h repositories/dashboard/dashboard_service.cpp)
 target_sources(kivorel_data PRIVATE
   repositories/search/search_fetch.h repositories/search/search_fetch.cpp
   repositories/search/search_notifier.h repositories/search/search_notifier.cpp)

@@ -109,4 +109,16 @@ bool DemoServiceProcess::addSession(const QString &token, long long userId)
     return control("/__control/session", {{"token", token.toStdString()}, {"user_id", userId}});
 }
 
+QString DemoServiceProcess::controlValue(const QString &name) const
+{
+    httplib::Client client("127.0.0.1", m_port);
+    auto res = client.Get("/__control/value", httplib::Params{{"name", name.toStdString()}}, httplib::Headers{});
+    if (!res || res->status != 200)
+        return {};
+    const auto body = nlohmann::json::parse(res->body, nullptr, false);
+    if (!body.is_object() || !body.contains("value") || !body["value"].is_string())
+        return {};
+    return QString::fromStdString(body["value"].get<std::string>());
+}
+
 } // namespace kivorel::test

@@ -52,6 +52,10 @@ public:
     nlohmann::json requests() const;
     // A session (token, user id) that endpoints needing a session accept.
     bool addSession(const QString &token, long long userId);
+    // A value a feature keeps for tests (GET /__control/value), empty when none:
+    // "captcha" is the text of the captcha issued last.
+    QString controlValue(const QString &name) const;
+    QString captchaText() const { return controlValue(QStringLiteral("captcha")); }
 
     // The executable that start() runs.
     static QString executablePath();

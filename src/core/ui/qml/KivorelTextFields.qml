@@ -17,6 +17,9 @@ Item {
     // Line counts; the field never grows past maxLines. More than one line takes Enter as a new line.
     property int minLines: 1
     property int maxLines: 1
+    // Return moves to the next field; a form that sends on Return turns this off and
+    // hears the key itself.
+    property bool returnMovesFocus: true
     // The focus node: the form gives it the focus and watches its activeFocus.
     readonly property Item focusNode: root.maxLines > 1 ? area : input
     readonly property TextFieldState fieldState: TextFieldState { password: root.isPasswordTextFiled }
@@ -87,7 +90,12 @@ Item {
             placeholderText: root.subtitle
             placeholderTextColor: StyleConstants.hint
             background: null
-            Keys.onReturnPressed: nextItemInFocusChain().forceActiveFocus()
+            Keys.onReturnPressed: (event) => {
+                if (root.returnMovesFocus)
+                    nextItemInFocusChain().forceActiveFocus()
+                else
+                    event.accepted = false
+            }
         }
         EvaIcon {
             id: eye
