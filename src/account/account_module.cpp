@@ -6,8 +6,20 @@ namespace kivorel::account {
 
 void install()
 {
-    // Each account page registers its route here once it is built; until then the
-    // shell's plain entry stands in.
+    using K = pages::ArgKind;
+    auto &r = pages::PageRegistry::instance();
+    // Opened from the sign-in page's link and by its route.
+    r.add({.route = QStringLiteral("/forgot"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/recovery/qml/ForgotPasswordPage.qml")),
+           .takesMap = false,
+           .args = {}});
+    // The side bar opens it for a signed-in user (the QR view); the sign-in page's
+    // link opens it with the session test's answer (the code entry for a visitor).
+    r.add({.route = QStringLiteral("EasyLoginPage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/easy_login/qml/EasyLoginPage.qml")),
+           .args = {{"isLoggedIn", K::Truth}},
+           .needsSession = true,
+           .screenOnly = true});
 }
 
 } // namespace kivorel::account

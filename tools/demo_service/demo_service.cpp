@@ -24,6 +24,75 @@ std::string apiPath(const std::string &path)
 
 const char *kSessionEnded = "نشست شما به پایان رسیده است. دوباره وارد شوید.";
 
+// Values the request log never shows: passwords, codes, captchas and tokens.
+bool secretKey(const std::string &key)
+{
+    static const char *const kSecrets[] = {"password", "new_password", "re_new_password", "code", "captcha", "token"};
+    for (const char *k : kSecrets)
+        if (key == k)
+            return true;
+    return false;
+}
+
+const char *kMasked = "***";
+
+// The raw target with every secret query value masked.
+std::string maskTarget(const std::string &target)
+{
+    const auto q = target.find('?');
+    if (q == std::string::npos)
+        return target;
+    std::string out = target.substr(0, q + 1);
+    std::string rest = target.substr(q + 1);
+    std::string fragment;
+    if (const auto hash = rest.find('#'); hash != std::string::npos) {
+        fragment = rest.substr(hash);
+        rest.resize(hash);
+    }
+    size_t start = 0;
+    bool first = true;
+    while (start <= rest.size()) {
+        size_t end = rest.find('&', start);
+        if (end == std::string::npos)
+            end = rest.size();
+        const std::string item = rest.substr(start, end - start);
+        const auto eq = item.find('=');
+        out += first ? "" : "&";
+        first = false;
+        if (eq != std::string::npos && secretKey(httplib::detail::decode_url(item.substr(0, eq), true)))
+            out += item.substr(0, eq + 1) + kMasked;
+        else
+            out += item;
+        start = end + 1;
+    }
+    return out + fragment;
+}
+
+// A JSON body with its secret values masked; another body is kept only when it
+// cannot hold one.
+std::string maskBody(const std::string &body)
+{
+    if (body.empty())
+        return body;
+    auto json = nlohmann::json::parse(body, nullptr, false);
+    if (json.is_discarded()) {
+        for (const char *k : {"password", "code", "captcha", "token"})
+            if (body.find(k) != std::string::npos)
+                return kMasked;
+        return body;
+    }
+    bool masked = false;
+    if (json.is_object()) {
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            if (secretKey(it.key())) {
+                it.value() = kMasked;
+                masked = true;
+            }
+        }
+    }
+    return masked ? json.dump() : body;
+}
+
 } // namespace
 
 std::vector<FeatureFn> &features()
@@ -62,12 +131,13 @@ DemoService::DemoService(std::string fixturesDir, std::string mediaDir, std::str
                          {"range", req.get_header_value("Range")}});
     });
     installControl();
+    // Features first: their control endpoints must come before the catch-all below.
+    for (FeatureFn fn : features())
+        fn(*this);
     // Everything else goes through one dispatcher, after the body has been read.
     auto dispatch = [this](const httplib::Request &req, httplib::Response &res) { this->dispatch(req, res); };
     m_server.Get(".*", dispatch);
     m_server.Post(".*", dispatch);
-    for (FeatureFn fn : features())
-        fn(*this);
 }
 
 nlohmann::json DemoService::fixture(const std::string &file) const
@@ -144,6 +214,22 @@ void DemoService::postFixture(const std::string &path, const std::string &file, 
          access);
 }
 
+void DemoService::controlGet(const std::string &path, Handler handler)
+{
+    m_server.Get("/__control/" + path, std::move(handler));
+}
+
+void DemoService::controlPost(const std::string &path, Handler handler)
+{
+    m_server.Post("/__control/" + path, std::move(handler));
+}
+
+void DemoService::addSession(const std::string &token, long long userId)
+{
+    std::lock_guard lock(m_mutex);
+    m_sessions[token] = userId;
+}
+
 void DemoService::pause(int ms) const
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -159,9 +245,9 @@ void DemoService::dispatch(const httplib::Request &req, httplib::Response &res)
         std::lock_guard lock(m_mutex);
         nlohmann::json params = nlohmann::json::object();
         for (const auto &[k, v] : req.params)
-            params[k] = v;
-        m_log.push_back({{"method", req.method}, {"path", path}, {"target", req.target}, {"params", params},
-                         {"body", req.body}});
+            params[k] = secretKey(k) ? std::string(kMasked) : v;
+        m_log.push_back({{"method", req.method}, {"path", path}, {"target", maskTarget(req.target)},
+                         {"params", params}, {"body", maskBody(req.body)}});
         auto it = m_scripts.find(path);
         if (it != m_scripts.end()) {
             for (auto s = it->second.begin(); s != it->second.end(); ++s) {

@@ -53,6 +53,11 @@ public:
     // A session (token, user id) that endpoints needing a session accept.
     bool addSession(const QString &token, long long userId);
 
+    // The password-recovery code pending for a user name or e-mail; empty when none.
+    QString recoveryCode(const QString &user) const;
+    // A sign-in code for the user, made as the service's web site would; empty on failure.
+    QString makeLoginCode(long long userId) const;
+
     // The executable that start() runs.
     static QString executablePath();
 
