@@ -4,9 +4,11 @@
 
 #include "easy_login/easy_login_controller.h"
 #include "easy_login/qr_code_view.h"
+#include "qr_decode.h"
 #include "services/user_id_notifier.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -210,19 +212,6 @@ TEST_F(QrCode, FetchesOncePerOpeningAndOnlySignedIn)
     EXPECT_EQ(net().requestsOf("generateLoginQr").size(), 1u);
 }
 
-// zbarimg's reading of an image, or empty.
-QString decode(const QImage &image)
-{
-    static QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("qr.png"));
-    image.save(file);
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), file});
-    if (!zbar.waitForFinished(10000))
-        return {};
-    return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
-}
-
 TEST(QrPicture, DecodesToItsTextAtTheViewsSizeAndLarger)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) << "install zbar-tools";
@@ -232,7 +221,7 @@ TEST(QrPicture, DecodesToItsTextAtTheViewsSizeAndLarger)
             SCOPED_TRACE(text.toStdString() + " at " + std::to_string(size));
             const QImage image = renderQrCode(text, size);
             ASSERT_EQ(image.size(), QSize(size, size));
-            EXPECT_EQ(decode(image), text);
+            EXPECT_EQ(test::decodeQr(image), text);
         }
     }
 }

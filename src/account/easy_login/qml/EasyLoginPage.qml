@@ -126,7 +126,7 @@ Rectangle {
                             text: controller.code
                             textFormat: Text.PlainText
                             color: StyleConstants.alpha("white", 0.7)
-                            font.family: "JetBrains Mono"
+                            font.family: "JetBrains Mono Medium" // the bundled 500 face
                             font.pixelSize: 15
                             font.weight: Font.Medium
                             font.letterSpacing: 6

@@ -26,7 +26,7 @@ Rectangle {
         width: parent.width; height: 56
         color: Theme.background
         Text {
-            anchors.right: parent.right; anchors.rightMargin: 16
+            anchors.left: parent.left; anchors.leftMargin: 16 // mirrored: the title sits on the right
             anchors.verticalCenter: parent.verticalCenter
             text: "فراموشی رمز عبور"
             textFormat: Text.PlainText
