@@ -8,11 +8,11 @@
 namespace kivorel::test {
 
 // zbarimg's reading of a QR picture, or empty, as a phone's scanner reads the screen:
-// closer up, more white around than the picture's own narrow quiet zone, and the orange
+// more white around than the picture's own narrow quiet zone, and the orange
 // modules told from the white by a brightness threshold.
 inline QString decodeQr(const QImage &shown)
 {
-    const QImage picture = shown.scaled(shown.size() * 3, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage &picture = shown;
     static QTemporaryDir dir;
     const int pad = picture.width() / 6;
     QImage image(picture.size() + QSize(2 * pad, 2 * pad), QImage::Format_RGB32);
