@@ -6,12 +6,25 @@ namespace kivorel::account {
 
 void install()
 {
+    using K = pages::ArgKind;
     auto &r = pages::PageRegistry::instance();
     r.add({.route = QStringLiteral("SignInUpPage"),
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/signin/qml/SignInUpPage.qml")),
            .takesMap = false,
            .args = {},
            .needsSession = false,
+           .screenOnly = true});
+    // Opened from the sign-in page's link and by its route.
+    r.add({.route = QStringLiteral("/forgot"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/recovery/qml/ForgotPasswordPage.qml")),
+           .takesMap = false,
+           .args = {}});
+    // The side bar opens it for a signed-in user (the QR view); the sign-in page's
+    // link opens it with the session test's answer (the code entry for a visitor).
+    r.add({.route = QStringLiteral("EasyLoginPage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/easy_login/qml/EasyLoginPage.qml")),
+           .args = {{"isLoggedIn", K::Truth}},
+           .needsSession = true,
            .screenOnly = true});
 }
 

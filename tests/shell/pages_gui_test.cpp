@@ -22,6 +22,7 @@ Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 
 using namespace kivorel;

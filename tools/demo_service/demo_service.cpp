@@ -28,7 +28,8 @@ const char *kMask = "***";
 // Masked on every path: what a person types to prove who they are.
 bool alwaysSecret(const std::string &key)
 {
-    return key == "password" || key == "new_password" || key == "re_new_password" || key == "captcha";
+    return key == "password" || key == "new_password" || key == "re_new_password" || key == "captcha"
+        || key == "code";
 }
 
 } // namespace
@@ -69,12 +70,13 @@ DemoService::DemoService(std::string fixturesDir, std::string mediaDir, std::str
                          {"range", req.get_header_value("Range")}});
     });
     installControl();
+    // Features first: their control endpoints must come before the catch-all below.
+    for (FeatureFn fn : features())
+        fn(*this);
     // Everything else goes through one dispatcher, after the body has been read.
     auto dispatch = [this](const httplib::Request &req, httplib::Response &res) { this->dispatch(req, res); };
     m_server.Get(".*", dispatch);
     m_server.Post(".*", dispatch);
-    for (FeatureFn fn : features())
-        fn(*this);
 }
 
 nlohmann::json DemoService::fixture(const std::string &file) const
@@ -223,6 +225,22 @@ void DemoService::postFixture(const std::string &path, const std::string &file, 
 {
     post(path, [this, file](const httplib::Request &, httplib::Response &res) { sendJson(res, fixture(file)); },
          access);
+}
+
+void DemoService::controlGet(const std::string &path, Handler handler)
+{
+    m_server.Get("/__control/" + path, std::move(handler));
+}
+
+void DemoService::controlPost(const std::string &path, Handler handler)
+{
+    m_server.Post("/__control/" + path, std::move(handler));
+}
+
+void DemoService::addSession(const std::string &token, long long userId)
+{
+    std::lock_guard lock(m_mutex);
+    m_sessions[token] = userId;
 }
 
 void DemoService::pause(int ms) const

@@ -35,6 +35,12 @@ public:
     void getFixture(const std::string &path, const std::string &file, Access access = Access::Public);
     void postFixture(const std::string &path, const std::string &file, Access access = Access::Public);
 
+    // Control endpoints of a feature, under "/__control/" (path without it); tests only.
+    void controlGet(const std::string &path, Handler handler);
+    void controlPost(const std::string &path, Handler handler);
+    // A session endpoints needing one accept from now on (a sign-in's fresh token).
+    void addSession(const std::string &token, long long userId);
+
     // A fixture file parsed; throws when it is missing or not JSON.
     nlohmann::json fixture(const std::string &file) const;
     // The user id of the request's session, or nothing. The token and "user_id"

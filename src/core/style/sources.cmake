@@ -19,4 +19,5 @@ qt_add_resources(kivorel_core "kivorel_fonts"
     "${KIVOREL_NODE_MODULES}/@fontsource/poppins/files/poppins-latin-600-normal.woff"
     "${KIVOREL_NODE_MODULES}/@fontsource/roboto/files/roboto-latin-400-normal.woff"
     "${KIVOREL_NODE_MODULES}/@fontsource/roboto/files/roboto-latin-700-normal.woff"
+    "${KIVOREL_NODE_MODULES}/@fontsource/jetbrains-mono/files/jetbrains-mono-latin-500-normal.woff"
 )

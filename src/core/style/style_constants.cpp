@@ -72,8 +72,10 @@ const TextStyle *StyleConstants::find(const QString &name)
 
 QFont StyleConstants::familyFont(const QString &family, int pixelSize)
 {
-    // The Latin-only Poppins and Roboto have their own faces; every Persian family is Vazirmatn.
-    const bool latin = family == QLatin1String("Poppins") || family == QLatin1String("Roboto");
+    // The Latin-only Poppins, Roboto and JetBrains Mono have their own faces; every
+    // Persian family is Vazirmatn.
+    const bool latin = family == QLatin1String("Poppins") || family == QLatin1String("Roboto")
+        || family == QLatin1String("JetBrains Mono");
     QFont font(latin ? family : QStringLiteral("Vazirmatn"));
     font.setWeight(faceWeight(family));
     font.setPixelSize(pixelSize);
@@ -120,6 +122,7 @@ void StyleConstants::loadFonts()
             ":/fonts/@fontsource/poppins/files/poppins-latin-600-normal.woff",
             ":/fonts/@fontsource/roboto/files/roboto-latin-400-normal.woff",
             ":/fonts/@fontsource/roboto/files/roboto-latin-700-normal.woff",
+            ":/fonts/@fontsource/jetbrains-mono/files/jetbrains-mono-latin-500-normal.woff",
         };
         bool ok = true;
         for (const char *file : files)

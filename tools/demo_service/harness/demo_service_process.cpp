@@ -121,4 +121,25 @@ QString DemoServiceProcess::controlValue(const QString &name) const
     return QString::fromStdString(body["value"].get<std::string>());
 }
 
+QString DemoServiceProcess::recoveryCode(const QString &user) const
+{
+    httplib::Client client("127.0.0.1", m_port);
+    const httplib::Params params{{"user", user.toStdString()}};
+    auto res = client.Get("/__control/recovery_code", params, httplib::Headers{});
+    if (!res || res->status != 200)
+        return {};
+    const auto body = nlohmann::json::parse(res->body, nullptr, false);
+    return body.is_object() && body.contains("code") ? QString::fromStdString(body["code"].get<std::string>()) : QString();
+}
+
+QString DemoServiceProcess::makeLoginCode(long long userId) const
+{
+    httplib::Client client("127.0.0.1", m_port);
+    auto res = client.Post("/__control/login_code", nlohmann::json{{"user_id", userId}}.dump(), "application/json");
+    if (!res || res->status != 200)
+        return {};
+    const auto body = nlohmann::json::parse(res->body, nullptr, false);
+    return body.is_object() && body.contains("code") ? QString::fromStdString(body["code"].get<std::string>()) : QString();
+}
+
 } // namespace kivorel::test

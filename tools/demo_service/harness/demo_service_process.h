@@ -57,6 +57,11 @@ public:
     QString controlValue(const QString &name) const;
     QString captchaText() const { return controlValue(QStringLiteral("captcha")); }
 
+    // The password-recovery code pending for a user name or e-mail; empty when none.
+    QString recoveryCode(const QString &user) const;
+    // A sign-in code for the user, made as the service's web site would; empty on failure.
+    QString makeLoginCode(long long userId) const;
+
     // The executable that start() runs.
     static QString executablePath();
 

@@ -1,0 +1,295 @@
+// Recovery and sign-in by code in the real root window under Xvfb, against the demo
+// service: the QR view from the side bar (its picture read back by zbar from the
+// right-to-left window), the recovery sheet, and a code sign-in that restarts the
+// shell signed in. Screenshots go to build/screenshots/.
+#include "app/startup.h"
+#include "app/velmorin_app.h"
+#include "easy_login/easy_login_controller.h"
+#include "easy_login/qr_code_view.h"
+#include "log/app_logger.h"
+#include "qr_decode.h"
+#include "routes/navigator.h"
+#include "shell_module.h"
+#include "splash_fixture.h"
+#include "state/screens.h"
+#include "storage/jwt_token_helper.h"
+#include "storage/local_storage_core.h"
+#include "storage/session_vault.h"
+#include "style/style_constants.h"
+#include "test_support.h"
+#include "ui/snack_mixin.h"
+
+#include <QDir>
+#include <QFontInfo>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
+
+using namespace kivorel;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char *kUserName = "سارا محمدی"; // the demo user's display name
+
+class AccountWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_boot = new test::DemoBootstrap;
+        ASSERT_TRUE(s_boot->start());
+        LocalStorageCore::setFilePath(s_boot->preferencesPath());
+        SessionVault::instance().resetForTests();
+        SessionVault::instance().setKeychainEnabled(false);
+        test::awaitTask(SessionVault::instance().load()).get();
+        // Signed in: a session the demo knows.
+        ASSERT_TRUE(test::awaitTask(JwtTokenHelper().saveNewJwtTokens(QStringLiteral("tok-account"),
+                                                                     QStringLiteral("tok-account"))).get());
+        LocalStorageCore().save(LocalStorageCore::kUserId, 42);
+        ASSERT_TRUE(s_boot->demo.addSession(QStringLiteral("tok-account"), 42));
+        s_docs = new QTemporaryDir;
+        qputenv("XDG_CACHE_HOME", s_docs->filePath(QStringLiteral("cache")).toUtf8());
+        AppLogger::instance().init(s_docs->path());
+        StyleConstants::loadFonts();
+        shell::install();
+        s_engine = new QQmlApplicationEngine;
+        s_window = startup::createWindow(*s_engine);
+        ASSERT_NE(s_window, nullptr);
+        startup::setUpWindow(s_window);
+        startup::configLoading();
+        VelmorinApp::instance().build();
+        ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_engine;
+        delete s_docs;
+        delete s_boot;
+        SessionVault::instance().resetForTests();
+    }
+
+    static QQuickItem *root() { return s_window->contentItem(); }
+    static QQuickItem *item(const QString &name) { return test::findItem(root(), name); }
+    static bool onWindow(QQuickItem *it)
+    {
+        if (!it || !it->isVisible() || it->opacity() < 0.99)
+            return false;
+        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        return c.x() > 0 && c.y() > 0 && c.x() < s_window->width() && c.y() < s_window->height();
+    }
+    static void click(QQuickItem *it)
+    {
+        ASSERT_TRUE(onWindow(it)) << (it ? it->objectName().toStdString() : std::string("(none)"));
+        QTest::mouseClick(s_window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    }
+    static void click(const QString &name)
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(name)); })) << name.toStdString();
+        click(item(name));
+    }
+    static void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(s_window, c.toLatin1());
+    }
+    static void shoot(const QString &name)
+    {
+        QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
+        const QImage shot = s_window->grabWindow();
+        ASSERT_FALSE(shot.isNull());
+        shot.save(QStringLiteral(KIVOREL_BINARY_DIR "/screenshots/") + name);
+    }
+    static ScreensNotifier &screens() { return *state::ProviderContainer::instance().read(screensProvider); }
+    static void backToHome()
+    {
+        while (screens().lenghtOfScreens() > 1) {
+            const int before = screens().lenghtOfScreens();
+            click(QStringLiteral("backButton"));
+            ASSERT_TRUE(test::waitUntil([&] { return screens().lenghtOfScreens() == before - 1; }));
+        }
+    }
+
+    static inline test::DemoBootstrap *s_boot = nullptr;
+    static inline QTemporaryDir *s_docs = nullptr;
+    static inline QQmlApplicationEngine *s_engine = nullptr;
+    static inline QQuickWindow *s_window = nullptr;
+};
+
+// Signed in, the side bar's "ورود آسان" shows the QR view: the picture, grabbed from
+// the right-to-left window, reads back as the chip's code; one request per opening,
+// none on a redraw.
+TEST_F(AccountWindow, SideBarShowsTheQrCodeOfTheSignedInUser)
+{
+    ASSERT_TRUE(s_boot->demo.reset());
+    // The shell may still be settling after its start: a click that pushed nothing is repeated.
+    for (int i = 0; i < 5 && screens().lenghtOfScreens() < 2; ++i) {
+        click(QStringLiteral("footButton-easy"));
+        test::waitUntil([] { return screens().lenghtOfScreens() >= 2; }, 2s);
+    }
+    const bool shown = test::waitUntil([] { return onWindow(item(QStringLiteral("qrCode"))); }, 15s);
+    if (!shown)
+        shoot(QStringLiteral("debug_qr.png"));
+    ASSERT_TRUE(shown);
+    QQuickItem *chip = item(QStringLiteral("codeChipText"));
+    ASSERT_TRUE(chip);
+    const QString code = chip->property("text").toString();
+    ASSERT_EQ(code.size(), 6);
+    EXPECT_EQ(QFontInfo(chip->property("font").value<QFont>()).family(), QStringLiteral("JetBrains Mono Medium"));
+    test::spin(400ms); // the box's fade and the first paint
+    QQuickItem *qr = item(QStringLiteral("qrCode"));
+    const QRectF area = qr->mapRectToScene(QRectF(0, 0, qr->width(), qr->height()));
+    const QImage shot = s_window->grabWindow();
+    // The picture as the right-to-left window shows it: the code's own picture, not
+    // mirrored, which reads back as the code (zbar misreads some 180-pixel grabs, so a
+    // failed read of the grab falls back to the same picture drawn larger).
+    const QImage region = shot.copy(area.toRect()).convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = account::renderQrCode(code, region.width()).convertToFormat(QImage::Format_RGB32);
+    // Edge smoothing and the rounded clip change a few pixels; a mirrored picture far more.
+    const double same = test::changedShare(region, drawn);
+    const double mirrored = test::changedShare(region, drawn.mirrored(true, false));
+    EXPECT_LT(same, 0.2);
+    EXPECT_GT(mirrored, 2 * same) << same << " vs " << mirrored;
+    if (test::decodeQr(region) != code)
+        EXPECT_EQ(test::decodeQr(account::renderQrCode(code, 540)), code);
+    shoot(QStringLiteral("account_qr_view.png"));
+
+    // Redraws and a resize ask for nothing more.
+    const int paintsBefore = qr->property("paints").toInt();
+    s_window->resize(1400, 800);
+    test::spin(300ms);
+    s_window->resize(1366, 768);
+    test::spin(300ms);
+    EXPECT_EQ(test::requestsFor(s_boot->demo, "generateLoginQr"), 1);
+    EXPECT_EQ(chip->property("text").toString(), code);
+    EXPECT_LE(qr->property("paints").toInt(), paintsBefore + 2) << "a picture per size, not per frame";
+    backToHome();
+}
+
+// Recovery by clicks: the name, the code sheet (the demo's e-mail code), unequal
+// passwords refused on the spot, then the reset: the page leaves, the green bar shows.
+TEST_F(AccountWindow, RecoveryByClicksSetsANewPassword)
+{
+    ASSERT_TRUE(s_boot->demo.reset());
+    // The sign-in page that links here is not on this branch: the route opens it.
+    screens().addScreen(ScreenSpec::route(QStringLiteral("/forgot")), false);
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("forgotButton"))); }, 10s));
+    click(item(QStringLiteral("forgotField"))->findChild<QQuickItem *>(QStringLiteral("singleLineInput")));
+    type(QStringLiteral("sara.m"));
+    click(QStringLiteral("forgotButton"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("pinInput"))); }, 10s));
+    const QString code = s_boot->demo.recoveryCode(QStringLiteral("sara.m"));
+    ASSERT_EQ(code.size(), 4);
+
+    click(QStringLiteral("pinInput"));
+    type(code);
+    QQuickItem *verify = item(QStringLiteral("verifyCode"));
+    ASSERT_TRUE(verify);
+    const auto fields = verify->findChildren<QQuickItem *>(QStringLiteral("singleLineInput"));
+    ASSERT_EQ(fields.size(), 2);
+    click(fields[0]);
+    type(QStringLiteral("gui-new-pass-5"));
+    click(fields[1]);
+    type(QStringLiteral("gui-new-pass-6"));
+    QQuickItem *confirm = nullptr;
+    for (auto *child : verify->findChildren<QQuickItem *>())
+        if (child->property("label").toString() == QStringLiteral("تایید"))
+            confirm = child;
+    if (!confirm)
+        shoot(QStringLiteral("debug_recovery.png"));
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(confirm); }));
+    shoot(QStringLiteral("account_recovery_sheet.png"));
+    click(confirm);
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("mismatchError"))); }));
+    test::spin(200ms);
+    EXPECT_EQ(test::requestsFor(s_boot->demo, "forgetPassSubmit"), 0) << "unequal passwords send nothing";
+
+    click(fields[1]);
+    QTest::keyClick(s_window, Qt::Key_End);
+    QTest::keyClick(s_window, Qt::Key_Backspace);
+    type(QStringLiteral("5"));
+    click(confirm);
+    const bool left = test::waitUntil([] { return screens().lenghtOfScreens() == 1; }, 10s);
+    if (!left)
+        shoot(QStringLiteral("debug_recovery_submit.png"));
+    ASSERT_TRUE(left) << "the page leaves";
+    ASSERT_TRUE(test::waitUntil([] { return SnackMixin::instance().text() == QStringLiteral("رمز عبور با موفقیت بروز شد"); }));
+    EXPECT_FALSE(SnackMixin::instance().isError());
+    EXPECT_EQ(test::requestsFor(s_boot->demo, "forgetPassSubmit"), 1);
+    const std::string log = s_boot->demo.requests().dump();
+    EXPECT_EQ(log.find("gui-new-pass-5"), std::string::npos);
+    EXPECT_EQ(log.find("\"" + code.toStdString() + "\""), std::string::npos);
+}
+
+// Signed out, the code entry takes at most six characters, and a code the web site
+// made signs in: the shell restarts on its home page, the user's name in its user box.
+TEST_F(AccountWindow, CodeEntrySignsInAndRestartsTheShell)
+{
+    // Signed out, as on a second device.
+    JwtTokenHelper().clearJwtTokens();
+    LocalStorageCore().remove(QString::fromLatin1(LocalStorageCore::kUserId));
+    ASSERT_TRUE(s_boot->demo.reset());
+    const QString code = s_boot->demo.makeLoginCode(42);
+    ASSERT_EQ(code.size(), 6);
+    // The sign-in page that links here is not on this branch: the screen is pushed as it would push it.
+    screens().addScreen(ScreenSpec::route(QStringLiteral("EasyLoginPage"), {{QStringLiteral("isLoggedIn"), false}}), false);
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("codeField"))); }, 10s));
+    QQuickItem *field = item(QStringLiteral("codeField"));
+    click(field);
+    type(QStringLiteral("  "));
+    QTest::keyClick(s_window, Qt::Key_Return); // blanks only: nothing happens
+    test::spin(200ms);
+    EXPECT_EQ(test::requestsFor(s_boot->demo, "loginbyQr"), 0);
+    QTest::keyClick(s_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(s_window, Qt::Key_Backspace);
+    type(code + QStringLiteral("Z"));
+    EXPECT_EQ(field->property("text").toString(), code) << "a seventh character is not taken";
+    shoot(QStringLiteral("account_code_entry.png"));
+
+    QPointer<QQuickItem> before = item(QStringLiteral("easyLoginPage"));
+    // Enter in the field confirms, as the button does.
+    QTest::keyClick(s_window, Qt::Key_Return);
+    const bool restarted = test::waitUntil([&] { return before.isNull(); }, 15s);
+    if (!restarted)
+        shoot(QStringLiteral("debug_code.png"));
+    ASSERT_TRUE(restarted) << "the view tree restarts";
+    ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
+    const bool named = test::waitUntil([] {
+        QQuickItem *name = item(QStringLiteral("userBoxName"));
+        // The collapsed side bar keeps the name hidden; the user box holds it.
+        return name && name->property("text").toString() == QString::fromUtf8(kUserName);
+    }, 20s);
+    if (!named) {
+        shoot(QStringLiteral("debug_after_code.png"));
+        QQuickItem *name = item(QStringLiteral("userBoxName"));
+        ADD_FAILURE() << (name ? name->property("text").toString().toStdString() + (name->isVisible() ? " visible" : " hidden") : std::string("no user box name"));
+    }
+    ASSERT_TRUE(named);
+    EXPECT_TRUE(JwtTokenHelper().existJwtToken());
+    EXPECT_EQ(LocalStorageCore().read(QString::fromLatin1(LocalStorageCore::kUserId)), nlohmann::json(42));
+    EXPECT_EQ(screens().lenghtOfScreens(), 1);
+    test::spin(500ms);
+    shoot(QStringLiteral("account_signed_in_after_code.png"));
+    const std::string log = s_boot->demo.requests().dump();
+    EXPECT_EQ(log.find(code.toStdString()), std::string::npos);
+    EXPECT_EQ(log.find(JwtTokenHelper().getAccessToken().toStdString()), std::string::npos);
+    AppLogger::instance().flush();
+    const QString appLog = test::readFile(AppLogger::instance().path());
+    EXPECT_FALSE(appLog.contains(code));
+    EXPECT_FALSE(appLog.contains(JwtTokenHelper().getAccessToken()));
+}
+
+} // namespace
