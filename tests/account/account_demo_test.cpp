@@ -123,7 +123,9 @@ TEST_F(AccountDemo, ACodeFromOneDeviceSignsInAnother)
     ASSERT_TRUE(test::waitUntil([&] { return !fromSite.submitting(); }));
     EXPECT_EQ(rebuilt.count(), 2);
 
-    expectMasked({code, site, stored.access, QStringLiteral("tok-device-one")});
+    // Device one's session was made by the test, not issued by a sign-in: only what the
+    // service issued and what a person typed is masked.
+    expectMasked({code, site, stored.access});
     for (const QString &s : {code, site, stored.access, test::StoredSession::read().access})
         EXPECT_FALSE(seen.leaked(s)) << "leaked";
 }

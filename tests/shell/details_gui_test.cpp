@@ -210,13 +210,21 @@ protected:
         ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }));
         test::spin(300ms);
     }
-    // The first history card opens its title's page and, above it, resumes the episode
+    // The series' history card opens its title's page and, above it, resumes the episode
     // through the resume helper; back from the player lands on the title page: the demo's
     // series of two seasons.
     static void openHistoryTitle()
     {
         ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("historyCard-0")) != nullptr; }, 10s));
-        QQuickItem *card = item(QStringLiteral("historyCard-0"));
+        // The service lists the titles watched since first: find the series by its id.
+        static const QString series = item(QStringLiteral("historyCard-0"))->property("postID").toString();
+        QQuickItem *card = nullptr;
+        for (int i = 0; i < 18 && !card; ++i) {
+            QQuickItem *c = item(QStringLiteral("historyCard-%1").arg(i));
+            if (c && c->property("postID").toString() == series)
+                card = c;
+        }
+        ASSERT_NE(card, nullptr) << "the series is in the history";
         QQuickItem *list = item(QStringLiteral("homeList"));
         for (int i = 0; i < 20 && !onWindow(item(QStringLiteral("historyPoster"), card)); ++i) {
             const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));

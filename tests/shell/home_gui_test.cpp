@@ -248,12 +248,20 @@ TEST_F(HomeScreens, PostersDecodeAtTheirShownSizeAndTheHoverRevealsThePlot)
     QQuickItem *card = title;
     while (card->parentItem() && card->parentItem() != row->property("contentItem").value<QQuickItem *>())
         card = card->parentItem();
-    const QPoint poster = card->mapToScene(QPointF(card->width() / 2, 100)).toPoint();
-    QTest::mouseMove(&m_view, poster);
-    ASSERT_TRUE(test::waitUntil([&] {
+    const auto plotShown = [&] {
         QQuickItem *plot = item(QStringLiteral("coverPlot"), card);
         return plot && plot->isVisible() && plot->parentItem()->opacity() > 0.99 && !plot->property("text").toString().isEmpty();
-    }, 10s)); // the overlay's blur is made off the event loop: slow when CI runs every window test at once
+    };
+    // The overlay's blur is made off the event loop: slow when CI runs every window test
+    // at once. A pointer that arrived while the card still moved is brought again.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        QTest::mouseMove(&m_view, QPoint(2, 2));
+        test::spin(50ms);
+        QTest::mouseMove(&m_view, card->mapToScene(QPointF(card->width() / 2, 100)).toPoint());
+        shown = test::waitUntil(plotShown, 6s);
+    }
+    ASSERT_TRUE(shown);
     QQuickItem *blur = item(QStringLiteral("coverBlur"), card);
     ASSERT_NE(blur, nullptr);
     EXPECT_TRUE(blur->parentItem()->isVisible());

@@ -9,6 +9,18 @@
 
 namespace kivorel::test {
 
+namespace {
+
+// As a running event loop does: deleteLater() is not carried out by processEvents()
+// called outside an event loop, so closed pages would otherwise never go.
+void pumpEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
 bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds timeout)
 {
     QElapsedTimer timer;
@@ -16,7 +28,7 @@ bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds time
     while (!pred()) {
         if (timer.elapsed() > timeout.count())
             return pred();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        pumpEvents();
         QThread::msleep(1);
     }
     return true;
@@ -27,7 +39,7 @@ void spin(std::chrono::milliseconds duration)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < duration.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        pumpEvents();
         QThread::msleep(1);
     }
 }
