@@ -27,12 +27,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QWheelEvent>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;

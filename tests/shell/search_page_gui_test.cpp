@@ -25,16 +25,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;

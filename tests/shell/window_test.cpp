@@ -15,11 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;
