@@ -128,4 +128,7 @@ function(kivorel_speed_up_library target)
     set_property(SOURCE ${src} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP ${folder}_${batch})
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A file's own helpers, seen from the batch that includes it, would count as a
+  # header's: the warning says nothing about the code.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
