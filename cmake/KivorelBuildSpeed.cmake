@@ -1,6 +1,6 @@
 # Build speed (bench/build measures it): precompiled headers shared by the libraries
-# and by the test programs, test programs compiled in batches, line tables instead of
-# full debug info, and lld.
+# and by the test programs, library folders and test programs compiled in batches,
+# line tables instead of full debug info, lld, and a lighter sanitizer build.
 option(KIVOREL_PCH "Precompile the Qt, QCoro, JSON and test framework headers" ON)
 option(KIVOREL_UNITY_TESTS "Compile each test program's sources in a few batches" ON)
 option(KIVOREL_UNITY_LIBS "Compile each library folder's sources, and its compiled QML, in batches" ON)
