@@ -6,6 +6,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kivorel-ccache}"
 export CCACHE_BASEDIR="$root"
+# The precompiled headers are cached too (ccache needs these two to trust them); in
+# depend mode a miss costs no extra preprocessor run.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
+export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
 build="${KIVOREL_BUILD_DIR:-$root/build}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${KIVOREL_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
 # Headers newly listed in a folder's sources.cmake are not always noticed by an

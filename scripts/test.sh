@@ -19,6 +19,10 @@ sanitized_tests="core_tests data_tests"
 asan_build="${KIVOREL_ASAN_BUILD_DIR:-$root/build-asan}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kivorel-ccache}"
 export CCACHE_BASEDIR="$root"
+# The precompiled headers are cached too (ccache needs these two to trust them); in
+# depend mode a miss costs no extra preprocessor run.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
+export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
 cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVOREL_SANITIZE=ON \
   -DKIVOREL_BUILD_BENCH=OFF >/dev/null
 # shellcheck disable=SC2086

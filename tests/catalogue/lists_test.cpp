@@ -73,7 +73,7 @@ TEST(QueryPageYears, AnEmptyFieldGivesTheDefaultAndTextIsTrimmed)
 
 // ------------------------------------------------------------------ over a fake service
 
-nlohmann::json hits(const std::string &tag, int count)
+nlohmann::json listHits(const std::string &tag, int count)
 {
     auto list = nlohmann::json::array();
     for (int i = 0; i < count; ++i)
@@ -89,7 +89,7 @@ protected:
         resetSearchGlobals();
         const auto answer = [](const nlohmann::json &request) {
             const std::string page = request["params"].value("page", "1");
-            return test::FakeNetwork::jsonAnswer(200, {{"totalpage", 4}, {"results", hits("p" + page, 6)}});
+            return test::FakeNetwork::jsonAnswer(200, {{"totalpage", 4}, {"results", listHits("p" + page, 6)}});
         };
         net().serve(QStringLiteral("search"), answer);
         net().serve(QStringLiteral("search_fast"), answer);
@@ -365,7 +365,7 @@ TEST_F(ListingPages, ALaterLoadWinsAndAClosedPageIgnoresItsAnswer)
     // Tab 1 answers slowly, tab 2 at once: only tab 2's list shows.
     net().serve(QStringLiteral("search"), [](const nlohmann::json &request) {
         const bool slow = request["params"].value("dubbing", "") != "yes";
-        return test::FakeNetwork::jsonAnswer(200, {{"totalpage", 2}, {"results", hits(slow ? "slow" : "fast", 3)}},
+        return test::FakeNetwork::jsonAnswer(200, {{"totalpage", 2}, {"results", listHits(slow ? "slow" : "fast", 3)}},
                                              slow ? 300 : 10);
     });
     page->selectTab(1);

@@ -9,7 +9,7 @@ using namespace kivorel::test;
 
 namespace {
 
-const QString kToken = QStringLiteral("tok-hostile-77");
+const QString kHostileToken = QStringLiteral("tok-hostile-77");
 
 QByteArray nested(int depth, char open = '[', char close = ']')
 {
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         NetTest::SetUp();
-        ASSERT_TRUE(awaitTask(JwtTokenHelper().saveNewJwtTokens(kToken, kToken)).get());
+        ASSERT_TRUE(awaitTask(JwtTokenHelper().saveNewJwtTokens(kHostileToken, kHostileToken)).get());
         LocalStorageCore().save(LocalStorageCore::kUserId, 42);
     }
     void TearDown() override

@@ -8,7 +8,7 @@
 namespace kivorel::json {
 
 // A record with one member of every kind the reader knows.
-struct Probe {
+struct ReaderProbe {
     std::optional<std::string> text;
     std::optional<std::int64_t> whole;
     std::optional<bool> truth;
@@ -29,8 +29,8 @@ struct Parent {
     std::optional<Child> single;
 };
 
-template <> struct Fields<Probe> {
-    using R = Probe;
+template <> struct Fields<ReaderProbe> {
+    using R = ReaderProbe;
     static constexpr auto list = std::tuple{
         opt("text", &R::text), opt("whole", &R::whole), opt("truth", &R::truth), opt("real", &R::real),
         opt("number", &R::number), opt("any", &R::any), opt("texts", &R::texts),
@@ -48,47 +48,47 @@ template <> struct Fields<Parent> {
 
 namespace {
 
-Probe readProbe(Json extra)
+ReaderProbe readProbe(Json extra)
 {
     Json j = {{"mandatory", "m"}};
     j.update(extra);
-    return read<Probe>(j);
+    return read<ReaderProbe>(j);
 }
 
 struct KindCase {
     const char *name;
     Json input; // merged into {"mandatory": "m"}
     bool ok;
-    std::function<void(const Probe &)> expect = {};
+    std::function<void(const ReaderProbe &)> expect = {};
 };
 
 TEST(JsonReaderTest, KindTable)
 {
     const std::vector<KindCase> cases = {
-        {"text accepts a string", {{"text", "سلام"}}, true, [](const Probe &p) { EXPECT_EQ(p.text, "سلام"); }},
+        {"text accepts a string", {{"text", "سلام"}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.text, "سلام"); }},
         {"text refuses a number", {{"text", 7}}, false},
-        {"whole accepts 7", {{"whole", 7}}, true, [](const Probe &p) { EXPECT_EQ(p.whole, 7); }},
+        {"whole accepts 7", {{"whole", 7}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.whole, 7); }},
         {"whole refuses 7.0", {{"whole", 7.0}}, false},
         {"whole refuses \"7\"", {{"whole", "7"}}, false},
-        {"whole accepts a negative", {{"whole", -3}}, true, [](const Probe &p) { EXPECT_EQ(p.whole, -3); }},
+        {"whole accepts a negative", {{"whole", -3}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.whole, -3); }},
         {"whole refuses beyond 64 bits", Json::parse(R"({"whole": 18446744073709551615})"), false},
-        {"truth accepts false", {{"truth", false}}, true, [](const Probe &p) { EXPECT_EQ(p.truth, false); }},
+        {"truth accepts false", {{"truth", false}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.truth, false); }},
         {"truth refuses 0", {{"truth", 0}}, false},
-        {"real takes 7 as 7.0", {{"real", 7}}, true, [](const Probe &p) { EXPECT_EQ(p.real, 7.0); }},
+        {"real takes 7 as 7.0", {{"real", 7}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.real, 7.0); }},
         {"real refuses a text", {{"real", "7"}}, false},
         {"number keeps 7 whole", {{"number", 7}}, true,
-         [](const Probe &p) { ASSERT_TRUE(p.number); EXPECT_TRUE(p.number->isInteger()); EXPECT_EQ(p.number->text(), "7"); }},
+         [](const ReaderProbe &p) { ASSERT_TRUE(p.number); EXPECT_TRUE(p.number->isInteger()); EXPECT_EQ(p.number->text(), "7"); }},
         {"number keeps 7.0 fractional", {{"number", 7.0}}, true,
-         [](const Probe &p) { ASSERT_TRUE(p.number); EXPECT_FALSE(p.number->isInteger()); EXPECT_EQ(p.number->text(), "7.0"); }},
-        {"any keeps a list unchanged", {{"any", {1, "x"}}}, true, [](const Probe &p) { EXPECT_EQ(p.any, Json({1, "x"})); }},
+         [](const ReaderProbe &p) { ASSERT_TRUE(p.number); EXPECT_FALSE(p.number->isInteger()); EXPECT_EQ(p.number->text(), "7.0"); }},
+        {"any keeps a list unchanged", {{"any", {1, "x"}}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.any, Json({1, "x"})); }},
         {"null leaves no value", {{"text", nullptr}, {"whole", nullptr}, {"truth", nullptr}}, true,
-         [](const Probe &p) { EXPECT_FALSE(p.text); EXPECT_FALSE(p.whole); EXPECT_FALSE(p.truth); }},
+         [](const ReaderProbe &p) { EXPECT_FALSE(p.text); EXPECT_FALSE(p.whole); EXPECT_FALSE(p.truth); }},
         {"absent leaves no value", Json::object(), true,
-         [](const Probe &p) { EXPECT_FALSE(p.text); EXPECT_FALSE(p.real); EXPECT_TRUE(p.any.is_null()); EXPECT_TRUE(p.texts.empty()); }},
-        {"absent and null keep the default", {{"withDefault", nullptr}}, true, [](const Probe &p) { EXPECT_EQ(p.withDefault, 42); }},
-        {"a default is replaced by a value", {{"withDefault", 0}}, true, [](const Probe &p) { EXPECT_EQ(p.withDefault, 0); }},
+         [](const ReaderProbe &p) { EXPECT_FALSE(p.text); EXPECT_FALSE(p.real); EXPECT_TRUE(p.any.is_null()); EXPECT_TRUE(p.texts.empty()); }},
+        {"absent and null keep the default", {{"withDefault", nullptr}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.withDefault, 42); }},
+        {"a default is replaced by a value", {{"withDefault", 0}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.withDefault, 0); }},
         {"a required key may not be null", {{"mandatory", nullptr}}, false},
-        {"text list accepts texts", {{"texts", {"a", "b"}}}, true, [](const Probe &p) { EXPECT_EQ(p.texts.size(), 2u); }},
+        {"text list accepts texts", {{"texts", {"a", "b"}}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.texts.size(), 2u); }},
         {"text list refuses a number element", {{"texts", {"a", 2}}}, false},
         {"text list refuses a null element", {{"texts", {"a", nullptr}}}, false},
         {"text list refuses an object", {{"texts", Json::object()}}, false},
@@ -99,7 +99,7 @@ TEST(JsonReaderTest, KindTable)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.ok) {
-            Probe p;
+            ReaderProbe p;
             ASSERT_NO_THROW(p = readProbe(c.input));
             if (c.expect)
                 c.expect(p);
@@ -111,9 +111,9 @@ TEST(JsonReaderTest, KindTable)
 
 TEST(JsonReaderTest, MissingRequiredKeyAndNonObjectFail)
 {
-    EXPECT_THROW(read<Probe>(Json::object()), ReadError);
-    EXPECT_THROW(read<Probe>(Json::array()), ReadError);
-    EXPECT_THROW(read<Probe>(Json("x")), ReadError);
+    EXPECT_THROW(read<ReaderProbe>(Json::object()), ReadError);
+    EXPECT_THROW(read<ReaderProbe>(Json::array()), ReadError);
+    EXPECT_THROW(read<ReaderProbe>(Json("x")), ReadError);
 }
 
 TEST(JsonReaderTest, NestedListsFailTheWholeReadAndNameThePath)
@@ -126,13 +126,13 @@ TEST(JsonReaderTest, NestedListsFailTheWholeReadAndNameThePath)
     EXPECT_EQ(e2, "Wrong kind at grid[0]: expected list, found null");
     EXPECT_THROW(read<Parent>(Json::parse(R"({"children": [null]})")), ReadError);
     EXPECT_THROW(read<Parent>(Json::parse(R"({"single": []})")), ReadError);
-    EXPECT_EQ(test::errorOf<ReadError>([] { read<Probe>(Json::object()); }), "Missing required key mandatory");
+    EXPECT_EQ(test::errorOf<ReadError>([] { read<ReaderProbe>(Json::object()); }), "Missing required key mandatory");
 }
 
 TEST(JsonReaderTest, ErrorTextsNeverCarryTheValue)
 {
     const Json j = {{"mandatory", "m"}, {"whole", "http://127.0.0.1/x?token=SECRET&user_id=9"}};
-    const std::string e = test::errorOf<ReadError>([&] { read<Probe>(j); });
+    const std::string e = test::errorOf<ReadError>([&] { read<ReaderProbe>(j); });
     EXPECT_FALSE(e.empty());
     EXPECT_EQ(e.find("SECRET"), std::string::npos);
     EXPECT_EQ(e.find("http"), std::string::npos);
@@ -141,14 +141,14 @@ TEST(JsonReaderTest, ErrorTextsNeverCarryTheValue)
 TEST(JsonReaderTest, MovingReadTakesTheTexts)
 {
     Json j = {{"mandatory", std::string(100, 'x')}, {"text", std::string(200, 'y')}};
-    const Probe p = read<Probe>(std::move(j));
+    const ReaderProbe p = read<ReaderProbe>(std::move(j));
     EXPECT_EQ(p.mandatory.size(), 100u);
     EXPECT_EQ(p.text->size(), 200u);
 }
 
 TEST(JsonReaderTest, WriterEmitsTheReaderKeys)
 {
-    Probe p;
+    ReaderProbe p;
     p.text = "t";
     p.mandatory = "m";
     p.number = Number{std::int64_t{5}};
@@ -158,7 +158,7 @@ TEST(JsonReaderTest, WriterEmitsTheReaderKeys)
     EXPECT_EQ(out["number"], 5);
     EXPECT_TRUE(out["number"].is_number_integer());
     EXPECT_FALSE(out.contains("checked"));
-    EXPECT_EQ(read<Probe>(out).text, "t");
+    EXPECT_EQ(read<ReaderProbe>(out).text, "t");
 }
 
 TEST(JsonReaderTest, TextForm)

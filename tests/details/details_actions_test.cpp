@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
+state::ProviderContainer &actionsContainer() { return state::ProviderContainer::instance(); }
 
 QString idOf(std::size_t index) { return QString::number(demo::catalogue::titles()[index].postId); }
 
@@ -42,10 +42,10 @@ protected:
     void SetUp() override
     {
         NetTest::SetUp();
-        kivorelDetailDataProvider.invalidateIn(container());
-        seenProvider.invalidateIn(container());
-        onlinePlayProvider.invalidateIn(container());
-        commentsProvider.invalidateIn(container());
+        kivorelDetailDataProvider.invalidateIn(actionsContainer());
+        seenProvider.invalidateIn(actionsContainer());
+        onlinePlayProvider.invalidateIn(actionsContainer());
+        commentsProvider.invalidateIn(actionsContainer());
         seenMoviesLoaded = false;
         while (SnackMixin::instance().isVisible())
             SnackMixin::instance().dismissCurrent();
@@ -71,7 +71,7 @@ protected:
         EXPECT_TRUE(page->ready());
         return page;
     }
-    void loadHistory() { awaitTask(container().read(seenProvider)->fetchData(1)).get(); }
+    void loadHistory() { awaitTask(actionsContainer().read(seenProvider)->fetchData(1)).get(); }
     static QString error() { return SnackMixin::instance().isVisible() ? SnackMixin::instance().text() : QString(); }
     // Waits until the click has run its course: the busy overlay is gone again.
     static void settle() { spin(200ms); waitUntil([] { return !BusyOverlay::instance().isVisible(); }); spin(50ms); }
@@ -248,7 +248,7 @@ TEST_F(DetailsActionsTest, ContinueWatching)
         while (SnackMixin::instance().isVisible())
             SnackMixin::instance().dismissCurrent();
         m_pushed.clear();
-        onlinePlayProvider.invalidateIn(container());
+        onlinePlayProvider.invalidateIn(actionsContainer());
         if (!k.streaming.is_null())
             ASSERT_TRUE(demo().script(QStringLiteral("getonlineplay"), 200, k.streaming, 0, {}, 1));
         auto page = openPage(kSeries, true);
@@ -333,7 +333,7 @@ TEST_F(DetailsActionsTest, Trailer)
 
     // An empty trailer: the subscription message, nothing opens.
     m_pushed.clear();
-    kivorelDetailDataProvider.invalidateIn(container());
+    kivorelDetailDataProvider.invalidateIn(actionsContainer());
     ASSERT_TRUE(demo().script(QStringLiteral("single"), 200, titleJson({{"trailer", ""}})));
     auto empty = openPage(QStringLiteral("77"), false);
     empty->trailer();

@@ -16,7 +16,7 @@ using namespace kivorel::test;
 
 namespace {
 
-state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
+state::ProviderContainer &seasonsContainer() { return state::ProviderContainer::instance(); }
 
 // A season as the routes carry it: SeriesOnlinePlay gadgets.
 QVariantList seasonVariant(const Json &versions)
@@ -40,7 +40,7 @@ protected:
         m_record = std::make_shared<KivorelDetailModel>(KivorelDetailModel::fromJson(titleJson()));
     }
     void TearDown() override { pages::Navigation::instance().push = {}; }
-    static ScreensNotifier &screens() { return *container().read(screensProvider); }
+    static ScreensNotifier &screens() { return *seasonsContainer().read(screensProvider); }
 
     struct Pushed {
         QString route;

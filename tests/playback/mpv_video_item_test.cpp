@@ -9,11 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
 
 using namespace std::chrono_literals;
 using kivorel::test::changedShare;

@@ -19,13 +19,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
 
 using namespace std::chrono_literals;
 using kivorel::MpvHandle;

@@ -66,7 +66,7 @@ Fields taskFields(const QByteArray &url)
             {4, text("")},  {5, integer(5)},   {6, integer(10)}, {7, boolean(false)}};
 }
 
-QByteArray record(const Fields &fields)
+QByteArray encodedRecord(const Fields &fields)
 {
     QByteArray b(1, char(32));
     b += char(fields.size());
@@ -197,21 +197,21 @@ TEST(TaskCodec, SoundFrameThatCannotBeDecodedFailsTheReplay)
         const char *name;
         QByteArray keyAndValue;
     } cases[] = {
-        {"key kind 2", QByteArray("\x02\x02u1", 4) + record(fields)},
+        {"key kind 2", QByteArray("\x02\x02u1", 4) + encodedRecord(fields)},
         {"key longer than its frame", QByteArray("\x01\x40u1", 4)},
-        {"key that is not UTF-8", textKey("\xff\xfe") + record(fields)},
+        {"key that is not UTF-8", textKey("\xff\xfe") + encodedRecord(fields)},
         {"unknown type byte 13", textKey("u1") + QByteArray(1, 13)},
-        {"record of an unregistered type id", textKey("u1") + QByteArray(1, 33) + record(fields).mid(1)},
+        {"record of an unregistered type id", textKey("u1") + QByteArray(1, 33) + encodedRecord(fields).mid(1)},
         {"text running past its frame", textKey("u1") + QByteArray(1, 4) + le32(100) + "abc"},
-        {"record missing its paused flag", textKey("u1") + record(without(7))},
-        {"record missing its address", textKey("u1") + record(without(0))},
-        {"downloaded bytes as a double", textKey("u1") + record(replacing(5, QByteArray(1, 2) + integer(5).mid(1)))},
-        {"address as a bool", textKey("u1") + record(replacing(0, boolean(true)))},
-        {"integer NaN", textKey("u1") + record(replacing(5, integer(nan)))},
-        {"integer infinity", textKey("u1") + record(replacing(6, integer(-inf)))},
-        {"integer beyond 2^53", textKey("u1") + record(replacing(6, integer(std::ldexp(1.0, 60))))},
-        {"list inside a record", textKey("u1") + record(replacing(4, QByteArray(1, 7) + "xx"))},
-        {"record cut short", textKey("u1") + record(fields).left(20)},
+        {"record missing its paused flag", textKey("u1") + encodedRecord(without(7))},
+        {"record missing its address", textKey("u1") + encodedRecord(without(0))},
+        {"downloaded bytes as a double", textKey("u1") + encodedRecord(replacing(5, QByteArray(1, 2) + integer(5).mid(1)))},
+        {"address as a bool", textKey("u1") + encodedRecord(replacing(0, boolean(true)))},
+        {"integer NaN", textKey("u1") + encodedRecord(replacing(5, integer(nan)))},
+        {"integer infinity", textKey("u1") + encodedRecord(replacing(6, integer(-inf)))},
+        {"integer beyond 2^53", textKey("u1") + encodedRecord(replacing(6, integer(std::ldexp(1.0, 60))))},
+        {"list inside a record", textKey("u1") + encodedRecord(replacing(4, QByteArray(1, 7) + "xx"))},
+        {"record cut short", textKey("u1") + encodedRecord(fields).left(20)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,9 +228,9 @@ TEST(TaskCodec, DecodesWhatTheLayoutAllowsBeyondWhatTheWriterWrites)
     for (auto &f : shuffled)
         if (f.first == 6)
             f.second = integer(-2.75); // total bytes, read back by truncation
-    const QByteArray file = frame(textKey("u2") + record(shuffled)) + frame(numberKey(7) + integer(3))
+    const QByteArray file = frame(textKey("u2") + encodedRecord(shuffled)) + frame(numberKey(7) + integer(3))
         + frame(textKey("plain") + text("not a task")) + frame(textKey("list") + QByteArray(1, 7) + "opaque")
-        + frame(textKey("u2") + QByteArray(1, 32) + char(8) + record(taskFields("u2")).mid(2) + "trailing bytes");
+        + frame(textKey("u2") + QByteArray(1, 32) + char(8) + encodedRecord(taskFields("u2")).mid(2) + "trailing bytes");
     const ReplayResult r = replay(file.constData(), size_t(file.size()));
     EXPECT_EQ(r.end, quint64(file.size()));
     EXPECT_EQ(r.index.size(), 4);
@@ -240,7 +240,7 @@ TEST(TaskCodec, DecodesWhatTheLayoutAllowsBeyondWhatTheWriterWrites)
     ASSERT_TRUE(r.index.value(StoreKey::ofText("u2")).task);
     EXPECT_EQ(r.index.value(StoreKey::ofText("u2")).task->downloadedBytes, 5);
 
-    const ReplayResult first = replay(file.constData(), size_t(frame(textKey("u2") + record(shuffled)).size()));
+    const ReplayResult first = replay(file.constData(), size_t(frame(textKey("u2") + encodedRecord(shuffled)).size()));
     ASSERT_TRUE(first.index.value(StoreKey::ofText("u2")).task);
     EXPECT_EQ(first.index.value(StoreKey::ofText("u2")).task->totalBytes, -2);
     EXPECT_EQ(first.index.value(StoreKey::ofText("u2")).task->url, QStringLiteral("u2"));

@@ -33,13 +33,7 @@
 #include <QTest>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;

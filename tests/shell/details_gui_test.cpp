@@ -30,14 +30,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
+#include <QWheelEvent>
 #include <cstdlib>
-
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;

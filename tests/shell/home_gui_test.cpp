@@ -26,16 +26,10 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;

@@ -13,17 +13,10 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;

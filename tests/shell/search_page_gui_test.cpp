@@ -24,16 +24,11 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;

@@ -14,14 +14,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;

@@ -12,7 +12,7 @@
 namespace kivorel::catalogue {
 
 namespace {
-state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
+state::ProviderContainer &providers() { return state::ProviderContainer::instance(); }
 QString qs(const std::optional<std::string> &v) { return v ? QString::fromStdString(*v) : QString(); }
 } // namespace
 
@@ -32,11 +32,11 @@ NotificationsController::NotificationsController(QObject *parent)
     : QObject(parent), m_items(new RecordListModel<NotificationCard>(this))
 {
     // A failed fetch is not kept: this opening asks again. A good answer stays for the run.
-    if (container().contains(kivorelNotificationsDataProvider) &&
-        container().read(kivorelNotificationsDataProvider).hasError())
-        container().invalidate(kivorelNotificationsDataProvider);
+    if (providers().contains(kivorelNotificationsDataProvider) &&
+        providers().read(kivorelNotificationsDataProvider).hasError())
+        providers().invalidate(kivorelNotificationsDataProvider);
     QPointer<NotificationsController> self(this);
-    m_watch = container().watch(kivorelNotificationsDataProvider, [self] {
+    m_watch = providers().watch(kivorelNotificationsDataProvider, [self] {
         if (self)
             self->update();
     });
@@ -106,7 +106,7 @@ QCoro::Task<void> NotificationsController::markRead(QString id)
     if (flag == body.end() || !flag->is_boolean())
         co_return;
     if (flag->get<bool>()) {
-        container().invalidate(kivorelNotificationsDataProvider);
+        providers().invalidate(kivorelNotificationsDataProvider);
         co_return;
     }
     const auto message = body.find("message");

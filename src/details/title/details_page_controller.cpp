@@ -20,7 +20,7 @@ namespace {
 
 state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
 
-QString qs(const title::Text &t) { return t ? QString::fromStdString(*t) : QString(); }
+QString textOf(const title::Text &t) { return t ? QString::fromStdString(*t) : QString(); }
 
 QVariantMap ratingMap(const Rating &r)
 {
@@ -32,7 +32,7 @@ QStringList names(const std::vector<title::Cast> &people)
 {
     QStringList out;
     for (const auto &p : people)
-        out << qs(p.name);
+        out << textOf(p.name);
     return out;
 }
 
@@ -136,9 +136,9 @@ void DetailsPageController::rebuild()
     m_actions.clear();
     if (r) {
         m_heading = headingOf(*r);
-        m_cover = qs(r->cover);
+        m_cover = textOf(r->cover);
         for (const auto &g : r->genre)
-            m_genres.push_back(QVariantMap{{QStringLiteral("name"), qs(g.name)}});
+            m_genres.push_back(QVariantMap{{QStringLiteral("name"), textOf(g.name)}});
         m_imdb = ratingMap(imdbRating(*r));
         m_service = ratingMap(serviceRating(*r));
         const ActionRow a = actionRow(*r, m_entry.has_value());
@@ -212,7 +212,7 @@ void DetailsPageController::openGenre(int index)
     const auto &g = r->genre[std::size_t(index)];
     container().read(screensProvider)->addScreen(
         ScreenSpec::route(QStringLiteral("/genre-details"),
-                          {{QStringLiteral("genreSlug"), qs(g.name)}, {QStringLiteral("genreCategory"), genreCategory(g)}}),
+                          {{QStringLiteral("genreSlug"), textOf(g.name)}, {QStringLiteral("genreCategory"), genreCategory(g)}}),
         false);
 }
 
@@ -227,7 +227,7 @@ void DetailsPageController::openPerson(bool director, int index)
     const auto &p = people[std::size_t(index)];
     container().read(screensProvider)->addScreen(
         ScreenSpec::route(QStringLiteral("ActorPage"),
-                          {{QStringLiteral("slug"), qs(p.slug)}, {QStringLiteral("role"), qs(p.taxonomy)}}),
+                          {{QStringLiteral("slug"), textOf(p.slug)}, {QStringLiteral("role"), textOf(p.taxonomy)}}),
         false);
 }
 
@@ -276,7 +276,7 @@ void DetailsPageController::trailer()
     const auto &navigation = pages::Navigation::instance();
     if (navigation.push)
         navigation.push(QStringLiteral("/trailer"),
-                        QVariantMap{{QStringLiteral("data"), qs(r->trailer)}, {QStringLiteral("movieName"), qs(r->title)}});
+                        QVariantMap{{QStringLiteral("data"), textOf(r->trailer)}, {QStringLiteral("movieName"), textOf(r->title)}});
 }
 
 QCoro::Task<void> DetailsPageController::fetchAndPlayOnline(std::optional<int> seasonIndex,
@@ -374,7 +374,7 @@ QCoro::Task<void> DetailsPageController::runContinueWatching()
 QString DetailsPageController::chooserTitle() const
 {
     const KivorelDetailModel *r = model();
-    return r ? qs(r->title) : QString();
+    return r ? textOf(r->title) : QString();
 }
 
 QVariantList DetailsPageController::seasonTiles() const
@@ -386,9 +386,9 @@ QVariantList DetailsPageController::seasonTiles() const
     for (const auto &versions : r->seriesOnlinePlay) {
         // A season without versions still gets its tile, with an empty name.
         const title::SeriesOnlinePlay *first = versions.empty() ? nullptr : &versions.front();
-        out.push_back(QVariantMap{{QStringLiteral("name"), first ? qs(first->seasonName) : QString()},
+        out.push_back(QVariantMap{{QStringLiteral("name"), first ? textOf(first->seasonName) : QString()},
                                   {QStringLiteral("seen"), first && first->seen.value_or(false)},
-                                  {QStringLiteral("cover"), qs(r->image)}});
+                                  {QStringLiteral("cover"), textOf(r->image)}});
     }
     return out;
 }
@@ -403,7 +403,7 @@ QVariantList DetailsPageController::episodeTiles() const
     for (std::size_t e = 0; e < links.size(); ++e)
         out.push_back(QVariantMap{{QStringLiteral("index"), int(e)},
                                   {QStringLiteral("seen"), links[e].seen.value_or(false)},
-                                  {QStringLiteral("cover"), qs(r->cover)}});
+                                  {QStringLiteral("cover"), textOf(r->cover)}});
     return out;
 }
 
