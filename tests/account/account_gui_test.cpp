@@ -122,6 +122,18 @@ protected:
         }
     }
 
+    // As a visitor: the user box opens the sign-in page, whose link is clicked.
+    static void followSignInLink(const QString &link)
+    {
+        JwtTokenHelper().clearJwtTokens();
+        LocalStorageCore().remove(QString::fromLatin1(LocalStorageCore::kUserId));
+        ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("userBox"))); }, 10s));
+        click(QStringLiteral("userBox"));
+        ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(link)); }, 10s)) << "the sign-in page's link";
+        test::spin(400ms); // the page's slide
+        click(link);
+    }
+
     static inline test::DemoBootstrap *s_boot = nullptr;
     static inline QTemporaryDir *s_docs = nullptr;
     static inline QQmlApplicationEngine *s_engine = nullptr;
@@ -183,9 +195,9 @@ TEST_F(AccountWindow, SideBarShowsTheQrCodeOfTheSignedInUser)
 TEST_F(AccountWindow, RecoveryByClicksSetsANewPassword)
 {
     ASSERT_TRUE(s_boot->demo.reset());
-    // The sign-in page that links here is not on this branch: the route opens it.
-    screens().addScreen(ScreenSpec::route(QStringLiteral("/forgot")), false);
+    followSignInLink(QStringLiteral("forgotPasswordLink"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("forgotButton"))); }, 10s));
+    const int beneath = screens().lenghtOfScreens() - 1; // the sign-in page
     click(item(QStringLiteral("forgotField"))->findChild<QQuickItem *>(QStringLiteral("singleLineInput")));
     type(QStringLiteral("sara.m"));
     click(QStringLiteral("forgotButton"));
@@ -222,7 +234,7 @@ TEST_F(AccountWindow, RecoveryByClicksSetsANewPassword)
     QTest::keyClick(s_window, Qt::Key_Backspace);
     type(QStringLiteral("5"));
     click(confirm);
-    const bool left = test::waitUntil([] { return screens().lenghtOfScreens() == 1; }, 10s);
+    const bool left = test::waitUntil([&] { return screens().lenghtOfScreens() == beneath; }, 10s);
     if (!left)
         shoot(QStringLiteral("debug_recovery_submit.png"));
     ASSERT_TRUE(left) << "the page leaves";
@@ -232,6 +244,7 @@ TEST_F(AccountWindow, RecoveryByClicksSetsANewPassword)
     const std::string log = s_boot->demo.requests().dump();
     EXPECT_EQ(log.find("gui-new-pass-5"), std::string::npos);
     EXPECT_EQ(log.find("\"" + code.toStdString() + "\""), std::string::npos);
+    backToHome();
 }
 
 // Signed out, the code entry takes at most six characters, and a code the web site
@@ -244,8 +257,7 @@ TEST_F(AccountWindow, CodeEntrySignsInAndRestartsTheShell)
     ASSERT_TRUE(s_boot->demo.reset());
     const QString code = s_boot->demo.makeLoginCode(42);
     ASSERT_EQ(code.size(), 6);
-    // The sign-in page that links here is not on this branch: the screen is pushed as it would push it.
-    screens().addScreen(ScreenSpec::route(QStringLiteral("EasyLoginPage"), {{QStringLiteral("isLoggedIn"), false}}), false);
+    followSignInLink(QStringLiteral("easyLoginLink"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("codeField"))); }, 10s));
     QQuickItem *field = item(QStringLiteral("codeField"));
     click(field);
