@@ -12,10 +12,7 @@ Item {
     Rectangle { anchors.fill: parent; color: StyleConstants.dark }
 
     BestListController { id: pageController; action: page.action }
-    // The first load starts from the page's own timer: a callback queued with
-    // Qt.callLater could run after a page closed in the same turn.
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
-    Component.onCompleted: openSoon.start()
+    Component.onCompleted: Qt.callLater(pageController.open)
 
     Item {
         id: header

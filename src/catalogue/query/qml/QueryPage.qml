@@ -20,10 +20,7 @@ Item {
         title: page.title
         onScrollToTop: scrollBack.restart()
     }
-    // The first load starts from the page's own timer: a callback queued with
-    // Qt.callLater could run after a page closed in the same turn.
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
-    Component.onCompleted: openSoon.start()
+    Component.onCompleted: Qt.callLater(pageController.open)
 
     EntranceMotion { id: entrance; controller: pageController; showing: view.visible }
 

@@ -20,10 +20,7 @@ Item {
         text: page.text
         onScrollToTop: scrollBack.restart()
     }
-    // The first load starts from the page's own timer: a callback queued with
-    // Qt.callLater could run after a page closed in the same turn.
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
-    Component.onCompleted: openSoon.start()
+    Component.onCompleted: Qt.callLater(pageController.open)
 
     LoadingPlaceholder {
         objectName: "searchLoading"
