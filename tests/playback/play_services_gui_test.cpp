@@ -264,7 +264,11 @@ TEST_F(PlayServices, ResumedEpisodeCaptionsPanelsNextEpisodeAndReports)
     QPointer<QQuickItem> alive = second;
     QMetaObject::invokeMethod(second->findChild<QObject *>(QStringLiteral("controls"))->property("controls").value<QObject *>(),
                               "back");
-    EXPECT_TRUE(waitUntil([&] { return alive.isNull() && host->settled(); }, 5s));
+    // deleteLater() is carried out only by a running event loop: do it here as one would.
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return alive.isNull() && host->settled();
+    }, 5s));
     EXPECT_TRUE(waitUntil([] { return kivorel::MpvHandle::liveCount() == 0; }, 5s));
 }
 
