@@ -11,9 +11,12 @@ namespace kivorel::test {
 
 namespace {
 
+// As a running event loop does: deleteLater() is not carried out by processEvents()
+// called outside an event loop, so closed pages would otherwise never go.
 void pumpEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
