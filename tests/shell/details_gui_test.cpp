@@ -3,6 +3,7 @@
 // episode through both choosers, and "ادامه تماشا". Screenshots go to build/screenshots/.
 #include "app/startup.h"
 #include "app/velmorin_app.h"
+#include "demo_app_fixture.h"
 #include "demo_shell_fixture.h"
 #include "engine/mpv_player.h"
 #include "images/cached_image.h"
@@ -46,27 +47,10 @@ protected:
     {
         s_boot = new test::DemoBootstrap;
         ASSERT_TRUE(s_boot->start());
-        LocalStorageCore::setFilePath(s_boot->preferencesPath());
-        SessionVault::instance().resetForTests();
-        SessionVault::instance().setKeychainEnabled(false);
-        test::awaitTask(SessionVault::instance().load()).get();
-        // Signed in: a session the demo knows.
-        ASSERT_TRUE(test::awaitTask(JwtTokenHelper().saveNewJwtTokens(QStringLiteral("tok-title"),
-                                                                     QStringLiteral("tok-title"))).get());
-        LocalStorageCore().save(LocalStorageCore::kUserId, 42);
-        ASSERT_TRUE(s_boot->demo.addSession(QStringLiteral("tok-title"), 42));
         s_docs = new QTemporaryDir;
-        qputenv("XDG_CACHE_HOME", s_docs->filePath(QStringLiteral("cache")).toUtf8());
-        AppLogger::instance().init(s_docs->path());
-        StyleConstants::loadFonts();
-        shell::install();
         s_engine = new QQmlApplicationEngine;
-        s_window = startup::createWindow(*s_engine);
-        ASSERT_NE(s_window, nullptr);
-        startup::setUpWindow(s_window);
-        startup::configLoading();
-        VelmorinApp::instance().build();
-        ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
+        test::startAppAgainstDemo(*s_boot, *s_docs, *s_engine, s_window, QStringLiteral("tok-title"));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
     }
     static void TearDownTestSuite()
     {

@@ -4,6 +4,7 @@
 // splash screen and the user box shows the demo user's name. Screenshots go to
 // build/screenshots/.
 #include "app/startup.h"
+#include "demo_app_fixture.h"
 #include "app/velmorin_app.h"
 #include "log/app_logger.h"
 #include "routes/navigator.h"
@@ -69,22 +70,10 @@ TEST(SignInWindow, ANewUserSignsInThroughTheCaptchaAndTheShellRestartsSignedIn)
 {
     test::DemoBootstrap boot;
     ASSERT_TRUE(boot.start());
-    LocalStorageCore::setFilePath(boot.preferencesPath());
-    SessionVault::instance().resetForTests();
-    SessionVault::instance().setKeychainEnabled(false);
-    test::awaitTask(SessionVault::instance().load()).get();
     QTemporaryDir docs;
-    qputenv("XDG_CACHE_HOME", docs.filePath(QStringLiteral("cache")).toUtf8());
-    AppLogger::instance().init(docs.path());
-    StyleConstants::loadFonts();
-    shell::install();
     QQmlApplicationEngine engine;
-    s_window = startup::createWindow(engine);
-    ASSERT_NE(s_window, nullptr);
-    startup::setUpWindow(s_window);
-    startup::configLoading();
-    VelmorinApp::instance().build();
-    ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
+    test::startAppAgainstDemo(boot, docs, engine, s_window);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_FALSE(JwtTokenHelper().existJwtToken());
     // The shell settles on its home page after its first frame.
     test::spin(2000ms);
