@@ -287,8 +287,7 @@ TEST_F(PageRoutes, TwentyOpensAndClosesLeaveNoEngine)
     }
 }
 
-// Disabled: it hangs since the page-route and player-services changes landed together; to be mended next.
-TEST_F(PageRoutes, DISABLED_LoadingLayerBackClosesOnceForAnAddressThatNeverPlays)
+TEST_F(PageRoutes, LoadingLayerBackClosesOnceForAnAddressThatNeverPlays)
 {
     QVariantMap arguments = film().player;
     kivorel::title::MoviesOnlinePlay missing;
@@ -307,9 +306,11 @@ TEST_F(PageRoutes, DISABLED_LoadingLayerBackClosesOnceForAnAddressThatNeverPlays
     ASSERT_TRUE(layer && layer->isVisible());
     auto *back = page->findChild<QQuickItem *>(QStringLiteral("loadingBack"));
     ASSERT_TRUE(back);
-    // A second press while the page leaves must not close the page below.
-    click(window(), back);
-    click(window(), back);
+    // A quick second press on the same spot, as an impatient hand gives, lands on
+    // whatever is there by then and must not close the page below.
+    const QPoint spot = centreOf(back);
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, spot);
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, spot);
     EXPECT_TRUE(closedTo(alive, QStringList{"/home", "/casts"}));
 }
 
