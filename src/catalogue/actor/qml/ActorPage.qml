@@ -18,7 +18,10 @@ Item {
         slug: page.slug
         role: page.role
     }
-    Component.onCompleted: Qt.callLater(pageController.open)
+    // The first load starts from the page's own timer: a callback queued with
+    // Qt.callLater could run after a page closed in the same turn.
+    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Component.onCompleted: openSoon.start()
 
     LoadingPlaceholder { objectName: "actorLoading"; anchors.centerIn: parent; visible: pageController.recordLoading }
     EmptyPlaceholder { objectName: "actorFailed"; anchors.centerIn: parent; visible: pageController.recordFailed }

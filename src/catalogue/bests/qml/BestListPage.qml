@@ -12,7 +12,10 @@ Item {
     Rectangle { anchors.fill: parent; color: StyleConstants.dark }
 
     BestListController { id: pageController; action: page.action }
-    Component.onCompleted: Qt.callLater(pageController.open)
+    // The first load starts from the page's own timer: a callback queued with
+    // Qt.callLater could run after a page closed in the same turn.
+    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Component.onCompleted: openSoon.start()
 
     Item {
         id: header

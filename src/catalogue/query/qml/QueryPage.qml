@@ -20,7 +20,10 @@ Item {
         title: page.title
         onScrollToTop: scrollBack.restart()
     }
-    Component.onCompleted: Qt.callLater(pageController.open)
+    // The first load starts from the page's own timer: a callback queued with
+    // Qt.callLater could run after a page closed in the same turn.
+    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Component.onCompleted: openSoon.start()
 
     EntranceMotion { id: entrance; controller: pageController; showing: view.visible }
 
