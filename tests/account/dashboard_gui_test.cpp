@@ -197,10 +197,14 @@ TEST_F(DashboardWindow, LogoutEndsSignedOut)
     click(QStringLiteral("logoutButton"));
     ASSERT_TRUE(test::waitUntil([] { return !JwtTokenHelper().existJwtToken(); }, 10s));
     ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
-    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("userBoxPrompt"))); }, 15s))
-        << "the user box asks to sign in";
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("userBox"))); }, 15s));
+    test::spin(500ms); // the fresh shell's first frames
     EXPECT_FALSE(LocalStorageCore().exist(QString::fromLatin1(LocalStorageCore::kUserId)));
     EXPECT_EQ(screens().lenghtOfScreens(), 1);
+    // Signed out, the user box opens the sign-in page.
+    click(QStringLiteral("userBox"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("signInUpPage"))); }, 15s))
+        << "the user box asks to sign in";
     shoot(QStringLiteral("dashboard_signed_out.png"));
 }
 

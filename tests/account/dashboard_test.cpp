@@ -191,9 +191,11 @@ TEST_F(Dashboard, FetchedWhenShownOnly)
     first->open();
     test::spin(50ms);
     EXPECT_EQ(userRequests(), 1) << "a second open of the same page";
+    // The first page still watches: the second shows the cached record at once and the
+    // fresh one when it arrives.
     const auto second = open(userRecord({{"req_count", 9}}));
     EXPECT_EQ(userRequests(), 2);
-    EXPECT_EQ(second->requestsCount(), QStringLiteral("9"));
+    EXPECT_TRUE(test::waitUntil([&] { return second->requestsCount() == QStringLiteral("9"); }));
 }
 
 // A record that cannot be read shows the empty placeholder.
@@ -296,9 +298,10 @@ TEST_F(Dashboard, VerifyConfirmationCode)
         EXPECT_EQ(closed.count(), k.verified ? 1 : 0);
         EXPECT_EQ(witness.bars.contains(QStringLiteral("success: ") + DashboardController::verifiedText()), k.verified);
         EXPECT_EQ(witness.bars.contains(QStringLiteral("error: ") + DashboardController::verifyFailedText()), k.errorBar);
-        if (k.verified)
+        if (k.verified) {
             EXPECT_TRUE(test::waitUntil([&] { return int(net().requestsOf("user").size()) == userFetches + 1; }))
                 << "the record is fetched again";
+        }
         const Json sent = net().requestsOf("approveEmail").back();
         EXPECT_EQ(sent["params"]["approve_code"], "A b&C1");
         EXPECT_NE(sent["target"].get<std::string>().find("approve_code=A%20b%26C1"), std::string::npos);

@@ -291,16 +291,16 @@ void DashboardController::logout()
 
 QCoro::Task<void> DashboardController::handleLogout()
 {
-    static bool s_loggingOut = false;
-    if (s_loggingOut)
-        co_return; // a second press while the first runs restarts nothing more
-    s_loggingOut = true;
+    if (m_loggingOut)
+        co_return; // a second press restarts nothing more
+    m_loggingOut = true;
     QPointer<DashboardController> self(this);
     container().read(showDashboardWidgetProvider)->set(false);
     auto end = endSessionOnDevice();
     const bool ended = co_await std::move(end);
-    s_loggingOut = false;
     if (!ended) {
+        if (self)
+            self->m_loggingOut = false;
         qDebug().noquote() << "Logout stopped: the session could not be cleared";
         co_return;
     }

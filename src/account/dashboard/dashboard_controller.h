@@ -112,6 +112,7 @@ private:
     bool m_failed = false;
     bool m_opened = false;
     bool m_sheetShown = false;
+    bool m_loggingOut = false;
     Countdown m_countdown;
     QString m_instagram;
     QString m_telegram;
