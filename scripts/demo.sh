@@ -73,6 +73,10 @@ placeholderReplacement=127.0.0.1
 digit=$digit
 digitReplacement=$(( (digit + 1) % 10 ))
 extraCaFile=$certs/ca.pem
+
+[links]
+instagram=https://instagram.kivorel.example/kivorel
+telegram=https://telegram.kivorel.example/joinchat/kivorel
 INI
 chmod 600 "$state/installation.ini"
 export KIVOREL_INSTALLATION_FILE="$state/installation.ini"

@@ -26,6 +26,25 @@ void install()
            .args = {{"isLoggedIn", K::Truth}},
            .needsSession = true,
            .screenOnly = true});
+    // The user box and the payment link open the dashboard.
+    r.add({.route = QStringLiteral("DashboardPage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/dashboard/qml/DashboardPage.qml")),
+           .args = {},
+           .needsSession = true,
+           .screenOnly = true});
+    // The dashboard's purchases card; shown by the plain route page until built.
+    r.add({.route = QStringLiteral("TransactionsPage"), .needsSession = true, .screenOnly = true});
+    // The profile pages: named routes, and the side bar's "پروفایل" pushes the editor.
+    r.add({.route = QStringLiteral("/userprofile"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/profile/qml/UserProfile.qml")),
+           .args = {}});
+    r.add({.route = QStringLiteral("/edit-userprofile"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/profile/qml/EditUserProfile.qml")),
+           .args = {},
+           .needsSession = true});
+    r.add({.route = QStringLiteral("/edit-password"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/profile/qml/EditPass.qml")),
+           .args = {}});
 }
 
 } // namespace kivorel::account

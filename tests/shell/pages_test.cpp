@@ -24,15 +24,15 @@ struct Route {
 };
 const Route kRoutes[] = {
     {"/", false}, {"/landing", false}, {"/noInternet", false}, {"/player", false}, {"/trailer", false},
-    {"/forgot", false}, {"/userprofile", true}, {"/edit-userprofile", true}, {"/edit-password", true},
+    {"/forgot", false}, {"/userprofile", false}, {"/edit-userprofile", false}, {"/edit-password", false},
     {"/home", false}, {"/detail", false}, {"/comments", true}, {"/query", false}, {"/seasons", false},
     {"/episodes", false}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", false},
     {"/public-watchlist", true}, {"/tickets", true}, {"/bests", false}, {"/request-movies", true},
     {"/casts", false}, {"/notifications", false}, {"/chat", true}, {"/genre-details", false},
     {"/edit-public-watchlist", true},
     {"ArchivePage", false}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", true},
-    {"EasyLoginPage", false}, {"DownloadStatusWidget", true}, {"SignInUpPage", false}, {"DashboardPage", true},
-    {"PlaySettings", true}, {"SearchPage", false}, {"ActorPage", false},
+    {"EasyLoginPage", false}, {"DownloadStatusWidget", true}, {"SignInUpPage", false}, {"DashboardPage", false},
+    {"PlaySettings", true}, {"SearchPage", false}, {"ActorPage", false}, {"TransactionsPage", true},
 };
 
 bool listed(const QString &name)

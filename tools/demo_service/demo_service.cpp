@@ -114,7 +114,7 @@ std::optional<long long> DemoService::sessionUser(const httplib::Request &req) c
     }
     std::lock_guard lock(m_mutex);
     const auto it = m_sessions.find(token);
-    if (token.empty() || it == m_sessions.end() || std::to_string(it->second) != userId)
+    if (token.empty() || it == m_sessions.end() || std::to_string(it->second) != userId || m_ended.count(token))
         return std::nullopt;
     return it->second;
 }
@@ -241,6 +241,18 @@ void DemoService::addSession(const std::string &token, long long userId)
 {
     std::lock_guard lock(m_mutex);
     m_sessions[token] = userId;
+    m_ended.erase(token);
+}
+
+void DemoService::endSession(const std::string &token)
+{
+    std::lock_guard lock(m_mutex);
+    m_ended.insert(token);
+}
+
+void DemoService::onReset(std::function<void()> fn)
+{
+    m_resetListeners.push_back(std::move(fn));
 }
 
 void DemoService::pause(int ms) const
@@ -305,9 +317,14 @@ void DemoService::installControl()
         sendJson(res, {{"ok", true}});
     });
     m_server.Post("/__control/reset", [this](const httplib::Request &, httplib::Response &res) {
-        std::lock_guard lock(m_mutex);
-        m_scripts.clear();
-        m_log = nlohmann::json::array();
+        {
+            std::lock_guard lock(m_mutex);
+            m_scripts.clear();
+            m_log = nlohmann::json::array();
+            m_ended.clear();
+        }
+        for (const auto &fn : m_resetListeners)
+            fn();
         sendJson(res, {{"ok", true}});
     });
     m_server.Get("/__control/log", [this](const httplib::Request &, httplib::Response &res) {

@@ -40,6 +40,10 @@ public:
     void controlPost(const std::string &path, Handler handler);
     // A session endpoints needing one accept from now on (a sign-in's fresh token).
     void addSession(const std::string &token, long long userId);
+    // Refuses the token from now on, as after a password change; a reset accepts it again.
+    void endSession(const std::string &token);
+    // Runs at every POST /__control/reset: features forget their per-user state there.
+    void onReset(std::function<void()> fn);
 
     // A fixture file parsed; throws when it is missing or not JSON.
     nlohmann::json fixture(const std::string &file) const;
@@ -109,6 +113,8 @@ private:
     nlohmann::json m_log = nlohmann::json::array();
     std::map<std::string, long long> m_sessions; // token -> user id
     std::set<std::string> m_issued;              // tokens of sign-ins, masked in the log
+    std::set<std::string> m_ended;               // tokens refused until a reset
+    std::vector<std::function<void()>> m_resetListeners;
     std::map<std::string, std::set<std::string>> m_secretKeys; // path -> keys
     std::map<std::string, std::string> m_controlValues;
     std::map<std::pair<std::string, std::string>, Handler> m_routes; // (method, path)

@@ -7,6 +7,8 @@
 #include "storage/jwt_token_helper.h"
 #include "storage/local_storage_core.h"
 
+#include <QDebug>
+
 namespace kivorel::account {
 
 QCoro::Task<bool> storeSignIn(qint64 userId, QString token)
@@ -17,6 +19,27 @@ QCoro::Task<bool> storeSignIn(qint64 userId, QString token)
         co_return false;
     auto tokensSaved = JwtTokenHelper().saveNewJwtTokens(token, token);
     co_return co_await tokensSaved;
+}
+
+QCoro::Task<bool> endSessionOnDevice()
+{
+    bool ok = true;
+    try {
+        JwtTokenHelper().clearJwtTokens();
+    } catch (const std::exception &e) {
+        qDebug().noquote() << QString::fromUtf8(e.what());
+        ok = false;
+    }
+    try {
+        auto cleared = LocalStorageCore().clear();
+        if (!co_await std::move(cleared))
+            ok = false;
+    } catch (const std::exception &e) {
+        qDebug().noquote() << QString::fromUtf8(e.what());
+        ok = false;
+    }
+    ClearEverything().invalidateAll();
+    co_return ok;
 }
 
 void finishSignIn(qint64 userId)

@@ -14,4 +14,9 @@ QCoro::Task<bool> storeSignIn(qint64 userId, QString token);
 // the view tree, which opens the landing shell signed in.
 void finishSignIn(qint64 userId);
 
+// Ends the session on this device, telling the service nothing: both tokens, every
+// preference ("appURL" too) and the user-bound caches go. False when a step failed
+// (printed); the steps after it are still taken.
+QCoro::Task<bool> endSessionOnDevice();
+
 } // namespace kivorel::account

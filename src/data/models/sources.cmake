@@ -10,6 +10,8 @@ target_sources(kivorel_data PRIVATE
   models/kivorel_plans_model.h models/kivorel_plans_model.cpp
   models/kivorel_discount_response_model.h models/kivorel_discount_response_model.cpp
   models/kivorel_transactions_model.h models/kivorel_transactions_model.cpp
+  models/kivorel_user_profile.h models/kivorel_user_profile.cpp
+  models/kivorel_tickets_model.h models/kivorel_tickets_model.cpp
   models/kivorel_user_model.h models/kivorel_user_model.cpp
   models/kivorel_user_detail_model.h models/kivorel_user_detail_model.cpp)
 target_sources(kivorel_data PRIVATE

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/dashboard_flag.h"
 #include "state/provider.h"
 #include "storage/jwt_token_helper.h"
 #include "storage/local_storage_core.h"
@@ -14,8 +15,6 @@ namespace kivorel {
 inline const state::StateProvider<bool> showSearchWidgetProvider{{.name = "showSearchWidgetProvider"}, false};
 inline const state::StateProvider<bool> showCategoriesWidgetProvider{{.name = "showCategoriesWidgetProvider"}, false};
 inline const state::StateProvider<bool> sideBarIsOpenProvider{{.name = "sideBarIsOpenProvider"}, false};
-// Reset by several actions; nothing sets it.
-inline const state::StateProvider<bool> showDashboardWidgetProvider{{.name = "showDashboardWidgetProvider"}, false};
 
 // The user box's view of the session. Both are recomputed when the session
 // changes (sign-in, sign-out, forced logout), see ShellSession.

@@ -1,7 +1,22 @@
-#include "demo_service.h"
+#include "account_state.h"
 
-// The signed-in user's summary for the side bar's user box and the dashboard.
+// The signed-in user's summary for the side bar's user box and the dashboard: the
+// fixture's subscription, with the name, the e-mail state and the counts of the
+// account's state.
 KIVOREL_DEMO_FEATURE(user)
 {
-    service.getFixture("user", "user.json", demo::Access::Session);
+    service.get("user", [&service](const httplib::Request &req, httplib::Response &res) {
+        const long long userId = service.sessionUser(req).value_or(0);
+        nlohmann::json body = service.fixture("user.json");
+        demo::account::with(service, userId, [&body, userId](demo::account::State &s) {
+            body["userID"] = userId;
+            if (!s.displayName.empty())
+                body["display_name"] = s.displayName;
+            body["status_email_confirm"] = s.emailConfirmed ? "active" : "pending";
+            body["req_count"] = s.reqCount;
+            body["count_watchlist"] = std::to_string(s.watchlistCount);
+            body["count_transactions"] = std::to_string(s.transactionsCount);
+        });
+        demo::DemoService::sendJson(res, body);
+    }, demo::Access::Session);
 }

@@ -13,6 +13,7 @@ Column {
     Text { text: "کد تایید به ایمیل شما ارسال گردید"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.font("textSubtitle"); anchors.horizontalCenter: parent.horizontalCenter }
     Text { text: "پس از دریافت کد اینجا وارد نمایید"; textFormat: Text.PlainText; color: StyleConstants.hint; font: StyleConstants.fontOf("IranSansThin", 14); anchors.horizontalCenter: parent.horizontalCenter }
     PinInput {
+        objectName: "emailPinInput"
         anchors.horizontalCenter: parent.horizontalCenter
         length: state_.codeLength
         digits: false
@@ -20,6 +21,7 @@ Column {
         onEdited: code => state_.code = code
     }
     ActionIconButton {
+        objectName: "emailCodeConfirm"
         anchors.horizontalCenter: parent.horizontalCenter
         label: "تایید"
         interactive: state_.canConfirm

@@ -33,10 +33,22 @@ QCoro::Task<KivorelUserDetailModel> kivorelUserDetailData()
 QVariantMap userDetailForQml(const KivorelUserDetailModel &model)
 {
     auto text = [](const std::optional<std::string> &v) { return v ? QString::fromStdString(*v) : QString(); };
+    auto number = [](const std::optional<std::int64_t> &v) { return v ? QVariant(qlonglong(*v)) : QVariant(); };
+    auto optText = [](const std::optional<std::string> &v) {
+        return v ? QVariant(QString::fromStdString(*v)) : QVariant();
+    };
     return {{QStringLiteral("shownName"), model.shownName()},
             {QStringLiteral("displayName"), text(model.displayName)},
             {QStringLiteral("loginName"), text(model.loginName)},
-            {QStringLiteral("avatar"), text(model.avatar)}};
+            {QStringLiteral("avatar"), text(model.avatar)},
+            {QStringLiteral("userID"), number(model.userID)},
+            {QStringLiteral("statusEmailConfirm"), optText(model.statusEmailConfirm)},
+            {QStringLiteral("subscriptionStatus"), optText(model.subscriptionStatus)},
+            {QStringLiteral("subscriptionPercentage"), number(model.subscriptionPercentage)},
+            {QStringLiteral("subscriptionDate"), optText(model.subscriptionDate)},
+            {QStringLiteral("reqCount"), number(model.reqCount)},
+            {QStringLiteral("countWatchlist"), optText(model.countWatchlist)},
+            {QStringLiteral("countTransactions"), optText(model.countTransactions)}};
 }
 
 void UserDetails::refresh(const QString &userId)

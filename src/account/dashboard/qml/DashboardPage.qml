@@ -1,0 +1,557 @@
+import QtQuick
+import QtQuick.Controls
+import Kivorel.Core
+import Kivorel.Account
+
+// The signed-in user's home: e-mail banner, subscription and tickets, the cards of
+// the account's lists, the service's social pages and sign-out.
+Rectangle {
+    id: page
+    objectName: "dashboardPage"
+    // The page lays itself out right to left; the shell\'s mirroring would turn it back.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+    color: Theme.background
+
+    DashboardController {
+        id: controller
+        onOpenSheet: {
+            sheetContent.active = false
+            sheetContent.active = true
+            controller.sheetShown = true
+            sheet.open()
+        }
+        onCloseSheet: sheet.close()
+    }
+    // The first load, once per opening.
+    Timer { interval: 0; running: true; onTriggered: controller.open() }
+
+    LoadingPlaceholder {
+        anchors.centerIn: parent
+        visible: controller.status === DashboardController.Loading
+    }
+    EmptyPlaceholder {
+        anchors.centerIn: parent
+        visible: controller.status === DashboardController.Failed
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "dashboardScroll"
+        anchors.fill: parent
+        visible: controller.status === DashboardController.Ready
+        contentHeight: content.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: content
+            width: scroller.width
+            spacing: 0
+
+            // The e-mail banner.
+            Item {
+                width: parent.width
+                height: controller.showBanner ? banner.height + 32 : 0
+                visible: controller.showBanner
+                Rectangle {
+                    id: banner
+                    objectName: "emailBanner"
+                    x: 16; y: 16
+                    width: parent.width - 32
+                    height: 64
+                    radius: 16
+                    color: "#80140C"
+                    Text {
+                        anchors.right: parent.right; anchors.rightMargin: 24
+                        anchors.left: confirmButton.right; anchors.leftMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        horizontalAlignment: Text.AlignRight
+                        elide: Text.ElideLeft
+                        text: "جهت دسترسی به برخی از قسمت ها نیاز به تایید ایمیل می باشد"
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font: StyleConstants.fontOf("IranSansMedium", 15)
+                    }
+                    Rectangle {
+                        id: confirmButton
+                        objectName: "confirmEmailButton"
+                        anchors.left: parent.left; anchors.leftMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: confirmLabel.implicitWidth + 40
+                        height: 44
+                        radius: 16
+                        color: StyleConstants.orange
+                        Text {
+                            id: confirmLabel
+                            anchors.centerIn: parent
+                            text: "تایید ایمیل"
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font: StyleConstants.fontOf("IranSansBold", 15)
+                        }
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        TapHandler { onTapped: controller.confirmEmail() }
+                    }
+                }
+            }
+            Item { width: 1; height: controller.showBanner ? 0 : 16 }
+
+            // Subscription and tickets.
+            Row {
+                x: 16
+                width: parent.width - 32
+                height: 317
+                spacing: 16
+                layoutDirection: Qt.RightToLeft
+                readonly property real panelWidth: (width - spacing) / 2
+
+                Rectangle {
+                    objectName: "subscriptionCard"
+                    width: parent.panelWidth
+                    height: parent.height
+                    radius: 32
+                    color: StyleConstants.panel
+                    border.width: 1
+                    border.color: StyleConstants.divider
+
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 40
+                        layoutDirection: Qt.RightToLeft
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 0
+                            Text {
+                                objectName: "subscriptionStatus"
+                                anchors.right: parent.right
+                                text: controller.subscriptionActive ? "اشتراک شما فعال است!" : "اشتراک ندارید!"
+                                textFormat: Text.PlainText
+                                color: "white"
+                                font: StyleConstants.fontOf("IranSansBold", 20)
+                            }
+                            Item { width: 1; height: 12; visible: controller.subscriptionActive }
+                            Rectangle {
+                                objectName: "expiryChip"
+                                visible: controller.subscriptionActive
+                                anchors.right: parent.right
+                                width: expiryText.implicitWidth + 24
+                                height: expiryText.implicitHeight + 12
+                                radius: 8
+                                color: StyleConstants.panelLight
+                                Text {
+                                    id: expiryText
+                                    anchors.centerIn: parent
+                                    text: "تاریخ انقضا:" + " " + controller.expiryDate
+                                    textFormat: Text.PlainText
+                                    color: StyleConstants.hint
+                                    font: StyleConstants.fontOf("IranSansMedium", 13)
+                                }
+                            }
+                            Item { width: 1; height: 32 }
+                            Text {
+                                visible: controller.subscriptionActive
+                                anchors.right: parent.right
+                                text: "زمان باقی مانده اکانت شما:"
+                                textFormat: Text.PlainText
+                                color: "white"
+                                font: StyleConstants.fontOf("IranSansMedium", 14)
+                            }
+                            Item { width: 1; height: 8; visible: controller.subscriptionActive }
+                            // Days, hours, minutes: left to right whatever the page's direction.
+                            Row {
+                                objectName: "countdown"
+                                visible: controller.subscriptionActive
+                                anchors.right: parent.right
+                                layoutDirection: Qt.LeftToRight
+                                Repeater {
+                                    model: [
+                                        { value: controller.countdown.days, label: "روز" },
+                                        { value: controller.countdown.hours, label: "ساعت" },
+                                        { value: controller.countdown.minutes, label: "دقیقه" }
+                                    ]
+                                    delegate: Row {
+                                        required property var modelData
+                                        required property int index
+                                        Text {
+                                            visible: index > 0
+                                            leftPadding: 10; rightPadding: 10
+                                            text: ":"
+                                            textFormat: Text.PlainText
+                                            color: "white"
+                                            font: StyleConstants.fontOf("IranSansBold", 16)
+                                            anchors.verticalCenter: parent.verticalCenter
+                                        }
+                                        Column {
+                                            spacing: 5
+                                            Text {
+                                                objectName: "countdownNumber" + index
+                                                anchors.horizontalCenter: parent.horizontalCenter
+                                                text: modelData.value
+                                                textFormat: Text.PlainText
+                                                color: "white"
+                                                font: StyleConstants.fontOf("IranSansBold", 26)
+                                            }
+                                            Text {
+                                                anchors.horizontalCenter: parent.horizontalCenter
+                                                text: modelData.label
+                                                textFormat: Text.PlainText
+                                                color: "white"
+                                                font: StyleConstants.fontOf("IranSansThin", 14)
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                        // The gauge: display only.
+                        Item {
+                            id: gauge
+                            objectName: "subscriptionGauge"
+                            width: 150; height: 150
+                            anchors.verticalCenter: parent.verticalCenter
+                            property real shown: 0
+                            readonly property real target: controller.percentage
+                            onTargetChanged: shown = target
+                            Component.onCompleted: shown = target
+                            Behavior on shown { NumberAnimation { duration: 1000; easing.type: Easing.OutCubic } }
+                            onShownChanged: arc.requestPaint()
+                            Canvas {
+                                id: arc
+                                anchors.fill: parent
+                                onPaint: {
+                                    const ctx = getContext("2d")
+                                    ctx.reset()
+                                    const r = width / 2 - 25 / 2
+                                    ctx.lineWidth = 25
+                                    ctx.strokeStyle = Qt.rgba(1, 1, 1, 0.12)
+                                    ctx.beginPath()
+                                    ctx.arc(width / 2, height / 2, r, 0, 2 * Math.PI)
+                                    ctx.stroke()
+                                    if (gauge.shown <= 0)
+                                        return
+                                    const start = 150 * Math.PI / 180
+                                    ctx.strokeStyle = "red"
+                                    ctx.beginPath()
+                                    ctx.arc(width / 2, height / 2, r, start, start + 2 * Math.PI * gauge.shown / 100)
+                                    ctx.stroke()
+                                }
+                            }
+                            Text {
+                                objectName: "gaugeLabel"
+                                anchors.centerIn: parent
+                                text: controller.percentageLabel
+                                textFormat: Text.PlainText
+                                color: "white"
+                                font: StyleConstants.fontOf("IranSansBold", 26)
+                            }
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "ticketsPanel"
+                    width: parent.panelWidth
+                    height: parent.height
+                    radius: 32
+                    color: StyleConstants.panel
+                    border.width: 1
+                    border.color: StyleConstants.divider
+                    clip: true
+
+                    Rectangle {
+                        id: ticketsHeader
+                        width: parent.width
+                        height: 64
+                        radius: 24
+                        color: StyleConstants.panelLight
+                        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 24; color: parent.color }
+                        Text {
+                            anchors.right: parent.right; anchors.rightMargin: 24
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "تیکت های اخیر"
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font: StyleConstants.fontOf("IranSansBold", 16)
+                        }
+                        Rectangle {
+                            objectName: "newTicketButton"
+                            anchors.left: parent.left; anchors.leftMargin: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: newTicketLabel.implicitWidth + 32
+                            height: 40
+                            radius: 12
+                            color: StyleConstants.orange
+                            Text {
+                                id: newTicketLabel
+                                anchors.centerIn: parent
+                                text: "ثبت تیکت جدید"
+                                textFormat: Text.PlainText
+                                color: "white"
+                                font: StyleConstants.fontOf("IranSansMedium", 14)
+                            }
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            TapHandler { onTapped: controller.openNewTicket() }
+                        }
+                    }
+                    EmptyPlaceholder {
+                        objectName: "ticketsEmpty"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.top: ticketsHeader.bottom
+                        scale: 0.6
+                        transformOrigin: Item.Top
+                        visible: controller.ticketsEmpty
+                    }
+                    ListView {
+                        id: ticketList
+                        objectName: "ticketList"
+                        anchors.top: ticketsHeader.bottom; anchors.topMargin: 16
+                        anchors.bottom: parent.bottom
+                        anchors.left: parent.left; anchors.leftMargin: 16
+                        anchors.right: parent.right; anchors.rightMargin: 16
+                        visible: !controller.ticketsEmpty
+                        clip: true
+                        model: controller.tickets
+                        footer: Item { width: 1; height: 16 }
+                        boundsBehavior: Flickable.StopAtBounds
+                        delegate: Item {
+                            id: row
+                            readonly property int rowIndex: index
+                            readonly property string ticketId: model.id
+                            readonly property string title: model.title
+                            readonly property string date: model.date
+                            readonly property string departName: model.departName
+                            readonly property string statusLabel: model.statusLabel
+                            readonly property string statusCode: model.statusCode
+                            readonly property bool shown: title !== ""
+                            width: ticketList.width
+                            height: shown ? card.height + (rowIndex > 0 ? 16 : 0) : 0
+                            visible: shown
+                            Rectangle {
+                                id: card
+                                objectName: "ticketCard" + row.rowIndex
+                                y: row.rowIndex > 0 ? 16 : 0
+                                width: parent.width
+                                height: 84
+                                radius: 16
+                                color: StyleConstants.dark
+                                readonly property color chipColor: row.statusCode === "u-answer" ? StyleConstants.orange
+                                                                 : row.statusCode === "answer" ? StyleConstants.green
+                                                                 : StyleConstants.hint
+                                Text {
+                                    anchors.right: parent.right; anchors.rightMargin: 16
+                                    anchors.left: chip.right; anchors.leftMargin: 12
+                                    y: 14
+                                    horizontalAlignment: Text.AlignRight
+                                    elide: Text.ElideLeft
+                                    text: row.title
+                                    textFormat: Text.PlainText
+                                    color: "white"
+                                    font: StyleConstants.fontOf("IranSansBold", 15)
+                                }
+                                Rectangle {
+                                    id: chip
+                                    visible: row.statusLabel !== ""
+                                    anchors.left: parent.left; anchors.leftMargin: 16
+                                    y: 10
+                                    width: chipText.implicitWidth + 20
+                                    height: chipText.implicitHeight + 8
+                                    radius: 8
+                                    color: "transparent"
+                                    border.width: 2
+                                    border.color: card.chipColor
+                                    Text {
+                                        id: chipText
+                                        anchors.centerIn: parent
+                                        text: row.statusLabel
+                                        textFormat: Text.PlainText
+                                        color: card.chipColor
+                                        font: StyleConstants.fontOf("IranSansMedium", 12)
+                                    }
+                                }
+                                Row {
+                                    anchors.right: parent.right; anchors.rightMargin: 16
+                                    anchors.bottom: parent.bottom; anchors.bottomMargin: 12
+                                    spacing: 8
+                                    layoutDirection: Qt.RightToLeft
+                                    EvaIcon { name: "folder-outline"; size: 20 }
+                                    Text {
+                                        text: row.departName
+                                        textFormat: Text.PlainText
+                                        color: StyleConstants.hint
+                                        font: StyleConstants.fontOf("IranSansMedium", 13)
+                                        anchors.verticalCenter: parent.verticalCenter
+                                    }
+                                    Text {
+                                        text: "آخرین بروزرسانی: " + row.date
+                                        textFormat: Text.PlainText
+                                        color: StyleConstants.hint
+                                        font: StyleConstants.fontOf("IranSansThin", 13)
+                                        anchors.verticalCenter: parent.verticalCenter
+                                    }
+                                }
+                                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                TapHandler { onTapped: controller.openTicket(row.ticketId) }
+                            }
+                        }
+                    }
+                }
+            }
+            Item { width: 1; height: 16 }
+
+            // The account's lists and the social card.
+            Row {
+                x: 16
+                width: parent.width - 32
+                spacing: 16
+                layoutDirection: Qt.RightToLeft
+                readonly property real cardWidth: (width - 3 * spacing) / 4
+
+                DashboardOptionCard {
+                    objectName: "requestsCard"
+                    width: parent.cardWidth
+                    label: "درخواست فیلم"
+                    icon: "dashboard_options_1"
+                    topColor: "#A666E6"; bottomColor: "#4A1271"
+                    count: controller.requestsCount
+                    hasPlus: true
+                    onShowAll: controller.openRequests()
+                    onPlus: controller.openRequests()
+                }
+                DashboardOptionCard {
+                    objectName: "publicListsCard"
+                    width: parent.cardWidth
+                    label: "لیست تماشا عمومی"
+                    icon: "play_series"
+                    topColor: "#ADD661"; bottomColor: "#419339"
+                    count: controller.watchlistCount
+                    hasPlus: true
+                    onShowAll: controller.openPublicLists()
+                    onPlus: controller.openPublicLists()
+                }
+                DashboardOptionCard {
+                    objectName: "purchasesCard"
+                    width: parent.cardWidth
+                    label: "سوابق خرید اشتراک"
+                    icon: "transactions"
+                    topColor: "#F8B130"; bottomColor: "#C56519"
+                    count: controller.transactionsCount
+                    onShowAll: controller.openTransactions()
+                }
+                Rectangle {
+                    objectName: "socialCard"
+                    width: parent.cardWidth
+                    height: 236
+                    radius: 32
+                    color: StyleConstants.panel
+                    Column {
+                        anchors.fill: parent
+                        anchors.margins: 20
+                        spacing: 0
+                        readonly property real rowHeight: (height - 2) / 3
+                        DashboardSocialRow {
+                            objectName: "instagramRow"
+                            width: parent.width; height: parent.rowHeight
+                            title: "اینستاگرام"
+                            subtitle: "پیج کیورل را دنبال کنید"
+                            icon: "qrc:/assets/image/instagram.svg"
+                            fromColor: "#E1306C"; toColor: "#F77737"
+                            onTapped: controller.openInstagram()
+                        }
+                        Rectangle { width: parent.width; height: 1; color: StyleConstants.divider }
+                        DashboardSocialRow {
+                            objectName: "telegramRow"
+                            width: parent.width; height: parent.rowHeight
+                            title: "تلگرام"
+                            subtitle: "کانال کیورل را دنبال کنید"
+                            icon: "qrc:/assets/image/telegram.svg"
+                            fromColor: "#0088CC"; toColor: "#229ED9"
+                            onTapped: controller.openTelegram()
+                        }
+                        Rectangle { width: parent.width; height: 1; color: StyleConstants.divider }
+                        Item {
+                            width: parent.width; height: parent.rowHeight
+                            Rectangle {
+                                id: logoutButton
+                                objectName: "logoutButton"
+                                anchors.centerIn: parent
+                                width: parent.width
+                                height: 48
+                                radius: 16
+                                border.width: 1
+                                border.color: Qt.rgba(0.906, 0.137, 0.169, 0.25)
+                                gradient: Gradient {
+                                    orientation: Gradient.Horizontal
+                                    GradientStop { position: 0; color: Qt.rgba(0.906, 0.137, 0.169, 0.18) }
+                                    GradientStop { position: 1; color: Qt.rgba(0.906, 0.137, 0.169, 0.08) }
+                                }
+                                Row {
+                                    anchors.centerIn: parent
+                                    spacing: 8
+                                    layoutDirection: Qt.RightToLeft
+                                    EvaIcon {
+                                        name: "log-out-outline"
+                                        size: 18
+                                        color: Qt.rgba(0.906, 0.137, 0.169, 0.95)
+                                        anchors.verticalCenter: parent.verticalCenter
+                                    }
+                                    Text {
+                                        text: "خروج از حساب"
+                                        textFormat: Text.PlainText
+                                        color: Qt.rgba(0.906, 0.137, 0.169, 0.95)
+                                        font: StyleConstants.fontOf("IranSansBold", 15)
+                                        anchors.verticalCenter: parent.verticalCenter
+                                    }
+                                }
+                                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                TapHandler { onTapped: controller.logout() }
+                            }
+                        }
+                    }
+                }
+            }
+            Item { width: 1; height: 16 }
+        }
+    }
+
+    // The code sheet, made anew for each opening.
+    Popup {
+        id: sheet
+        objectName: "emailCodeSheet"
+        parent: Overlay.overlay
+        modal: true
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        width: parent ? Math.min(parent.width, 560) : 0
+        height: parent ? Math.min(parent.height * 0.85, sheetContent.implicitHeight + 64) : 0
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? parent.height - height : 0
+        padding: 24
+        onClosed: { controller.sheetShown = false; sheetContent.active = false }
+        enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 250; easing.type: Easing.OutCubic } }
+        background: Rectangle {
+            color: StyleConstants.panelLight
+            radius: 16
+            Rectangle {
+                anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 8 }
+                width: 40; height: 4; radius: 2
+                color: StyleConstants.hint
+            }
+        }
+        contentItem: Flickable {
+            contentHeight: sheetContent.implicitHeight
+            clip: true
+            Loader {
+                id: sheetContent
+                width: parent.width
+                active: false
+                sourceComponent: VerifyEmailCode {
+                    objectName: "verifyEmailCode"
+                    width: sheetContent.width
+                    codeLength: 6
+                    onSubmitted: (code) => controller.submitCode(code)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,213 @@
+import QtQuick
+import QtQuick.Controls
+import Qt.labs.lottieqt
+import Kivorel.Core
+import Kivorel.Account
+
+// The profile editor beside the password form.
+Rectangle {
+    id: page
+    objectName: "editUserProfilePage"
+    // The page lays itself out right to left; the shell\'s mirroring would turn it back.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+    color: Theme.background
+
+    ProfileController { id: controller }
+    PasswordChangeController { id: passwords }
+    Timer { interval: 0; running: true; onTriggered: controller.open() }
+
+    ProfileTitleBar { id: bar; title: "حساب کاربری" }
+
+    Row {
+        anchors.top: bar.bottom; anchors.bottom: parent.bottom
+        anchors.left: parent.left; anchors.right: parent.right
+        anchors.margins: 16
+        spacing: 16
+        layoutDirection: Qt.RightToLeft
+        readonly property real panelWidth: (width - spacing) / 2
+
+        // The profile form.
+        Rectangle {
+            objectName: "profilePanel"
+            width: parent.panelWidth
+            height: parent.height
+            radius: 16
+            color: StyleConstants.panel
+            clip: true
+
+            LoadingPlaceholder {
+                anchors.centerIn: parent
+                visible: controller.loading
+            }
+            Flickable {
+                anchors.fill: parent
+                visible: !controller.loading
+                contentHeight: Math.max(height, profileColumn.implicitHeight)
+                clip: true
+                Column {
+                    id: profileColumn
+                    width: parent.width
+                    spacing: 24
+                    Rectangle {
+                        width: parent.width; height: 56
+                        radius: 16
+                        color: StyleConstants.panelLight
+                        Text {
+                            anchors.right: parent.right; anchors.rightMargin: 24
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "ویرایش اطلاعات"
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font: StyleConstants.fontOf("IranSansBold", 16)
+                        }
+                    }
+                    Grid {
+                        id: grid
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: parent.width - 16
+                        columns: 2
+                        rowSpacing: 12
+                        layoutDirection: Qt.RightToLeft
+                        readonly property real cell: width / 2
+                        FadeIn on opacity { delay: 100 }
+                        KivorelTextFields {
+                            objectName: "userNameField"; width: grid.cell
+                            title: "نام کاربری"; subtitle: "نام کاربری"
+                            isEnable: false; text: controller.userName
+                        }
+                        KivorelTextFields {
+                            objectName: "emailField"; width: grid.cell
+                            title: "آدرس ایمیل"; subtitle: "آدرس ایمیل"
+                            isEnable: false; inputType: Qt.ImhEmailCharactersOnly; text: controller.email
+                        }
+                        KivorelTextFields {
+                            objectName: "firstNameField"; width: grid.cell
+                            title: "نام"; subtitle: "نام"
+                            text: controller.firstName
+                            onTextChanged: controller.firstName = text
+                        }
+                        KivorelTextFields {
+                            objectName: "lastNameField"; width: grid.cell
+                            title: "نام خانوادگی"; subtitle: "نام خانوادگی"
+                            text: controller.lastName
+                            onTextChanged: controller.lastName = text
+                        }
+                        KivorelTextFields {
+                            objectName: "displayNameField"; width: grid.cell
+                            title: "نام نمایشی"; subtitle: "نام نمایشی"
+                            text: controller.displayName
+                            onTextChanged: controller.displayName = text
+                        }
+                        KivorelTextFields {
+                            objectName: "mobileField"; width: grid.cell
+                            title: "شماره موبایل"; subtitle: "شماره موبایل"
+                            isEnable: false; inputType: Qt.ImhDialableCharactersOnly; text: controller.mobile
+                        }
+                    }
+                    Row {
+                        anchors.right: parent.right; anchors.rightMargin: 32
+                        spacing: 24
+                        layoutDirection: Qt.RightToLeft
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "جنسیت"
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font: StyleConstants.fontOf("IranSansMedium", 14)
+                            FadeIn on opacity { delay: 200 }
+                        }
+                        SegmentedToggle {
+                            objectName: "genderToggle"
+                            labels: ["مرد", "زن"]
+                            selectedIndex: controller.genderIndex
+                            segmentWidth: 90
+                            availableWidth: 180
+                            barColor: StyleConstants.dark
+                            activeForegroundColor: "white"
+                            inactiveForegroundColor: "white"
+                            labelStyles: [{ family: "IranSansMedium", size: 14 }, { family: "IranSansMedium", size: 14 }]
+                            textDirection: Qt.LeftToRight
+                            cursorShape: Qt.PointingHandCursor
+                            onChosen: (index) => controller.genderIndex = index
+                            FadeIn on opacity { delay: 300 }
+                        }
+                    }
+                    ActionIconButton {
+                        objectName: "saveProfileButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        label: "ذخیره"
+                        onPressed: controller.save()
+                        FadeIn on opacity { delay: 400 }
+                    }
+                    Item { width: 1; height: 8 }
+                }
+            }
+        }
+
+        // The password form.
+        Rectangle {
+            objectName: "passwordPanel"
+            width: parent.panelWidth
+            height: parent.height
+            radius: 16
+            color: StyleConstants.panel
+            clip: true
+            Flickable {
+                anchors.fill: parent
+                contentHeight: Math.max(height, passwordColumn.implicitHeight)
+                clip: true
+                Column {
+                    id: passwordColumn
+                    width: parent.width
+                    spacing: 16
+                    Rectangle {
+                        width: parent.width; height: 56
+                        radius: 16
+                        color: StyleConstants.panelLight
+                        Text {
+                            anchors.right: parent.right; anchors.rightMargin: 24
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "ویرایش رمز عبور"
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font: StyleConstants.fontOf("IranSansBold", 16)
+                        }
+                    }
+                    LottieAnimation {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 150; height: 150
+                        source: "qrc:/assets/anims/changepassword.json"
+                        loops: LottieAnimation.Infinite
+                        autoPlay: true
+                    }
+                    PasswordFields {
+                        id: passwordFields
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 320
+                        FadeIn on opacity { delay: 100 }
+                    }
+                    Text {
+                        width: parent.width - 48
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: "توجه نمایید پس از تغییر رمز عبور از تمامی دستگاه ها ( همچنین دستگاه فعلی ) خارج خواهید شد."
+                        textFormat: Text.PlainText
+                        color: "#E7232B"
+                        font: StyleConstants.fontOf("IranSansMedium", 13)
+                        FadeIn on opacity { delay: 300 }
+                    }
+                    ActionIconButton {
+                        objectName: "changePasswordButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        label: "ویرایش رمز عبور"
+                        onPressed: passwords.change(passwordFields.password, passwordFields.repeated)
+                        FadeIn on opacity { delay: 400 }
+                    }
+                    Item { width: 1; height: 8 }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,3 @@
+#include "models/kivorel_user_profile.h"
+
+KIVOREL_RECORD_READ(kivorel::UserProfiles)

@@ -1,0 +1,211 @@
+// The dashboard and the profile editor in the real root window under Xvfb, against the
+// demo service, by clicks: the user box opens the dashboard (banner, gauge, tickets),
+// the e-mail is confirmed with the demo's code, "پروفایل" saves a display name, and
+// "خروج از حساب" ends signed out. Screenshots go to build/screenshots/.
+#include "demo_app_fixture.h"
+#include "routes/navigator.h"
+#include "state/screens.h"
+#include "storage/jwt_token_helper.h"
+#include "storage/local_storage_core.h"
+#include "storage/session_vault.h"
+#include "test_support.h"
+#include "ui/snack_mixin.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
+
+using namespace kivorel;
+using namespace std::chrono_literals;
+
+namespace {
+
+class DashboardWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_boot = new test::DemoBootstrap;
+        ASSERT_TRUE(s_boot->start());
+        s_docs = new QTemporaryDir;
+        s_engine = new QQmlApplicationEngine;
+        test::startAppAgainstDemo(*s_boot, *s_docs, *s_engine, s_window, QStringLiteral("tok-dashboard"));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_engine;
+        delete s_docs;
+        delete s_boot;
+        SessionVault::instance().resetForTests();
+    }
+
+    static QQuickItem *root() { return s_window->contentItem(); }
+    static QQuickItem *item(const QString &name) { return test::findItem(root(), name); }
+    static bool onWindow(QQuickItem *it)
+    {
+        if (!it || !it->isVisible() || it->opacity() < 0.99)
+            return false;
+        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        return c.x() > 0 && c.y() > 0 && c.x() < s_window->width() && c.y() < s_window->height();
+    }
+    static void click(QQuickItem *it)
+    {
+        ASSERT_TRUE(onWindow(it)) << (it ? it->objectName().toStdString() : std::string("(none)"));
+        QTest::mouseClick(s_window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    }
+    static void click(const QString &name)
+    {
+        const bool shown = test::waitUntil([&] { return onWindow(item(name)); }, 15s);
+        if (!shown)
+            shoot(QStringLiteral("debug_") + name + QStringLiteral(".png"));
+        ASSERT_TRUE(shown) << name.toStdString();
+        click(item(name));
+    }
+    static void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(s_window, c.toLatin1());
+    }
+    static void shoot(const QString &name)
+    {
+        QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
+        const QImage shot = s_window->grabWindow();
+        ASSERT_FALSE(shot.isNull());
+        shot.save(QStringLiteral(KIVOREL_BINARY_DIR "/screenshots/") + name);
+    }
+    static ScreensNotifier &screens() { return *state::ProviderContainer::instance().read(screensProvider); }
+    static void backToHome()
+    {
+        while (screens().lenghtOfScreens() > 1) {
+            const int before = screens().lenghtOfScreens();
+            click(QStringLiteral("backButton"));
+            ASSERT_TRUE(test::waitUntil([&] { return screens().lenghtOfScreens() == before - 1; }));
+        }
+    }
+    static QString snackText() { return SnackMixin::instance().isVisible() ? SnackMixin::instance().text() : QString(); }
+
+    static inline test::DemoBootstrap *s_boot = nullptr;
+    static inline QTemporaryDir *s_docs = nullptr;
+    static inline QQmlApplicationEngine *s_engine = nullptr;
+    static inline QQuickWindow *s_window = nullptr;
+};
+
+// The user box opens the dashboard with the banner, the gauge and the tickets; the
+// banner's button mails a code, five characters cannot be sent, the sixth confirms, and
+// the banner goes with the refreshed record.
+TEST_F(DashboardWindow, UserBoxOpensTheDashboardAndTheEmailIsConfirmed)
+{
+    ASSERT_TRUE(s_boot->demo.reset());
+    for (int i = 0; i < 5 && screens().lenghtOfScreens() < 2; ++i) {
+        click(QStringLiteral("userBox"));
+        test::waitUntil([] { return screens().lenghtOfScreens() >= 2; }, 2s);
+    }
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("emailBanner"))); }, 15s));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("ticketCard0"))); }, 15s));
+    EXPECT_TRUE(onWindow(item(QStringLiteral("subscriptionGauge"))));
+    EXPECT_EQ(item(QStringLiteral("gaugeLabel"))->property("text").toString(), QStringLiteral("64 %"));
+    EXPECT_EQ(item(QStringLiteral("countdownNumber0"))->property("text").toString(), QStringLiteral("30"));
+    EXPECT_EQ(test::requestsFor(s_boot->demo, "Tickets"), 1);
+    test::spin(1200ms); // the gauge's sweep
+    shoot(QStringLiteral("dashboard_home.png"));
+
+    click(QStringLiteral("confirmEmailButton"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("emailPinInput"))); }, 10s));
+    test::spin(300ms); // the sheet's slide
+    click(QStringLiteral("emailPinInput"));
+    type(QStringLiteral("K7R2Q"));
+    {
+        // Dimmed below six characters; a press on it sends nothing.
+        QQuickItem *confirm = item(QStringLiteral("emailCodeConfirm"));
+        ASSERT_TRUE(confirm);
+        EXPECT_LT(confirm->opacity(), 0.99);
+        QTest::mouseClick(s_window, Qt::LeftButton, {},
+                          confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
+    }
+    test::spin(200ms);
+    EXPECT_EQ(test::requestsFor(s_boot->demo, "approveEmail"), 0) << "five characters are not sent";
+    type(QStringLiteral("9"));
+    shoot(QStringLiteral("dashboard_code_sheet.png"));
+    click(QStringLiteral("emailCodeConfirm"));
+    ASSERT_TRUE(test::waitUntil([] { return snackText() == QStringLiteral("ایمیل با موفقیت تایید شد"); }, 10s));
+    ASSERT_TRUE(test::waitUntil([] { return !onWindow(item(QStringLiteral("emailBanner"))); }, 10s))
+        << "the refreshed record says \"active\"";
+    EXPECT_FALSE(onWindow(item(QStringLiteral("emailPinInput"))));
+    const std::string log = s_boot->demo.requests().dump();
+    EXPECT_EQ(log.find("K7R2Q9"), std::string::npos) << "the code is masked in the service's log";
+
+    // A resize fetches nothing more.
+    const int fetches = test::requestsFor(s_boot->demo, "user");
+    s_window->resize(1400, 800);
+    test::spin(300ms);
+    s_window->resize(1366, 768);
+    test::spin(300ms);
+    EXPECT_EQ(test::requestsFor(s_boot->demo, "user"), fetches);
+    backToHome();
+}
+
+// "پروفایل" opens the editor, filled from the service; a new display name is saved.
+TEST_F(DashboardWindow, ProfileSavesADisplayName)
+{
+    ASSERT_TRUE(s_boot->demo.reset());
+    click(QStringLiteral("footButton-profile"));
+    ASSERT_TRUE(test::waitUntil([] {
+        QQuickItem *f = item(QStringLiteral("userNameField"));
+        return onWindow(f) && f->property("text").toString() == QStringLiteral("sara.m");
+    }, 15s));
+    QQuickItem *field = item(QStringLiteral("displayNameField"))->findChild<QQuickItem *>(QStringLiteral("singleLineInput"));
+    ASSERT_TRUE(field);
+    click(field);
+    QTest::keyClick(s_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(s_window, Qt::Key_Backspace);
+    type(QStringLiteral("Sara M"));
+    test::spin(500ms); // the fades
+    shoot(QStringLiteral("profile_editor.png"));
+    click(QStringLiteral("saveProfileButton"));
+    ASSERT_TRUE(test::waitUntil([] { return snackText() == QStringLiteral("اطلاعات حساب با موفقیت ذخیره شد"); }, 10s));
+    ASSERT_EQ(test::requestsFor(s_boot->demo, "changeUserData"), 1);
+    for (const auto &r : s_boot->demo.requests())
+        if (r.value("path", std::string()) == "changeUserData") {
+            const auto body = nlohmann::json::parse(r.value("body", std::string("{}")));
+            EXPECT_EQ(body.value("display_name", std::string()), "Sara M");
+            EXPECT_EQ(body.value("gender", std::string()), "woman");
+        }
+    ASSERT_TRUE(test::waitUntil([] { return test::requestsFor(s_boot->demo, "getUserData") == 2; }));
+    EXPECT_EQ(item(QStringLiteral("displayNameField"))->property("text").toString(), QStringLiteral("Sara M"));
+    EXPECT_TRUE(JwtTokenHelper().existJwtToken()) << "the renewed token keeps the session";
+    backToHome();
+}
+
+// "خروج از حساب" ends the session on this device: the app starts again signed out.
+TEST_F(DashboardWindow, LogoutEndsSignedOut)
+{
+    ASSERT_TRUE(s_boot->demo.reset());
+    click(QStringLiteral("userBox"));
+    click(QStringLiteral("logoutButton"));
+    ASSERT_TRUE(test::waitUntil([] { return !JwtTokenHelper().existJwtToken(); }, 10s));
+    ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("userBox"))); }, 15s));
+    test::spin(500ms); // the fresh shell's first frames
+    EXPECT_FALSE(LocalStorageCore().exist(QString::fromLatin1(LocalStorageCore::kUserId)));
+    EXPECT_EQ(screens().lenghtOfScreens(), 1);
+    // Signed out, the user box opens the sign-in page.
+    click(QStringLiteral("userBox"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("signInUpPage"))); }, 15s))
+        << "the user box asks to sign in";
+    shoot(QStringLiteral("dashboard_signed_out.png"));
+}
+
+} // namespace
