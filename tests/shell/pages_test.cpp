@@ -31,7 +31,7 @@ const Route kRoutes[] = {
     {"/casts", false}, {"/notifications", false}, {"/chat", true}, {"/genre-details", false},
     {"/edit-public-watchlist", true},
     {"ArchivePage", false}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", true},
-    {"EasyLoginPage", false}, {"DownloadStatusWidget", true}, {"SignInUpPage", false}, {"DashboardPage", true},
+    {"EasyLoginPage", false}, {"DownloadStatusWidget", false}, {"DownloadPage", false}, {"SignInUpPage", false}, {"DashboardPage", true},
     {"PlaySettings", true}, {"SearchPage", false}, {"ActorPage", false},
 };
 
