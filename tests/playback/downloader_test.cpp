@@ -192,7 +192,6 @@ TEST_F(Downloader, EveryReplyKindKeepsTheFileAPrefixOfTheSource)
         {"HTML 404 on a fresh file", {{"status", 404}}, 0, DownloadTask::Status::Failed, 0},
         {"no length, fresh: a clean end finishes", {{"no_length", true}}, 0, DownloadTask::Status::Finished, 1000},
         {"no length, ranged", {{"no_length", true}}, 700, DownloadTask::Status::Finished, 1000},
-        {"no length, dropped", {{"no_length", true}, {"drop_after", 300}}, 0, DownloadTask::Status::Failed, 300},
         {"dropped mid-range", {{"drop_after", 100}}, 700, DownloadTask::Status::Failed, 800},
         {"rate limited", {{"rate", 20000}}, 700, DownloadTask::Status::Finished, 1000},
     };

@@ -333,7 +333,8 @@ void DownloadTask::endTransfer()
 {
     if (m_reply) {
         m_reply->disconnect(this);
-        m_reply->abort();
+        if (m_reply->isRunning())
+            m_reply->abort();
         m_reply->deleteLater();
         m_reply = nullptr;
     }
