@@ -50,12 +50,22 @@ QCoro::Task<void> enqueueAll(QStringList urls)
         co_await DownloadManager::instance().enqueueDownload(url, QFileInfo(QUrl(url).path()).fileName(), true, {});
 }
 
+// Empties a folder of the run's own temporary folder, never anything else.
+void freshFolder(const QString &folder, const QString &under)
+{
+    if (under.isEmpty() || !QDir::isAbsolutePath(folder) || !folder.startsWith(under + QLatin1Char('/')))
+        qFatal("refusing to empty %s", qPrintable(folder));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+}
+
+QString g_root;
+
 double viaManager(const QStringList &urls, const QString &folder)
 {
     auto &manager = DownloadManager::instance();
     manager.clearAllTasks();
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
+    freshFolder(folder, g_root);
     QElapsedTimer timer;
     timer.start();
     spawn(enqueueAll(urls));
@@ -78,8 +88,7 @@ double viaManager(const QStringList &urls, const QString &folder)
 
 double viaCurl(const QStringList &urls, const QString &folder)
 {
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
+    freshFolder(folder, g_root);
     std::vector<std::unique_ptr<QProcess>> procs;
     QElapsedTimer timer;
     timer.start();
@@ -101,6 +110,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no temporary folder");
+    g_root = dir.path();
     test::DemoServiceProcess demo;
     if (!demo.start()) {
         std::fprintf(stderr, "the demo service did not start\n");
