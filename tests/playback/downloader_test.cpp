@@ -200,18 +200,21 @@ TEST_F(Downloader, EveryReplyKindKeepsTheFileAPrefixOfTheSource)
         SCOPED_TRACE(c.name);
         s_demo->resetDownloadScripts();
         const QString path = m_dir.filePath(QStringLiteral("kind%1.mkv").arg(n++));
-        if (c.onDisk > 0)
+        if (c.onDisk > 0) {
             ASSERT_TRUE(writeFile(path, demoBytes(0, std::uint64_t(c.onDisk))));
+        }
         s_demo->scriptDownload(c.script);
         auto t = task(url(QStringLiteral("k.mkv"), 1000), path);
         t->startDownload();
         ASSERT_TRUE(waitUntil([&] { return settled(*t); }));
         EXPECT_EQ(t->status(), c.status) << t->lastError().toStdString();
         EXPECT_EQ(fileBytes(path), demoBytes(0, std::uint64_t(c.after)));
-        if (c.status == DownloadTask::Status::Failed)
+        if (c.status == DownloadTask::Status::Failed) {
             EXPECT_FALSE(t->lastError().isEmpty());
-        if (c.status == DownloadTask::Status::Finished)
+        }
+        if (c.status == DownloadTask::Status::Finished) {
             EXPECT_EQ(t->totalBytes(), 1000);
+        }
     }
 }
 

@@ -276,7 +276,7 @@ json seriesLinks(const Title &t, const std::string &base)
             for (const auto &v : versions(t)) {
                 json parts = json::array(), titles = json::array(), dub = json::array();
                 for (int e = 0; e < t.episodes; ++e) {
-                    char se[32];
+                    char se[48];
                     std::snprintf(se, sizeof se, ".S%02dE%02d.", s + 1, e + 1);
                     const std::string file = downloadName(t) + se + q + "p";
                     parts.push_back(downloadFile(base, file + (v == "dubled" ? ".Dubbed.mkv" : ".mkv"), q));
