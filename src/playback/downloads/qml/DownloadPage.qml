@@ -14,28 +14,28 @@ Item {
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
 
-    DownloadPageController { id: controller; postID: box.postID; imageUrl: box.imageUrl }
+    DownloadPageController { id: boxController; postID: box.postID; imageUrl: box.imageUrl }
     // The first load, once per box.
-    Timer { interval: 0; running: true; onTriggered: controller.open() }
+    Timer { interval: 0; running: true; onTriggered: boxController.open() }
 
     LoadingPlaceholder {
         anchors.horizontalCenter: parent.horizontalCenter
-        visible: controller.state === DownloadPageController.Loading
+        visible: boxController.state === DownloadPageController.Loading
     }
     EmptyPlaceholder {
         anchors.horizontalCenter: parent.horizontalCenter
-        visible: controller.state === DownloadPageController.Empty
+        visible: boxController.state === DownloadPageController.Empty
     }
 
     Column {
         id: content
         width: parent.width
         spacing: 16
-        visible: controller.state === DownloadPageController.Ready
+        visible: boxController.state === DownloadPageController.Ready
 
         // Films: one group per version.
         Repeater {
-            model: controller.isSeries ? [] : controller.movieGroups
+            model: boxController.isSeries ? [] : boxController.movieGroups
             delegate: Column {
                 id: group
                 required property var modelData
@@ -71,8 +71,8 @@ Item {
                         width: group.width
                         groupColor: group.modelData.color
                         dubbed: group.modelData.kind === "dubbed"
-                        onLaunch: (url) => controller.launchUrl(url, true, true)
-                        onCopy: (url) => controller.copyUrl(url)
+                        onLaunch: (url) => boxController.launchUrl(url, true, true)
+                        onCopy: (url) => boxController.copyUrl(url)
                     }
                 }
             }
@@ -80,12 +80,12 @@ Item {
 
         // Series: one panel per season.
         Repeater {
-            model: controller.isSeries ? controller.seasons : []
+            model: boxController.isSeries ? boxController.seasons : []
             delegate: Column {
                 id: season
                 required property var modelData
                 required property int index
-                property bool open: controller.seasonOpen(index)
+                property bool open: boxController.seasonOpen(index)
                 width: content.width
                 spacing: 8
                 Rectangle {
@@ -109,14 +109,14 @@ Item {
                     Image { anchors.left: parent.left; anchors.leftMargin: 16; anchors.verticalCenter: parent.verticalCenter
                             width: 24; height: 24; rotation: season.open ? 180 : 0; source: "qrc:/assets/image/open.svg" }
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor
-                                onClicked: { season.open = !season.open; controller.setSeasonOpen(season.index, season.open) } }
+                                onClicked: { season.open = !season.open; boxController.setSeasonOpen(season.index, season.open) } }
                 }
                 Repeater {
                     model: season.open ? season.modelData.groups : []
                     delegate: EpisodeGroup {
                         width: season.width
                         seasonIndex: season.index
-                        controller: controller
+                        controller: boxController
                         columns: StyleConstants.itemsCount(box.windowWidth, false)
                     }
                 }
