@@ -146,8 +146,7 @@ protected:
 
 } // namespace
 
-// Disabled until it passes against the fixed box bindings (not yet run).
-TEST_F(DownloadsWindow, DISABLED_SwitchOnDownloadEpisodesPauseContinueFinish)
+TEST_F(DownloadsWindow, SwitchOnDownloadEpisodesPauseContinueFinish)
 {
     QTemporaryDir folder;
     // The downloads screen from the top bar; the switch turns the in-app downloader on.
