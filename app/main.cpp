@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/velmorin_app.h"
 #include "bootstrap/installation_settings.h"
+#include "downloads/dialog_folder_chooser.h"
 #include "downloads/download_manager.h"
 #include "log/app_logger.h"
 #include "platform/deep_links.h"
@@ -120,6 +121,15 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
 
     WindowManager::instance().setWindow(window);
     DownloadManager::instance().installInShell();
+    {
+        static DialogFolderChooser chooser(engine, window);
+        DownloadManager::instance().setFolderChooser(&chooser);
+        try {
+            DownloadManager::instance().setReferer(InstallationSettings::load().downloadReferer);
+        } catch (const std::exception &) {
+            // The splash reports a broken installation; downloads then send no Referer.
+        }
+    }
     startup::setUpWindow(window);
     log.log(QStringLiteral("[main] 6. Window ready and shown"));
 

@@ -23,6 +23,20 @@ void install()
                     {"seasonIndex", K::Text, true},
                     {"fromPage", K::Text, true},
                     {"allData", K::Detail}}});
+    // The title page's section "باکس دانلود" shows it inside itself.
+    r.add({.route = QStringLiteral("DownloadPage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Playback/downloads/qml/DownloadPage.qml")),
+           .takesMap = false,
+           .args = {{"imageUrl", K::Text, true}, {"postID", K::Text}},
+           .needsSession = false,
+           .screenOnly = true});
+    // The top bar's and the side bar's downloads button.
+    r.add({.route = QStringLiteral("DownloadStatusWidget"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Playback/downloads/qml/DownloadStatusWidget.qml")),
+           .takesMap = false,
+           .args = {},
+           .needsSession = false,
+           .screenOnly = true});
 }
 
 } // namespace kivorel::playback

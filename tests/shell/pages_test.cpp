@@ -31,8 +31,9 @@ const Route kRoutes[] = {
     {"/casts", false}, {"/notifications", false}, {"/chat", true}, {"/genre-details", false},
     {"/edit-public-watchlist", true},
     {"ArchivePage", false}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", true},
-    {"EasyLoginPage", false}, {"DownloadStatusWidget", true}, {"SignInUpPage", false}, {"DashboardPage", false},
-    {"PlaySettings", true}, {"SearchPage", false}, {"ActorPage", false}, {"TransactionsPage", true},
+    {"EasyLoginPage", false}, {"DownloadStatusWidget", false}, {"DownloadPage", false}, {"SignInUpPage", false},
+    {"DashboardPage", false}, {"PlaySettings", true}, {"SearchPage", false}, {"ActorPage", false},
+    {"TransactionsPage", true},
 };
 
 bool listed(const QString &name)

@@ -49,7 +49,8 @@ public:
             return false;
         ini.write(QStringLiteral("[bootstrap]\nconfigHost=%1\narchivePassword=demo-archive-password\n"
                                  "placeholderWord=kivorel-demo-host\nplaceholderReplacement=127.0.0.1\n"
-                                 "digit=%2\ndigitReplacement=7\nextraCaFile=%3\n")
+                                 "digit=%2\ndigitReplacement=7\nextraCaFile=%3\n"
+                                 "downloadReferer=https://dl.kivorel-demo.invalid/\n")
                       .arg(configHost, QString(digit), m_ca)
                       .toUtf8());
         ini.close();

@@ -237,6 +237,21 @@ void DemoService::controlPost(const std::string &path, Handler handler)
     m_server.Post("/__control/" + path, std::move(handler));
 }
 
+void DemoService::getUnder(const std::string &prefix, Handler handler)
+{
+    m_server.Get("/" + prefix + "/(.+)", [this, handler](const httplib::Request &req, httplib::Response &res) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_log.push_back({{"method", req.method}, {"path", apiPath(req.path)}, {"target", req.target},
+                             {"params", nlohmann::json::object()}, {"body", ""},
+                             {"range", req.get_header_value("Range")},
+                             {"referer", req.get_header_value("Referer")},
+                             {"accept_encoding", req.get_header_value("Accept-Encoding")}});
+        }
+        handler(req, res);
+    });
+}
+
 void DemoService::addSession(const std::string &token, long long userId)
 {
     std::lock_guard lock(m_mutex);

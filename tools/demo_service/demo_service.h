@@ -38,6 +38,9 @@ public:
     // Control endpoints of a feature, under "/__control/" (path without it); tests only.
     void controlGet(const std::string &path, Handler handler);
     void controlPost(const std::string &path, Handler handler);
+    // GET of every path under "/<prefix>/" (the rest of the path is req.matches[1]),
+    // answered before the API dispatcher; logged with its "Range" and "Referer".
+    void getUnder(const std::string &prefix, Handler handler);
     // A session endpoints needing one accept from now on (a sign-in's fresh token).
     void addSession(const std::string &token, long long userId);
     // Refuses the token from now on, as after a password change; a reset accepts it again.

@@ -91,6 +91,8 @@ class Pages : public QObject {
 public:
     static Pages *create(QQmlEngine *, QJSEngine *);
     Q_INVOKABLE void pop();
+    // The page of a route, for a page that shows another library's page inside it.
+    Q_INVOKABLE QUrl pageFor(const QString &route) const { return PageRegistry::instance().pageFor(route); }
 
 private:
     using QObject::QObject;

@@ -1,56 +1,98 @@
 #pragma once
 
+#include "downloads/download_task.h"
+#include "downloads/folder_chooser.h"
 #include "state/shell_downloads.h"
 #include "store/download_task_model.h"
 
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
-#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kivorel {
 
-// One download. The downloader fills in the transfer; what exists now is what
-// the shell needs when the window closes.
-class DownloadTask {
-public:
-    enum class Status { Running, Paused, Finished };
-
-    explicit DownloadTask(DownloadTaskModel model, Status status = Status::Running)
-        : m_model(std::move(model)), m_status(status) {}
-
-    Status status() const { return m_status; }
-    bool isRunning() const { return m_status == Status::Running; }
-    // Marks the task paused and lets go of its transfer; the partial file stays.
-    void pause();
-    DownloadTaskModel toModel() const;
-
-private:
-    DownloadTaskModel m_model;
-    Status m_status;
-};
-
-// The one download manager of the process, created at first use; its tasks by URL.
-class DownloadManager final : public ShellDownloads {
+// The one download manager of the process, made at first use; its tasks by
+// address in insertion order. The stored tasks join once the first use has
+// returned to the event loop.
+class DownloadManager final : public QObject, public ShellDownloads {
+    Q_OBJECT
 public:
     static DownloadManager &instance();
 
-    // Every task the manager knows, running, paused and finished, in URL order.
-    std::vector<std::shared_ptr<DownloadTask>> activeDownloads() const;
+    static constexpr const char *kNoPath = "No download path selected.";
+    static constexpr const char *kNoAccess = "Permission denied to access directory";
+
+    // Every task, running, paused, finished or failed, in insertion order.
+    std::vector<std::shared_ptr<DownloadTask>> activeDownloads();
+    std::shared_ptr<DownloadTask> task(const QString &url) const;
+
+    // Asks for the folder, then creates, stores and starts a task. Throws
+    // std::runtime_error with kNoPath or kNoAccess.
+    QCoro::Task<void> enqueueDownload(QString url, QString fileName, bool isMovie, QString imageUrl);
+    // The folder is asked for once; the number of tasks made.
+    QCoro::Task<int> enqueueMany(QList<QPair<QString, QString>> files, bool isMovie, QString imageUrl);
+    void pauseDownload(const QString &url);
+    QCoro::Task<void> resumeDownload(QString url);
+    void cancelDownload(const QString &url);
+    void clearAllTasks();
+    static bool hasAccessToDirectory(const QString &folder);
+    QCoro::Task<std::optional<QString>> requestDirectoryAccess();
+
+    void setFolderChooser(FolderChooser *chooser) { m_chooser = chooser; }
+    // The "Referer" every transfer sends (the installation's download host).
+    void setReferer(const QString &referer) { m_referer = referer; }
+
     void addTask(std::shared_ptr<DownloadTask> task);
-    void clear() { m_tasks.clear(); }
+    // Forgets every task without touching files or the store (tests).
+    void clear();
+    // Tests: the stored tasks are read again at the next use.
+    void forgetRestore() { m_restoreState = RestoreState::NotStarted; }
 
-    // Called once at start-up: the shell asks before closing while tasks exist.
     void installInShell() { ShellDownloads::install(this); }
-
-    int taskCount() const override { return int(m_tasks.size()); }
-    // Pauses the running tasks (finished ones stay finished) and stores each record.
+    int taskCount() const override { return int(m_order.size()); }
     QCoro::Task<void> pauseAndStoreAll() override;
 
+    // Stores the task's record; at most one write per task waits behind the one
+    // under way, and a newer record replaces the waiting one.
+    void storeTask(const std::shared_ptr<DownloadTask> &task);
+
+signals:
+    void tasksChanged();
+
 private:
-    std::map<QString, std::shared_ptr<DownloadTask>> m_tasks;
+    DownloadManager();
+    void restoreSoon();
+    void restore();
+    QCoro::Task<QString> getDownloadPath();
+    QCoro::Task<QString> chooseFolder();
+    std::shared_ptr<DownloadTask> makeTask(const QString &dir, const QString &url, const QString &fileName,
+                                           bool isMovie, const QString &imageUrl);
+    QCoro::Task<void> storeAndStart(std::shared_ptr<DownloadTask> task);
+    DownloadTask::Headers headers() const;
+    void put(const QString &url, std::shared_ptr<DownloadTask> task);
+    void remove(const QString &url);
+    QCoro::Task<void> writeRecords(QString url);
+
+    enum class RestoreState { NotStarted, Scheduled, Done };
+    RestoreState m_restoreState = RestoreState::NotStarted;
+    QStringList m_order;
+    QHash<QString, std::shared_ptr<DownloadTask>> m_tasks;
+    FolderChooser *m_chooser = nullptr;
+    QString m_referer;
+
+    struct Writes {
+        bool writing = false;
+        std::optional<DownloadTaskModel> waiting;
+    };
+    QHash<QString, Writes> m_writes;
 };
 
 } // namespace kivorel

@@ -86,6 +86,8 @@ InstallationSettings InstallationSettings::load(const QString &path)
     s.digit = requiredDigit(ini, path, "digit");
     s.digitReplacement = requiredDigit(ini, path, "digitReplacement");
 
+    s.downloadReferer = ini.value(QStringLiteral("downloadReferer")).toString().trimmed();
+
     const QString caFile = ini.value(QStringLiteral("extraCaFile")).toString();
     if (!caFile.isEmpty()) {
         const QString caPath = QDir(info.absolutePath()).filePath(caFile);

@@ -20,6 +20,7 @@ namespace kivorel {
 //   digit=N                         then every N is replaced by digitReplacement
 //   digitReplacement=M
 //   extraCaFile=ca.pem              optional; relative paths start at the INI's folder
+//   downloadReferer=https://...     optional; the "Referer" of in-app downloads
 // QSettings syntax: quote a value that holds a comma, a semicolon or a backslash.
 // Path: $KIVOREL_INSTALLATION_FILE, else kivorel-installation.ini beside the executable.
 struct InstallationSettings {
@@ -33,6 +34,7 @@ struct InstallationSettings {
     QChar digit;
     QChar digitReplacement;
     QList<QSslCertificate> extraCaCertificates;
+    QString downloadReferer;
 
     // $KIVOREL_INSTALLATION_FILE when set, else kFileName beside the executable.
     static QString defaultPath();

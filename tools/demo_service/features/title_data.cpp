@@ -3,6 +3,8 @@
 #include "catalogue/catalogue.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -199,6 +201,38 @@ json related(const Title &t, const std::string &base)
     return out;
 }
 
+// A download file of the demo's "dl/" endpoint: a name of its own (title, episode,
+// quality) and a size by quality, small enough for tests to finish quickly.
+std::string downloadName(const Title &t)
+{
+    std::string name;
+    for (char c : t.title)
+        name += (c == ' ') ? '.' : c;
+    return name;
+}
+
+std::string pathEncoded(const std::string &s)
+{
+    static const char *hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string downloadFile(const std::string &base, const std::string &name, const std::string &quality)
+{
+    const long long size = quality == "1080" ? 6 << 20 : quality == "720" ? 3 << 20 : 3 << 19;
+    return base + "dl/" + pathEncoded(name) + "?size=" + std::to_string(size);
+}
+
 std::string episodeUrl(const std::string &base, const std::string &quality, int season, int episode)
 {
     // One clip per quality; the query names the episode, so each episode has its own address.
@@ -207,7 +241,7 @@ std::string episodeUrl(const std::string &base, const std::string &quality, int 
 
 json movieLink(const Title &t, const std::string &base, const std::string &quality, bool access)
 {
-    return {{"access", access}, {"dubled_sound", ""}, {"encoder", "x264"}, {"linkdl", clip(base, quality)},
+    return {{"access", access}, {"dubled_sound", ""}, {"encoder", "x264"}, {"linkdl", downloadFile(base, downloadName(t) + "." + t.year + "." + quality + "p.WEB-DL.mkv", quality)},
             {"quality", quality + "p WEB-DL"}, {"resolution", kResolution.at(quality)}, {"screenshot", ""},
             {"size", kSize.at(quality)}, {"subtitle_type", ""}};
 }
@@ -225,7 +259,7 @@ json moviesLinks(const Title &t, const std::string &base, bool access)
             d["dubled_sound"] = "دوبله فارسی";
             d["dubbed_sound_title_1"] = "دوبله گلوری";
             d["dubbed_sound_title_2"] = "صدای اصلی";
-            d["dubbed_sound_link_1"] = base + "media/clips/clip_480.mp4";
+            d["dubbed_sound_link_1"] = downloadFile(base, downloadName(t) + "." + t.year + ".Dub.mka", "480");
             d["dubbed_sound_link_2"] = "";
             dubled.push_back(d);
         }
@@ -242,16 +276,19 @@ json seriesLinks(const Title &t, const std::string &base)
             for (const auto &v : versions(t)) {
                 json parts = json::array(), titles = json::array(), dub = json::array();
                 for (int e = 0; e < t.episodes; ++e) {
-                    parts.push_back(episodeUrl(base, q, s, e) + "&dl=1");
+                    char se[48];
+                    std::snprintf(se, sizeof se, ".S%02dE%02d.", s + 1, e + 1);
+                    const std::string file = downloadName(t) + se + q + "p";
+                    parts.push_back(downloadFile(base, file + (v == "dubled" ? ".Dubbed.mkv" : ".mkv"), q));
                     titles.push_back("قسمت " + std::to_string(e + 1));
                     if (v == "dubled")
-                        dub.push_back(episodeUrl(base, "480", s, e) + "&dl=1&dub=1");
+                        dub.push_back(downloadFile(base, file + ".Dub.mka", "480"));
                 }
                 groups.push_back({{"avgsizeseason", q == "1080" ? "650 MB" : q == "720" ? "350 MB" : "180 MB"},
                                   {"countpartseason", std::to_string(t.episodes)}, {"dllinkdub", dub},
                                   {"dllinkpart", parts}, {"dllinktitle", titles},
-                                  {"dubbing", v == "dubled" ? "on" : "off"}, {"nameseason", seasonName(s)},
-                                  {"qulityseason", q + "p"}, {"subtitle", v == "subtitle" ? "on" : "off"},
+                                  {"dubbing", v == "dubled" ? "2" : "1"}, {"nameseason", seasonName(s)},
+                                  {"qulityseason", q + "p"}, {"subtitle", v == "subtitle" ? "2" : "1"},
                                   {"subtitle_type", v == "subtitle" ? "زیرنویس چسبیده فارسی" : ""}});
             }
         }

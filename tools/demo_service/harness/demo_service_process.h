@@ -45,6 +45,10 @@ public:
     bool script(const QString &path, int status, const nlohmann::json &body = nlohmann::json::object(),
                 int delayMs = 0, const QString &method = {}, int times = -1);
     bool scriptText(const QString &path, int status, const QString &text, int delayMs = 0);
+    // The next answers of the "dl/" download files: {"drop_after", "ignore_range",
+    // "status", "no_length", "rate", "times"} (see features/downloads.cpp).
+    bool scriptDownload(const nlohmann::json &script) { return control("/__control/download_script", script); }
+    bool resetDownloadScripts() { return control("/__control/download_script_reset", nlohmann::json::object()); }
     // Forgets every script and the request log.
     bool reset();
     // Every API request received since the last reset, oldest first:

@@ -215,7 +215,13 @@ Item {
     }
     Component {
         id: downloadSection
-        SectionStandIn { text: "باکس دانلود" }
+        // The download-links box belongs to the downloads library; it is opened by its name.
+        Loader {
+            objectName: "downloadBox"
+            Component.onCompleted: setSource(Pages.pageFor("DownloadPage"),
+                                             { imageUrl: pageController.record && pageController.record.image ? pageController.record.image : "",
+                                               postID: pageController.postID })
+        }
     }
     Component {
         id: standIn

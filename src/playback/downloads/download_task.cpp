@@ -1,0 +1,415 @@
+#include "downloads/download_task.h"
+
+#include "downloads/file_names.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace kivorel {
+
+namespace {
+
+std::function<qint64()> &clockFn()
+{
+    static std::function<qint64()> fn;
+    return fn;
+}
+
+qint64 nowMs()
+{
+    if (clockFn())
+        return clockFn()();
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return timer.elapsed();
+}
+
+// "bytes A-B/T" or "bytes */T": A (or -1) and T (or -1 when "*").
+struct ContentRange {
+    qint64 first = -1;
+    qint64 total = -1;
+    bool valid = false;
+};
+
+ContentRange parseContentRange(const QByteArray &header)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*bytes\s+(?:(\d+)-(\d+)|\*)/(\d+|\*)\s*$)"));
+    const auto m = re.match(QString::fromLatin1(header));
+    ContentRange out;
+    if (!m.hasMatch())
+        return out;
+    out.valid = true;
+    if (m.capturedLength(1) > 0)
+        out.first = m.captured(1).toLongLong();
+    if (m.captured(3) != QLatin1String("*"))
+        out.total = m.captured(3).toLongLong();
+    return out;
+}
+
+} // namespace
+
+DownloadTask::DownloadTask(QString fileName, QString savePath, bool isMovie, std::function<void()> onComplete,
+                           std::function<void(QString)> onError, std::function<void(double)> onProgress,
+                           QString imageUrl, QString url, Headers headers)
+    : m_fileName(std::move(fileName)), m_savePath(std::move(savePath)), m_isMovie(isMovie),
+      m_onComplete(std::move(onComplete)), m_onError(std::move(onError)), m_onProgress(std::move(onProgress)),
+      m_imageUrl(std::move(imageUrl)), m_url(std::move(url)), m_headers(std::move(headers))
+{
+}
+
+DownloadTask::DownloadTask(DownloadTaskModel model, Status status)
+    : m_fileName(model.fileName), m_savePath(model.savePath), m_isMovie(model.isMovie),
+      m_imageUrl(model.imageUrl), m_url(model.url), m_downloaded(model.downloadedBytes)
+{
+    if (model.totalBytes > 0)
+        m_total = model.totalBytes;
+    m_paused = status == Status::Paused;
+    m_finished = status == Status::Finished;
+    m_failed = status == Status::Failed;
+    if (m_total && *m_total > 0)
+        m_progress = double(m_downloaded) / double(*m_total);
+}
+
+DownloadTask::~DownloadTask()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+std::shared_ptr<DownloadTask> DownloadTask::fromModel(const DownloadTaskModel &model, Headers headers)
+{
+    const bool complete = model.totalBytes > 0 && model.downloadedBytes == model.totalBytes;
+    auto task = std::make_shared<DownloadTask>(model, complete ? Status::Finished : Status::Paused);
+    task->m_headers = std::move(headers);
+    // The store only holds tasks this program made; their files are theirs.
+    task->m_ownsFile = true;
+    // A stored 0 is an unknown size, which never counts as complete.
+    if (complete) {
+        task->m_paused = true;
+        task->m_progress = 1.0;
+    } else if (model.isPaused) {
+        task->m_paused = true;
+    } else {
+        task->resume();
+    }
+    return task;
+}
+
+DownloadTaskModel DownloadTask::toModel() const
+{
+    DownloadTaskModel m;
+    m.url = m_url;
+    m.savePath = m_savePath;
+    m.fileName = m_fileName;
+    m.isMovie = m_isMovie;
+    m.imageUrl = m_imageUrl;
+    m.downloadedBytes = m_downloaded;
+    m.totalBytes = m_total.value_or(0);
+    m.isPaused = m_paused;
+    return m;
+}
+
+DownloadTask::Status DownloadTask::status() const
+{
+    if (m_finished)
+        return Status::Finished;
+    if (m_paused)
+        return Status::Paused;
+    if (m_failed)
+        return Status::Failed;
+    return Status::Running;
+}
+
+void DownloadTask::setClock(std::function<qint64()> clock)
+{
+    clockFn() = std::move(clock);
+}
+
+qint64 DownloadTask::runningMs() const
+{
+    return m_accumulatedMs + (m_runningSince >= 0 ? nowMs() - m_runningSince : 0);
+}
+
+void DownloadTask::startClock()
+{
+    if (m_runningSince < 0)
+        m_runningSince = nowMs();
+}
+
+void DownloadTask::stopClock()
+{
+    if (m_runningSince >= 0) {
+        m_accumulatedMs += nowMs() - m_runningSince;
+        m_runningSince = -1;
+    }
+}
+
+QString DownloadTask::formatTime(qint64 seconds)
+{
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = (seconds % 3600) / 60;
+    const qint64 rest = seconds % 60;
+    const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    if (hours < 1)
+        return two(minutes) + QLatin1Char(':') + two(rest);
+    return QString::number(hours) + QLatin1Char(':') + two(minutes) + QLatin1Char(':') + two(rest);
+}
+
+QString DownloadTask::formatSpeed(qint64 bytes, qint64 elapsedMs)
+{
+    const double perSecond = double(bytes) / (double(std::max<qint64>(elapsedMs, 1)) / 1000.0);
+    return QString::number(perSecond / 1048576.0, 'f', 2) + QStringLiteral(" MB/s");
+}
+
+void DownloadTask::startDownload()
+{
+    // One writer per file: a transfer under way goes on alone.
+    if (m_reply || m_cancelled)
+        return;
+    m_failed = false;
+    m_error.clear();
+    m_finished = false;
+    const QFileInfo info(m_savePath);
+    if (info.isSymLink() || (info.exists() && !info.isFile())) {
+        fail(QStringLiteral("Not a regular file: ") + m_savePath);
+        return;
+    }
+    m_downloaded = info.exists() ? info.size() : 0;
+    startClock();
+
+    m_client = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest request{QUrl(m_url)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The file's bytes as they are: no compressed body to undo, so ranges stay byte offsets.
+    request.setRawHeader("Accept-Encoding", "identity");
+    m_ranged = m_downloaded > 0;
+    if (m_ranged)
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(m_downloaded) + '-');
+    for (const auto &h : m_headers)
+        request.setRawHeader(h.first, h.second);
+    m_accepted = false;
+    m_reply = m_client->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &DownloadTask::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &DownloadTask::onFinished);
+    emit changed();
+}
+
+bool DownloadTask::accept()
+{
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const std::optional<qint64> announced = length.isValid() ? std::optional<qint64>(length.toLongLong()) : std::nullopt;
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
+    if (status == 206) {
+        const auto range = parseContentRange(m_reply->rawHeader("Content-Range"));
+        // Only a reply that continues the file at its length is appended.
+        if (!range.valid || range.first != m_downloaded) {
+            fail(QStringLiteral("HTTP 206 with a range that does not continue the file"));
+            return false;
+        }
+        if (range.total > 0)
+            m_total = range.total;
+        else
+            m_total = announced ? std::optional<qint64>(*announced + m_downloaded) : std::nullopt;
+    } else if (status == 200) {
+        // The whole file: a ranged request answered so starts again from the first byte.
+        m_downloaded = 0;
+        m_total = announced;
+        mode = QIODevice::WriteOnly | QIODevice::Truncate;
+    } else {
+        return false; // the end of the transfer reports it
+    }
+    const bool existed = QFileInfo::exists(m_savePath);
+    m_file.setFileName(m_savePath);
+    if (!m_file.open(mode)) {
+        fail(QStringLiteral("Cannot write ") + m_savePath + QStringLiteral(": ") + m_file.errorString());
+        return false;
+    }
+    if (!existed)
+        m_ownsFile = true;
+    m_accepted = true;
+    return true;
+}
+
+void DownloadTask::onReadyRead()
+{
+    if (!m_reply)
+        return;
+    if (!m_accepted && !accept()) {
+        return;
+    }
+    writeAvailable();
+}
+
+void DownloadTask::writeAvailable()
+{
+    while (m_reply && m_reply->bytesAvailable() > 0) {
+        if (m_paused || m_cancelled)
+            return;
+        const QByteArray chunk = m_reply->read(1 << 20);
+        if (m_file.write(chunk) != chunk.size()) {
+            fail(QStringLiteral("Cannot write ") + m_savePath + QStringLiteral(": ") + m_file.errorString());
+            return;
+        }
+        m_downloaded += chunk.size();
+        m_sessionBytes += chunk.size();
+        updateFigures();
+        if (m_onProgress)
+            m_onProgress(m_progress);
+    }
+    emit changed();
+}
+
+void DownloadTask::updateFigures()
+{
+    m_progress = (m_total && *m_total > 0) ? double(m_downloaded) / double(*m_total) : 0.0;
+    const qint64 elapsed = std::max<qint64>(runningMs(), 1);
+    m_speed = formatSpeed(m_sessionBytes, elapsed);
+    if (!m_total) {
+        m_remaining = QStringLiteral("--:--");
+        return;
+    }
+    const double perSecond = double(m_sessionBytes) / (double(elapsed) / 1000.0);
+    const double left = double(std::max<qint64>(*m_total - m_downloaded, 0));
+    m_remaining = formatTime(perSecond > 0 ? qint64(std::llround(left / perSecond)) : 0);
+}
+
+void DownloadTask::onFinished()
+{
+    if (!m_reply)
+        return;
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_accepted)
+        writeAvailable();
+    if (!m_reply)
+        return; // failed while writing
+    const auto error = m_reply->error();
+    const QString errorText = m_reply->errorString();
+    const QByteArray contentRange = m_reply->rawHeader("Content-Range");
+    const bool accepted = m_accepted;
+    endTransfer();
+
+    if (status == 416 && !accepted) {
+        // Past the end: complete only when the file is exactly the remote size.
+        const auto range = parseContentRange(contentRange);
+        if (range.valid && range.total >= 0 && range.total == m_downloaded) {
+            m_total = range.total;
+            complete();
+        } else {
+            fail(QStringLiteral("HTTP 416"));
+        }
+        return;
+    }
+    if (!accepted) {
+        fail(status > 0 ? QStringLiteral("HTTP %1").arg(status) : errorText);
+        return;
+    }
+    if (error != QNetworkReply::NoError) {
+        fail(errorText);
+        return;
+    }
+    if (!m_total) {
+        // No announced size: a clean end is the whole file.
+        m_total = m_downloaded;
+        complete();
+    } else if (m_downloaded == *m_total) {
+        complete();
+    } else {
+        fail(QStringLiteral("The connection closed before the end of the file"));
+    }
+}
+
+void DownloadTask::endTransfer()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        if (m_reply->isRunning())
+            m_reply->abort();
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+    if (m_client) {
+        // Late signals of this client never reach the task.
+        m_client->disconnect(this);
+        m_client.release()->deleteLater();
+    }
+    if (m_file.isOpen())
+        m_file.close();
+    m_accepted = false;
+}
+
+void DownloadTask::fail(const QString &error)
+{
+    endTransfer();
+    stopClock();
+    m_failed = true;
+    m_error = error;
+    emit changed();
+    if (m_onError)
+        m_onError(error);
+}
+
+void DownloadTask::complete()
+{
+    stopClock();
+    m_finished = true;
+    m_failed = false;
+    m_progress = 1.0;
+    m_remaining = formatTime(0);
+    emit changed();
+    if (m_onComplete)
+        m_onComplete();
+}
+
+void DownloadTask::pause()
+{
+    m_paused = true;
+    stopClock();
+    // The bytes written stay; nothing more is written by this transfer.
+    endTransfer();
+    emit changed();
+}
+
+void DownloadTask::resume()
+{
+    if (m_cancelled)
+        return;
+    m_paused = false;
+    startClock();
+    startDownload();
+}
+
+void DownloadTask::cancel()
+{
+    m_cancelled = true;
+    endTransfer();
+    stopClock();
+    const QFileInfo info(m_savePath);
+    // Only this task's own regular file goes.
+    if (m_ownsFile && info.exists() && info.isFile() && !info.isSymLink()) {
+        QFile file(m_savePath);
+        if (!file.remove() && m_onError)
+            m_onError(QStringLiteral("Error deleting file: ") + file.errorString());
+    }
+    emit changed();
+}
+
+void DownloadTask::updateFilePath(const QString &folder)
+{
+    m_fileName = downloads::safeFileName(m_fileName);
+    m_savePath = downloads::freePath(folder, m_fileName, {});
+    m_ownsFile = false;
+    m_downloaded = 0;
+}
+
+} // namespace kivorel

@@ -1,0 +1,232 @@
+// The in-app downloader in the real root window under Xvfb against the demo service:
+// the switch on the downloads screen, a series' download-links box on its title page,
+// episodes downloaded into a temporary folder, paused, continued and finished, each
+// state seen on its card. Screenshots go to build/screenshots/.
+#include "../playback/download_test_util.h"
+#include "app/velmorin_app.h"
+#include "demo_app_fixture.h"
+#include "demo_shell_fixture.h"
+#include "downloads/download_manager.h"
+#include "engine/mpv_player.h"
+#include "play/play_page_state.h"
+#include "routes/navigator.h"
+#include "splash_fixture.h"
+#include "state/screens.h"
+#include "storage/session_vault.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kivorel;
+using namespace std::chrono_literals;
+
+namespace {
+
+class DownloadsWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_boot = new test::DemoBootstrap;
+        ASSERT_TRUE(s_boot->start());
+        s_docs = new QTemporaryDir;
+        s_engine = new QQmlApplicationEngine;
+        test::startAppAgainstDemo(*s_boot, *s_docs, *s_engine, s_window, QStringLiteral("tok-downloads"));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        s_chooser = new test::ScriptedChooser;
+        DownloadManager::instance().setFolderChooser(s_chooser);
+    }
+    static void TearDownTestSuite()
+    {
+        DownloadManager::instance().clearAllTasks();
+        DownloadManager::instance().setFolderChooser(nullptr);
+        delete s_chooser;
+        delete s_engine;
+        delete s_docs;
+        delete s_boot;
+        SessionVault::instance().resetForTests();
+    }
+
+    static QQuickItem *root() { return s_window->contentItem(); }
+    static QQuickItem *item(const QString &name, QQuickItem *in = nullptr) { return test::findItem(in ? in : root(), name); }
+    static bool onWindow(QQuickItem *it)
+    {
+        if (!it || !it->isVisible())
+            return false;
+        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        return c.x() > 0 && c.y() > 0 && c.x() < s_window->width() && c.y() < s_window->height();
+    }
+    static void click(QQuickItem *it)
+    {
+        ASSERT_TRUE(onWindow(it)) << (it ? it->objectName().toStdString() : std::string("(none)"));
+        QTest::mouseClick(s_window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    }
+    static void click(const QString &name, QQuickItem *in = nullptr)
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(name, in)); })) << name.toStdString();
+        click(item(name, in));
+    }
+    // Wheels over `over` until the item shows.
+    static void scrollTo(const QString &name, QQuickItem *over)
+    {
+        for (int i = 0; i < 40 && !onWindow(item(name)); ++i) {
+            QQuickItem *target = item(name);
+            const int dir = target && target->mapToScene(QPointF(0, 0)).y() < 0 ? 120 : -120;
+            test::wheelNotch(s_window, over->mapToScene(QPointF(over->width() / 2, over->height() / 2)), dir);
+            test::spin(120ms);
+        }
+        test::spin(300ms);
+    }
+    static void shoot(const QString &name)
+    {
+        QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
+        const QImage shot = s_window->grabWindow();
+        ASSERT_FALSE(shot.isNull());
+        shot.save(QStringLiteral(KIVOREL_BINARY_DIR "/screenshots/") + name);
+    }
+    static QQuickItem *playPage()
+    {
+        QQuickItem *nav = item(QStringLiteral("navigator"));
+        auto *top = nav ? nav->property("currentItem").value<QQuickItem *>() : nullptr;
+        return top && top->objectName() == QLatin1String("playPage") ? top : nullptr;
+    }
+    static QQuickItem *topScreen()
+    {
+        const auto screens = state::ProviderContainer::instance().read(screensProvider)->state();
+        return item(QStringLiteral("screen-%1").arg(screens.back().id));
+    }
+    // The history's series opens its title page and resumes above it; back from the player.
+    static void openSeriesTitle()
+    {
+        ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("historyCard-0")) != nullptr; }, 20s));
+        QQuickItem *card = item(QStringLiteral("historyCard-0"));
+        QQuickItem *list = item(QStringLiteral("homeList"));
+        for (int i = 0; i < 20 && !onWindow(item(QStringLiteral("historyPoster"), card)); ++i) {
+            test::wheelNotch(s_window, list->mapToScene(QPointF(list->width() / 2, list->height() / 2)));
+            test::spin(150ms);
+        }
+        click(QStringLiteral("historyPoster"), card);
+        ASSERT_TRUE(test::waitUntil([] {
+            QQuickItem *page = playPage();
+            auto *state = page ? page->property("playState").value<PlayPageState *>() : nullptr;
+            return state && !state->isLoading();
+        }, 20s));
+        QTest::mouseMove(s_window, QPoint(600, 300));
+        test::spin(100ms);
+        QTest::mouseMove(s_window, QPoint(620, 320));
+        click(QStringLiteral("overlayBack"), playPage());
+        ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }));
+        ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("detailsPage"), topScreen()) != nullptr; }));
+        test::spin(1500ms);
+    }
+    static std::shared_ptr<DownloadTask> taskNamed(const QString &part)
+    {
+        for (const auto &t : DownloadManager::instance().activeDownloads())
+            if (t->fileName().contains(part))
+                return t;
+        return nullptr;
+    }
+    static QQuickItem *card(const std::shared_ptr<DownloadTask> &t)
+    {
+        return item(QStringLiteral("downloadCard_") + t->fileName());
+    }
+
+    static inline test::DemoBootstrap *s_boot = nullptr;
+    static inline QTemporaryDir *s_docs = nullptr;
+    static inline QQmlApplicationEngine *s_engine = nullptr;
+    static inline QQuickWindow *s_window = nullptr;
+    static inline test::ScriptedChooser *s_chooser = nullptr;
+};
+
+} // namespace
+
+TEST_F(DownloadsWindow, SwitchOnDownloadEpisodesPauseContinueFinish)
+{
+    QTemporaryDir folder;
+    // The downloads screen from the top bar; the switch turns the in-app downloader on.
+    click(QStringLiteral("downloadsButton"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("downloadStatusWidget"))); }));
+    EXPECT_EQ(item(QStringLiteral("inAppSwitchText"))->property("text").toString(), QStringLiteral("دانلود درون برنامهای: غیر فعال"));
+    click(QStringLiteral("inAppSwitch"));
+    ASSERT_TRUE(test::waitUntil([] {
+        return item(QStringLiteral("inAppSwitchText"))->property("text").toString() == QStringLiteral("دانلود درون برنامهای: فعال");
+    }));
+    click(QStringLiteral("backButton"));
+    ASSERT_TRUE(test::waitUntil([] { return !onWindow(item(QStringLiteral("downloadStatusWidget"))); }));
+
+    // The series' box: its first season, its first group, three episodes.
+    openSeriesTitle();
+    QQuickItem *page = item(QStringLiteral("detailsPage"), topScreen());
+    click(QStringLiteral("menuItem_1"), page);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("season_0"), page) != nullptr; }, 10s));
+    scrollTo(QStringLiteral("season_0"), page);
+    click(QStringLiteral("season_0"), page);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("group_0_0"), page) != nullptr; }));
+    scrollTo(QStringLiteral("group_0_0"), page);
+    click(QStringLiteral("group_0_0"), page);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("episode_0_0_2"), page) != nullptr; }));
+    scrollTo(QStringLiteral("episode_0_0_2"), page);
+    shoot(QStringLiteral("download_box.png"));
+
+    auto &demo = s_boot->demo;
+    s_chooser->answers = {folder.path(), folder.path()}; // the first enqueue asks twice
+    ASSERT_TRUE(demo.scriptDownload({{"rate", 300000}}));
+    click(QStringLiteral("episode_0_0_0"), page);
+    ASSERT_TRUE(test::waitUntil([] { return taskNamed(QStringLiteral("E01")) && taskNamed(QStringLiteral("E01"))->downloadedBytes() > 0; }, 10s));
+    EXPECT_EQ(s_chooser->prompts.size(), 2);
+    s_chooser->answers = {folder.path()};
+    click(QStringLiteral("episode_0_0_1"), page);
+    ASSERT_TRUE(test::waitUntil([] { return taskNamed(QStringLiteral("E02")) && taskNamed(QStringLiteral("E02"))->isFinished(); }, 10s));
+    ASSERT_TRUE(demo.scriptDownload({{"rate", 150000}}));
+    s_chooser->answers = {folder.path()};
+    click(QStringLiteral("episode_0_0_2"), page);
+    ASSERT_TRUE(test::waitUntil([] { return taskNamed(QStringLiteral("E03")) && taskNamed(QStringLiteral("E03"))->downloadedBytes() > 0; }, 10s));
+    const auto first = taskNamed(QStringLiteral("E01"));
+    const auto second = taskNamed(QStringLiteral("E02"));
+    const auto third = taskNamed(QStringLiteral("E03"));
+    EXPECT_TRUE(first->savePath().startsWith(folder.path() + QLatin1Char('/')));
+
+    // The downloads screen: running, paused and finished cards.
+    click(QStringLiteral("downloadsButton"));
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(card(first)) && onWindow(card(second)) && onWindow(card(third)); }));
+    click(QStringLiteral("pauseButton"), card(first));
+    ASSERT_TRUE(test::waitUntil([&] { return first->isPaused(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return item(QStringLiteral("pauseButton"), card(first))->property("source").toString().contains(QStringLiteral("continue"));
+    }));
+    EXPECT_TRUE(item(QStringLiteral("completeIcon"), card(second))->isVisible());
+    EXPECT_FALSE(item(QStringLiteral("pauseButton"), card(second))->isVisible());
+    ASSERT_TRUE(test::waitUntil([&] {
+        return item(QStringLiteral("speedText"), card(third))->property("text").toString() != QStringLiteral("0 MB/s");
+    }, 5s));
+    EXPECT_TRUE(item(QStringLiteral("pauseButton"), card(third))->property("source").toString().contains(QStringLiteral("pause")));
+    test::spin(1200ms); // a tick of the screen
+    shoot(QStringLiteral("downloads_screen.png"));
+
+    // The filter "متوقف شده" shows only the paused one.
+    click(QStringLiteral("filter_2"));
+    ASSERT_TRUE(test::waitUntil([&] { return card(second) == nullptr && card(third) == nullptr && onWindow(card(first)); }));
+    click(QStringLiteral("filter_0"));
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(card(second)); }));
+
+    // Continue: it finishes with the source's bytes.
+    click(QStringLiteral("pauseButton"), card(first));
+    ASSERT_TRUE(test::waitUntil([&] { return first->isFinished(); }, 20s));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("completeIcon"), card(first))->isVisible(); }));
+    const qint64 size = *first->totalBytes();
+    EXPECT_EQ(test::fileBytes(first->savePath()), test::demoBytes(0, std::uint64_t(size)));
+    EXPECT_EQ(test::fileBytes(second->savePath()), test::demoBytes(0, std::uint64_t(*second->totalBytes())));
+
+    // Delete the running one through its dialog: its card and file go.
+    click(QStringLiteral("deleteButton"), card(third));
+    click(QStringLiteral("confirmDelete"));
+    ASSERT_TRUE(test::waitUntil([&] { return card(third) == nullptr; }));
+    EXPECT_FALSE(QFileInfo::exists(third->savePath()));
+    shoot(QStringLiteral("downloads_screen_done.png"));
+}

@@ -1,0 +1,185 @@
+#include "demo_service.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// Download files under "dl/<name>?size=N": bytes made from their offset, so any
+// size costs no disk, with byte ranges. Tests script the next requests through
+// POST /__control/download_script {"drop_after"?, "ignore_range"?, "status"?,
+// "no_length"?, "rate"? (bytes per second), "times"? (default 1)}.
+namespace {
+
+using i64 = long long;
+
+struct DownloadScript {
+    long long dropAfter = -1; // close the connection after this many body bytes
+    bool ignoreRange = false; // 200 with the whole file
+    int status = 0;           // 416, or 403/404 with an HTML page
+    bool noLength = false;    // chunked body, no Content-Length
+    long long rate = 0;       // bytes per second; 0 = unlimited
+    int times = 1;            // -1 = until reset
+};
+
+struct Scripts {
+    std::mutex mutex;
+    std::deque<DownloadScript> queue;
+
+    DownloadScript next()
+    {
+        std::lock_guard lock(mutex);
+        if (queue.empty())
+            return {};
+        DownloadScript s = queue.front();
+        if (s.times > 0 && --queue.front().times == 0)
+            queue.pop_front();
+        return s;
+    }
+};
+
+Scripts &scripts()
+{
+    static Scripts s;
+    return s;
+}
+
+inline std::uint8_t byteAt(std::uint64_t offset)
+{
+    std::uint64_t x = (offset >> 3) * 0x9E3779B97F4A7C15ull;
+    return std::uint8_t((x >> 29) ^ (x >> 47) ^ offset);
+}
+
+void fill(char *out, std::uint64_t offset, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = char(byteAt(offset + i));
+}
+
+// "bytes=A-" or "bytes=A-B"; false for anything else.
+bool parseRange(const std::string &header, long long size, long long &first, long long &last)
+{
+    if (header.rfind("bytes=", 0) != 0)
+        return false;
+    const std::string spec = header.substr(6);
+    const auto dash = spec.find('-');
+    if (dash == std::string::npos || dash == 0 || spec.find(',') != std::string::npos)
+        return false;
+    try {
+        first = std::stoll(spec.substr(0, dash));
+        last = dash + 1 < spec.size() ? std::stoll(spec.substr(dash + 1)) : size - 1;
+    } catch (...) {
+        return false;
+    }
+    if (first < 0 || first >= size || last < first)
+        return false;
+    if (last >= size)
+        last = size - 1;
+    return true;
+}
+
+void sendHtml(httplib::Response &res, int status)
+{
+    res.status = status;
+    res.set_content("<html><body><h1>" + std::to_string(status) + "</h1></body></html>", "text/html");
+}
+
+} // namespace
+
+KIVOREL_DEMO_FEATURE(downloads)
+{
+    service.controlPost("download_script", [](const httplib::Request &req, httplib::Response &res) {
+        const auto in = demo::DemoService::jsonBody(req);
+        DownloadScript s;
+        s.dropAfter = in.value("drop_after", -1LL);
+        s.ignoreRange = in.value("ignore_range", false);
+        s.status = in.value("status", 0);
+        s.noLength = in.value("no_length", false);
+        s.rate = in.value("rate", 0LL);
+        s.times = in.value("times", 1);
+        std::lock_guard lock(scripts().mutex);
+        scripts().queue.push_back(s);
+        demo::DemoService::sendJson(res, {{"ok", true}});
+    });
+    service.controlPost("download_script_reset", [](const httplib::Request &, httplib::Response &res) {
+        std::lock_guard lock(scripts().mutex);
+        scripts().queue.clear();
+        demo::DemoService::sendJson(res, {{"ok", true}});
+    });
+
+    service.getUnder("dl", [](const httplib::Request &req, httplib::Response &res) {
+        // Every answer's range is this handler's own (scripts may ignore it, error pages
+        // have none): the server must not cut the body a second time.
+        const_cast<httplib::Request &>(req).ranges.clear();
+        long long size = 1 << 20;
+        try {
+            if (req.has_param("size"))
+                size = std::stoll(req.get_param_value("size"));
+        } catch (...) {
+            return sendHtml(res, 404);
+        }
+        if (size <= 0)
+            return sendHtml(res, 404);
+        const DownloadScript script = scripts().next();
+        if (script.status == 416) {
+            res.status = 416;
+            res.set_header("Content-Range", "bytes */" + std::to_string(size));
+            return;
+        }
+        if (script.status != 0)
+            return sendHtml(res, script.status);
+
+        long long first = 0, last = size - 1;
+        const std::string range = req.get_header_value("Range");
+        if (!range.empty() && !script.ignoreRange) {
+            if (!parseRange(range, size, first, last)) {
+                res.status = 416;
+                res.set_header("Content-Range", "bytes */" + std::to_string(size));
+                return;
+            }
+            res.status = 206;
+            res.set_header("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
+                                                std::to_string(size));
+        } else {
+            res.status = 200;
+        }
+        res.set_header("Accept-Ranges", "bytes");
+        const long long length = last - first + 1;
+        const long long stopAt = script.dropAfter >= 0 ? std::min(length, script.dropAfter) : length;
+        const long long rate = script.rate;
+        const auto started = std::chrono::steady_clock::now();
+        auto provide = [first, stopAt, length, rate, started](std::size_t offset, httplib::DataSink &sink) {
+            if (i64(offset) >= stopAt)
+                return i64(offset) >= length; // a scripted drop ends here
+            constexpr std::size_t kChunk = 256 * 1024;
+            std::size_t n = std::min<std::size_t>(kChunk, std::size_t(stopAt - i64(offset)));
+            if (rate > 0) {
+                n = std::min<std::size_t>(n, std::size_t(std::max<i64>(1, rate / 20)));
+                const auto due = started + std::chrono::microseconds(i64(offset) * 1000000 / rate);
+                std::this_thread::sleep_until(due);
+            }
+            thread_local std::string buffer;
+            buffer.resize(n);
+            fill(buffer.data(), std::uint64_t(first) + offset, n);
+            return sink.write(buffer.data(), n);
+        };
+        if (script.noLength) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [provide, length](std::size_t offset, httplib::DataSink &sink) {
+                                                 if (i64(offset) >= length) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 return provide(offset, sink);
+                                             });
+        } else {
+            res.set_content_provider(std::size_t(length), "application/octet-stream",
+                                     [provide](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                                         return provide(offset, sink);
+                                     });
+        }
+    });
+}
