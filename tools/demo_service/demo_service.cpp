@@ -132,6 +132,12 @@ void DemoService::secretKeys(const std::string &path, std::vector<std::string> k
     m_secretKeys[apiPath(path)].insert(keys.begin(), keys.end());
 }
 
+void DemoService::onReset(std::function<void()> hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_resetHooks.push_back(std::move(hook));
+}
+
 void DemoService::setControlValue(const std::string &name, std::string value)
 {
     std::lock_guard lock(m_mutex);
@@ -305,9 +311,15 @@ void DemoService::installControl()
         sendJson(res, {{"ok", true}});
     });
     m_server.Post("/__control/reset", [this](const httplib::Request &, httplib::Response &res) {
-        std::lock_guard lock(m_mutex);
-        m_scripts.clear();
-        m_log = nlohmann::json::array();
+        std::vector<std::function<void()>> hooks;
+        {
+            std::lock_guard lock(m_mutex);
+            m_scripts.clear();
+            m_log = nlohmann::json::array();
+            hooks = m_resetHooks;
+        }
+        for (const auto &hook : hooks)
+            hook();
         sendJson(res, {{"ok", true}});
     });
     m_server.Get("/__control/log", [this](const httplib::Request &, httplib::Response &res) {

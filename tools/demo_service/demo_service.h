@@ -52,6 +52,9 @@ public:
     // Keys of a path whose values the request log masks (query and JSON body), besides
     // the passwords and captchas masked on every path.
     void secretKeys(const std::string &path, std::vector<std::string> keys);
+    // Runs at every /__control/reset: features forget their per-user state there.
+    void onReset(std::function<void()> hook);
+
     // A value for tests that the control endpoint GET /__control/value?name= answers
     // (e.g. the current captcha text), never written to the request log.
     void setControlValue(const std::string &name, std::string value);
@@ -112,6 +115,7 @@ private:
     std::map<std::string, std::set<std::string>> m_secretKeys; // path -> keys
     std::map<std::string, std::string> m_controlValues;
     std::map<std::pair<std::string, std::string>, Handler> m_routes; // (method, path)
+    std::vector<std::function<void()>> m_resetHooks;
 };
 
 // Feature files register their endpoints at start-up:
