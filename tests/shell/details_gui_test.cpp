@@ -482,20 +482,23 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
                                     {{"status", true}, {"data", {{"like_status", "liked"}, {"percent_like", "77"},
                                                                   {"count_total", 400}}}},
                                     1200, {}, 1));
-    QQuickItem *like = item(QStringLiteral("likeButton"), page);
+    QQuickItem *serviceBox = item(QStringLiteral("serviceBox"), page);
+    QQuickItem *like = item(QStringLiteral("likeButton"), serviceBox);
+    ASSERT_NE(like, nullptr);
     click(like);
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("spinner"), like)->isVisible(); }));
     EXPECT_TRUE(controller()->likeLoading());
     shoot(QStringLiteral("title_like_waiting.png"));
-    click(item(QStringLiteral("dislikeButton"), page)); // disabled while waiting
+    click(item(QStringLiteral("dislikeButton"), serviceBox)); // disabled while waiting
     ASSERT_TRUE(test::waitUntil([] { return !controller()->likeLoading(); }, 5s));
     EXPECT_EQ(controller()->likeStatus(), "liked");
     EXPECT_FALSE(item(QStringLiteral("spinner"), like)->isVisible());
     EXPECT_EQ(item(QStringLiteral("ratingValue"), item(QStringLiteral("serviceBox"), page))->property("text").toString(), "77%");
-    // The real demo: the same vote again takes it back, a dislike then holds.
+    // The real demo (which had no vote yet): a like, a dislike, a like again.
     click(like);
-    ASSERT_TRUE(test::waitUntil([] { return controller()->likeStatus() == "none" && !controller()->likeLoading(); }));
-    click(QStringLiteral("dislikeButton"), page);
+    ASSERT_TRUE(test::waitUntil([] { return !controller()->likeLoading(); }));
+    EXPECT_EQ(controller()->likeStatus(), "liked");
+    click(QStringLiteral("dislikeButton"), serviceBox);
     ASSERT_TRUE(test::waitUntil([] { return controller()->likeStatus() == "disliked"; }));
     click(like);
     ASSERT_TRUE(test::waitUntil([] { return controller()->likeStatus() == "liked" && !controller()->likeLoading(); }));

@@ -39,7 +39,6 @@ Item {
                 objectName: "commentHeading"
                 anchors.right: parent.right
                 width: parent.width - date.implicitWidth - 12
-                implicitHeight: author.implicitHeight
                 Text {
                     id: author
                     width: Math.min(implicitWidth, heading.width - answered.width)
