@@ -12,6 +12,10 @@ void install()
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Details/title/qml/DetailsPage.qml")),
            .takesMap = true,
            .args = {{"postID", K::Text}, {"isLoggedIn", K::Truth}}});
+    r.add({.route = QStringLiteral("/comments"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Details/comments/qml/CommentsPage.qml")),
+           .takesMap = true,
+           .args = {{"postID", K::Text}, {"isLoggedIn", K::Truth}}});
     r.add({.route = QStringLiteral("/seasons"),
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Details/seasons/qml/SeasonsPage.qml")),
            .takesMap = true,

@@ -20,6 +20,8 @@
 #include "style/style_constants.h"
 #include "test_support.h"
 #include "title/details_page_controller.h"
+#include "comments/comments_page_controller.h"
+#include "catalogue/catalogue.h"
 #include "ui/snack_mixin.h"
 #include "../details/title_fixture.h"
 
@@ -415,4 +417,189 @@ TEST_F(TitleWindowAtStart, APosterClickedDuringTheHomeEntranceOpensItsTitle)
     ASSERT_TRUE(test::waitUntil([] { return controller() != nullptr; }, 5s)) << "the click opened the title";
     EXPECT_EQ(controller()->postID(), postID);
     ASSERT_TRUE(test::waitUntil([] { return controller()->ready(); }, 10s));
+}
+
+namespace {
+
+// The demo's comment count of a title, by its place in the catalogue.
+int demoComments(const QString &postID)
+{
+    const auto &titles = demo::catalogue::titles();
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (QString::number(titles[i].postId) == postID)
+            return i == titles.size() - 1 ? 120 : (i % 5 == 1 ? 8 : 3 + int(i % 5) * 3);
+    }
+    return 0;
+}
+
+} // namespace
+
+// A title opened from the home page: like (spinner, tint), wishlist, comments with "more",
+// a spoiler, a reply, the floating button's sheet and the questions, all by the pointer.
+TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
+{
+    ASSERT_TRUE(s_boot->demo.reset());
+    // Wheels the title page until the item shows whole, downwards or back up.
+    const auto scrollTo = [](QQuickItem *it) {
+        QQuickItem *flick = item(QStringLiteral("detailsScroll"), titlePage());
+        ASSERT_NE(flick, nullptr);
+        ASSERT_NE(it, nullptr);
+        const QPointF at = flick->mapToScene(QPointF(flick->width() / 2, flick->height() / 2));
+        for (int i = 0; i < 60; ++i) {
+            const QRectF r = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
+            if (it->isVisible() && r.top() > 0 && r.bottom() < s_window->height() - 10)
+                break;
+            test::wheelNotch(s_window, at, r.top() <= 0 ? 120 : -120);
+            test::spin(80ms);
+        }
+        test::spin(400ms); // the flick settles
+    };
+    const auto comments = [] { return item(QStringLiteral("commentsPage"), titlePage()); };
+    const auto commentCells = [&] {
+        auto *c = comments() ? comments()->property("controller").value<details::CommentsPageController *>() : nullptr;
+        return c ? int(c->rows().rows().size()) : 0;
+    };
+
+    // A title of the home's first row with more than a page of comments.
+    ASSERT_TRUE(test::waitUntil(homeSettled, 5s));
+    QQuickItem *chosen = nullptr;
+    for (QQuickItem *card : cardsIn(item(QStringLiteral("rowList-0")))) {
+        const int n = demoComments(card->property("item").toMap().value(QStringLiteral("postID")).toString());
+        if (n > 5 && n < 100) {
+            chosen = card;
+            break;
+        }
+    }
+    ASSERT_NE(chosen, nullptr) << "a title with a second page of comments";
+    click(chosen);
+    ASSERT_TRUE(test::waitUntil([] { return controller() && controller()->ready(); }, 10s));
+    test::spin(1500ms); // the entrance
+    QQuickItem *page = titlePage();
+    const QString postID = controller()->postID();
+
+    // Like: a spinner while the reply is delayed, then the tinted icon.
+    ASSERT_TRUE(s_boot->demo.script(QStringLiteral("likeDisLikePost"), 200,
+                                    {{"status", true}, {"data", {{"like_status", "liked"}, {"percent_like", "77"},
+                                                                  {"count_total", 400}}}},
+                                    1200, {}, 1));
+    QQuickItem *serviceBox = item(QStringLiteral("serviceBox"), page);
+    QQuickItem *like = item(QStringLiteral("likeButton"), serviceBox);
+    ASSERT_NE(like, nullptr);
+    click(like);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("spinner"), like)->isVisible(); }));
+    EXPECT_TRUE(controller()->likeLoading());
+    shoot(QStringLiteral("title_like_waiting.png"));
+    click(item(QStringLiteral("dislikeButton"), serviceBox)); // disabled while waiting
+    ASSERT_TRUE(test::waitUntil([] { return !controller()->likeLoading(); }, 5s));
+    EXPECT_EQ(controller()->likeStatus(), "liked");
+    EXPECT_FALSE(item(QStringLiteral("spinner"), like)->isVisible());
+    EXPECT_EQ(item(QStringLiteral("ratingValue"), item(QStringLiteral("serviceBox"), page))->property("text").toString(), "77%");
+    // The real demo (which had no vote yet): a like, a dislike, a like again.
+    click(like);
+    ASSERT_TRUE(test::waitUntil([] { return !controller()->likeLoading(); }));
+    EXPECT_EQ(controller()->likeStatus(), "liked");
+    click(QStringLiteral("dislikeButton"), serviceBox);
+    ASSERT_TRUE(test::waitUntil([] { return controller()->likeStatus() == "disliked"; }));
+    click(like);
+    ASSERT_TRUE(test::waitUntil([] { return controller()->likeStatus() == "liked" && !controller()->likeLoading(); }));
+
+    // The wishlist glyph turns accent.
+    EXPECT_FALSE(controller()->actions().value("inWishlist").toBool());
+    click(QStringLiteral("wishlistButton"), page);
+    ASSERT_TRUE(test::waitUntil([] { return controller()->actions().value("inWishlist").toBool(); }));
+    test::spin(300ms);
+    shoot(QStringLiteral("title_liked_in_wishlist.png"));
+    bool refilled = false;
+    for (const auto &r : s_boot->demo.requests())
+        refilled = refilled || (r["path"] == "PrivateWatchListv2" && r["params"]["action"] == "wishlist");
+    EXPECT_TRUE(refilled);
+
+    // The comments, and "more" until the end.
+    click(QStringLiteral("menuItem_5"), page);
+    ASSERT_TRUE(test::waitUntil([&] { return comments() && commentCells() == 5; }, 10s));
+    EXPECT_TRUE(onWindow(item(QStringLiteral("sendCommentButton"), page)));
+    test::spin(800ms);
+    const int total = demoComments(postID);
+    while (commentCells() < total) {
+        const int before = commentCells();
+        QQuickItem *more = item(QStringLiteral("moreComments"), comments());
+        ASSERT_TRUE(more && more->isVisible()) << before;
+        scrollTo(more);
+        click(more);
+        ASSERT_TRUE(test::waitUntil([&] { return commentCells() > before; }, 10s));
+        test::spin(300ms);
+    }
+    test::spin(300ms);
+    EXPECT_FALSE(item(QStringLiteral("moreComments"), comments())->isVisible());
+
+    // A spoiler revealed, its nested neighbours beside it.
+    QQuickItem *spoiler = item(QStringLiteral("comment_3"), comments());
+    ASSERT_NE(spoiler, nullptr);
+    QQuickItem *reveal = item(QStringLiteral("revealSpoiler"), spoiler);
+    ASSERT_TRUE(reveal && reveal->isVisible());
+    scrollTo(item(QStringLiteral("comment_0"), comments()));
+    scrollTo(reveal);
+    shoot(QStringLiteral("comments_spoiler_hidden.png"));
+    click(reveal);
+    ASSERT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("spoilerBlur"), spoiler)->isVisible(); }));
+    EXPECT_FALSE(reveal->isVisible());
+    scrollTo(item(QStringLiteral("comment_0"), comments()));
+    shoot(QStringLiteral("comments_spoiler_revealed.png"));
+
+    // A reply to a reply, typed and sent.
+    QQuickItem *nested = item(QStringLiteral("replyButton"), item(QStringLiteral("replies"), item(QStringLiteral("comment_0"), comments())));
+    ASSERT_NE(nested, nullptr);
+    scrollTo(nested);
+    click(nested);
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("commentField"))); }));
+    test::spin(200ms);
+    for (const char c : std::string("What a scene"))
+        QTest::keyClick(s_window, c);
+    click(QStringLiteral("spoilerToggle"));
+    test::spin(200ms);
+    shoot(QStringLiteral("comments_reply_sheet.png"));
+    click(QStringLiteral("sendComment"));
+    ASSERT_TRUE(test::waitUntil([] { return !item(QStringLiteral("commentSheet")) || !item(QStringLiteral("commentSheet"))->isVisible(); }, 5s));
+    EXPECT_EQ(SnackMixin::instance().text(), QStringLiteral("دیدگاه شما ثبت شد و پس از بررسی نمایش داده می‌شود"));
+    nlohmann::json sent;
+    for (const auto &r : s_boot->demo.requests())
+        if (r["path"] == "sendComment")
+            sent = r["body"];
+    ASSERT_TRUE(sent.is_object()) << sent.dump();
+    EXPECT_EQ(sent["comment_content"], "What a scene");
+    EXPECT_EQ(sent["spoil"], 1);
+    EXPECT_TRUE(sent.contains("responseID"));
+
+    // The floating button's sheet refuses two characters.
+    click(QStringLiteral("sendCommentButton"), page);
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("commentField"))); }));
+    test::spin(200ms);
+    for (const char c : std::string("ok"))
+        QTest::keyClick(s_window, c);
+    click(QStringLiteral("sendComment"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("sheetError"))); }));
+    EXPECT_EQ(item(QStringLiteral("sheetError"))->property("text").toString(), QStringLiteral("فیلد های خواسته شده را مجدد بررسی نمایید"));
+    shoot(QStringLiteral("comments_new_sheet_error.png"));
+    QTest::mouseClick(s_window, Qt::LeftButton, {}, QPoint(20, 20)); // the veil closes it
+    ASSERT_TRUE(test::waitUntil([] { return !onWindow(item(QStringLiteral("commentField"))); }));
+
+    // The questions: one row opened, the tab left and back: every row open.
+    scrollTo(item(QStringLiteral("detailsMenu"), page));
+    click(QStringLiteral("menuItem_6"), page);
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("faqRow_1"), titlePage())); }, 10s));
+    EXPECT_FALSE(onWindow(item(QStringLiteral("sendCommentButton"), page))) << "the floating button is the comments' only";
+    test::spin(500ms);
+    click(QStringLiteral("faqHeading"), item(QStringLiteral("faqRow_0"), page));
+    ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("faqAnswer"), item(QStringLiteral("faqRow_0"), titlePage()))->isVisible(); }));
+    EXPECT_FALSE(item(QStringLiteral("faqAnswer"), item(QStringLiteral("faqRow_1"), page))->isVisible());
+    scrollTo(item(QStringLiteral("detailsMenu"), page));
+    click(QStringLiteral("menuItem_5"), page);
+    ASSERT_TRUE(test::waitUntil([&] { return comments() != nullptr; }));
+    test::spin(300ms);
+    click(QStringLiteral("menuItem_6"), page);
+    ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("faqRow_1"), titlePage()) != nullptr; }));
+    test::spin(600ms);
+    for (int i = 0; QQuickItem *row = item(QStringLiteral("faqRow_%1").arg(i), page); ++i)
+        EXPECT_TRUE(item(QStringLiteral("faqAnswer"), row)->isVisible()) << i;
+    shoot(QStringLiteral("title_questions.png"));
 }

@@ -25,7 +25,7 @@ struct Route {
 const Route kRoutes[] = {
     {"/", false}, {"/landing", false}, {"/noInternet", false}, {"/player", false}, {"/trailer", false},
     {"/forgot", false}, {"/userprofile", false}, {"/edit-userprofile", false}, {"/edit-password", false},
-    {"/home", false}, {"/detail", false}, {"/comments", true}, {"/query", false}, {"/seasons", false},
+    {"/home", false}, {"/detail", false}, {"/comments", false}, {"/query", false}, {"/seasons", false},
     {"/episodes", false}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", false},
     {"/public-watchlist", true}, {"/tickets", true}, {"/bests", false}, {"/request-movies", true},
     {"/casts", false}, {"/notifications", false}, {"/chat", true}, {"/genre-details", false},

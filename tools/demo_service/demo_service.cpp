@@ -132,6 +132,12 @@ void DemoService::secretKeys(const std::string &path, std::vector<std::string> k
     m_secretKeys[apiPath(path)].insert(keys.begin(), keys.end());
 }
 
+void DemoService::onReset(std::function<void()> hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_resetHooks.push_back(std::move(hook));
+}
+
 void DemoService::setControlValue(const std::string &name, std::string value)
 {
     std::lock_guard lock(m_mutex);
@@ -265,11 +271,6 @@ void DemoService::endSession(const std::string &token)
     m_ended.insert(token);
 }
 
-void DemoService::onReset(std::function<void()> fn)
-{
-    m_resetListeners.push_back(std::move(fn));
-}
-
 void DemoService::pause(int ms) const
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -332,14 +333,16 @@ void DemoService::installControl()
         sendJson(res, {{"ok", true}});
     });
     m_server.Post("/__control/reset", [this](const httplib::Request &, httplib::Response &res) {
+        std::vector<std::function<void()>> hooks;
         {
             std::lock_guard lock(m_mutex);
             m_scripts.clear();
             m_log = nlohmann::json::array();
             m_ended.clear();
+            hooks = m_resetHooks;
         }
-        for (const auto &fn : m_resetListeners)
-            fn();
+        for (const auto &hook : hooks)
+            hook();
         sendJson(res, {{"ok", true}});
     });
     m_server.Get("/__control/log", [this](const httplib::Request &, httplib::Response &res) {

@@ -45,8 +45,6 @@ public:
     void addSession(const std::string &token, long long userId);
     // Refuses the token from now on, as after a password change; a reset accepts it again.
     void endSession(const std::string &token);
-    // Runs at every POST /__control/reset: features forget their per-user state there.
-    void onReset(std::function<void()> fn);
 
     // A fixture file parsed; throws when it is missing or not JSON.
     nlohmann::json fixture(const std::string &file) const;
@@ -59,6 +57,9 @@ public:
     // Keys of a path whose values the request log masks (query and JSON body), besides
     // the passwords and captchas masked on every path.
     void secretKeys(const std::string &path, std::vector<std::string> keys);
+    // Runs at every /__control/reset: features forget their per-user state there.
+    void onReset(std::function<void()> hook);
+
     // A value for tests that the control endpoint GET /__control/value?name= answers
     // (e.g. the current captcha text), never written to the request log.
     void setControlValue(const std::string &name, std::string value);
@@ -117,10 +118,10 @@ private:
     std::map<std::string, long long> m_sessions; // token -> user id
     std::set<std::string> m_issued;              // tokens of sign-ins, masked in the log
     std::set<std::string> m_ended;               // tokens refused until a reset
-    std::vector<std::function<void()>> m_resetListeners;
     std::map<std::string, std::set<std::string>> m_secretKeys; // path -> keys
     std::map<std::string, std::string> m_controlValues;
     std::map<std::pair<std::string, std::string>, Handler> m_routes; // (method, path)
+    std::vector<std::function<void()>> m_resetHooks;
 };
 
 // Feature files register their endpoints at start-up:

@@ -290,12 +290,19 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::getHTTP(const QString &path
 
 QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::postHTTP(const QString &path, const nlohmann::json &body)
 {
+    // Its keys go in their sorted order, as before.
+    return send(m_state, QByteArrayLiteral("POST"), path, {}, nlohmann::ordered_json::parse(body.dump()));
+}
+
+QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::postOrderedHTTP(const QString &path,
+                                                                     const nlohmann::ordered_json &body)
+{
     return send(m_state, QByteArrayLiteral("POST"), path, {}, body);
 }
 
 QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State> state, QByteArray method,
                                                           QString path, Query query,
-                                                          std::optional<nlohmann::json> body)
+                                                          std::optional<nlohmann::ordered_json> body)
 {
     const ApiOptions &o = opts();
     state->lastError.reset();
@@ -331,7 +338,7 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
         qCDebug(lcApiDiagnostics).noquote() << "METHOD:" << method;
         qCDebug(lcApiDiagnostics).noquote() << "Headers: {Accept: application/json, Content-Type: application/json}";
         qCDebug(lcApiDiagnostics).noquote()
-            << "Data:" << (body ? QString::fromStdString(diagnostics::redactBody(*body).dump()) : QStringLiteral("null"));
+            << "Data:" << (body ? QString::fromStdString(diagnostics::redactBody(nlohmann::json::parse(body->dump())).dump()) : QStringLiteral("null"));
         qCDebug(lcApiDiagnostics).noquote() << "QueryParams:" << queryText(diagnostics::redactQuery(query));
         qCDebug(lcApiDiagnostics).noquote() << rule;
     }

@@ -72,6 +72,8 @@ public:
     QCoro::Task<std::optional<ApiResponse>> getHTTP(const QString &path, const Query &query = {});
     QCoro::Task<std::optional<ApiResponse>> postHTTP(const QString &path,
                                                      const nlohmann::json &body = nlohmann::json::object());
+    // The same with the body's keys sent in the order given (the session keys follow).
+    QCoro::Task<std::optional<ApiResponse>> postOrderedHTTP(const QString &path, const nlohmann::ordered_json &body);
 
     // Aborts the call in flight; it gives no response and no exception.
     void cancel();
@@ -101,7 +103,7 @@ public:
 private:
     ApiBaseCore();
     static QCoro::Task<std::optional<ApiResponse>> send(std::shared_ptr<State> state, QByteArray method, QString path,
-                                                        Query query, std::optional<nlohmann::json> body);
+                                                        Query query, std::optional<nlohmann::ordered_json> body);
     static QCoro::Task<void> handleErrorFor(HttpClientError error, QString sentToken);
     static QCoro::Task<void> forcedLogout(QString sentToken);
 

@@ -41,6 +41,9 @@ constexpr std::array kStyles{
     TextStyle{"textCaption", "IranSansThin", 14, 300, W},
     TextStyle{"textFieldHint", "IranSansThin", 14, 300, W70},
     TextStyle{"textCaptionSemiWhite", "IranSansThin", 14, 300, W70},
+    // The comments' own colours: a comment's panel and the spoiler badge.
+    TextStyle{"commentPanel", "IranSansMedium", 16, 400, 0xFF0C0F15},
+    TextStyle{"commentSpoilerBadge", "IranSansMedium", 11, 400, 0xFFE7232B},
 };
 
 // Each family is one face of the bundled typeface, whatever weight a style asks

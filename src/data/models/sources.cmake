@@ -24,4 +24,6 @@ target_sources(kivorel_data PRIVATE
   models/search_globals.h models/search_globals.cpp)
 target_sources(kivorel_data PRIVATE
   models/kivorel_seen_model.h models/kivorel_seen_model.cpp
+  models/kivorel_wishlist_model.h models/kivorel_wishlist_model.cpp
+  models/comments_result.h models/comments_result.cpp
   models/kivorel_notifications_model.h models/kivorel_notifications_model.cpp)

@@ -35,6 +35,14 @@ QCoro::Task<json::MaybeAnswer> apiPost(std::string path, json::Json body)
     co_return toAnswer(std::move(response));
 }
 
+QCoro::Task<json::MaybeAnswer> apiPostOrdered(std::string path, nlohmann::ordered_json body)
+{
+    auto api = ApiBaseCore::create();
+    const QString target = QString::fromStdString(path);
+    auto response = co_await api.postOrderedHTTP(target, body);
+    co_return toAnswer(std::move(response));
+}
+
 QVariant jsonToQml(const json::Json &value)
 {
     switch (value.type()) {

@@ -20,6 +20,8 @@ json::MaybeAnswer toAnswer(std::optional<ApiResponse> response);
 // exceptions). `path` is relative and carries its own, already encoded, query.
 QCoro::Task<json::MaybeAnswer> apiGet(std::string path);
 QCoro::Task<json::MaybeAnswer> apiPost(std::string path, json::Json body);
+// The same with the body's keys sent in the order given.
+QCoro::Task<json::MaybeAnswer> apiPostOrdered(std::string path, nlohmann::ordered_json body);
 
 // A JSON value as QML reads it: objects become maps, arrays lists, null nothing.
 QVariant jsonToQml(const json::Json &value);

@@ -2,7 +2,13 @@
 
 #include "json/record.h"
 #include "pages/page_registry.h"
+#include "repositories/api_call.h"
+#include "repositories/dashboard/dashboard_service.h"
 #include "repositories/details/comments_provider.h"
+#include "repositories/faq/faq_provider.h"
+#include "repositories/watchlist/wishlist_notifier.h"
+#include "storage/jwt_token_helper.h"
+#include "title/title_actions.h"
 #include "repositories/details/online_play_provider.h"
 #include "repositories/watchlist/seen_play_helper.h"
 #include "state/screens.h"
@@ -42,6 +48,8 @@ void showError(const QString &message) { SnackMixin::instance().showError(messag
 
 DetailsPageController::DetailsPageController(QObject *parent) : QObject(parent) {}
 
+static bool signedInNow() { return JwtTokenHelper().existJwtToken(); }
+
 DetailsPageController::~DetailsPageController() = default;
 
 void DetailsPageController::setPostID(const QString &postID)
@@ -49,6 +57,7 @@ void DetailsPageController::setPostID(const QString &postID)
     if (m_postID == postID)
         return;
     m_postID = postID;
+    m_composer.setPostID(postID);
     emit postIDChanged();
 }
 
@@ -189,6 +198,15 @@ void DetailsPageController::selectSection(int section)
 {
     if (section < 0 || section > 6)
         return;
+    // The questions section watches the run-wide list from its first showing.
+    if (section == 6 && !m_faq) {
+        QPointer<DetailsPageController> self(this);
+        m_faq = container().watch(kivorelFaqDataProvider, [self] {
+            if (self)
+                emit self->faqChanged();
+        });
+        emit faqChanged();
+    }
     if (m_section != section) {
         m_section = section;
         emit selectedSectionChanged();
@@ -367,6 +385,132 @@ QCoro::Task<void> DetailsPageController::runContinueWatching()
         if (self)
             showError(checkConnectionText());
     }
+}
+
+// ---------------------------------------------------------------- like, wishlist, comment
+
+QString DetailsPageController::likeStatus() const
+{
+    const KivorelDetailModel *r = model();
+    return r ? QString::fromStdString(_normalizeLikeStatus(r->likeStatus)) : QStringLiteral("none");
+}
+
+void DetailsPageController::like()
+{
+    if (m_isLikeLoading || m_isDislikeLoading)
+        return;
+    spawn(runLike(QStringLiteral("like")), QStringLiteral("like the title"));
+}
+
+void DetailsPageController::dislike()
+{
+    if (m_isLikeLoading || m_isDislikeLoading)
+        return;
+    spawn(runLike(QStringLiteral("dislike")), QStringLiteral("dislike the title"));
+}
+
+QCoro::Task<void> DetailsPageController::runLike(QString action)
+{
+    // Asked at the click: the flag the page was built with may be stale.
+    if (!signedInNow()) {
+        showError(signInFirstText());
+        co_return;
+    }
+    QPointer<DetailsPageController> self(this);
+    const bool isLike = action == QLatin1String("like");
+    (isLike ? m_isLikeLoading : m_isDislikeLoading) = true;
+    emit likeLoadingChanged();
+    const KivorelDetailHandle handle = model() ? m_title.state().value() : KivorelDetailHandle{};
+    std::exception_ptr failure;
+    json::MaybeAnswer answer;
+    try {
+        auto request = apiGet(likePath(action, m_postID));
+        answer = co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (answer && handle.record && handle.view) {
+        if (const auto update = _applyLikeResponse(*handle.record, answer->body, action))
+            handle.view->applyLike(update->likeStatus, update->percentLike, update->likeDisCount);
+    }
+    if (self) {
+        (isLike ? self->m_isLikeLoading : self->m_isDislikeLoading) = false;
+        emit self->likeLoadingChanged();
+        self->rebuild();
+    }
+    // The HTTP core's error goes on to the handler of uncaught errors.
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void DetailsPageController::toggleWishlist()
+{
+    spawn(runWishlist(), QStringLiteral("wishlist"));
+}
+
+QCoro::Task<void> DetailsPageController::runWishlist()
+{
+    if (!signedInNow()) {
+        showError(signInFirstText());
+        co_return;
+    }
+    QPointer<DetailsPageController> self(this);
+    const KivorelDetailHandle handle = model() ? m_title.state().value() : KivorelDetailHandle{};
+    BusyOverlay::instance().show();
+    auto request = apiPost("addToWishList", json::Json{{"postID", m_postID.toStdString()}});
+    const json::MaybeAnswer answer = co_await std::move(request);
+    if (!answer || !answer->body.is_object())
+        co_return;
+    // The wishlist and the dashboard's counts load afresh.
+    container().invalidate(wishlistProvider);
+    try {
+        const auto wishlist = container().read(wishlistProvider(QString()));
+        spawn([](std::shared_ptr<WishlistNotifier> n) -> QCoro::Task<void> { co_await n->fetchData(1); }(wishlist),
+              QStringLiteral("wishlist refill"));
+    } catch (const std::exception &e) {
+        qDebug().noquote() << e.what();
+    }
+    DashboardService::refreshUserDetailProvider(container());
+    const auto flag = answer->body.find("flag");
+    const bool in = flag != answer->body.end() && flag->is_boolean() && flag->get<bool>();
+    if (handle.view)
+        handle.view->setWatchlist(in ? QStringLiteral("yes") : QStringLiteral("no"));
+    if (self)
+        self->rebuild();
+}
+
+void DetailsPageController::_buildSendCommentModal()
+{
+    if (!signedInNow()) {
+        showError(signInFirstText());
+        return;
+    }
+    m_composer.openFor(QString(), QString());
+}
+
+QString DetailsPageController::faqState() const
+{
+    if (!m_faq || (m_faq.state().isLoading() && !m_faq.state().hasValue()))
+        return QStringLiteral("loading");
+    return m_faq.state().hasError() ? QStringLiteral("error") : QStringLiteral("data");
+}
+
+QVariantList DetailsPageController::faq() const
+{
+    if (!m_faq || m_faq.state().hasError() || !m_faq.state().hasValue())
+        return {};
+    return faqToQml(m_faq.state().value()).toList();
+}
+
+bool DetailsPageController::faqOpen() const
+{
+    return m_pageStorage.value(QLatin1String(kFaqStorageKey), false).toBool();
+}
+
+void DetailsPageController::setFaqOpen(bool open)
+{
+    m_pageStorage.insert(QLatin1String(kFaqStorageKey), open);
+    emit faqChanged();
 }
 
 // ---------------------------------------------------------------- choosers

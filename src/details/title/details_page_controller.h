@@ -4,6 +4,8 @@
 #include "models/kivorel_detail_view.h"
 #include "models/kivorel_seen_model.h"
 #include "models/online_play_model.h"
+#include "comments/comment_composer.h"
+#include "models/kivorel_faq_model.h"
 #include "repositories/details/detail_provider.h"
 #include "repositories/watchlist/seen_notifier.h"
 
@@ -53,6 +55,16 @@ class DetailsPageController : public QObject {
     // [{name, seen, cover}] and [{label, seen, cover}]
     Q_PROPERTY(QVariantList seasonTiles READ seasonTiles NOTIFY choosersChanged)
     Q_PROPERTY(QVariantList episodeTiles READ episodeTiles NOTIFY choosersChanged)
+    // The like buttons: "liked", "disliked" or "none", and the pressed one's spinner.
+    Q_PROPERTY(QString likeStatus READ likeStatus NOTIFY contentChanged)
+    Q_PROPERTY(bool likeLoading READ likeLoading NOTIFY likeLoadingChanged)
+    Q_PROPERTY(bool dislikeLoading READ dislikeLoading NOTIFY likeLoadingChanged)
+    Q_PROPERTY(kivorel::details::CommentComposer *composer READ composer CONSTANT)
+    // The questions section: "loading", "error" or "data", its entries [{question, answer}]
+    // and whether its rows are open (the page's storage keeps it for every row).
+    Q_PROPERTY(QString faqState READ faqState NOTIFY faqChanged)
+    Q_PROPERTY(QVariantList faq READ faq NOTIFY faqChanged)
+    Q_PROPERTY(bool faqOpen READ faqOpen NOTIFY faqChanged)
 
 public:
     static QString signInFirstText() { return QStringLiteral("ابتدا وارد حساب کاربری خود شوید"); }
@@ -114,6 +126,28 @@ public:
                                          std::optional<OnlinePlayModel> preFetched = {});
     QCoro::Task<void> runContinueWatching();
 
+    QString likeStatus() const;
+    bool likeLoading() const { return m_isLikeLoading; }
+    bool dislikeLoading() const { return m_isDislikeLoading; }
+    CommentComposer *composer() { return &m_composer; }
+
+    // The like and dislike buttons.
+    Q_INVOKABLE void like();
+    Q_INVOKABLE void dislike();
+    QCoro::Task<void> runLike(QString action);
+    // The wishlist button.
+    Q_INVOKABLE void toggleWishlist();
+    QCoro::Task<void> runWishlist();
+    // The floating "ارسال دیدگاه" button: the sheet for a new comment on the title.
+    Q_INVOKABLE void _buildSendCommentModal();
+
+    QString faqState() const;
+    QVariantList faq() const;
+    bool faqOpen() const;
+    // A click on a question's heading stores the state its row now has.
+    Q_INVOKABLE void setFaqOpen(bool open);
+    static constexpr const char *kFaqStorageKey = "FAQPageStorageKey";
+
     // The history entry of this title, if the loaded history holds one.
     const std::optional<seen::Result> &historyEntry() const { return m_entry; }
 
@@ -125,6 +159,8 @@ signals:
     void choosersChanged();
     // The section changed (also to the same one): QML restarts its animation and scrolls.
     void sectionChosen();
+    void likeLoadingChanged();
+    void faqChanged();
 
 private:
     void rebuild();
@@ -158,6 +194,12 @@ private:
     bool m_episodeChooser = false;
     int m_episodeSeasonIndex = 0;
     std::vector<title::SeriesOnlinePlay> m_episodeSeason;
+
+    bool m_isLikeLoading = false;
+    bool m_isDislikeLoading = false;
+    CommentComposer m_composer;
+    state::Watch<state::AsyncValue<std::vector<KivorelFaqModel>>> m_faq;
+    QVariantMap m_pageStorage; // the screen's own storage
 };
 
 } // namespace kivorel::details

@@ -1,6 +1,7 @@
 #include "title_data.h"
 
 #include "catalogue/catalogue.h"
+#include "user_marks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -150,10 +151,26 @@ json term(const std::string &name, long long id, const char *taxonomy)
             {"term_group", 0}, {"term_id", id}, {"term_taxonomy_id", id}};
 }
 
+} // namespace
+
+// The base votes and the users' stored ones.
+long long likeDisCount(const Title &t)
+{
+    const auto [likes, dislikes] = marks::votesOn(t.postID);
+    return 40 + t.postID % 300 + likes + dislikes;
+}
+
 std::string percentLike(const Title &t)
 {
-    return std::to_string(t.percentLike);
+    const long long base = 40 + t.postID % 300;
+    const auto [likes, dislikes] = marks::votesOn(t.postID);
+    if (likes + dislikes == 0)
+        return std::to_string(t.percentLike);
+    const long long liked = base * t.percentLike / 100 + likes;
+    return std::to_string(liked * 100 / (base + likes + dislikes));
 }
+
+namespace {
 
 json item(const Title &o, const std::string &base)
 {
@@ -443,7 +460,7 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
         {"image", absolute(base, t.image)},
         {"imdbid", "tt" + std::to_string(1000000 + t.postID)},
         {"language", t.language},
-        {"like_dis_count", 40 + t.postID % 300},
+        {"like_dis_count", likeDisCount(t)},
         {"notif_text", t.index % 6 == 2 ? "پخش آنلاین این عنوان تا پایان ماه در دسترس است" : ""},
         {"metacritic_rate", std::to_string(55 + t.postID % 40)},
         {"movies_online_play", movies},
@@ -469,8 +486,8 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
         {"type", t.type},
         {"vote", t.vote},
         {"movie_online_play_current_time", signedIn && !t.isSeries() ? filmPlace(t, user) : 0},
-        {"watchlist", "no"},
-        {"like_status", "none"},
+        {"watchlist", user && marks::inWishlist(*user, t.postID) ? "yes" : "no"},
+        {"like_status", user ? marks::likeStatus(*user, t.postID) : "none"},
         {"kivorelRate", t.rate},
         {"kivorelRateCount", std::to_string(100 + t.postID % 900)},
         {"cast", cast(t, 5, 0, "cast")},
@@ -566,7 +583,8 @@ long long commentCount(const Title &t)
 {
     if (t.longRunning)
         return 120;
-    return 3 + (t.index % 5) * 3;
+    // 3, 8, 9, 12, 15: the second form ends on a short second page.
+    return t.index % 5 == 1 ? 8 : 3 + (t.index % 5) * 3;
 }
 
 namespace {
@@ -576,16 +594,17 @@ json comment(const Title &t, long long n, int depth, long long parent, const std
     const std::string text = depth == 0 ? kSayings[std::size_t(n) % kSayings.size()]
                                         : kReplies[std::size_t(n + depth) % kReplies.size()];
     const long long id = t.postID * 1000 + n * 10 + depth;
+    const auto counts = marks::commentCounts(std::to_string(id), (n * 7 + depth) % 23, (n * 3) % 5);
     json replies = json::array();
-    // Every second comment has a thread of replies two deep.
-    if (n % 2 == 0 && depth < 2)
+    // Every second comment has a thread of replies, three deep and two deep by turns.
+    if (n % 2 == 0 && depth < (n % 4 == 0 ? 3 : 2))
         replies.push_back(comment(t, n, depth + 1, id, author));
     return {{"commentID", std::to_string(id)},
             {"comment_author", author},
             {"comment_content", text},
             {"comment_date", "1403/02/" + std::to_string(10 + n % 18)},
-            {"comment_like", (n * 7 + depth) % 23},
-            {"comment_dislike", (n * 3) % 5},
+            {"comment_like", counts.first},
+            {"comment_dislike", counts.second},
             {"VideoRate", 6 + n % 5},
             {"spoil", depth == 0 && n % 4 == 3 ? "1" : "0"},
             {"replayname", parentAuthor},
@@ -593,6 +612,25 @@ json comment(const Title &t, long long n, int depth, long long parent, const std
             {"replies", replies}};
 }
 } // namespace
+
+std::optional<std::pair<long long, long long>> commentBaseCounts(const std::string &commentId)
+{
+    long long id = 0;
+    try {
+        std::size_t used = 0;
+        id = std::stoll(commentId, &used);
+        if (used != commentId.size() || id < 0)
+            return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+    const auto *title = find(std::to_string(id / 1000));
+    const long long n = id % 1000 / 10, depth = id % 10;
+    const long long deepest = n % 2 != 0 ? 0 : (n % 4 == 0 ? 3 : 2);
+    if (!title || n >= commentCount(*title) || depth > deepest)
+        return std::nullopt;
+    return std::make_pair((n * 7 + depth) % 23, (n * 3) % 5);
+}
 
 json comments(const Title &t, long long page, long long perPage)
 {

@@ -9,6 +9,7 @@
 #include "demo_service.h"
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -78,5 +79,10 @@ std::string episodeCaptions(const std::string &base, int season, int episode);
 nlohmann::json comments(const Title &t, long long page, long long perPage);
 // How many top-level comments the title has.
 long long commentCount(const Title &t);
+// The base (like, dislike) counts of a comment of the demo, or nothing for an unknown id.
+std::optional<std::pair<long long, long long>> commentBaseCounts(const std::string &commentId);
+// The title's share of likes and its vote count after the users' votes.
+std::string percentLike(const Title &t);
+long long likeDisCount(const Title &t);
 
 } // namespace demo::titles

@@ -29,3 +29,30 @@ void CommentsState::append(std::vector<KivorelCommentsModel> page)
 }
 
 } // namespace kivorel
+
+namespace kivorel {
+
+namespace {
+bool setCountsIn(KivorelCommentsModel &c, const std::string &id, std::int64_t like, std::int64_t dislike)
+{
+    if (c.commentID == id) {
+        c.commentLike = like;
+        c.commentDislike = dislike;
+        return true;
+    }
+    for (auto &reply : c.replies)
+        if (setCountsIn(reply, id, like, dislike))
+            return true;
+    return false;
+}
+} // namespace
+
+int CommentsState::setCounts(const std::string &commentID, std::int64_t like, std::int64_t dislike)
+{
+    for (std::size_t i = 0; i < m_comments.size(); ++i)
+        if (setCountsIn(m_comments[i], commentID, like, dislike))
+            return int(i);
+    return -1;
+}
+
+} // namespace kivorel

@@ -28,6 +28,9 @@ public:
 
     // Appends a fetched page; a short page stops further fetching.
     void append(std::vector<KivorelCommentsModel> page);
+    // Sets the counts of the comment of that id, at any depth; gives the index of the
+    // comment on the title holding it, or -1 when there is none.
+    int setCounts(const std::string &commentID, std::int64_t like, std::int64_t dislike);
 
 private:
     std::vector<KivorelCommentsModel> m_comments;

@@ -52,6 +52,16 @@ QCoro::Task<void> CommentsNotifier::fetchComments(QString postId, qint64 page)
     setState(m_comments.comments());
 }
 
+bool CommentsNotifier::setCommentCounts(const QString &commentID, std::int64_t like, std::int64_t dislike)
+{
+    const int top = m_comments.setCounts(commentID.toStdString(), like, dislike);
+    if (top < 0)
+        return false;
+    m_model.replace(top, m_comments.comments()[std::size_t(top)]);
+    setState(m_comments.comments());
+    return true;
+}
+
 QVariant commentsToQml(const std::vector<KivorelCommentsModel> &comments)
 {
     QVariantList list;

@@ -26,6 +26,12 @@ public:
     explicit CommentsNotifier(const QString &postId);
 
     bool canFetchMore() const { return m_comments.canFetchMore(); }
+    // The page after the last one fetched: 1 before any.
+    qint64 nextPage() const { return m_nextPage; }
+
+    // A comment's counts after a "commentLike" reply, wherever it nests; false when the
+    // list holds no comment of that id.
+    bool setCommentCounts(const QString &commentID, std::int64_t like, std::int64_t dislike);
 
     // Never throws; makes no request once canFetchMore() is false.
     QCoro::Task<void> fetchComments(QString postId, qint64 page);

@@ -112,6 +112,7 @@ Item {
                     objectName: "serviceBox"
                     iconAsset: "assets/image/mainLogo-Cropped.png"
                     rating: header.controller ? header.controller.service : ({})
+                    controller: header.controller
                 }
             }
             Text {
@@ -157,7 +158,6 @@ Item {
                     label: "قسمت جدید"
                     onClicked: header.controller.newEpisode()
                 }
-                // The wishlist action lands with the like and comment actions.
                 Rectangle {
                     objectName: "wishlistButton"
                     width: 48; height: 48
@@ -170,6 +170,11 @@ Item {
                         font.family: EvaIcons.family
                         font.pixelSize: 20
                         color: header.actions.inWishlist ? StyleConstants.orange : "white"
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: header.controller.toggleWishlist()
                     }
                 }
             }

@@ -148,7 +148,7 @@ Item {
                     y: 16
                     width: parent.width
                     sourceComponent: [suggestionsSection, downloadSection, informationSection, collectionSection,
-                                      listsSection, standIn, standIn][pageController.selectedSection]
+                                      listsSection, commentsSection, faqSection][pageController.selectedSection]
                 }
             }
 
@@ -224,8 +224,60 @@ Item {
         }
     }
     Component {
-        id: standIn
-        SectionStandIn { text: [ "", "", "", "", "", "نظرات", "سوالات متداول" ][pageController.selectedSection] }
+        id: commentsSection
+        CommentsPage {
+            embedded: true
+            width: page.width
+            height: implicitHeight
+            postID: page.postID
+            isLoggedIn: page.isLoggedIn
+        }
+    }
+    Component {
+        id: faqSection
+        FaqPage { controller: pageController }
+    }
+
+    // While the comments show: the floating button that writes a comment on the title.
+    Rectangle {
+        objectName: "sendCommentButton"
+        visible: pageController.ready && pageController.selectedSection === 5
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 24
+        z: 10
+        width: fabRow.implicitWidth + 36
+        height: 52
+        radius: 16
+        color: StyleConstants.orange
+        Row {
+            id: fabRow
+            anchors.centerIn: parent
+            spacing: 8
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 22; height: 22
+                sourceSize: Qt.size(44, 44)
+                source: "qrc:/assets/image/single_23.svg"
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "ارسال دیدگاه"
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.fontOf("IranSansBold", 15)
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: pageController._buildSendCommentModal()
+        }
+    }
+    CommentSheet {
+        parent: OverlayLayer.item ? OverlayLayer.item : (page.Window.window ? page.Window.window.contentItem : page)
+        z: 1001
+        composer: pageController.composer
     }
 
     // The choosers lie above the whole window, under its message bars.

@@ -1,5 +1,6 @@
 import QtQuick
 import Kivorel.Core
+import Kivorel.Details
 
 // One rating box: value and suffix beside the icon, the vote caption below; under the
 // service's own box a second box holds the like buttons.
@@ -7,6 +8,7 @@ Column {
     id: box
     property string iconAsset
     property var rating: ({})
+    property DetailsPageController controller
     spacing: 6
 
     Row {
@@ -58,20 +60,21 @@ Column {
             font: StyleConstants.fontOf("IranSansMedium", 12)
         }
     }
-    // Like and dislike land with their own actions; their box stands here.
+    // Under the service's own box: the like and dislike buttons.
     Rectangle {
+        objectName: "thumbsBox"
         visible: box.iconAsset.indexOf("mainLogo") >= 0 || box.iconAsset.indexOf("logo_detail") >= 0
         anchors.horizontalCenter: parent.horizontalCenter
-        width: 96; height: 32
+        width: thumbs.implicitWidth + 24; height: 32
         radius: 8
         color: "transparent"
         border.width: 1
         border.color: StyleConstants.alpha("white", 0.2)
-        Row {
+        ThumbsContainer {
+            id: thumbs
+            objectName: "thumbsContainer"
             anchors.centerIn: parent
-            spacing: 16
-            EvaIcon { name: "arrow-circle-up-outline"; size: 18 }
-            EvaIcon { name: "arrow-circle-down-outline"; size: 18 }
+            controller: box.controller
         }
     }
 }

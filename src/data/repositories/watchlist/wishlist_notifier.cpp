@@ -1,0 +1,77 @@
+#include "repositories/watchlist/wishlist_notifier.h"
+
+#include "json/fetch_error.h"
+#include "repositories/api_call.h"
+
+#include <QDebug>
+
+namespace kivorel {
+
+std::string kivorelWishListPath(int page, const WishlistFilters &filters)
+{
+    // The seen list's path with its head swapped: the filters' tail is shared.
+    const std::string seen = kivorelSeenListPath(page, filters);
+    const std::string head = "getViewsv2?page=" + std::to_string(page) + "&per_page=18";
+    return "PrivateWatchListv2?page=" + std::to_string(page) + "&per_page=20&action=wishlist" + seen.substr(head.size());
+}
+
+wishlist::KivorelWishlistModel kivorelWishListFromAnswer(const json::MaybeAnswer &answer)
+{
+    if (!answer)
+        throw json::FetchError::expectedListAndTotal();
+    const json::Json &body = answer->body;
+    if (!body.is_object())
+        json::failKind(json::Path{}, json::Kind::Object, body);
+    const auto results = body.find("results");
+    if (results == body.end() || !results->is_array())
+        throw json::FetchError::expectedListAndTotal();
+    wishlist::KivorelWishlistModel page;
+    page.results.reserve(results->size());
+    const json::Path root;
+    std::size_t i = 0;
+    for (const auto &element : *results) {
+        if (!element.is_object())
+            json::failKind(json::Path{&root, "results", i}, json::Kind::Object, element);
+        page.results.push_back(wishlist::Results::fromJson(element));
+        ++i;
+    }
+    const auto total = body.find("totalpage");
+    if (total != body.end() && !total->is_null()) {
+        if (!total->is_number_integer())
+            json::failKind(json::Path{&root, "totalpage"}, json::Kind::Whole, *total);
+        page.totalpage = total->get<int>();
+    }
+    const auto count = body.find("count");
+    if (count != body.end() && !count->is_null())
+        page.count = json::textForm(*count);
+    return page;
+}
+
+QCoro::Task<wishlist::KivorelWishlistModel> kivorelWishListData(int page, WishlistFilters filters)
+{
+    const auto answer = co_await apiGet(kivorelWishListPath(page, filters));
+    co_return kivorelWishListFromAnswer(answer);
+}
+
+QCoro::Task<void> WishlistNotifier::fetchData(int page, WishlistFilters filters)
+{
+    const auto alive = guard();
+    wishlist::KivorelWishlistModel answer;
+    try {
+        auto fetch = kivorelWishListData(page, std::move(filters));
+        answer = co_await std::move(fetch);
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "Error fetching data: " + QString::fromUtf8(e.what());
+        co_return;
+    } catch (...) {
+        qDebug().noquote() << "Error fetching data: unknown error";
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    auto results = state().results;
+    results.insert(results.end(), answer.results.begin(), answer.results.end());
+    setState(state().copyWith(std::move(results), answer.totalpage, QString::fromStdString(answer.count)));
+}
+
+} // namespace kivorel

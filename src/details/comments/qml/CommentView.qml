@@ -1,0 +1,228 @@
+import QtQuick
+import Kivorel.Core
+import Kivorel.Details
+
+// One comment with its replies nested beneath it. A comment on the title stands on a
+// panel of its own; replies have none and follow their own dashed separator.
+Item {
+    id: view
+    property var comment: ({})
+    property bool isReply: false
+    property int depth: 0
+    property CommentsPageController controller
+    readonly property var replies: comment && comment.replies ? comment.replies : []
+    readonly property real pad: isReply ? 0 : 16
+
+    implicitHeight: body.height + 2 * pad
+    height: implicitHeight
+
+    Rectangle {
+        anchors.fill: parent
+        visible: !view.isReply
+        radius: 16
+        color: StyleConstants.color("commentPanel")
+    }
+
+    Column {
+        id: body
+        x: view.pad
+        y: view.pad
+        width: view.width - 2 * view.pad
+        spacing: 10
+
+        // The author, to whom it answers, and the date.
+        Item {
+            width: parent.width
+            height: Math.max(heading.implicitHeight, date.implicitHeight)
+            Row {
+                id: heading
+                objectName: "commentHeading"
+                anchors.right: parent.right
+                width: parent.width - date.implicitWidth - 12
+                Text {
+                    id: author
+                    width: Math.min(implicitWidth, heading.width - answered.width)
+                    text: view.comment.commentAuthor || ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: "white"
+                    font: StyleConstants.fontOf("IranSansBold", 14)
+                }
+                Text {
+                    id: answered
+                    objectName: "answeredTo"
+                    visible: view.comment.isReplyTo === true
+                    width: visible ? implicitWidth : 0
+                    text: " در پاسخ به " + " (" + (view.comment.replayname || "") + ") "
+                    textFormat: Text.PlainText
+                    color: StyleConstants.orange
+                    font: StyleConstants.fontOf("IranSansMedium", 13)
+                }
+            }
+            Text {
+                id: date
+                anchors.left: parent.left
+                anchors.verticalCenter: heading.verticalCenter
+                text: view.comment.commentDate || ""
+                textFormat: Text.PlainText
+                color: StyleConstants.alpha("white", 0.6)
+                font: StyleConstants.fontOf("IranSansMedium", 12)
+            }
+        }
+
+        Rectangle {
+            objectName: "spoilerBadge"
+            visible: view.comment.spoiler === true
+            anchors.right: parent.right
+            width: badgeText.implicitWidth + 16
+            height: badgeText.implicitHeight + 6
+            radius: 8
+            color: StyleConstants.color("commentSpoilerBadge")
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: "حاوی اسپویل"
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.fontOf("IranSansMedium", 11)
+            }
+        }
+
+        Loader {
+            width: parent.width
+            sourceComponent: view.comment.spoiler === true ? spoilerText : plainText
+        }
+        Component {
+            id: plainText
+            Text {
+                objectName: "commentText"
+                text: view.comment.commentContent || ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignJustify
+                color: "white"
+                font: StyleConstants.fontOf("IranSansMedium", 16)
+            }
+        }
+        Component {
+            id: spoilerText
+            BlurOverlayText { text: view.comment.commentContent || "" }
+        }
+
+        // Reply, then the like and dislike buttons at the far end.
+        Item {
+            width: parent.width
+            height: 34
+            Rectangle {
+                objectName: "replyButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: replyText.implicitWidth + 28
+                height: 32
+                radius: 10
+                color: "transparent"
+                border.width: 1
+                border.color: StyleConstants.orange
+                Text {
+                    id: replyText
+                    anchors.centerIn: parent
+                    text: "پاسخ"
+                    textFormat: Text.PlainText
+                    color: StyleConstants.orange
+                    font: StyleConstants.fontOf("IranSansMedium", 13)
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: view.controller.reply(view.comment.commentID, view.comment.commentAuthor)
+                }
+            }
+            Row {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 18
+                Row {
+                    objectName: "commentLike"
+                    spacing: 6
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 20; height: 20
+                        sourceSize: Qt.size(40, 40)
+                        source: "qrc:/assets/image/single_20.svg"
+                    }
+                    Text {
+                        objectName: "likeCount"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: String(view.comment.commentLike)
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font: StyleConstants.fontOf("IranSansMedium", 13)
+                    }
+                    MouseArea {
+                        width: parent.width; height: parent.height
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: view.controller.likeComment(view.comment.commentID, true)
+                    }
+                }
+                Row {
+                    objectName: "commentDislike"
+                    spacing: 6
+                    Text {
+                        objectName: "dislikeCount"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: String(view.comment.commentDislike)
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font: StyleConstants.fontOf("IranSansMedium", 13)
+                    }
+                    Image {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 20; height: 20
+                        sourceSize: Qt.size(40, 40)
+                        source: "qrc:/assets/image/single_21.svg"
+                    }
+                    MouseArea {
+                        width: parent.width; height: parent.height
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: view.controller.likeComment(view.comment.commentID, false)
+                    }
+                }
+            }
+        }
+
+        // The replies, each drawn by this same view, after a dashed separator.
+        Item {
+            visible: view.replies.length > 0
+            width: parent.width
+            height: visible ? replyColumn.height : 0
+            DashedLine {
+                anchors.right: parent.right
+                anchors.rightMargin: 6
+                y: 0
+            }
+            Column {
+                id: replyColumn
+                objectName: "replies"
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                width: parent.width - 20
+                spacing: 12
+                Repeater {
+                    model: view.depth + 1 < (view.controller ? view.controller.maxReplyDepth : 0) ? view.replies : []
+                    delegate: Loader {
+                        required property var modelData
+                        width: replyColumn.width
+                        source: Qt.resolvedUrl("CommentView.qml")
+                        onLoaded: {
+                            item.width = Qt.binding(() => width)
+                            item.isReply = true
+                            item.depth = view.depth + 1
+                            item.controller = view.controller
+                            item.comment = Qt.binding(() => modelData)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,44 @@
+#include "catalogue/catalogue.h"
+#include "demo_service.h"
+#include "title_data.h"
+#include "user_marks.h"
+
+// The signed-in user's wishlist: "addToWishList" puts a title in or takes it out.
+KIVOREL_DEMO_FEATURE(wishlist)
+{
+    using nlohmann::json;
+    service.post("addToWishList", [&service](const httplib::Request &req, httplib::Response &res) {
+        const json body = demo::DemoService::jsonBody(req);
+        std::string id;
+        if (body.is_object() && body.contains("postID"))
+            id = body["postID"].is_string() ? body["postID"].get<std::string>() : body["postID"].dump();
+        const auto *title = demo::titles::find(id);
+        if (!title) {
+            demo::DemoService::sendJson(res, {{"flag", false}, {"message", "عنوان پیدا نشد"}});
+            return;
+        }
+        const bool in = demo::marks::toggleWishlist(*service.sessionUser(req), title->postID);
+        demo::DemoService::sendJson(res, {{"flag", in},
+                                          {"message", in ? "به لیست علاقه‌مندی‌ها اضافه شد" : "از لیست علاقه‌مندی‌ها حذف شد"}});
+    }, demo::Access::Session);
+
+    service.get("PrivateWatchListv2", [&service](const httplib::Request &req, httplib::Response &res) {
+        long long page = 1, perPage = 20;
+        try {
+            page = std::max(1LL, std::stoll(req.get_param_value("page")));
+            perPage = std::max(1LL, std::stoll(req.get_param_value("per_page")));
+        } catch (...) {
+        }
+        const auto ids = req.get_param_value("action") == "wishlist"
+                             ? demo::marks::wishlist(*service.sessionUser(req))
+                             : std::vector<long long>{};
+        const std::string base = demo::titles::baseOf(req);
+        json results = json::array();
+        for (long long i = (page - 1) * perPage; i < std::min<long long>(ids.size(), page * perPage); ++i) {
+            if (const auto *t = demo::catalogue::find(ids[std::size_t(i)]))
+                results.push_back(demo::catalogue::toSearchResult(*t, base));
+        }
+        const long long total = std::max<long long>(1, (static_cast<long long>(ids.size()) + perPage - 1) / perPage);
+        demo::DemoService::sendJson(res, {{"totalpage", total}, {"count", std::to_string(ids.size())}, {"results", results}});
+    }, demo::Access::Session);
+}
