@@ -1,8 +1,10 @@
 #include "images/blurred_copy.h"
 #include "ui/cover_badge_controller.h"
+#include "ui/hover_gate.h"
 
 #include <QImage>
 #include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace kivorel;
@@ -53,6 +55,43 @@ TEST(CoverBadge, ContentStartsAt147msAndOvershootsBeforeSettling)
     clock.advance(73ms);
     EXPECT_NEAR(c.contentScale(), 1.0, 1e-9);
     EXPECT_NEAR(c.contentOpacity(), 1.0, 1e-9);
+}
+
+// A card a moving list brings under the resting pointer stays at rest, also once the
+// list has stopped, until the pointer itself moves; a pointer arriving at rest starts it.
+TEST(HoverGate, OnlyThePointersOwnMoveStartsAHover)
+{
+    struct Report {
+        bool over;
+        QPointF at;
+        bool listMoving;
+        bool shown;
+    };
+    const struct {
+        const char *name;
+        std::vector<Report> reports;
+    } cases[] = {
+        {"a pointer arriving over a card at rest", {{true, {10, 10}, false, true}}},
+        {"a card arriving while the list moves", {{true, {10, 10}, true, false}}},
+        {"the list stops, the pointer stays",
+         {{true, {10, 10}, true, false}, {true, {10, 10}, true, false}, {true, {10, 10}, false, false}}},
+        {"the list stops, then the pointer moves",
+         {{true, {10, 10}, true, false}, {true, {10, 10}, false, false}, {true, {11, 10}, false, true}}},
+        {"a hover under way stays while its list starts moving",
+         {{true, {10, 10}, false, true}, {true, {10, 10}, true, true}}},
+        {"leaving ends it", {{true, {10, 10}, false, true}, {false, {10, 10}, false, false}}},
+        {"leaving forgets the hold",
+         {{true, {10, 10}, true, false}, {false, {10, 10}, false, false}, {true, {10, 10}, false, true}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HoverGate gate;
+        for (std::size_t i = 0; i < c.reports.size(); ++i) {
+            const Report &r = c.reports[i];
+            EXPECT_EQ(gate.report(r.over, r.at, r.listMoving), r.shown) << "report " << i;
+            EXPECT_EQ(gate.shown(), r.shown);
+        }
+    }
 }
 
 } // namespace

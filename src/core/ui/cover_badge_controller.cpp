@@ -30,6 +30,12 @@ void CoverBadgeController::setHovered(bool hovered)
     tick();
 }
 
+void CoverBadgeController::pointer(bool over, QPointF scenePosition, QQuickItem *badge)
+{
+    const bool shown = m_gate.shown();
+    setHovered(m_gate.report(over, scenePosition, over && !shown && HoverGate::listMoving(badge)));
+}
+
 void CoverBadgeController::tick()
 {
     emit valueChanged();
