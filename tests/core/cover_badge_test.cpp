@@ -57,13 +57,13 @@ TEST(CoverBadge, ContentStartsAt147msAndOvershootsBeforeSettling)
     EXPECT_NEAR(c.contentOpacity(), 1.0, 1e-9);
 }
 
-// A card a moving list brings under the resting pointer stays at rest, also once the
-// list has stopped, until the pointer itself moves; a pointer arriving at rest starts it.
-TEST(HoverGate, OnlyThePointersOwnMoveStartsAHover)
+// Content moving under a resting pointer starts no hover, nor does a pointer moving over
+// a list that scrolls; the pointer's own move over a card at rest does, and leaving ends it.
+TEST(HoverGate, OnlyThePointersOwnMoveOverAStillListStartsAHover)
 {
     struct Report {
         bool over;
-        QPointF at;
+        bool pointerMoving;
         bool listMoving;
         bool shown;
     };
@@ -71,24 +71,22 @@ TEST(HoverGate, OnlyThePointersOwnMoveStartsAHover)
         const char *name;
         std::vector<Report> reports;
     } cases[] = {
-        {"a pointer arriving over a card at rest", {{true, {10, 10}, false, true}}},
-        {"a card arriving while the list moves", {{true, {10, 10}, true, false}}},
-        {"the list stops, the pointer stays",
-         {{true, {10, 10}, true, false}, {true, {10, 10}, true, false}, {true, {10, 10}, false, false}}},
-        {"the list stops, then the pointer moves",
-         {{true, {10, 10}, true, false}, {true, {10, 10}, false, false}, {true, {11, 10}, false, true}}},
-        {"a hover under way stays while its list starts moving",
-         {{true, {10, 10}, false, true}, {true, {10, 10}, true, true}}},
-        {"leaving ends it", {{true, {10, 10}, false, true}, {false, {10, 10}, false, false}}},
-        {"leaving forgets the hold",
-         {{true, {10, 10}, true, false}, {false, {10, 10}, false, false}, {true, {10, 10}, false, true}}},
+        {"the pointer moving onto a card at rest", {{true, true, false, true}}},
+        {"a card moved under the resting pointer", {{true, false, false, false}}},
+        {"the pointer moving over a scrolling list", {{true, true, true, false}}},
+        {"the list stops under the resting pointer, which then moves",
+         {{true, false, true, false}, {true, false, false, false}, {true, true, false, true}}},
+        {"a hover under way stays while its list starts moving", {{true, true, false, true}, {true, false, true, true}}},
+        {"leaving ends it", {{true, true, false, true}, {false, false, false, false}}},
+        {"coming back needs a move again",
+         {{true, true, false, true}, {false, false, false, false}, {true, false, false, false}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         HoverGate gate;
         for (std::size_t i = 0; i < c.reports.size(); ++i) {
             const Report &r = c.reports[i];
-            EXPECT_EQ(gate.report(r.over, r.at, r.listMoving), r.shown) << "report " << i;
+            EXPECT_EQ(gate.report(r.over, r.pointerMoving, r.listMoving), r.shown) << "report " << i;
             EXPECT_EQ(gate.shown(), r.shown);
         }
     }

@@ -30,10 +30,10 @@ void CoverBadgeController::setHovered(bool hovered)
     tick();
 }
 
-void CoverBadgeController::pointer(bool over, QPointF scenePosition, QQuickItem *badge)
+void CoverBadgeController::pointer(bool over, QQuickItem *badge)
 {
-    const bool shown = m_gate.shown();
-    setHovered(m_gate.report(over, scenePosition, over && !shown && HoverGate::listMoving(badge)));
+    const bool asking = over && !m_gate.shown();
+    setHovered(m_gate.report(over, asking && HoverGate::pointerMoving(), asking && HoverGate::listMoving(badge)));
 }
 
 void CoverBadgeController::tick()

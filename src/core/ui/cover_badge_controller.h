@@ -30,8 +30,8 @@ public:
     bool hovered() const { return m_target > 0.5; }
     void setHovered(bool hovered);
     // The badge's HoverHandler reports here: the hover starts only by the pointer's own
-    // move, never under a resting pointer while the badge's list moves.
-    Q_INVOKABLE void pointer(bool over, QPointF scenePosition, QQuickItem *badge);
+    // move over a badge whose list stands still, never as content moves under it.
+    Q_INVOKABLE void pointer(bool over, QQuickItem *badge);
     // The controller's value now.
     qreal value() const;
     bool running() const;

@@ -1,30 +1,31 @@
 #pragma once
 
 #include <QObject>
-#include <QPointF>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
-
 namespace kivorel {
 
-// A hover that only the pointer starts: a list scrolling under a resting pointer
-// would otherwise start the effect of every card it carries past it. A card that
-// arrives under the pointer while its list moves stays at rest, also once the list
-// has stopped, until the pointer itself moves.
+// A hover that only the pointer starts: content moving under a resting pointer (a list
+// scrolled by the wheel or an animation) would otherwise start the effect of every card
+// it carries past it. A hover starts while the window delivers a pointer move and no
+// list holding the item moves; it ends when the pointer leaves.
 class HoverGate {
 public:
+    HoverGate();
+
     // The pointer's latest report for the item; true while its hover shows.
-    bool report(bool over, QPointF scenePosition, bool listMoving);
+    bool report(bool over, bool pointerMoving, bool listMoving);
     bool shown() const { return m_shown; }
 
     // Whether a flickable holding `item` is moving.
     static bool listMoving(const QQuickItem *item);
+    // Whether a window is being handed a pointer move now, rather than Qt Quick
+    // re-sending the resting pointer's hover after content moved.
+    static bool pointerMoving();
 
 private:
     bool m_shown = false;
-    std::optional<QPointF> m_heldAt; // where a moving list brought the pointer over the item
 };
 
 // The gate for QML: a HoverHandler reports to it, the effect follows `hovered`.
@@ -35,7 +36,7 @@ class GatedHover : public QObject {
 public:
     using QObject::QObject;
     bool hovered() const { return m_gate.shown(); }
-    Q_INVOKABLE void report(bool over, QPointF scenePosition, QQuickItem *item);
+    Q_INVOKABLE void report(bool over, QQuickItem *item);
 
 signals:
     void hoveredChanged();

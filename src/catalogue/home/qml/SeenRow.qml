@@ -45,8 +45,8 @@ Column {
 
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor
-                onHoveredChanged: gate.report(hovered, point.scenePosition, card)
-                onPointChanged: gate.report(hovered, point.scenePosition, card)
+                onHoveredChanged: gate.report(hovered, card)
+                onPointChanged: gate.report(hovered, card)
             }
             GatedHover {
                 id: gate

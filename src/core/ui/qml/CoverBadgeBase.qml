@@ -147,8 +147,8 @@ Item {
 
     HoverHandler {
         id: hover
-        onHoveredChanged: badge.controller.pointer(hovered, point.scenePosition, badge)
-        onPointChanged: badge.controller.pointer(hovered, point.scenePosition, badge)
+        onHoveredChanged: badge.controller.pointer(hovered, badge)
+        onPointChanged: badge.controller.pointer(hovered, badge)
     }
     Timer {
         interval: 16; repeat: true
