@@ -8,6 +8,8 @@ Item {
     id: bare
     property int columns: 1
     property var urls: []
+    // While a request runs, as the page hides its grid behind its placeholder.
+    property bool waiting: false
     property point buttonAt
     signal pageClicked()
 
@@ -15,6 +17,7 @@ Item {
         id: grid
         objectName: "bareGrid"
         anchors.fill: parent
+        visible: !bare.waiting
         cellWidth: width / bare.columns
         cellHeight: 260 + 24
         cacheBuffer: 4000

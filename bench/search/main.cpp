@@ -271,8 +271,8 @@ struct Run {
 
     // Milliseconds from the click on the bare page's button (where the page's button
     // was) to the frame showing its posters; `fetch` from the request to the parsed
-    // answer. Like the page, the bare view turns to its waiting state (empty) while the
-    // request runs, so both read their answer with the frame after the click in flight.
+    // answer. Like the page, the bare view turns to its waiting state (grid hidden) while
+    // the request runs, so both read their answer with the frame after the click in flight.
     double changeBare(int number, const QPoint &at, double &fetch)
     {
         const QUrl url = pageUrl(number);
@@ -284,14 +284,18 @@ struct Run {
             t.start();
             QNetworkReply *reply = nam.get(QNetworkRequest(url));
             pending = reply;
-            bare->setProperty("urls", QStringList());
             QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply] {
                 const QByteArray body = reply->readAll();
                 reply->deleteLater();
                 urls = bareParse(body);
                 fetch = double(t.nsecsElapsed()) / 1e6;
                 bare->setProperty("urls", urls);
+                bare->setProperty("waiting", false);
             });
+            // Started now, as the page starts its own, not from the manager's queued call.
+            QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+            if (urls.isEmpty())
+                bare->setProperty("waiting", true);
         };
         const double ms = timeToFrame(
             *window, [&] { QTest::mouseClick(window, Qt::LeftButton, {}, at); },
