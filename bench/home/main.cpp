@@ -2,7 +2,8 @@
 // bare ListView of horizontal ListViews showing the same posters through the same
 // image item at the same sizes, in the same window and run:
 //   - from setting the page to the first frame with every poster in view painted;
-//   - the 95th-percentile frame time while scrolling the page, then one row, end to end.
+//   - the 95th-percentile frame time while scrolling the page, then one row, end to end
+//     (median of three passes each, turn about).
 // The page's entrance animation runs on its own fixed clock and is not waited for.
 
 #include "bench_support.h"
@@ -319,15 +320,27 @@ int main(int argc, char **argv)
         homeMs.push_back(b.open(openHome));
         bareMs.push_back(b.open(openBare));
     }
-    const double bareScroll = b.scrollPage(QStringLiteral("pageList"), QStringLiteral("row-0"));
-    b.open(openHome);
-    waitFor([] { return false; }, 1200); // past the entrance animation
-    const double homeScroll = b.scrollPage(QStringLiteral("homeList"), QStringLiteral("rowList-0"));
+    // Scrolling turn about, three times each: one pass of each alone swung with whatever
+    // else the machine ran at that moment.
+    std::vector<double> homeScrolls, bareScrolls;
+    for (int i = 0; i < 3; ++i) {
+        b.open(openBare);
+        bareScrolls.push_back(b.scrollPage(QStringLiteral("pageList"), QStringLiteral("row-0")));
+        b.open(openHome);
+        waitFor([] { return false; }, 1200); // past the entrance animation
+        homeScrolls.push_back(b.scrollPage(QStringLiteral("homeList"), QStringLiteral("rowList-0")));
+    }
+    for (int i = 0; i < 3; ++i)
+        std::printf("scroll pass %d: p95 frame home page %.2f ms, bare lists %.2f ms\n", i + 1, homeScrolls[i],
+                    bareScrolls[i]);
+    const double homeScroll = bench::median(homeScrolls);
+    const double bareScroll = bench::median(bareScrolls);
 
     std::printf("home page %.1f ms, bare lists %.1f ms to every poster in view painted "
                 "(entrance animation not waited for: hero 900 ms, sections from 550 ms for 400 ms)\n",
                 bench::median(homeMs), bench::median(bareMs));
-    std::printf("p95 frame while scrolling: home page %.2f ms, bare lists %.2f ms (%d rows)\n", homeScroll, bareScroll,
+    std::printf("p95 frame while scrolling (median of 3 passes): home page %.2f ms, bare lists %.2f ms (%d rows)\n",
+                homeScroll, bareScroll,
                 int(b.rows.size()));
     bench::printFigure("home_first_paint_vs_bare_lists", bench::median(homeMs) / bench::median(bareMs), 1.5);
     bench::printFigure("home_scroll_p95_frame_vs_bare_lists", homeScroll / bareScroll, 1.25);

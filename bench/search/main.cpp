@@ -1,8 +1,9 @@
 // 30 page changes on the search page, each from a click on the next page's button to
 // the frame that shows the new page's 18 posters (warm image cache), against the same
 // pages fetched with a bare QNetworkAccessManager, parsed with nlohmann and shown in a
-// bare GridView of the same posters, in the same window and run, turn about. Then
-// the request-and-read part alone against the bare fetch and parse.
+// bare GridView of the same posters, in the same window and run, turn about. Both
+// start from a click at the same place and show a waiting state while the request
+// runs. Then the request-and-read part alone (request to parsed answer) of each.
 
 #include "bench_support.h"
 #include "demo_service_process.h"
@@ -168,30 +169,29 @@ QCoro::Task<search::KivorelSearchResponseModel> timedFetch(search::SearchQuery q
     co_return answer;
 }
 
-struct BareFetch {
-    double ms = 0;
-    QStringList urls;
-};
-
-BareFetch bareFetch(QNetworkAccessManager &nam, const QUrl &url)
+// Parses a bare answer: the posters' addresses.
+QStringList bareParse(const QByteArray &body)
 {
-    QElapsedTimer t;
-    t.start();
-    QNetworkReply *reply = nam.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
     const auto doc = nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    BareFetch out;
+    QStringList urls;
     if (doc.is_object() && doc.contains("results") && doc["results"].is_array())
         for (const auto &hit : doc["results"])
-            out.urls << QString::fromStdString(hit.value("image", std::string()));
-    out.ms = double(t.nsecsElapsed()) / 1e6;
-    return out;
+            urls << QString::fromStdString(hit.value("image", std::string()));
+    return urls;
 }
+
+// Runs `action` when the bare page's button is clicked.
+class BareButton : public QObject {
+    Q_OBJECT
+public:
+    std::function<void()> action;
+public slots:
+    void clicked()
+    {
+        if (action)
+            action();
+    }
+};
 
 struct Run {
     QQuickWindow *window = nullptr;
@@ -199,6 +199,8 @@ struct Run {
     QQuickItem *bare = nullptr;
     catalogue::SearchPageController *controller = nullptr;
     QNetworkAccessManager nam;
+    BareButton relay;
+    QPoint lastClick; // where the page's button for the last change was
     QUrl base;
     std::vector<double> pageFetchMs;
 
@@ -245,6 +247,7 @@ struct Run {
             std::fprintf(stderr, "page button %d is not in the window\n", target);
             return -1;
         }
+        lastClick = at;
         QQuickItem *grid = find(page, QStringLiteral("resultsGrid"));
         const std::size_t fetches = pageFetchMs.size();
         const double ms = timeToFrame(
@@ -266,21 +269,43 @@ struct Run {
         return base.resolved(QUrl(QString::fromStdString(path)));
     }
 
-    // Milliseconds from the bare request to the frame showing its posters; `fetch` the
-    // request, read and parse alone.
-    double changeBare(int number, double &fetch)
+    // Milliseconds from the click on the bare page's button (where the page's button
+    // was) to the frame showing its posters; `fetch` from the request to the parsed
+    // answer. Like the page, the bare view turns to its waiting state (grid hidden) while
+    // the request runs, so both read their answer with the frame after the click in flight.
+    double changeBare(int number, const QPoint &at, double &fetch)
     {
         const QUrl url = pageUrl(number);
         QStringList urls;
-        const double ms = timeToFrame(
-            *window,
-            [&] {
-                const BareFetch b = bareFetch(nam, url);
-                fetch = b.ms;
-                urls = b.urls;
+        bare->setProperty("buttonAt", bare->mapFromScene(at));
+        QElapsedTimer t;
+        QPointer<QNetworkReply> pending;
+        relay.action = [&] {
+            t.start();
+            QNetworkReply *reply = nam.get(QNetworkRequest(url));
+            pending = reply;
+            QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply] {
+                const QByteArray body = reply->readAll();
+                reply->deleteLater();
+                urls = bareParse(body);
+                fetch = double(t.nsecsElapsed()) / 1e6;
                 bare->setProperty("urls", urls);
-            },
+                bare->setProperty("waiting", false);
+            });
+            // Started now, as the page starts its own, not from the manager's queued call.
+            QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+            if (urls.isEmpty())
+                bare->setProperty("waiting", true);
+        };
+        const double ms = timeToFrame(
+            *window, [&] { QTest::mouseClick(window, Qt::LeftButton, {}, at); },
             [&] { return urls.size() == kPerPage && allPostersReady(bare); });
+        relay.action = nullptr;
+        if (pending) { // timed out: the answer must not reach this frame's locals
+            pending->disconnect();
+            pending->abort();
+            pending->deleteLater();
+        }
         return ms;
     }
 };
@@ -329,6 +354,7 @@ int main(int argc, char **argv)
     run.window = window.get();
     run.page = window->property("page").value<QQuickItem *>();
     run.bare = window->property("bare").value<QQuickItem *>();
+    QObject::connect(run.bare, SIGNAL(pageClicked()), &run.relay, SLOT(clicked()));
     run.controller = run.page->property("controller").value<catalogue::SearchPageController *>();
     if (!QTest::qWaitForWindowExposed(window.get()) ||
         !waitFor([&] { return !run.controller->loading() && run.controller->results() &&
@@ -349,7 +375,7 @@ int main(int argc, char **argv)
         if (run.changePage(p) < 0)
             return 1;
         run.show(false);
-        if (run.changeBare(p, ignored) < 0)
+        if (run.changeBare(p, run.lastClick, ignored) < 0)
             return 1;
     }
     run.show(true);
@@ -363,7 +389,7 @@ int main(int argc, char **argv)
         const double page = run.changePage(p);
         run.show(false);
         double fetch = 0;
-        const double bare = run.changeBare(p, fetch);
+        const double bare = run.changeBare(p, run.lastClick, fetch);
         if (page < 0 || bare < 0)
             return 1;
         pageMs.push_back(page);
@@ -384,3 +410,5 @@ int main(int argc, char **argv)
                        bench::median(run.pageFetchMs) / bench::median(bareFetchMs), 1.2);
     return 0;
 }
+
+#include "main.moc"

@@ -1,8 +1,10 @@
 #include "images/blurred_copy.h"
 #include "ui/cover_badge_controller.h"
+#include "ui/hover_gate.h"
 
 #include <QImage>
 #include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace kivorel;
@@ -53,6 +55,41 @@ TEST(CoverBadge, ContentStartsAt147msAndOvershootsBeforeSettling)
     clock.advance(73ms);
     EXPECT_NEAR(c.contentScale(), 1.0, 1e-9);
     EXPECT_NEAR(c.contentOpacity(), 1.0, 1e-9);
+}
+
+// Content moving under a resting pointer starts no hover, nor does a pointer moving over
+// a list that scrolls; the pointer's own move over a card at rest does, and leaving ends it.
+TEST(HoverGate, OnlyThePointersOwnMoveOverAStillListStartsAHover)
+{
+    struct Report {
+        bool over;
+        bool pointerMoving;
+        bool listMoving;
+        bool shown;
+    };
+    const struct {
+        const char *name;
+        std::vector<Report> reports;
+    } cases[] = {
+        {"the pointer moving onto a card at rest", {{true, true, false, true}}},
+        {"a card moved under the resting pointer", {{true, false, false, false}}},
+        {"the pointer moving over a scrolling list", {{true, true, true, false}}},
+        {"the list stops under the resting pointer, which then moves",
+         {{true, false, true, false}, {true, false, false, false}, {true, true, false, true}}},
+        {"a hover under way stays while its list starts moving", {{true, true, false, true}, {true, false, true, true}}},
+        {"leaving ends it", {{true, true, false, true}, {false, false, false, false}}},
+        {"coming back needs a move again",
+         {{true, true, false, true}, {false, false, false, false}, {true, false, false, false}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HoverGate gate;
+        for (std::size_t i = 0; i < c.reports.size(); ++i) {
+            const Report &r = c.reports[i];
+            EXPECT_EQ(gate.report(r.over, r.pointerMoving, r.listMoving), r.shown) << "report " << i;
+            EXPECT_EQ(gate.shown(), r.shown);
+        }
+    }
 }
 
 } // namespace

@@ -408,7 +408,11 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
         timing->arm(receiveTimeout, HttpClientError::Kind::ReceiveTimeout, timing);
     });
 
-    co_await qCoro(reply, &QNetworkReply::finished);
+    // The manager starts a transfer from a queued call: started now, the request is on
+    // its way before the frame a caller's own changes asked for is polished and synced.
+    QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
     timing->disarm();
     reply->deleteLater();
 

@@ -30,6 +30,12 @@ void CoverBadgeController::setHovered(bool hovered)
     tick();
 }
 
+void CoverBadgeController::pointer(bool over, QQuickItem *badge)
+{
+    const bool asking = over && !m_gate.shown();
+    setHovered(m_gate.report(over, asking && HoverGate::pointerMoving(), asking && HoverGate::listMoving(badge)));
+}
+
 void CoverBadgeController::tick()
 {
     emit valueChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/hover_gate.h"
 #include "util/scheduler.h"
 
 #include <QObject>
@@ -28,6 +29,9 @@ public:
 
     bool hovered() const { return m_target > 0.5; }
     void setHovered(bool hovered);
+    // The badge's HoverHandler reports here: the hover starts only by the pointer's own
+    // move over a badge whose list stands still, never as content moves under it.
+    Q_INVOKABLE void pointer(bool over, QQuickItem *badge);
     // The controller's value now.
     qreal value() const;
     bool running() const;
@@ -56,6 +60,7 @@ private:
     qreal m_target = 0;    // 0 or 1
     double m_startMs = 0;  // clock time of that start
     bool m_wasRunning = false;
+    HoverGate m_gate;
 };
 
 } // namespace kivorel

@@ -45,6 +45,11 @@ Column {
 
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor
+                onHoveredChanged: gate.report(hovered, card)
+                onPointChanged: gate.report(hovered, card)
+            }
+            GatedHover {
+                id: gate
                 onHoveredChanged: row.controller.hoveredCard = hovered ? card.index
                                   : (row.controller.hoveredCard === card.index ? -1 : row.controller.hoveredCard)
             }

@@ -180,23 +180,27 @@ Item {
                 rowSpacing: 24
                 readonly property real cellWidth: (width - (columns - 1) * columnSpacing) / columns
                 Repeater {
+                    id: cards
                     model: pageController.results
                     // The film card (MiniItemsWidget) or the series card (StatusMiniItemsWidget) as the
                     // one body they share: a new page changes the rows in place and each card reads its
                     // row again, whatever kind it turns into.
                     delegate: PosterCardBody {
-                        id: card
                         required property int index
                         required property string type
                         width: grid.cellWidth
                         filmCard: type === "Movies"
                         item: pageController.itemAt(index)
-                        Connections {
-                            target: pageController.results
-                            function onDataChanged(from, to) {
-                                if (card.index >= from.row && card.index <= to.row)
-                                    card.item = pageController.itemAt(card.index)
-                            }
+                    }
+                }
+                // One watcher for the grid: a changed row reaches its own card only.
+                Connections {
+                    target: pageController.results
+                    function onDataChanged(from, to) {
+                        for (let i = from.row; i <= to.row; ++i) {
+                            const card = cards.itemAt(i)
+                            if (card)
+                                card.item = pageController.itemAt(i)
                         }
                     }
                 }

@@ -145,7 +145,11 @@ Item {
         }
     }
 
-    HoverHandler { onHoveredChanged: badge.controller.hovered = hovered }
+    HoverHandler {
+        id: hover
+        onHoveredChanged: badge.controller.pointer(hovered, badge)
+        onPointChanged: badge.controller.pointer(hovered, badge)
+    }
     Timer {
         interval: 16; repeat: true
         running: badge.controller.running
