@@ -21,7 +21,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-const QString kUnknown = QStringLiteral("error: خطای ناشناخته از سرور");
+const QString kUnknownSignInError = QStringLiteral("error: خطای ناشناخته از سرور");
 
 class CodeSignIn : public test::FakeNetTest {
 protected:
@@ -69,18 +69,18 @@ TEST_F(CodeSignIn, OnlyACompleteAnswerSignsIn)
         {"user_id and token", Reply, 200, R"({"flag": true, "userID": null, "user_id": 7, "token": "tok-qr-2"})", {}, 7,
          "tok-qr-2"},
         {"status 201 still counts", Reply, 201, R"({"flag": true, "userID": 9, "token": "tok-qr-3"})", {}, 9, "tok-qr-3"},
-        {"no id", Reply, 200, R"({"flag": true, "token": "tok-qr-4"})", kUnknown, {}, {}},
-        {"empty token", Reply, 200, R"({"flag": true, "userID": 42, "token": ""})", kUnknown, {}, {}},
-        {"no token", Reply, 200, R"({"flag": true, "userID": 42})", kUnknown, {}, {}},
+        {"no id", Reply, 200, R"({"flag": true, "token": "tok-qr-4"})", kUnknownSignInError, {}, {}},
+        {"empty token", Reply, 200, R"({"flag": true, "userID": 42, "token": ""})", kUnknownSignInError, {}, {}},
+        {"no token", Reply, 200, R"({"flag": true, "userID": 42})", kUnknownSignInError, {}, {}},
         {"flag false", Reply, 200, R"({"flag": false, "message": "x"})", QStringLiteral("error: کد اشتباه است!"), {}, {}},
         {"flag absent", Reply, 200, R"({"userID": 42, "token": "tok-qr-5"})", QStringLiteral("error: کد اشتباه است!"), {},
          {}},
-        {"id as text", Reply, 200, R"({"flag": true, "userID": "42", "token": "tok-qr-6"})", kUnknown, {}, {}},
-        {"not an object", Reply, 200, R"([{"flag": true}])", kUnknown, {}, {}},
-        {"not JSON", Text, 200, "flag=true", kUnknown, {}, {}},
-        {"status 404", Reply, 404, R"({})", kUnknown, {}, {}},
-        {"status 500", Reply, 500, R"({})", kUnknown, {}, {}},
-        {"connection dropped", Drop, 0, "", kUnknown, {}, {}},
+        {"id as text", Reply, 200, R"({"flag": true, "userID": "42", "token": "tok-qr-6"})", kUnknownSignInError, {}, {}},
+        {"not an object", Reply, 200, R"([{"flag": true}])", kUnknownSignInError, {}, {}},
+        {"not JSON", Text, 200, "flag=true", kUnknownSignInError, {}, {}},
+        {"status 404", Reply, 404, R"({})", kUnknownSignInError, {}, {}},
+        {"status 500", Reply, 500, R"({})", kUnknownSignInError, {}, {}},
+        {"connection dropped", Drop, 0, "", kUnknownSignInError, {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include "routes/navigator.h"
 #include "style/style_constants.h"
 #include "test_support.h"
+#include "window_pointer.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -27,6 +28,8 @@ using namespace std::chrono_literals;
 using kivorel::MpvHandle;
 using kivorel::Navigator;
 using kivorel::test::changedShare;
+using kivorel::test::centreOf;
+using kivorel::test::moveTo;
 using kivorel::test::spin;
 using kivorel::test::waitUntil;
 
@@ -50,23 +53,9 @@ bool holdsFocus(QQuickWindow &window, QQuickItem *page)
     return focused && (focused == page || page->isAncestorOf(focused));
 }
 
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
 void click(QQuickWindow &window, QQuickItem *item)
 {
     QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(item));
-}
-
-// Moves the pointer to the point, as a hand does, through a neighbouring point
-// first: the platform drops a move to where the pointer already is, and the
-// last test's window may have left it there.
-void moveTo(QQuickWindow &window, QPoint point)
-{
-    QTest::mouseMove(&window, point + QPoint(1, 1));
-    QTest::mouseMove(&window, point);
 }
 
 // An item's rectangle in window coordinates.

@@ -19,6 +19,7 @@
 #include "storage/session_vault.h"
 #include "style/style_constants.h"
 #include "test_support.h"
+#include "window_pointer.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -30,6 +31,8 @@
 using namespace std::chrono_literals;
 using kivorel::Navigator;
 using kivorel::test::awaitTask;
+using kivorel::test::centreOf;
+using kivorel::test::moveTo;
 using kivorel::test::spin;
 using kivorel::test::waitUntil;
 using Json = nlohmann::json;
@@ -38,17 +41,6 @@ namespace {
 
 const QString kToken = QStringLiteral("play-services-token");
 constexpr long long kUser = 42;
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-void moveTo(QQuickWindow &window, QPoint point)
-{
-    QTest::mouseMove(&window, point + QPoint(1, 1));
-    QTest::mouseMove(&window, point);
-}
 
 // Saves a grab of the window when KIVOREL_SCREENSHOT_DIR names a folder.
 void screenshot(QQuickWindow &window, const char *name)
