@@ -23,6 +23,11 @@ void install()
                     {"seasonIndex", K::Text, true},
                     {"fromPage", K::Text, true},
                     {"allData", K::Detail}}});
+    // The side bar's player settings, in the shell's settings panel.
+    r.add({.route = QStringLiteral("PlaySettings"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Playback/player/qml/PlaySettings.qml")),
+           .needsSession = true,
+           .screenOnly = true});
 }
 
 } // namespace kivorel::playback

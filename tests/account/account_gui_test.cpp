@@ -231,6 +231,45 @@ TEST_F(AccountWindow, RecoveryByClicksSetsANewPassword)
     backToHome();
 }
 
+// The side bar's player settings: the panel shows the stored preferences; a click on a
+// caption size saves it at once (all six values) and the panel shows the reloaded record.
+TEST_F(AccountWindow, PlayerSettingsPanelSavesASizeAndReloads)
+{
+    const auto countOf = [](const char *path) { return test::requestsFor(s_boot->demo, path); };
+    const int reads = countOf("get_user_player_setting");
+    click(QStringLiteral("footButton-settings"));
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(QStringLiteral("settingsContent"))); }, 10s));
+    EXPECT_EQ(countOf("get_user_player_setting"), reads + 1);
+    EXPECT_TRUE(item(QStringLiteral("sizeLabel_2"))->property("selected").toBool()) << "28.96 is stored";
+    EXPECT_TRUE(item(QStringLiteral("quality_480"))->property("selected").toBool());
+    test::spin(300ms);
+    shoot(QStringLiteral("player_settings_panel.png"));
+
+    click(QStringLiteral("sizeLabel_3"));
+    ASSERT_TRUE(test::waitUntil([&] { return countOf("get_user_player_setting") == reads + 2; }, 10s));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("sizeLabel_3"))->property("selected").toBool(); }, 5s));
+    nlohmann::json save;
+    for (const auto &r : s_boot->demo.requests())
+        if (r["path"] == "save_user_player_setting")
+            save = r;
+    ASSERT_FALSE(save.is_null());
+    const std::string target = save["target"].get<std::string>();
+    EXPECT_NE(target.find("quality=2&subtitle=persian&size_subtitle=45.0&bg_subtitle=none&color_subtitle=%23ffffff&type=subtitle"),
+              std::string::npos) << target;
+
+    // A resize of the window reloads nothing.
+    const int afterSave = countOf("get_user_player_setting");
+    s_window->resize(s_window->width() + 40, s_window->height());
+    test::spin(500ms);
+    EXPECT_EQ(countOf("get_user_player_setting"), afterSave);
+
+    // Back to the stored default for the tests after this one; the back arrow closes.
+    click(QStringLiteral("sizeLabel_2"));
+    ASSERT_TRUE(test::waitUntil([&] { return countOf("get_user_player_setting") == afterSave + 1; }, 10s));
+    click(QStringLiteral("settingsBack"));
+    EXPECT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("settingsOverlay"))->isVisible(); }, 3s));
+}
+
 // Signed out, the code entry takes at most six characters, and a code the web site
 // made signs in: the shell restarts on its home page, the user's name in its user box.
 TEST_F(AccountWindow, CodeEntrySignsInAndRestartsTheShell)

@@ -32,7 +32,7 @@ const Route kRoutes[] = {
     {"/edit-public-watchlist", true},
     {"ArchivePage", false}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", true},
     {"EasyLoginPage", false}, {"DownloadStatusWidget", true}, {"SignInUpPage", false}, {"DashboardPage", true},
-    {"PlaySettings", true}, {"SearchPage", false}, {"ActorPage", false},
+    {"PlaySettings", false}, {"SearchPage", false}, {"ActorPage", false},
 };
 
 bool listed(const QString &name)

@@ -237,6 +237,12 @@ void DemoService::controlPost(const std::string &path, Handler handler)
     m_server.Post("/__control/" + path, std::move(handler));
 }
 
+void DemoService::onReset(std::function<void()> action)
+{
+    std::lock_guard lock(m_mutex);
+    m_resetActions.push_back(std::move(action));
+}
+
 void DemoService::addSession(const std::string &token, long long userId)
 {
     std::lock_guard lock(m_mutex);
@@ -305,9 +311,15 @@ void DemoService::installControl()
         sendJson(res, {{"ok", true}});
     });
     m_server.Post("/__control/reset", [this](const httplib::Request &, httplib::Response &res) {
-        std::lock_guard lock(m_mutex);
-        m_scripts.clear();
-        m_log = nlohmann::json::array();
+        std::vector<std::function<void()>> actions;
+        {
+            std::lock_guard lock(m_mutex);
+            m_scripts.clear();
+            m_log = nlohmann::json::array();
+            actions = m_resetActions;
+        }
+        for (const auto &action : actions)
+            action();
         sendJson(res, {{"ok", true}});
     });
     m_server.Get("/__control/log", [this](const httplib::Request &, httplib::Response &res) {

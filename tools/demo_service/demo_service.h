@@ -40,6 +40,8 @@ public:
     void controlPost(const std::string &path, Handler handler);
     // A session endpoints needing one accept from now on (a sign-in's fresh token).
     void addSession(const std::string &token, long long userId);
+    // Runs at every /__control/reset (a feature forgets what tests stored).
+    void onReset(std::function<void()> action);
 
     // A fixture file parsed; throws when it is missing or not JSON.
     nlohmann::json fixture(const std::string &file) const;
@@ -112,6 +114,7 @@ private:
     std::map<std::string, std::set<std::string>> m_secretKeys; // path -> keys
     std::map<std::string, std::string> m_controlValues;
     std::map<std::pair<std::string, std::string>, Handler> m_routes; // (method, path)
+    std::vector<std::function<void()>> m_resetActions;
 };
 
 // Feature files register their endpoints at start-up:

@@ -30,3 +30,6 @@ target_sources(kivorel_data PRIVATE
   repositories/watchlist/seen_notifier.h repositories/watchlist/seen_notifier.cpp
   repositories/watchlist/seen_play_helper.h repositories/watchlist/seen_play_helper.cpp
   repositories/notifications/notifications_provider.h repositories/notifications/notifications_provider.cpp)
+target_sources(kivorel_data PRIVATE
+  repositories/play_settings.h repositories/play_settings.cpp
+  repositories/ads_service.h repositories/ads_service.cpp)
