@@ -44,15 +44,15 @@ void screenshot(QQuickWindow &window, const char *name)
         window.grabWindow().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
-// The demo gives every sixth title from the fifth a skippable advert, from the sixth a
-// fixed one; `wanted` picks a film by that.
+// The demo gives, from place 40 on, places 6k + 4 a skippable advert and 6k + 5 a fixed
+// one; a film with an advert, or one without.
 int filmPlace(bool withAdvert, bool dubbed)
 {
     const auto &titles = demo::catalogue::titles();
     for (std::size_t i = 0; i < titles.size(); ++i) {
         const auto &t = titles[i];
-        const bool advert = i % 6 == 4;
-        const bool none = i % 6 < 4;
+        const bool advert = i >= 40 && i % 6 == 4;
+        const bool none = i < 40 || i % 6 < 4;
         if (t.isMovie() && t.online && t.subtitle && (!dubbed || t.dubbed) && (withAdvert ? advert : none))
             return int(i);
     }

@@ -35,11 +35,15 @@ std::string withBase(std::string text, const std::string &base)
 
 namespace demo::ads {
 
-// Which advert a title gets, by its place in the catalogue: every sixth title from the
-// fifth a skippable one, from the sixth a non-skippable one for its kind, none otherwise.
+// Which advert a title gets, by its place in the catalogue: from place 40 on, places
+// 6k + 4 a skippable one and 6k + 5 a non-skippable one for its kind; none otherwise, so
+// the titles the home rows and the history open first play at once.
+constexpr int kFirstWithAdverts = 40;
 enum class Kind { None, Skippable, Fixed };
 Kind kindOf(const demo::titles::Title &t)
 {
+    if (t.index < kFirstWithAdverts)
+        return Kind::None;
     if (t.index % 6 == 4)
         return Kind::Skippable;
     if (t.index % 6 == 5)
