@@ -121,7 +121,7 @@ Item {
                         options: settings.backgroundOptions
                         onChosen: (value) => settings.chooseBackground(value)
                         onHovered: (name) => settings.backgroundHovered(name)
-                        onLeft: settings.backgroundLeft()
+                        onPointerLeft: settings.backgroundLeft()
                     }
                 }
                 SettingsRow {
@@ -136,7 +136,7 @@ Item {
                         options: settings.colorOptions
                         onChosen: (value) => settings.chooseColor(value)
                         onHovered: (name) => settings.colorHovered(name)
-                        onLeft: settings.colorLeft()
+                        onPointerLeft: settings.colorLeft()
                     }
                 }
             }

@@ -126,7 +126,7 @@ Item {
                             options: panel.backgroundOptions
                             onChosen: (value) => panel.chooseBackground(value)
                             onHovered: (name) => panel.backgroundHovered(name)
-                            onLeft: panel.backgroundLeft()
+                            onPointerLeft: panel.backgroundLeft()
                         }
                     }
                     SettingsRow {
@@ -141,7 +141,7 @@ Item {
                             options: panel.colorOptions
                             onChosen: (value) => panel.chooseColor(value)
                             onHovered: (name) => panel.colorHovered(name)
-                            onLeft: panel.colorLeft()
+                            onPointerLeft: panel.colorLeft()
                         }
                     }
                 }

@@ -9,7 +9,7 @@ Rectangle {
     property bool strip: false
     signal chosen(string value)
     signal hovered(string name)
-    signal left()
+    signal pointerLeft()
 
     height: 45
     width: row.implicitWidth + 16
@@ -39,7 +39,7 @@ Rectangle {
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
                     onEntered: swatches.hovered(modelData.name)
-                    onExited: swatches.left()
+                    onExited: swatches.pointerLeft()
                     onClicked: swatches.chosen(modelData.value)
                 }
             }
