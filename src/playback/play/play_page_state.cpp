@@ -231,7 +231,9 @@ void PlayPageState::start()
     m_isSeries = m_startIndex.has_value();
     m_panelSeasonIndex = seasonIndexFromArgument(m_seasonIndex);
     emit changed();
-    if (m_askService)
+    // Signed out there is no account to read preferences of and no advert to show
+    // (the route is reached signed in): the defaults hold and the media opens at once.
+    if (m_askService && JwtTokenHelper().existJwtToken())
         spawn(firstOpening(), QStringLiteral("first opening"));
     else
         initPlayer(true);
