@@ -234,8 +234,7 @@ TEST_F(AccountWindow, RecoveryByClicksSetsANewPassword)
 
 // The side bar's player settings: the panel shows the stored preferences; a click on a
 // caption size saves it at once (all six values) and the panel shows the reloaded record.
-// Disabled: under Xvfb the click on the side bar's settings button opens nothing yet.
-TEST_F(AccountWindow, DISABLED_PlayerSettingsPanelSavesASizeAndReloads)
+TEST_F(AccountWindow, PlayerSettingsPanelSavesASizeAndReloads)
 {
     const auto countOf = [](const char *path) { return test::requestsFor(s_boot->demo, path); };
     const int reads = countOf("get_user_player_setting");
