@@ -37,6 +37,11 @@ void install()
            .args = {},
            .needsSession = false,
            .screenOnly = true});
+    // The side bar's player settings, in the shell's settings panel.
+    r.add({.route = QStringLiteral("PlaySettings"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Playback/player/qml/PlaySettings.qml")),
+           .needsSession = true,
+           .screenOnly = true});
 }
 
 } // namespace kivorel::playback

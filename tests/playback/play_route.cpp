@@ -55,14 +55,18 @@ QString longClipFolder()
     return folder;
 }
 
-std::optional<DemoFilm> fetchDemoFilm(DemoServiceProcess &demo, QString *error)
+std::optional<DemoFilm> fetchDemoFilm(DemoServiceProcess &demo, QString *error, int place)
 {
     const demo::catalogue::Title *film = nullptr;
-    for (const auto &t : demo::catalogue::titles())
-        if (t.isMovie() && t.online && t.subtitle) {
-            film = &t;
-            break;
-        }
+    const auto &titles = demo::catalogue::titles();
+    if (place >= 0 && std::size_t(place) < titles.size())
+        film = &titles[std::size_t(place)];
+    else
+        for (const auto &t : titles)
+            if (t.isMovie() && t.online && t.subtitle) {
+                film = &t;
+                break;
+            }
     if (!film) {
         *error = QStringLiteral("the demo catalogue has no film that plays online");
         return std::nullopt;

@@ -27,7 +27,9 @@ struct DemoFilm {
     QVariantMap trailer; // "/trailer"
 };
 // Adds a session to the service for its requests. Empty, with the reason in *error, on failure.
-std::optional<DemoFilm> fetchDemoFilm(DemoServiceProcess &demo, QString *error);
+// `place`: the film's place in the demo catalogue; the first film that plays online
+// with subtitles when negative.
+std::optional<DemoFilm> fetchDemoFilm(DemoServiceProcess &demo, QString *error, int place = -1);
 
 // A window holding the application's route stack as AppRoot does, with "/home"
 // as the first page, so a closed page has a page to go back to.

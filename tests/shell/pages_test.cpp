@@ -32,7 +32,7 @@ const Route kRoutes[] = {
     {"/edit-public-watchlist", true},
     {"ArchivePage", false}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", true},
     {"EasyLoginPage", false}, {"DownloadStatusWidget", false}, {"DownloadPage", false}, {"SignInUpPage", false},
-    {"DashboardPage", false}, {"PlaySettings", true}, {"SearchPage", false}, {"ActorPage", false},
+    {"DashboardPage", false}, {"PlaySettings", false}, {"SearchPage", false}, {"ActorPage", false},
     {"TransactionsPage", true},
 };
 

@@ -5,7 +5,8 @@
 #   make_clips.sh OUTPUT_FOLDER          test clips, 6 s (2 s for short.mp4)
 #   make_clips.sh --demo OUTPUT_FOLDER   the same names, 180 s (30 s for short.mp4)
 #
-# Clips: clip_480.mp4, clip_720.mp4, clip_1080.mp4, short.mp4, captions.vtt
+# Clips: clip_480.mp4, clip_720.mp4, clip_1080.mp4, short.mp4, captions.vtt,
+# ads/plan.mp4, ads/notice.mp4
 # (see README.md).
 set -euo pipefail
 demo=0
@@ -49,6 +50,8 @@ if ((demo)); then
   make_clip clip_1080 1920 1080 180
   make_clip short 854 480 30 smptebars 550
   write_captions "$out/captions.vtt" 180
+  make_clip ads/plan 640 360 20 rgbtestsrc 660
+  make_clip ads/notice 640 360 8 smptebars 330
   exit 0
 fi
 
@@ -56,6 +59,9 @@ make_clip clip_480 854 480 6
 make_clip clip_720 1280 720 6
 make_clip clip_1080 1920 1080 6
 make_clip short 426 240 2
+# Adverts: a skippable one that outlasts its 6 s countdown, a short non-skippable one.
+make_clip ads/plan 426 240 10 rgbtestsrc 660
+make_clip ads/notice 426 240 3 smptebars 330
 
 if [[ ! -s "$out/captions.vtt" ]]; then
   cat > "$out/captions.vtt" <<'VTT'
@@ -72,6 +78,6 @@ fi
 # The demo service's set with a 30 s 480 clip, for ten-second steps in both
 # directions (served with --clips long); the other files are the ones above.
 make_clip long/clip_480 854 480 30
-for f in clip_720.mp4 clip_1080.mp4 short.mp4 captions.vtt; do
+for f in clip_720.mp4 clip_1080.mp4 short.mp4 captions.vtt ads; do
   ln -sfn "../$f" "$out/long/$f"
 done

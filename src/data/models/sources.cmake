@@ -21,6 +21,7 @@ target_sources(kivorel_data PRIVATE
   models/home_widget_model.h models/home_widget_model.cpp
   models/queries_model.h models/queries_model.cpp
   models/ad_model.h models/ad_model.cpp
+  models/settings_data.h models/settings_data.cpp
   models/search_globals.h models/search_globals.cpp)
 target_sources(kivorel_data PRIVATE
   models/kivorel_seen_model.h models/kivorel_seen_model.cpp

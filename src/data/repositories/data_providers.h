@@ -12,6 +12,7 @@
 #include "repositories/details/online_play_provider.h"
 #include "repositories/faq/faq_provider.h"
 #include "repositories/notifications/notifications_provider.h"
+#include "repositories/play_settings.h"
 #include "repositories/watchlist/seen_notifier.h"
 
 #include <QObject>

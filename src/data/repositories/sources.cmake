@@ -34,4 +34,6 @@ target_sources(kivorel_data PRIVATE
   repositories/notifications/notifications_provider.h repositories/notifications/notifications_provider.cpp)
 target_sources(kivorel_data PRIVATE
   repositories/profile/user_profile_provider.h repositories/profile/user_profile_provider.cpp
-  repositories/tickets/tickets_provider.h repositories/tickets/tickets_provider.cpp)
+  repositories/tickets/tickets_provider.h repositories/tickets/tickets_provider.cpp
+  repositories/play_settings.h repositories/play_settings.cpp
+  repositories/ads_service.h repositories/ads_service.cpp)

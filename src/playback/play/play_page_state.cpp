@@ -8,7 +8,9 @@
 #include "play/display_keeper.h"
 #include "play/watch_report.h"
 #include "player/cursor_hider.h"
+#include "repositories/ads_service.h"
 #include "repositories/api_call.h"
+#include "repositories/play_settings.h"
 #include "repositories/splash/app_init_provider.h"
 #include "repositories/watchlist/seen_notifier.h"
 #include "state/provider_container.h"
@@ -175,7 +177,50 @@ void PlayPageState::setPreferences(const std::optional<QString> &qualityCode, co
 {
     m_preferredCode = qualityCode;
     m_preferredType = type;
+    m_settingsLoaded = true;
     emit changed();
+}
+
+void PlayPageState::setAskService(bool ask)
+{
+    if (m_askService == ask || m_started)
+        return;
+    m_askService = ask;
+    emit changed();
+}
+
+namespace {
+std::optional<std::string> stdText(const std::optional<QString> &text)
+{
+    return text ? std::optional<std::string>(text->toStdString()) : std::nullopt;
+}
+std::optional<QString> qText(const std::optional<std::string> &text)
+{
+    return text ? std::optional<QString>(QString::fromStdString(*text)) : std::nullopt;
+}
+} // namespace
+
+std::optional<SettingsData> PlayPageState::settings() const
+{
+    if (!m_settingsLoaded)
+        return std::nullopt;
+    SettingsData r;
+    r.sizeSubtitle = stdText(m_captionSize);
+    r.colorSubtitle = stdText(m_captionColor);
+    r.bgSubtitle = stdText(m_captionBackground);
+    r.subtitle = stdText(m_subtitle);
+    r.flag = m_settingsFlag;
+    r.type = stdText(m_preferredType);
+    r.quality = stdText(m_preferredCode);
+    return r;
+}
+
+void PlayPageState::applySettings(const SettingsData &record)
+{
+    m_settingsFlag = record.flag;
+    setPreferences(qText(record.quality), qText(record.type));
+    setCaptionPreferences(qText(record.sizeSubtitle), qText(record.colorSubtitle), qText(record.bgSubtitle),
+                          qText(record.subtitle));
 }
 
 void PlayPageState::start()
@@ -186,8 +231,145 @@ void PlayPageState::start()
     m_isSeries = m_startIndex.has_value();
     m_panelSeasonIndex = seasonIndexFromArgument(m_seasonIndex);
     emit changed();
-    initPlayer(true);
+    // Signed out there is no account to read preferences of and no advert to show
+    // (the route is reached signed in): the defaults hold and the media opens at once.
+    if (m_askService && JwtTokenHelper().existJwtToken())
+        spawn(firstOpening(), QStringLiteral("first opening"));
+    else
+        initPlayer(true);
     m_cursor->start();
+}
+
+QCoro::Task<void> PlayPageState::firstOpening()
+{
+    QPointer<PlayPageState> self(this);
+    ++m_opening;
+    m_isLoading = true;
+    emit changed();
+    try {
+        auto load = loadPlaybackSettings();
+        SettingsData record = co_await std::move(load);
+        if (!self || self->m_released)
+            co_return;
+        self->applySettings(record);
+    } catch (const std::exception &e) {
+        // The HTTP core has shown its message; the loading layer with its way back stays.
+        if (self)
+            self->log(QStringLiteral("Error loading player settings: ") + QString::fromUtf8(e.what()));
+        co_return;
+    }
+    if (!self->m_adChecked) {
+        self->m_adChecked = true;
+        auto fetch = AdsService::fetchAds(self->m_postID.toString(),
+                                          self->m_isSeries ? QStringLiteral("series") : QStringLiteral("movie"));
+        std::optional<AdModel> ad = co_await std::move(fetch);
+        if (!self || self->m_released)
+            co_return;
+        if (ad && ad->isActive()) {
+            self->log(QStringLiteral("Ad found: ") + QString::fromStdString(ad->name)
+                      + QStringLiteral(" - showing ad while video loads in background"));
+            self->m_currentAd = std::move(ad);
+            emit self->adChanged();
+        }
+    }
+    self->initPlayer(true);
+}
+
+void PlayPageState::onAdComplete()
+{
+    if (!m_currentAd)
+        return;
+    m_currentAd.reset();
+    emit adChanged();
+    log(QStringLiteral("Ad completed, resuming main video"));
+    playMainVideo();
+}
+
+void PlayPageState::onAdSkip()
+{
+    if (!m_currentAd)
+        return;
+    m_currentAd.reset();
+    emit adChanged();
+    log(QStringLiteral("Ad skipped, resuming main video"));
+    playMainVideo();
+}
+
+void PlayPageState::playMainVideo()
+{
+    if (m_released || !m_player || m_player->isDisposed())
+        return;
+    try {
+        m_player->play();
+    } catch (const std::exception &e) {
+        log(QStringLiteral("Error playing main video: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+QVariantMap PlayPageState::panelArguments() const
+{
+    const auto text = [](const std::optional<QString> &value, const char *fallback) {
+        return value ? *value : QString::fromLatin1(fallback);
+    };
+    return {{QStringLiteral("sizeSubtitle"), text(m_captionSize, "28.96")},
+            {QStringLiteral("qualities"), m_availableQualities},
+            {QStringLiteral("subtitle"), text(m_subtitle, "persian")},
+            {QStringLiteral("colorSubtitle"), text(m_captionColor, "#fff")},
+            {QStringLiteral("bgSubtitle"), text(m_captionBackground, "none")},
+            {QStringLiteral("type"), text(m_preferredType, "subtitle")},
+            {QStringLiteral("quality"), text(m_preferredCode, "2")}};
+}
+
+void PlayPageState::openSettingsOverlay()
+{
+    if (m_released || m_settingsPanelOpen)
+        return;
+    m_settingsPanelOpen = true;
+    emit settingsPanelChanged();
+}
+
+void PlayPageState::closeSettingsOverlay(const QVariant &record)
+{
+    if (!m_settingsPanelOpen)
+        return;
+    m_settingsPanelOpen = false;
+    emit settingsPanelChanged();
+    if (!record.isValid() || record.isNull())
+        return;
+    const QVariantMap map = record.toMap();
+    const auto field = [&map](const char *key) -> std::optional<std::string> {
+        const QVariant v = map.value(QLatin1String(key));
+        if (!v.isValid() || v.isNull())
+            return std::nullopt;
+        return v.toString().toStdString();
+    };
+    SettingsData r;
+    r.sizeSubtitle = field("sizeSubtitle");
+    r.colorSubtitle = field("colorSubtitle");
+    r.bgSubtitle = field("bgSubtitle");
+    r.subtitle = field("subtitle");
+    r.type = field("type");
+    r.quality = field("quality");
+    if (const QVariant f = map.value(QStringLiteral("flag")); f.isValid() && !f.isNull())
+        r.flag = f.toBool();
+    applyPanelSettings(r);
+}
+
+void PlayPageState::applyPanelSettings(const SettingsData &record)
+{
+    if (m_released)
+        return;
+    const auto kindOf = [](const std::optional<QString> &kind) {
+        return kind ? kind->trimmed().toLower() : QStringLiteral("persian");
+    };
+    const QString before = kindOf(m_preferredType);
+    const QString after = kindOf(qText(record.type));
+    applySettings(record);
+    if (before != after && m_player) {
+        m_startFrom = QString::number(m_player->position() / 1000);
+        emit argumentsChanged();
+        initPlayer(false);
+    }
 }
 
 bool PlayPageState::initPlayer(bool firstOpening)
@@ -286,6 +468,9 @@ bool PlayPageState::openCurrent()
     }
     if (chosenType)
         m_preferredType = chosenType;
+    // The main media waits paused below an advert, so its sound never starts under it.
+    if (m_currentAd)
+        m_player->pause();
 
     m_completedConnection = connect(m_player, &MediaPlayer::completed, this, &PlayPageState::onCompleted);
     m_errorConnection = connect(m_player, &MediaPlayer::errorOccurred, this, &PlayPageState::onPlayerError);
@@ -313,6 +498,8 @@ void PlayPageState::onFirstBuffered()
         // A bad start position plays from the beginning rather than leaving the page loading.
         log(QStringLiteral("Error initializing player: startFrom is not a whole number: ") + *m_startFrom);
     }
+    if (m_currentAd)
+        m_player->pause();
     m_isLoading = false;
     schedulePeriodicTask(globalOnlinePlayInterval);
     if (!m_seekTarget)
@@ -495,6 +682,7 @@ void PlayPageState::setCaptionPreferences(const std::optional<QString> &size, co
     m_captionColor = color;
     m_captionBackground = background;
     m_subtitle = subtitle;
+    m_settingsLoaded = true;
     emit captionStyleChanged();
 }
 

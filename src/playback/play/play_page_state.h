@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/media_player.h"
+#include "models/ad_model.h"
 #include "models/kivorel_detail_model.h"
+#include "models/settings_data.h"
 #include "play/caption_tracker.h"
 #include "play/play_items.h"
 #include "util/scheduler.h"
@@ -13,6 +15,7 @@
 #include <QStringList>
 #include <QColor>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
@@ -32,7 +35,9 @@ class DisplayKeeper;
 // move to the next episode, the season and episode panels and the one release at
 // closing. Set the arguments and the player, then call start(); close with release().
 //
-// Left to later pieces: adverts and the player settings panel.
+// A page whose `askService` is set (the route's page) reads the player preferences
+// and asks for a pre-roll advert at its first opening; the tests of the media choice
+// give their preferences instead.
 class PlayPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -72,6 +77,16 @@ class PlayPageState : public QObject {
     Q_PROPERTY(QVariantList seasonTiles READ seasonTiles NOTIFY panelsChanged)
     Q_PROPERTY(QVariantList episodeTiles READ episodeTiles NOTIFY panelsChanged)
     Q_PROPERTY(QString episodePanelTitle READ episodePanelTitle NOTIFY panelsChanged)
+    // First opening: read the preferences and check for an advert with the service.
+    Q_PROPERTY(bool askService READ askService WRITE setAskService NOTIFY changed)
+    // The advert laid over the page while it shows.
+    Q_PROPERTY(bool adShowing READ adShowing NOTIFY adChanged)
+    Q_PROPERTY(QString adName READ adName NOTIFY adChanged)
+    Q_PROPERTY(QUrl adVideo READ adVideo NOTIFY adChanged)
+    Q_PROPERTY(bool adSkippable READ adSkippable NOTIFY adChanged)
+    // The in-player settings panel and the values it opens with.
+    Q_PROPERTY(bool settingsPanelOpen READ settingsPanelOpen NOTIFY settingsPanelChanged)
+    Q_PROPERTY(QVariantMap panelArguments READ panelArguments NOTIFY settingsPanelChanged)
     // The item whose cursor hides after a second without pointer movement over it.
     Q_PROPERTY(QQuickItem *pointerArea READ pointerArea WRITE setPointerArea NOTIFY pointerAreaChanged)
 
@@ -127,6 +142,32 @@ public:
     // shows them). Until the settings piece loads them, the service's defaults hold.
     void setCaptionPreferences(const std::optional<QString> &size, const std::optional<QString> &color,
                                const std::optional<QString> &background, const std::optional<QString> &subtitle);
+
+    bool askService() const { return m_askService; }
+    void setAskService(bool ask);
+    // The preferences as the page holds them; none before they are loaded or given.
+    std::optional<SettingsData> settings() const;
+    // Applies a whole record: the media choice and the caption look.
+    void applySettings(const SettingsData &record);
+
+    bool adShowing() const { return m_currentAd.has_value(); }
+    QString adName() const { return m_currentAd ? QString::fromStdString(m_currentAd->name) : QString(); }
+    QUrl adVideo() const { return m_currentAd ? QUrl(QString::fromStdString(m_currentAd->video)) : QUrl(); }
+    bool adSkippable() const { return m_currentAd && m_currentAd->isSkippable(); }
+    bool adChecked() const { return m_adChecked; }
+    // The advert overlay's callbacks: remove it and play the main video.
+    Q_INVOKABLE void onAdComplete();
+    Q_INVOKABLE void onAdSkip();
+
+    bool settingsPanelOpen() const { return m_settingsPanelOpen; }
+    QVariantMap panelArguments() const;
+    // The overlay's settings action.
+    Q_INVOKABLE void openSettingsOverlay();
+    // The panel's close: its record ({sizeSubtitle, colorSubtitle, ...}) or nothing.
+    Q_INVOKABLE void closeSettingsOverlay(const QVariant &record);
+    // Applies the panel's record: caption look and switch at once, another kind reopens
+    // the media at the current second.
+    void applyPanelSettings(const SettingsData &record);
 
     QString captionText() const { return captionDisplayText(m_captions.text()); }
     bool captionsShown() const { return m_subtitle && *m_subtitle == QLatin1String("persian"); }
@@ -198,8 +239,12 @@ signals:
     void captionChanged();
     void captionStyleChanged();
     void panelsChanged();
+    void adChanged();
+    void settingsPanelChanged();
 
 private:
+    QCoro::Task<void> firstOpening();
+    void playMainVideo();
     bool openCurrent();
     void onFirstBuffered();
     void onPositionForSeek(qint64 positionMs);
@@ -256,6 +301,12 @@ private:
     std::optional<QString> m_captionColor = QStringLiteral("#fff");
     std::optional<QString> m_captionBackground = QStringLiteral("none");
     std::optional<QString> m_subtitle = QStringLiteral("persian");
+    bool m_askService = false;
+    bool m_settingsLoaded = false;  // the preferences exist (loaded or given)
+    std::optional<bool> m_settingsFlag;
+    bool m_adChecked = false;
+    std::optional<AdModel> m_currentAd;
+    bool m_settingsPanelOpen = false;
     bool m_seasonPanelOpen = false;
     bool m_episodePanelOpen = false;
     std::vector<title::SeriesOnlinePlay> m_panelSeason;

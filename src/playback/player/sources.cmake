@@ -25,3 +25,15 @@ qt_add_resources(kivorel_playback "kivorel_panel_tile_assets"
     "${CMAKE_SOURCE_DIR}/assets/image/tabler-icon-eye.svg"
     "${CMAKE_SOURCE_DIR}/assets/image/tabler-icon-eye-line.svg"
     "${CMAKE_SOURCE_DIR}/assets/image/settings-arrow-left.svg")
+# The player settings panels (the account's and the in-player one) and the pre-roll advert.
+target_sources(kivorel_playback PRIVATE
+  player/player_settings_panels.h player/player_settings_panels.cpp
+  player/ads_overlay_state.h player/ads_overlay_state.cpp)
+qt_target_qml_sources(kivorel_playback QML_FILES
+  player/qml/PlaySettings.qml
+  player/qml/PlaySettingsPage.qml
+  player/qml/SettingsPills.qml
+  player/qml/SettingsSwatches.qml
+  player/qml/SettingsRow.qml
+  player/qml/CaptionSizeStrip.qml
+  player/qml/AdsOverlay.qml)

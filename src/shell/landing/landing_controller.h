@@ -158,7 +158,9 @@ signals:
     void changed();
 
 private:
-    using QObject::QObject;
+    // Not an inherited constructor: that one stays public, and QML would then make an
+    // instance of its own instead of asking create() for the process-wide one.
+    SettingsOverlayEntry() = default;
     bool m_inserted = false;
 };
 

@@ -17,7 +17,7 @@ nlohmann::json withBase(const nlohmann::json &fixture, int port)
 
 } // namespace
 
-// The home payload and the adverts.
+// The home payload.
 KIVOREL_DEMO_FEATURE(splash)
 {
     service.get("splash", [&service](const httplib::Request &req, httplib::Response &res) {
@@ -28,12 +28,5 @@ KIVOREL_DEMO_FEATURE(splash)
         if (service.sessionUser(req))
             body["token"] = req.get_param_value("token");
         demo::DemoService::sendJson(res, body);
-    });
-    service.get("ads", [&service](const httplib::Request &req, httplib::Response &res) {
-        if (!req.has_param("post_id")) {
-            demo::DemoService::sendJson(res, {{"status", false}, {"message", "شناسه عنوان لازم است"}}, 400);
-            return;
-        }
-        demo::DemoService::sendJson(res, withBase(service.fixture("ads.json"), service.bootstrap.httpPort));
     });
 }

@@ -436,8 +436,10 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
     } else {
         for (const auto &q : kQualities) {
             for (const auto &v : versions(t)) {
+                // The dubbed file has an address of its own, so a change of kind is seen.
+                const std::string file = clip(base, q) + (v == "dubled" ? "?dub=1" : "");
                 movies.push_back({{"access", access}, {"en_vtt", ""}, {"fa_vtt", captions(base)},
-                                  {"file", clip(base, q)}, {"part", ""}, {"postID", t.postID}, {"quality", q},
+                                  {"file", file}, {"part", ""}, {"postID", t.postID}, {"quality", q},
                                   {"season", ""}, {"type", v}});
             }
         }
@@ -547,7 +549,8 @@ json onlinePlay(const Title &t, const std::string &base, std::optional<long long
     } else {
         for (const auto &q : kQualities) {
             for (const auto &v : versions(t)) {
-                movies.push_back({{"file", clip(base, q)}, {"url", clip(base, q)}, {"quality", q},
+                const std::string file = clip(base, q) + (v == "dubled" ? "?dub=1" : "");
+                movies.push_back({{"file", file}, {"url", file}, {"quality", q},
                                   {"postID", t.postID}, {"fa_vtt", captions(base)}, {"en_vtt", ""}, {"type", v},
                                   {"season", ""}, {"part", ""}, {"access", access}});
             }

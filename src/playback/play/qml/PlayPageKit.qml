@@ -51,6 +51,7 @@ FocusScope {
             startFrom: page.startFrom
             fromPage: page.fromPage ?? ""
             postID: page.postID
+            askService: true
             // The cursor hides after a second of rest; movement shows it again.
             // Followed at the window, so no item of the page can take the movement.
             pointerArea: page
@@ -86,7 +87,8 @@ FocusScope {
             player: mpv
             cover: PlayerFlags.coverFit
             focus: true
-            Keys.onPressed: (event) => { event.accepted = keyboard.handleKey(event.key, event.isAutoRepeat) }
+            // The page's keys do nothing while an advert shows.
+            Keys.onPressed: (event) => { event.accepted = pageState.adShowing || keyboard.handleKey(event.key, event.isAutoRepeat) }
         },
         Item {
             id: captionSlot
@@ -121,8 +123,7 @@ FocusScope {
             onPreviousEpisode: pageState.previousEpisode()
             onBackRequested: pageState.requestClose()
             cursorHidden: !pageState.cursorVisible
-            // The settings panel comes with its own piece.
-            onOpenSettings: {}
+            onOpenSettings: pageState.openSettingsOverlay()
             onShowSeasons: pageState.openSeasonPanel()
         },
         Loader {
@@ -168,12 +169,33 @@ FocusScope {
                 }
             }
         },
+        Loader {
+            objectName: "settingsPanelLoader"
+            anchors.fill: parent
+            active: pageState.settingsPanelOpen
+            sourceComponent: PlaySettingsPage {
+                values: pageState.panelArguments
+                onClosed: (record) => pageState.closeSettingsOverlay(record)
+            }
+        },
         PlayLoadingLayer {
             objectName: "loadingLayer"
             anchors.fill: parent
             visible: pageState.isLoading
             cursorHidden: !pageState.cursorVisible
             onBackRequested: pageState.requestClose()
+        },
+        Loader {
+            objectName: "adsLoader"
+            anchors.fill: parent
+            active: pageState.adShowing
+            sourceComponent: AdsOverlay {
+                adName: pageState.adName
+                adVideo: pageState.adVideo
+                skippable: pageState.adSkippable
+                onCompleted: pageState.onAdComplete()
+                onSkipped: pageState.onAdSkip()
+            }
         }
     ]
 }

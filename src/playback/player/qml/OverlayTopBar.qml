@@ -19,7 +19,7 @@ RowLayout {
     spacing: 16
     layer.enabled: true
     OverlayIconButton { visible: !bar.isTrailer; icon: "lock-outline"; onClicked: bar.controls.lock() }
-    OverlayIconButton { visible: !bar.isTrailer; icon: "settings-2-outline"; onClicked: bar.settingsClicked() }
+    OverlayIconButton { objectName: "overlaySettings"; visible: !bar.isTrailer; icon: "settings-2-outline"; onClicked: bar.settingsClicked() }
     Rectangle {
         visible: bar.episodeLabel !== ""
         width: 2; height: 20

@@ -174,7 +174,13 @@ Rectangle {
                 anchors.fill: parent
                 active: settingsPanel.visible
                 source: shell.pageUrl("PlaySettings")
-                onLoaded: if (item.hasOwnProperty("routeName")) item.routeName = "PlaySettings"
+                onLoaded: {
+                    if (item.hasOwnProperty("routeName"))
+                        item.routeName = "PlaySettings"
+                    // The panel's back arrow removes the stored entry.
+                    if (item.closeRequested)
+                        item.closeRequested.connect(SettingsOverlay.remove)
+                }
             }
         }
     }

@@ -1,0 +1,55 @@
+import QtQuick
+import Kivorel.Core
+
+// One row of a settings panel: icon and label on the right, the choices at the far
+// end, and the hovered option's name after the label while it shows.
+Item {
+    id: row
+    property string icon
+    property string label
+    property string hoverLabel
+    property bool hoverShown: false
+    default property alias control: slot.data
+
+    width: parent ? parent.width : 400
+    height: Math.max(48, slot.childrenRect.height)
+
+    Row {
+        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        layoutDirection: Qt.RightToLeft
+        spacing: 16
+        EvaIcon { name: row.icon; size: 22; color: StyleConstants.orange; anchors.verticalCenter: parent.verticalCenter }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.label
+            textFormat: Text.PlainText
+            color: "white"
+            font: StyleConstants.fontOf("IranSansMedium", 14)
+        }
+        Rectangle {
+            objectName: "hoverLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.hoverLabel.length > 0
+            opacity: row.hoverShown ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+            width: hoverText.implicitWidth + 16
+            height: hoverText.implicitHeight + 4
+            radius: 8
+            color: StyleConstants.orange
+            Text {
+                id: hoverText
+                anchors.centerIn: parent
+                text: row.hoverLabel
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.fontOf("IranSansMedium", 12)
+            }
+        }
+    }
+    Item {
+        id: slot
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+        width: childrenRect.width
+        height: childrenRect.height
+    }
+}
