@@ -175,6 +175,54 @@ TEST_F(AccountWindow, SideBarShowsTheQrCodeOfTheSignedInUser)
     backToHome();
 }
 
+// The side bar's player settings: the panel shows the stored preferences; a click on a
+// caption size saves it at once (all six values) and the panel shows the reloaded record.
+// Runs while the suite's session holds: the recovery and code tests after it sign out.
+TEST_F(AccountWindow, PlayerSettingsPanelSavesASizeAndReloads)
+{
+    const auto countOf = [](const char *path) { return test::requestsFor(s_boot->demo, path); };
+    const int reads = countOf("get_user_player_setting");
+    // The shell may still be settling after its start: a click that opened nothing is repeated.
+    const auto overlayShown = [&] { return item(QStringLiteral("settingsOverlay"))->isVisible(); };
+    for (int attempt = 0; attempt < 5 && !overlayShown(); ++attempt) {
+        click(QStringLiteral("footButton-settings"));
+        test::waitUntil(overlayShown, 1s);
+    }
+    const bool loaded = test::waitUntil([&] { return onWindow(item(QStringLiteral("settingsContent"))); }, 10s);
+    if (!loaded)
+        SettingsOverlayEntry::instance().remove(); // leaves the window to the tests after this one
+    ASSERT_TRUE(loaded) << countOf("get_user_player_setting") - reads;
+    EXPECT_EQ(countOf("get_user_player_setting"), reads + 1);
+    EXPECT_TRUE(item(QStringLiteral("sizeLabel_2"))->property("selected").toBool()) << "28.96 is stored";
+    EXPECT_TRUE(item(QStringLiteral("quality_480"))->property("selected").toBool());
+    test::spin(300ms);
+    shoot(QStringLiteral("player_settings_panel.png"));
+
+    click(QStringLiteral("sizeLabel_3"));
+    ASSERT_TRUE(test::waitUntil([&] { return countOf("get_user_player_setting") == reads + 2; }, 10s));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("sizeLabel_3"))->property("selected").toBool(); }, 5s));
+    nlohmann::json save;
+    for (const auto &r : s_boot->demo.requests())
+        if (r["path"] == "save_user_player_setting")
+            save = r;
+    ASSERT_FALSE(save.is_null());
+    const std::string target = save["target"].get<std::string>();
+    EXPECT_NE(target.find("quality=2&subtitle=persian&size_subtitle=45.0&bg_subtitle=none&color_subtitle=%23ffffff&type=subtitle"),
+              std::string::npos) << target;
+
+    // A resize of the window reloads nothing.
+    const int afterSave = countOf("get_user_player_setting");
+    s_window->resize(s_window->width() + 40, s_window->height());
+    test::spin(500ms);
+    EXPECT_EQ(countOf("get_user_player_setting"), afterSave);
+
+    // Back to the stored default for the tests after this one; the back arrow closes.
+    click(QStringLiteral("sizeLabel_2"));
+    ASSERT_TRUE(test::waitUntil([&] { return countOf("get_user_player_setting") == afterSave + 1; }, 10s));
+    click(QStringLiteral("settingsBack"));
+    EXPECT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("settingsOverlay"))->isVisible(); }, 3s));
+}
+
 // Recovery by clicks: the name, the code sheet (the demo's e-mail code), unequal
 // passwords refused on the spot, then the reset: the page leaves, the green bar shows.
 TEST_F(AccountWindow, RecoveryByClicksSetsANewPassword)
@@ -232,53 +280,6 @@ TEST_F(AccountWindow, RecoveryByClicksSetsANewPassword)
     backToHome();
 }
 
-// The side bar's player settings: the panel shows the stored preferences; a click on a
-// caption size saves it at once (all six values) and the panel shows the reloaded record.
-// Disabled: passes alone; after the recovery test the session is gone and the button opens sign-in.
-TEST_F(AccountWindow, DISABLED_PlayerSettingsPanelSavesASizeAndReloads)
-{
-    const auto countOf = [](const char *path) { return test::requestsFor(s_boot->demo, path); };
-    const int reads = countOf("get_user_player_setting");
-    // The shell may still be settling after its start: a click that opened nothing is repeated.
-    const auto overlayShown = [&] { return item(QStringLiteral("settingsOverlay"))->isVisible(); };
-    for (int attempt = 0; attempt < 5 && !overlayShown(); ++attempt) {
-        click(QStringLiteral("footButton-settings"));
-        test::waitUntil(overlayShown, 1s);
-    }
-    const bool loaded = test::waitUntil([&] { return onWindow(item(QStringLiteral("settingsContent"))); }, 10s);
-    if (!loaded)
-        SettingsOverlayEntry::instance().remove(); // leaves the window to the tests after this one
-    ASSERT_TRUE(loaded) << countOf("get_user_player_setting") - reads;
-    EXPECT_EQ(countOf("get_user_player_setting"), reads + 1);
-    EXPECT_TRUE(item(QStringLiteral("sizeLabel_2"))->property("selected").toBool()) << "28.96 is stored";
-    EXPECT_TRUE(item(QStringLiteral("quality_480"))->property("selected").toBool());
-    test::spin(300ms);
-    shoot(QStringLiteral("player_settings_panel.png"));
-
-    click(QStringLiteral("sizeLabel_3"));
-    ASSERT_TRUE(test::waitUntil([&] { return countOf("get_user_player_setting") == reads + 2; }, 10s));
-    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("sizeLabel_3"))->property("selected").toBool(); }, 5s));
-    nlohmann::json save;
-    for (const auto &r : s_boot->demo.requests())
-        if (r["path"] == "save_user_player_setting")
-            save = r;
-    ASSERT_FALSE(save.is_null());
-    const std::string target = save["target"].get<std::string>();
-    EXPECT_NE(target.find("quality=2&subtitle=persian&size_subtitle=45.0&bg_subtitle=none&color_subtitle=%23ffffff&type=subtitle"),
-              std::string::npos) << target;
-
-    // A resize of the window reloads nothing.
-    const int afterSave = countOf("get_user_player_setting");
-    s_window->resize(s_window->width() + 40, s_window->height());
-    test::spin(500ms);
-    EXPECT_EQ(countOf("get_user_player_setting"), afterSave);
-
-    // Back to the stored default for the tests after this one; the back arrow closes.
-    click(QStringLiteral("sizeLabel_2"));
-    ASSERT_TRUE(test::waitUntil([&] { return countOf("get_user_player_setting") == afterSave + 1; }, 10s));
-    click(QStringLiteral("settingsBack"));
-    EXPECT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("settingsOverlay"))->isVisible(); }, 3s));
-}
 
 // Signed out, the code entry takes at most six characters, and a code the web site
 // made signs in: the shell restarts on its home page, the user's name in its user box.

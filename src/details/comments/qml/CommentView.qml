@@ -41,7 +41,7 @@ Item {
                 width: parent.width - date.implicitWidth - 12
                 Text {
                     id: author
-                    width: Math.min(implicitWidth, heading.width - answered.width)
+                    width: Math.min(implicitWidth, heading.width - (answered.visible ? answered.implicitWidth : 0))
                     text: view.comment.commentAuthor || ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -52,7 +52,6 @@ Item {
                     id: answered
                     objectName: "answeredTo"
                     visible: view.comment.isReplyTo === true
-                    width: visible ? implicitWidth : 0
                     text: " در پاسخ به " + " (" + (view.comment.replayname || "") + ") "
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
@@ -158,10 +157,10 @@ Item {
                         color: "white"
                         font: StyleConstants.fontOf("IranSansMedium", 13)
                     }
-                    MouseArea {
-                        width: parent.width; height: parent.height
+                    // A handler, not an item: a child sized by the row would loop its layout.
+                    TapHandler {
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: view.controller.likeComment(view.comment.commentID, true)
+                        onTapped: view.controller.likeComment(view.comment.commentID, true)
                     }
                 }
                 Row {
@@ -181,10 +180,10 @@ Item {
                         sourceSize: Qt.size(40, 40)
                         source: "qrc:/assets/image/single_21.svg"
                     }
-                    MouseArea {
-                        width: parent.width; height: parent.height
+                    // A handler, not an item: a child sized by the row would loop its layout.
+                    TapHandler {
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: view.controller.likeComment(view.comment.commentID, false)
+                        onTapped: view.controller.likeComment(view.comment.commentID, false)
                     }
                 }
             }

@@ -79,7 +79,7 @@ Column {
             x: slider.leftPadding + Math.max(0, slider.visualPosition) * (slider.availableWidth) - width / 2
             y: slider.topPadding + slider.availableHeight / 2 - height / 2
             width: 7; height: 7; radius: 3.5
-            color: "#010102"
+            color: StyleConstants.dark
         }
         MouseArea {
             anchors.fill: parent

@@ -60,7 +60,7 @@ Item {
             color: "transparent"
             radius: 8
             border.width: 1
-            border.color: "#17FFFFFF"
+            border.color: StyleConstants.divider
 
             Column {
                 id: rows
@@ -77,7 +77,7 @@ Item {
                         onChosen: (value) => settings.chooseKind(value)
                     }
                 }
-                Rectangle { width: parent.width; height: 1; color: "#17FFFFFF" }
+                Rectangle { width: parent.width; height: 1; color: StyleConstants.divider }
                 SettingsRow {
                     objectName: "qualityRow"
                     icon: "film-outline"
@@ -88,7 +88,7 @@ Item {
                         onChosen: (value) => settings.chooseQuality(value)
                     }
                 }
-                Rectangle { width: parent.width; height: 1; color: "#17FFFFFF" }
+                Rectangle { width: parent.width; height: 1; color: StyleConstants.divider }
                 SettingsRow {
                     objectName: "captionsRow"
                     icon: "globe-outline"
@@ -99,7 +99,7 @@ Item {
                         onChosen: (value) => settings.chooseCaptions(value)
                     }
                 }
-                Rectangle { visible: settings.captionsOn; width: parent.width; height: 1; color: "#17FFFFFF" }
+                Rectangle { visible: settings.captionsOn; width: parent.width; height: 1; color: StyleConstants.divider }
                 CaptionSizeStrip {
                     objectName: "sizeStrip"
                     visible: settings.captionsOn

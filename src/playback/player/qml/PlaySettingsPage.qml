@@ -69,7 +69,7 @@ Item {
                 color: "transparent"
                 radius: 8
                 border.width: 1
-                border.color: "#17FFFFFF"
+                border.color: StyleConstants.divider
 
                 Column {
                     id: rows
@@ -88,7 +88,7 @@ Item {
                             onChosen: (value) => panel.chooseKind(value === "dubled")
                         }
                     }
-                    Rectangle { visible: panel.showKindRow; width: parent.width; height: 1; color: "#17FFFFFF" }
+                    Rectangle { visible: panel.showKindRow; width: parent.width; height: 1; color: StyleConstants.divider }
                     SettingsRow {
                         objectName: "captionsRow"
                         icon: "globe-outline"
@@ -100,7 +100,7 @@ Item {
                             onChosen: (value) => panel.chooseCaptions(value)
                         }
                     }
-                    Rectangle { visible: panel.captionsOn; width: parent.width; height: 1; color: "#17FFFFFF" }
+                    Rectangle { visible: panel.captionsOn; width: parent.width; height: 1; color: StyleConstants.divider }
                     SettingsRow {
                         objectName: "sizeRow"
                         visible: panel.captionsOn
