@@ -546,29 +546,43 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     scrollTo(item(QStringLiteral("comment_0"), comments()));
     shoot(QStringLiteral("comments_spoiler_revealed.png"));
 
-    // Known open: a nested reply's "پاسخ" opens no sheet under the pointer yet; the
-    // sheet, the floating button and the questions below wait on it.
-    GTEST_SKIP() << "a nested reply's button opens no comment sheet yet";
+    // The comment sheet's parts: the title page keeps a hidden sheet of its own besides
+    // the one shown, so the shown one is looked for.
+    const auto shown = [](const QString &name) -> QQuickItem * {
+        QQuickItem *first = nullptr;
+        QList<QQuickItem *> todo{root()};
+        while (!todo.isEmpty()) {
+            QQuickItem *it = todo.takeFirst();
+            if (it->objectName() == name) {
+                if (onWindow(it))
+                    return it;
+                if (!first)
+                    first = it;
+            }
+            todo.append(it->childItems());
+        }
+        return first;
+    };
 
     // A reply to a reply, typed and sent.
     QQuickItem *nested = item(QStringLiteral("replyButton"), item(QStringLiteral("replies"), item(QStringLiteral("comment_0"), comments())));
     ASSERT_NE(nested, nullptr);
     scrollTo(nested);
     click(nested);
-    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("commentField"))); }));
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(shown(QStringLiteral("commentField"))); }));
     test::spin(200ms);
     for (const char c : std::string("What a scene"))
         QTest::keyClick(s_window, c);
-    click(QStringLiteral("spoilerToggle"));
+    click(shown(QStringLiteral("spoilerToggle")));
     test::spin(200ms);
     shoot(QStringLiteral("comments_reply_sheet.png"));
-    click(QStringLiteral("sendComment"));
-    ASSERT_TRUE(test::waitUntil([] { return !item(QStringLiteral("commentSheet")) || !item(QStringLiteral("commentSheet"))->isVisible(); }, 5s));
+    click(shown(QStringLiteral("sendComment")));
+    ASSERT_TRUE(test::waitUntil([&] { return !shown(QStringLiteral("commentSheet")) || !shown(QStringLiteral("commentSheet"))->isVisible(); }, 5s));
     EXPECT_EQ(SnackMixin::instance().text(), QStringLiteral("دیدگاه شما ثبت شد و پس از بررسی نمایش داده می‌شود"));
     nlohmann::json sent;
     for (const auto &r : s_boot->demo.requests())
         if (r["path"] == "sendComment")
-            sent = r["body"];
+            sent = r["body"].is_string() ? nlohmann::json::parse(r["body"].get<std::string>(), nullptr, false) : r["body"];
     ASSERT_TRUE(sent.is_object()) << sent.dump();
     EXPECT_EQ(sent["comment_content"], "What a scene");
     EXPECT_EQ(sent["spoil"], 1);
@@ -576,16 +590,16 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
 
     // The floating button's sheet refuses two characters.
     click(QStringLiteral("sendCommentButton"), page);
-    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("commentField"))); }));
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(shown(QStringLiteral("commentField"))); }));
     test::spin(200ms);
     for (const char c : std::string("ok"))
         QTest::keyClick(s_window, c);
-    click(QStringLiteral("sendComment"));
-    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("sheetError"))); }));
-    EXPECT_EQ(item(QStringLiteral("sheetError"))->property("text").toString(), QStringLiteral("فیلد های خواسته شده را مجدد بررسی نمایید"));
+    click(shown(QStringLiteral("sendComment")));
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(shown(QStringLiteral("sheetError"))); }));
+    EXPECT_EQ(shown(QStringLiteral("sheetError"))->property("text").toString(), QStringLiteral("فیلد های خواسته شده را مجدد بررسی نمایید"));
     shoot(QStringLiteral("comments_new_sheet_error.png"));
     QTest::mouseClick(s_window, Qt::LeftButton, {}, QPoint(20, 20)); // the veil closes it
-    ASSERT_TRUE(test::waitUntil([] { return !onWindow(item(QStringLiteral("commentField"))); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !onWindow(shown(QStringLiteral("commentField"))); }));
 
     // The questions: one row opened, the tab left and back: every row open.
     scrollTo(item(QStringLiteral("detailsMenu"), page));
