@@ -5,6 +5,7 @@
 // and appended to a bare QML column of plain texts with the same nesting. Median of 20.
 
 #include "bench_support.h"
+#include "bench_window.h"
 #include "catalogue/catalogue.h"
 #include "comments/comments_page_controller.h"
 #include "demo_service_process.h"
@@ -42,6 +43,7 @@ Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
 
 using namespace kivorel;
+using bench::waitFor;
 
 namespace {
 
@@ -83,19 +85,6 @@ Flickable {
     }
 }
 )";
-
-template<class P>
-bool waitFor(P done, int ms = 30000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    return true;
-}
 
 // Waits for `ready`, then for the frame after it.
 bool painted(QQuickWindow *window, const std::function<bool()> &ready)

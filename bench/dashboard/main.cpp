@@ -7,6 +7,7 @@
 // close cycles against after the first.
 
 #include "bench_support.h"
+#include "bench_window.h"
 #include "demo_service_process.h"
 #include "repositories/user/user_detail_provider.h"
 #include "shell_module.h"
@@ -39,6 +40,9 @@ Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_AccountPlugin)
 
 using namespace kivorel;
+using bench::waitFor;
+using bench::find;
+using bench::frameAfter;
 
 namespace {
 
@@ -127,31 +131,6 @@ Item {
 }
 )";
 
-template<class P>
-bool waitFor(P done, int ms = 30000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    return true;
-}
-
-QQuickItem *find(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *f = find(child, name))
-            return f;
-    return nullptr;
-}
-
 bool shown(QQuickItem *page, const char *name)
 {
     QQuickItem *it = find(page, QLatin1String(name));
@@ -162,28 +141,6 @@ bool shown(QQuickItem *page, const char *name)
 bool complete(QQuickItem *page)
 {
     return page && shown(page, "gaugeLabel") && shown(page, "countdownNumber0") && shown(page, "ticketCard0");
-}
-
-double frameAfter(QQuickWindow *window, const std::function<void()> &start, const std::function<bool()> &ready)
-{
-    QElapsedTimer t;
-    t.start();
-    start();
-    bool seen = false;
-    double at = -1;
-    auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
-        if (seen && at < 0)
-            at = double(t.nsecsElapsed()) / 1e6;
-    });
-    waitFor([&] {
-        if (!seen && ready()) {
-            seen = true;
-            window->update();
-        }
-        return at >= 0;
-    });
-    QObject::disconnect(c);
-    return at;
 }
 
 QCoro::Task<void> signIn(bool *done)

@@ -7,6 +7,7 @@
 // and are not waited for. Median of 20 warm opens; the cold first one is printed.
 
 #include "bench_support.h"
+#include "bench_window.h"
 #include "catalogue/catalogue.h"
 #include "demo_service_process.h"
 #include "images/cached_image.h"
@@ -43,6 +44,9 @@ Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
 
 using namespace kivorel;
+using bench::waitFor;
+using bench::find;
+using bench::frameAfter;
 
 namespace {
 
@@ -96,31 +100,6 @@ Item {
 }
 )";
 
-template<class P>
-bool waitFor(P done, int ms = 30000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    return true;
-}
-
-QQuickItem *find(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *f = find(child, name))
-            return f;
-    return nullptr;
-}
-
 // Pictures under `root` that are painted.
 int paintedPictures(QQuickItem *root)
 {
@@ -167,29 +146,6 @@ bool firstScreenReady(QQuickItem *page, const FirstScreen &want)
         return false;
     return paintedPictures(find(page, QStringLiteral("detailsPoster"))) >= 1
         && paintedPictures(find(page, QStringLiteral("suggestionsRow"))) >= want.suggestions;
-}
-
-// Milliseconds from `start` to the frame after `ready` first holds.
-double frameAfter(QQuickWindow *window, const std::function<void()> &start, const std::function<bool()> &ready)
-{
-    QElapsedTimer t;
-    t.start();
-    start();
-    bool seen = false;
-    double at = -1;
-    auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
-        if (seen && at < 0)
-            at = double(t.nsecsElapsed()) / 1e6;
-    });
-    waitFor([&] {
-        if (!seen && ready()) {
-            seen = true;
-            window->update();
-        }
-        return at >= 0;
-    });
-    QObject::disconnect(c);
-    return at;
 }
 
 QCoro::Task<void> signIn(bool *done)
