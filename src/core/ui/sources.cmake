@@ -37,7 +37,7 @@ qt_add_resources(kivorel_core "kivorel_assets"
 target_sources(kivorel_core PRIVATE ui/cover_badge_controller.h ui/cover_badge_controller.cpp ui/hover_gate.h ui/hover_gate.cpp)
 qt_target_qml_sources(kivorel_core QML_FILES
   ui/qml/CoverBadgeBase.qml ui/qml/GetCoverBadge.qml ui/qml/GetSeriesCoverBadge.qml ui/qml/GetSliderCoverBadge.qml)
-target_sources(kivorel_core PRIVATE ui/code_entry.h ui/code_entry.cpp)
+target_sources(kivorel_core PRIVATE ui/code_entry.h ui/code_entry.cpp ui/masonry.h ui/masonry.cpp)
 qt_target_qml_sources(kivorel_core QML_FILES
   ui/qml/KivorelTextFields.qml ui/qml/PinInput.qml ui/qml/VerifyCode.qml ui/qml/VerifyEmailCode.qml
   ui/qml/SegmentedToggle.qml)
