@@ -28,7 +28,8 @@ namespace {
 class FixedFolder : public FolderChooser {
 public:
     QString folder;
-    QCoro::Task<std::optional<QString>> chooseFolder(QString) override { co_return folder; }
+    // A copy of its own: QCoro moves from an lvalue of another type than the task's.
+    QCoro::Task<std::optional<QString>> chooseFolder(QString) override { co_return std::optional<QString>(folder); }
 };
 
 template <class Pred>

@@ -7,6 +7,7 @@
 #include "store/database_helper.h"
 
 #include "await_task.h"
+#include "hostile_server.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -215,6 +216,117 @@ TEST_F(Downloader, EveryReplyKindKeepsTheFileAPrefixOfTheSource)
         if (c.status == DownloadTask::Status::Finished) {
             EXPECT_EQ(t->totalBytes(), 1000);
         }
+    }
+}
+
+// A body without a length (chunked) that the connection cuts short is no whole file:
+// the task is not finished with it; what arrived stays, and continuing from there (by
+// the user after a failure, or by the task's own check of the end) gives the source bytes.
+TEST_F(Downloader, ALengthlessBodyCutShortFailsAndContinues)
+{
+    const qint64 size = 1 << 20;
+    const struct Case {
+        const char *name;
+        qint64 onDisk;
+        qint64 dropAfter; // body bytes sent before the cut
+    } cases[] = {
+        {"fresh, cut inside the first chunk", 0, 300},
+        {"fresh, cut after whole chunks", 0, 512 * 1024},
+        {"ranged, cut mid-range", 700, 100000},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        s_demo->resetDownloadScripts();
+        const QString path = m_dir.filePath(QStringLiteral("cut%1.mkv").arg(n++));
+        if (c.onDisk > 0) {
+            ASSERT_TRUE(writeFile(path, demoBytes(0, std::uint64_t(c.onDisk))));
+        }
+        s_demo->scriptDownload({{"no_length", true}, {"drop_after", c.dropAfter}});
+        auto t = task(url(QStringLiteral("cut.mkv"), size), path);
+        QList<qint64> finishedWith;
+        QObject::connect(t.get(), &DownloadTask::changed, [&] {
+            if (t->isFinished() && finishedWith.isEmpty())
+                finishedWith << QFileInfo(path).size();
+        });
+        t->startDownload();
+        ASSERT_TRUE(waitUntil([&] { return settled(*t); }));
+        if (t->isFailed()) {
+            EXPECT_FALSE(t->lastError().isEmpty());
+            EXPECT_EQ(fileBytes(path), demoBytes(0, std::uint64_t(c.onDisk + c.dropAfter)));
+            t->resume();
+            ASSERT_TRUE(waitUntil([&] { return settled(*t); }));
+        }
+        EXPECT_EQ(t->status(), DownloadTask::Status::Finished) << t->lastError().toStdString();
+        EXPECT_EQ(finishedWith, QList<qint64>{size}) << "finished with a short file";
+        EXPECT_EQ(fileBytes(path), demoBytes(0, std::uint64_t(size)));
+    }
+}
+
+// Bodies without a length that a connection cuts short, as Qt may hand them over: with
+// no error (a body that ends at the close, a chunk cut short). The task is never
+// finished with a short file; its transfer asks the server from where the file ends.
+TEST_F(Downloader, ACutBodyWithoutLengthIsNeverAFinishedFile)
+{
+    const qint64 size = 1000;
+    const QByteArray source = demoBytes(0, size);
+    const struct Case {
+        const char *name;
+        QByteArray firstAnswer; // the cut answer to the request without "Range"
+        qint64 cutAt;
+        bool rangeAnswered;     // "Range" gets 206 with the rest; else 416 with the whole size
+    } cases[] = {
+        {"ends at the close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + source.left(300), 300, true},
+        {"chunk cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3e8\r\n" + source.left(300), 300, true},
+        {"no closing chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n12c\r\n" + source.left(300) + "\r\n", 300,
+         true},
+        {"whole body, the server confirms its end", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + source, size, false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileServer server([&](HostileServer &, QTcpSocket *socket, const QByteArray &head) {
+            const QByteArray key = "\r\nrange: bytes=";
+            const qsizetype at = head.toLower().indexOf(key);
+            if (at < 0) {
+                socket->write(c.firstAnswer);
+                socket->disconnectFromHost();
+                return;
+            }
+            const qsizetype first = at + key.size();
+            const qint64 from = head.mid(first, head.indexOf('-', first) - first).toLongLong();
+            QByteArray out;
+            if (c.rangeAnswered && from < size) {
+                out = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + QByteArray::number(from) + "-"
+                    + QByteArray::number(size - 1) + "/" + QByteArray::number(size) + "\r\nContent-Length: "
+                    + QByteArray::number(size - from) + "\r\nConnection: close\r\n\r\n" + source.mid(from);
+            } else {
+                out = "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + QByteArray::number(size)
+                    + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            }
+            socket->write(out);
+            socket->disconnectFromHost();
+        });
+        ASSERT_TRUE(server.listening());
+        const QString path = m_dir.filePath(QStringLiteral("raw%1.mkv").arg(n++));
+        auto t = task(server.baseUrl() + QStringLiteral("dl/raw.mkv"), path);
+        QList<qint64> finishedWith;
+        QObject::connect(t.get(), &DownloadTask::changed, [&] {
+            if (t->isFinished() && finishedWith.isEmpty())
+                finishedWith << QFileInfo(path).size();
+        });
+        t->startDownload();
+        ASSERT_TRUE(waitUntil([&] { return settled(*t); }));
+        if (t->isFailed()) { // reported as a cut: the user continues it
+            t->resume();
+            ASSERT_TRUE(waitUntil([&] { return settled(*t); }));
+        }
+        EXPECT_EQ(t->status(), DownloadTask::Status::Finished) << t->lastError().toStdString();
+        EXPECT_EQ(finishedWith, QList<qint64>{size}) << "finished with a short file";
+        EXPECT_EQ(fileBytes(path), source);
+        EXPECT_EQ(t->totalBytes(), size);
+        ASSERT_EQ(server.requests().size(), 2);
+        EXPECT_TRUE(server.requests()[1].toLower().contains("range: bytes=" + QByteArray::number(c.cutAt) + "-"));
     }
 }
 

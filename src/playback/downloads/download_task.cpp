@@ -185,6 +185,7 @@ void DownloadTask::startDownload()
         return;
     }
     m_downloaded = info.exists() ? info.size() : 0;
+    m_transferStart = m_downloaded;
     startClock();
 
     m_client = std::make_unique<QNetworkAccessManager>();
@@ -192,7 +193,7 @@ void DownloadTask::startDownload()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     // The file's bytes as they are: no compressed body to undo, so ranges stay byte offsets.
     request.setRawHeader("Accept-Encoding", "identity");
-    m_ranged = m_downloaded > 0;
+    m_ranged = m_downloaded > 0 || m_checkingEnd;
     if (m_ranged)
         request.setRawHeader("Range", "bytes=" + QByteArray::number(m_downloaded) + '-');
     for (const auto &h : m_headers)
@@ -222,6 +223,13 @@ bool DownloadTask::accept()
         else
             m_total = announced ? std::optional<qint64>(*announced + m_downloaded) : std::nullopt;
     } else if (status == 200) {
+        if (m_checkingEnd && (!announced || *announced == m_downloaded)) {
+            // The server ignores ranges: its length, or none to compare, is all it says.
+            m_total = m_downloaded;
+            endTransfer();
+            complete();
+            return false;
+        }
         // The whole file: a ranged request answered so starts again from the first byte.
         m_downloaded = 0;
         m_total = announced;
@@ -297,6 +305,8 @@ void DownloadTask::onFinished()
     const QString errorText = m_reply->errorString();
     const QByteArray contentRange = m_reply->rawHeader("Content-Range");
     const bool accepted = m_accepted;
+    const bool checkingEnd = m_checkingEnd;
+    const qint64 startedAt = m_transferStart;
     endTransfer();
 
     if (status == 416 && !accepted) {
@@ -319,9 +329,16 @@ void DownloadTask::onFinished()
         return;
     }
     if (!m_total) {
-        // No announced size: a clean end is the whole file.
-        m_total = m_downloaded;
-        complete();
+        // No announced size. Qt reports a body cut at the connection's close as a clean
+        // end: the server is asked from the file's end, and a 416 for exactly this size
+        // (or a range answer that adds nothing) finishes it.
+        if (checkingEnd && m_downloaded == startedAt) {
+            m_total = m_downloaded;
+            complete();
+        } else {
+            m_checkingEnd = true;
+            startDownload();
+        }
     } else if (m_downloaded == *m_total) {
         complete();
     } else {
@@ -346,6 +363,7 @@ void DownloadTask::endTransfer()
     if (m_file.isOpen())
         m_file.close();
     m_accepted = false;
+    m_checkingEnd = false;
 }
 
 void DownloadTask::fail(const QString &error)

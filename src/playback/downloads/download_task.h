@@ -113,6 +113,10 @@ private:
     QNetworkReply *m_reply = nullptr;
     bool m_ranged = false;
     bool m_accepted = false;
+    // A body without a length ended without an error: a connection cut short can look
+    // the same, so the next transfer asks the server from the file's end.
+    bool m_checkingEnd = false;
+    qint64 m_transferStart = 0; // the file's length when the transfer began
     QFile m_file;
 
     qint64 m_accumulatedMs = 0;
