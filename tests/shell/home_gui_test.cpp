@@ -267,6 +267,51 @@ TEST_F(HomeScreens, PostersDecodeAtTheirShownSizeAndTheHoverRevealsThePlot)
     EXPECT_EQ(item(QStringLiteral("coverPlot"), card), nullptr);
 }
 
+// The wheel scrolling the page under a resting pointer starts no card's hover effect
+// (the blur would run for every card passing by); the card it stops under shows its
+// overlay once the pointer moves on it. The pointer comes to rest over no card (the
+// middle of the first row's header): a card it moved onto would rightly show its hover,
+// and keep it while the first notches carry it along under the pointer.
+TEST_F(HomeScreens, CardsScrolledUnderARestingPointerStayAtRest)
+{
+    startShell({});
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
+    test::spin(1200ms); // the entrance animations
+    QQuickItem *list = item(QStringLiteral("homeList"));
+    QQuickItem *header = item(QStringLiteral("rowHeader-0"));
+    ASSERT_TRUE(header);
+    const QPoint at = header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint();
+    QTest::mouseMove(&m_view, at);
+    test::spin(600ms);
+    ASSERT_EQ(item(QStringLiteral("coverBlur")), nullptr) << "the pointer came to rest over a card";
+    // A poster standing under the pointer.
+    const std::function<CachedImage *(QQuickItem *)> posterUnder = [&](QQuickItem *it) -> CachedImage * {
+        if (auto *img = qobject_cast<CachedImage *>(it); img && img->isVisible() && img->width() >= 150
+                                                         && img->mapRectToScene(img->boundingRect()).contains(at))
+            return img;
+        for (auto *child : it->childItems())
+            if (CachedImage *found = posterUnder(child))
+                return found;
+        return nullptr;
+    };
+    int stopsOnPosters = 0;
+    for (int notch = 0; notch < 12 && stopsOnPosters < 2; ++notch) {
+        test::wheelNotch(&m_view, at);
+        ASSERT_TRUE(test::waitUntil([&] { return !list->property("moving").toBool(); }, 5s));
+        test::spin(600ms); // past any overlay's run back to rest
+        if (!posterUnder(list))
+            continue;
+        ++stopsOnPosters;
+        EXPECT_EQ(item(QStringLiteral("coverBlur")), nullptr) << "after notch " << notch;
+    }
+    ASSERT_GT(stopsOnPosters, 0) << "the page never stopped with a poster under the pointer";
+
+    if (posterUnder(list)) {
+        QTest::mouseMove(&m_view, at + QPoint(3, 3));
+        EXPECT_TRUE(test::waitUntil([&] { return item(QStringLiteral("coverBlur")) != nullptr; }, 6s));
+    }
+}
+
 TEST_F(HomeScreens, TheFixedLayoutShowsItsSliderFromTheLeft)
 {
     startShell({QStringLiteral("--home-layout"), QStringLiteral("fixed")});
