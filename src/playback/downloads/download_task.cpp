@@ -186,6 +186,7 @@ void DownloadTask::startDownload()
     }
     m_downloaded = info.exists() ? info.size() : 0;
     m_transferStart = m_downloaded;
+    m_reportedAt = -1;
     startClock();
 
     m_client = std::make_unique<QNetworkAccessManager>();
@@ -261,20 +262,42 @@ void DownloadTask::onReadyRead()
 
 void DownloadTask::writeAvailable()
 {
+    // One buffer for the task's life: a fresh megabyte per read costs the kernel a
+    // mapping and its page faults every time.
+    if (m_chunk.isEmpty())
+        m_chunk.resize(kChunkSize);
+    bool wrote = false;
     while (m_reply && m_reply->bytesAvailable() > 0) {
         if (m_paused || m_cancelled)
             return;
-        const QByteArray chunk = m_reply->read(1 << 20);
-        if (m_file.write(chunk) != chunk.size()) {
+        const qint64 n = m_reply->read(m_chunk.data(), m_chunk.size());
+        if (n <= 0)
+            break;
+        if (m_file.write(m_chunk.constData(), n) != n) {
             fail(QStringLiteral("Cannot write ") + m_savePath + QStringLiteral(": ") + m_file.errorString());
             return;
         }
-        m_downloaded += chunk.size();
-        m_sessionBytes += chunk.size();
-        updateFigures();
-        if (m_onProgress)
-            m_onProgress(m_progress);
+        m_downloaded += n;
+        m_sessionBytes += n;
+        wrote = true;
     }
+    if (!wrote)
+        return;
+    // Figures, the stored record and the views follow a few times a second, not per
+    // network chunk; the last bytes of a known size are always reported.
+    const qint64 now = nowMs();
+    const bool atEnd = m_total && m_downloaded >= *m_total;
+    if (!atEnd && m_reportedAt >= 0 && now - m_reportedAt < kReportEveryMs)
+        return;
+    m_reportedAt = now;
+    report();
+}
+
+void DownloadTask::report()
+{
+    updateFigures();
+    if (m_onProgress)
+        m_onProgress(m_progress);
     emit changed();
 }
 
@@ -372,6 +395,9 @@ void DownloadTask::fail(const QString &error)
     stopClock();
     m_failed = true;
     m_error = error;
+    updateFigures();
+    if (m_onProgress)
+        m_onProgress(m_progress);
     emit changed();
     if (m_onError)
         m_onError(error);
@@ -380,10 +406,13 @@ void DownloadTask::fail(const QString &error)
 void DownloadTask::complete()
 {
     stopClock();
+    updateFigures();
     m_finished = true;
     m_failed = false;
     m_progress = 1.0;
     m_remaining = formatTime(0);
+    if (m_onProgress)
+        m_onProgress(m_progress); // the stored record ends at the whole size
     emit changed();
     if (m_onComplete)
         m_onComplete();
@@ -395,6 +424,7 @@ void DownloadTask::pause()
     stopClock();
     // The bytes written stay; nothing more is written by this transfer.
     endTransfer();
+    updateFigures();
     emit changed();
 }
 

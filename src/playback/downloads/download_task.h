@@ -86,6 +86,7 @@ private:
     void fail(const QString &error);
     void complete();
     void updateFigures();
+    void report();
     qint64 runningMs() const;
     void startClock();
     void stopClock();
@@ -118,6 +119,10 @@ private:
     bool m_checkingEnd = false;
     qint64 m_transferStart = 0; // the file's length when the transfer began
     QFile m_file;
+    static constexpr qsizetype kChunkSize = 256 * 1024;
+    static constexpr qint64 kReportEveryMs = 100;
+    QByteArray m_chunk;
+    qint64 m_reportedAt = -1;
 
     qint64 m_accumulatedMs = 0;
     qint64 m_runningSince = -1;
