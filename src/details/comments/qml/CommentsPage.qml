@@ -74,9 +74,19 @@ Item {
                 }
                 // Any move of the grid in the window (its own scroller's or the title page's)
                 // moves every cell: each item above it is watched once.
+                property var watched: []
                 Component.onCompleted: {
-                    for (let p = grid.parent; p; p = p.parent)
+                    for (let p = grid.parent; p; p = p.parent) {
                         p.yChanged.connect(cullSoon.restart)
+                        watched.push(p)
+                    }
+                }
+                // Items above may outlive the page.
+                Component.onDestruction: {
+                    for (const p of watched) {
+                        if (p)
+                            p.yChanged.disconnect(cullSoon.restart)
+                    }
                 }
 
                 // Cells more than a window's height outside the window keep their place
