@@ -66,6 +66,8 @@ Flickable {
     property alias entries: entries
     contentHeight: column.height
     ListModel { id: entries }
+    // ListModel.append takes a script value, so the page appends the parsed entries itself.
+    function add(list) { for (let i = 0; i < list.length; ++i) entries.append(list[i]) }
     Column {
         id: column
         width: parent.width
@@ -221,9 +223,9 @@ int main(int argc, char **argv)
             QVariantList flat;
             for (const auto &c : list)
                 flatten(c, 0, flat);
-            for (const QVariant &e : flat)
-                QMetaObject::invokeMethod(entries, "append", Q_ARG(QVariant, e));
-            const int want = entries->property("count").toInt();
+            const int want = entries->property("count").toInt() + int(flat.size());
+            if (!QMetaObject::invokeMethod(loaded(), "add", Q_ARG(QVariant, QVariant(flat))))
+                return -1;
             if (!painted(window.get(), [&] { return entries->property("count").toInt() == want; }))
                 return -1;
             if (list.size() < 5)

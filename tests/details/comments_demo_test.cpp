@@ -67,10 +67,21 @@ protected:
     }
     static void more(CommentsPageController &s)
     {
+        // The request is started at once, so a quick answer may be in before loadMore
+        // returns: what the section showed while the page loaded is read at its signals.
+        bool sawLoading = false;
+        bool moreWhileLoading = false;
+        const auto watch = QObject::connect(&s, &CommentsPageController::changed, [&] {
+            if (s.loading()) {
+                sawLoading = true;
+                moreWhileLoading = moreWhileLoading || s.showMore();
+            }
+        });
         s.loadMore();
-        EXPECT_TRUE(s.loading());
-        EXPECT_FALSE(s.showMore()) << "hidden while a page loads";
         EXPECT_TRUE(waitUntil([&] { return !s.loading(); }));
+        QObject::disconnect(watch);
+        EXPECT_TRUE(sawLoading);
+        EXPECT_FALSE(moreWhileLoading) << "hidden while a page loads";
     }
     static std::vector<std::string> pagesAsked(const QString &postID)
     {

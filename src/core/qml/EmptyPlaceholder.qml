@@ -7,13 +7,21 @@ Column {
     id: placeholder
     spacing: 8
 
-    // Made only while shown: a playing animation asks for a frame on every tick even when
-    // hidden, and the whole window would redraw behind a page that does not show it.
+    // Made only while shown, and only once shown a moment: a playing animation asks for a
+    // frame on every tick even when hidden, and a list that is empty just while its first
+    // page loads would pay for frames nobody sees.
+    property bool settled: false
+    onVisibleChanged: if (!visible) settled = false
+    Timer {
+        interval: 250
+        running: placeholder.visible && !placeholder.settled
+        onTriggered: placeholder.settled = true
+    }
     Loader {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 200
         height: 200
-        active: placeholder.visible
+        active: placeholder.visible && placeholder.settled
         sourceComponent: LottieAnimation {
             source: "qrc:/assets/anims/empty.json"
             loops: LottieAnimation.Infinite

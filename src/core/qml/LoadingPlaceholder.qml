@@ -8,19 +8,23 @@ Item {
     implicitWidth: 150
     implicitHeight: 150
 
-    // Made at the first show and kept, so a page's next load does not read and parse the
-    // animation again; it plays only while shown: a playing animation asks for a frame on
-    // every tick even when hidden, and the whole window would redraw behind a page that
-    // does not show it.
+    // Made once the placeholder has stayed on screen a moment, and then kept, so a page's
+    // next load does not read and parse the animation again. A load that is over within
+    // that moment never makes it: a playing animation redraws the whole window at every
+    // tick, and a page that is in at once would pay for frames nobody sees. It plays only
+    // while shown, for the same reason.
     property bool made: false
-    onVisibleChanged: if (visible) made = true
-    Component.onCompleted: if (visible) made = true
+    Timer {
+        interval: 250
+        running: placeholder.visible && !placeholder.made
+        onTriggered: placeholder.made = true
+    }
 
     Loader {
         anchors.centerIn: parent
         width: 150
         height: 150
-        active: placeholder.visible || placeholder.made
+        active: placeholder.made
         sourceComponent: LottieAnimation {
             readonly property bool shown: placeholder.visible
             source: "qrc:/assets/anims/loading.json"

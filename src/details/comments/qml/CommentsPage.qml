@@ -55,8 +55,8 @@ Item {
                     id: cells
                     model: commentsController.comments
                     delegate: _buildLoadedComments
-                    onItemAdded: layoutSoon.restart()
-                    onItemRemoved: layoutSoon.restart()
+                    onItemAdded: (index, item) => grid.placeFrom(index)
+                    onItemRemoved: grid.placeFrom(0)
                 }
                 Item {
                     id: loadingCell
@@ -64,22 +64,68 @@ Item {
                     width: grid.columnWidth
                     height: 150
                     LoadingPlaceholder { anchors.centerIn: parent; visible: parent.visible }
-                    onVisibleChanged: layoutSoon.restart()
+                    onVisibleChanged: grid.placeFrom(cells.count)
                 }
-                onWidthChanged: layoutSoon.restart()
-                Timer { id: layoutSoon; interval: 0; onTriggered: grid.relayout() }
+                onWidthChanged: placeFrom(0)
+                Timer { id: cullSoon; interval: 0; onTriggered: grid.cull() }
+                Connections {
+                    target: page.Window.window
+                    function onHeightChanged() { cullSoon.restart() }
+                }
+                // Any move of the grid in the window (its own scroller's or the title page's)
+                // moves every cell: each item above it is watched once.
+                property var watched: []
+                Component.onCompleted: {
+                    for (let p = grid.parent; p; p = p.parent) {
+                        p.yChanged.connect(cullSoon.restart)
+                        watched.push(p)
+                    }
+                }
+                // Items above may outlive the page.
+                Component.onDestruction: {
+                    for (const p of watched) {
+                        if (p)
+                            p.yChanged.disconnect(cullSoon.restart)
+                    }
+                }
+
+                // Cells more than a window's height outside the window keep their place
+                // and their size but are not drawn: every cell drawn costs its draw calls
+                // in each frame, seen or not, and the list only grows.
+                function cull() {
+                    const win = page.Window.window
+                    if (!win)
+                        return
+                    const reach = win.height
+                    const top = grid.mapToItem(null, 0, 0).y
+                    for (let i = 0; i < cells.count; ++i) {
+                        const item = cells.itemAt(i)
+                        if (item)
+                            item.opacity = top + item.y + item.height < -reach || top + item.y > 2 * reach ? 0 : 1
+                    }
+                }
 
                 // Each cell goes into the column that is shorter so far; the first column
-                // is the right-hand one.
-                function relayout() {
+                // is the right-hand one. Cells before `first` keep their places, so a page
+                // appended, or a cell grown while the frame is laid out, moves only the cells
+                // after it, and before that frame is drawn.
+                function placeFrom(first) {
+                    const right = grid.width - (grid.width - grid.gap) / 2
                     let heights = [0, 0]
+                    for (let i = 0; i < Math.min(first, cells.count); ++i) {
+                        const item = cells.itemAt(i)
+                        if (!item)
+                            continue
+                        const c = item.x === right ? 0 : 1
+                        heights[c] = Math.max(heights[c], item.y + item.height + grid.gap)
+                    }
                     const place = (item) => {
                         const c = heights[0] <= heights[1] ? 0 : 1
-                        item.x = c === 0 ? grid.width - grid.columnWidth : 0
+                        item.x = c === 0 ? right : 0
                         item.y = heights[c]
                         heights[c] += item.height + grid.gap
                     }
-                    for (let i = 0; i < cells.count; ++i) {
+                    for (let i = Math.max(0, first); i < cells.count; ++i) {
                         const item = cells.itemAt(i)
                         if (item)
                             place(item)
@@ -87,6 +133,7 @@ Item {
                     if (loadingCell.visible)
                         place(loadingCell)
                     grid.layoutHeight = Math.max(0, Math.max(heights[0], heights[1]) - grid.gap)
+                    grid.cull()
                 }
             }
 
@@ -136,7 +183,7 @@ Item {
             width: grid.columnWidth
             comment: model
             controller: commentsController
-            onHeightChanged: layoutSoon.restart()
+            onHeightChanged: grid.placeFrom(index)
         }
     }
 
