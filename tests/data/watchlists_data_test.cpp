@@ -177,8 +177,8 @@ TEST_F(WatchlistItemsNotifierTest, TotalPagesMustBeAWholeNumber)
 
 TEST_F(WatchlistItemsNotifierTest, TheHeaderIsFetchedOnceAndTakesTheUsersChoice)
 {
-    net().script(QStringLiteral("lists"), 200,
-                 {{"data", {{"title", "لیست"}, {"watchlist", "no"}}}, {"items", items(2)}, {"totalpage", 1}});
+    const Json listed = {{"data", {{"title", "لیست"}, {"watchlist", "no"}}}, {"items", items(2)}, {"totalpage", 1}};
+    net().script(QStringLiteral("lists"), 200, listed, 0, {}, 1);
     const auto a = kivorelWatchListItemsDataProvider({QStringLiteral("7"), 1});
     auto header = c.read(a);
     ASSERT_TRUE(waitUntil([&] { return header->state().hasValue(); }));
@@ -195,6 +195,7 @@ TEST_F(WatchlistItemsNotifierTest, TheHeaderIsFetchedOnceAndTakesTheUsersChoice)
     bare->setWatchlist(QStringLiteral("yes"));
     EXPECT_FALSE(bare->state().value().data.has_value());
     // The saved flag is the user's: a sign-in or sign-out fetches it anew.
+    net().script(QStringLiteral("lists"), 200, listed, 0, {}, 1);
     ClearEverything(c).invalidateAll();
     auto again = c.read(kivorelWatchListItemsDataProvider({QStringLiteral("7"), 1}));
     ASSERT_TRUE(waitUntil([&] { return again->state().hasValue() && !again->state().isLoading(); }));
