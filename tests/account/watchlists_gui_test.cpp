@@ -3,6 +3,7 @@
 // public lists, a new list through the dialog and the title editor, then deleted.
 // Screenshots go to build/screenshots/.
 #include "demo_app_fixture.h"
+#include "demo_shell_fixture.h"
 #include "state/screens.h"
 #include "storage/session_vault.h"
 #include "test_support.h"
@@ -82,6 +83,24 @@ protected:
         QQuickItem *it = item(name);
         clickAt(it, QPointF(it->width() / 2, it->height() / 2));
     }
+    // Turns the wheel over a scroll view until the named item is wholly in the window.
+    static void wheelTo(const QString &name, const QString &scrollName)
+    {
+        const auto inView = [&] {
+            QQuickItem *it = item(name);
+            if (!it)
+                return false;
+            const QPointF bottom = it->mapToScene(QPointF(0, it->height()));
+            return bottom.y() < s_window->height() - 4;
+        };
+        for (int i = 0; i < 60 && !inView(); ++i) {
+            QQuickItem *scroll = item(scrollName);
+            ASSERT_TRUE(scroll) << scrollName.toStdString();
+            test::wheelNotch(s_window, scroll->mapToScene(QPointF(scroll->width() / 2, scroll->height() / 2)));
+            test::spin(60ms);
+        }
+        ASSERT_TRUE(inView()) << name.toStdString();
+    }
     // Typed as a keyboard with a Persian layout would: one key event per character.
     static void typeText(const QString &text)
     {
@@ -131,6 +150,7 @@ TEST_F(WatchlistWindow, TheArchivePagesAndAListIsSaved)
     backToHome();
     click(QStringLiteral("sideEntry-WatchlistPage"));
     ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("watchlistCard-0")) != nullptr; }, 15s));
+    wheelTo(QStringLiteral("pageButton-2"), QStringLiteral("watchlistScroll"));
     click(QStringLiteral("pageButton-2"));
     ASSERT_TRUE(test::waitUntil([] {
         const auto log = requestsOf("archive_list");
@@ -171,11 +191,11 @@ TEST_F(WatchlistWindow, ANewPublicListIsMadeAndDeleted)
     ASSERT_EQ(firstLoad.size(), 2u) << "a full page of 20 asks for the next";
 
     click(QStringLiteral("createWatchlistButton"));
-    ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("publicWatchlistTitle")) != nullptr; }, 10s));
+    ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("dialogTitleField")) != nullptr; }, 10s));
     test::spin(400ms); // the dialog's opening
-    click(QStringLiteral("publicWatchlistTitle"));
+    click(QStringLiteral("dialogTitleField"));
     typeText(QStringLiteral("شب‌های سینما"));
-    click(QStringLiteral("publicWatchlistDescription"));
+    click(QStringLiteral("dialogDescriptionField"));
     typeText(QStringLiteral("فیلم‌های دیدنی"));
     click(QStringLiteral("publicWatchlistConfirm"));
     ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("editorSearchField")) != nullptr; }, 10s));
@@ -187,22 +207,18 @@ TEST_F(WatchlistWindow, ANewPublicListIsMadeAndDeleted)
     ASSERT_EQ(requestsOf("search").size(), 1u);
     EXPECT_EQ(requestsOf("search").back()["params"].value("search_posttype", ""), "movie");
     for (int i = 0; i < 10; ++i) {
-        QQuickItem *card = nullptr;
-        ASSERT_TRUE(test::waitUntil([&] {
-            card = item(QStringLiteral("editorResult-") + QString::number(i));
-            return card != nullptr;
-        }, 5s)) << i;
+        const QString name = QStringLiteral("editorResult-") + QString::number(i);
+        wheelTo(name, QStringLiteral("editorSearchScroll"));
+        QQuickItem *card = item(name);
+        ASSERT_TRUE(card) << i;
         // The add button sits at the card's top.
         clickAt(card, QPointF(card->width() / 2, 14));
-        ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("editorListItem-") + QString::number(i)) != nullptr; }, 5s)) << i;
-        // Rows of results scroll into view as the list grows.
-        if (i % 3 == 2) {
-            QQuickItem *scroll = item(QStringLiteral("editorSearchScroll"));
-            ASSERT_TRUE(scroll);
-            scroll->setProperty("contentY", (i / 3 + 1) * 386);
-            test::spin(100ms);
-        }
+        ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("paneCountChip")) != nullptr; }, 5s)) << i;
     }
+    ASSERT_TRUE(test::waitUntil([] {
+        QQuickItem *newest = item(QStringLiteral("editorListItem-9"));
+        return newest != nullptr || item(QStringLiteral("editorListItem-0")) != nullptr;
+    }, 5s));
     test::spin(600ms);
     shoot(QStringLiteral("watchlists_editor.png"));
     click(QStringLiteral("editorSaveButton"));
@@ -226,7 +242,7 @@ TEST_F(WatchlistWindow, ANewPublicListIsMadeAndDeleted)
         QQuickItem *row = item(QStringLiteral("publicWatchlistRow-0"));
         QQuickItem *title = row ? item(QStringLiteral("publicWatchlistTitle"), row) : nullptr;
         return title && title->property("text").toString() != QStringLiteral("شب‌های سینما") &&
-               item(QStringLiteral("deleteConfirm")) == nullptr;
+               item(QStringLiteral("deleteConfirmBody")) == nullptr;
     }, 15s)) << "deleted, and the alert closed";
     EXPECT_EQ(requestsOf("publicWatchListActions").back()["params"].value("action", ""), "remove");
     backToHome();

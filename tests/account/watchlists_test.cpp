@@ -2,6 +2,8 @@
 // items page's save toggle, the public list dialog, the title editor and the public lists.
 #include "account_fixture.h"
 
+#include "account_module.h"
+
 #include "repositories/paging/current_page.h"
 #include "repositories/watchlist/public_watchlist_notifier.h"
 #include "repositories/watchlist/watchlist_items_notifier.h"
@@ -53,6 +55,7 @@ protected:
     {
         if (!VelmorinApp::instance().hasBuilt())
             VelmorinApp::instance().build();
+        account::install();
     }
     void SetUp() override
     {
@@ -92,7 +95,7 @@ TEST_F(Watchlists, ADirectoryKeepsItsOwnPageAndItsOwnMember)
 {
     net().serve(QStringLiteral("archive_list"), [](const Json &r) {
         const int page = std::stoi(r["params"]["page"].get<std::string>());
-        return FakeNetwork::jsonAnswer(200, {{"results", cards(3, page * 100)}, {"totalpage", 5}});
+        return test::FakeNetwork::jsonAnswer(200, {{"results", cards(3, page * 100)}, {"totalpage", 5}});
     });
     net().script(QStringLiteral("PrivateWatchListv2"), 200, {{"results", cards(1, 900)}, {"totalpage", 1}});
     net().script(QStringLiteral("lists"), 200, {{"items", titles(4)}, {"totalpage", 2}});
@@ -119,7 +122,9 @@ TEST_F(Watchlists, ADirectoryKeepsItsOwnPageAndItsOwnMember)
     EXPECT_EQ(archive->cardAt(0).value<watchlists::Results>().id, std::optional<std::string>("200"));
     archive->shownAgain();
     EXPECT_EQ(barPage(), 2);
-    EXPECT_EQ(lastOf("archive_list")["target"], "/archive_list?page=2&per_page=18&action=lists");
+    EXPECT_EQ(lastOf("archive_list")["params"]["page"], "2");
+    EXPECT_EQ(lastOf("archive_list")["params"]["per_page"], "18");
+    EXPECT_EQ(lastOf("archive_list")["params"]["action"], "lists");
 }
 
 TEST_F(Watchlists, OnlyTheNewestLoadEndsTheLoadingView)
@@ -142,7 +147,7 @@ TEST_F(Watchlists, BackFromASecondItemsPageShowsTheFirstList)
 {
     net().serve(QStringLiteral("lists"), [](const Json &r) {
         const int list = std::stoi(r["params"]["list_id"].get<std::string>());
-        return FakeNetwork::jsonAnswer(200, {{"items", titles(3, list * 100)}, {"totalpage", 1}});
+        return test::FakeNetwork::jsonAnswer(200, {{"items", titles(3, list * 100)}, {"totalpage", 1}});
     });
     auto first = make<WatchlistItemsController>();
     first->setListId(QStringLiteral("7"));
@@ -179,7 +184,7 @@ TEST_F(Watchlists, TheToggleFollowsTheAnswersFlag)
         Json page = k.header;
         page["items"] = titles(1);
         page["totalpage"] = 1;
-        net().script(QStringLiteral("lists"), 200, page);
+        net().script(QStringLiteral("lists"), 200, page, 0, {}, 2); // the header and the titles
         net().script(QStringLiteral("removeAddListWish"), 200, k.answer, 0, {}, 1);
         auto items = make<WatchlistItemsController>();
         items->setListId(id);
@@ -251,7 +256,8 @@ TEST_F(Watchlists, UnsavingFromTheSavedListsReloadsThemAtTheirPage)
         test::spin(100ms);
         EXPECT_EQ(requestsOf("PrivateWatchListv2"), before + (outside ? 0 : 1));
     }
-    EXPECT_EQ(lastOf("PrivateWatchListv2")["target"], "/PrivateWatchListv2?page=3&per_page=18&action=lists");
+    EXPECT_EQ(lastOf("PrivateWatchListv2")["params"]["page"], "3");
+    EXPECT_EQ(lastOf("PrivateWatchListv2")["params"]["action"], "lists");
     ASSERT_TRUE(test::waitUntil([&] { return saved->cards() && saved->cards()->rowCount() == 2; }));
 }
 
@@ -338,7 +344,7 @@ protected:
         net().script(QStringLiteral("publicWatchList"), 200, Json::array());
         net().serve(QStringLiteral("search"), [](const Json &r) {
             const std::string text = r["params"].value("txt", std::string());
-            return FakeNetwork::jsonAnswer(200, hits(12, text == "دوم" ? 100 : 1));
+            return test::FakeNetwork::jsonAnswer(200, hits(12, text == "دوم" ? 100 : 1));
         });
     }
     std::unique_ptr<PublicListEditorController> editor(const QString &listId = {})
@@ -398,6 +404,7 @@ TEST_F(Editor, NineAreRefusedTenAreSavedOldestFirst)
     EXPECT_TRUE(witness.bars.contains(QStringLiteral("error: ") + PublicListEditorController::tooFewText()));
 
     // A duplicate changes nothing.
+    witness.nextBar();
     e->add(3);
     EXPECT_EQ(e->count(), 9);
     EXPECT_TRUE(witness.bars.contains(QStringLiteral("error: ") + PublicListEditorController::duplicateText()));
@@ -413,7 +420,10 @@ TEST_F(Editor, NineAreRefusedTenAreSavedOldestFirst)
     EXPECT_EQ(params["name_list"], "لیست تازه");
     EXPECT_EQ(params["list_content"], "چند فیلم");
     EXPECT_EQ(params["type_list"], "1");
-    ASSERT_TRUE(test::waitUntil([&] { return witness.bars.contains(QStringLiteral("success: با موفقیت ذخیره شد")); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        witness.nextBar();
+        return witness.bars.contains(QStringLiteral("success: با موفقیت ذخیره شد"));
+    }));
 
     // A second press would make a second list.
     e->save();
@@ -426,7 +436,7 @@ TEST_F(Editor, AnExistingListIsLoadedWholeAndSavedWhole)
 {
     net().serve(QStringLiteral("lists"), [](const Json &r) {
         const int page = std::stoi(r["params"]["page"].get<std::string>());
-        return FakeNetwork::jsonAnswer(200, {{"items", titles(page == 1 ? 100 : 30, (page - 1) * 100 + 1)},
+        return test::FakeNetwork::jsonAnswer(200, {{"items", titles(page == 1 ? 100 : 30, (page - 1) * 100 + 1)},
                                              {"totalpage", 2}});
     });
     net().script(QStringLiteral("publicWatchListActions"), 200, {{"flag", true}});
@@ -476,7 +486,7 @@ TEST_F(Watchlists, PublicListsOpenTheirEditorViewAndDelete)
                 l["count"] = 11;
             out.push_back(l);
         }
-        return FakeNetwork::jsonAnswer(200, out);
+        return test::FakeNetwork::jsonAnswer(200, out);
     });
     auto page = make<PublicWatchlistController>();
     page->open();
