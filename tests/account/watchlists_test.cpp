@@ -108,7 +108,7 @@ TEST_F(Watchlists, ADirectoryKeepsItsOwnPageAndItsOwnMember)
     c.read(currentPageProvider)->set(2); // the paginator's click
     archive->pageChosen();
     ASSERT_TRUE(test::waitUntil([&] { return !archive->loading() && archive->cards()->rowCount() == 3; }));
-    EXPECT_EQ(archive->cardAt(0).value<watchlists::Results>().id, std::optional<std::string>("200"));
+    EXPECT_EQ(archive->cardAt(0).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("200"));
 
     auto saved = make<WatchlistPageController>();
     saved->setPath(kSavedListsPath);
@@ -119,7 +119,7 @@ TEST_F(Watchlists, ADirectoryKeepsItsOwnPageAndItsOwnMember)
     ASSERT_TRUE(test::waitUntil([&] { return !saved->loading() && !items->loading(); }));
     EXPECT_EQ(barPage(), 1);
     // The saved lists' load left the archive's cards alone.
-    EXPECT_EQ(archive->cardAt(0).value<watchlists::Results>().id, std::optional<std::string>("200"));
+    EXPECT_EQ(archive->cardAt(0).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("200"));
     archive->shownAgain();
     EXPECT_EQ(barPage(), 2);
     EXPECT_EQ(lastOf("archive_list")["params"]["page"], "2");

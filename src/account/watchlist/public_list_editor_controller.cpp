@@ -160,9 +160,9 @@ bool PublicListEditorController::resultsEmpty() const
 
 QVariant PublicListEditorController::resultAt(int index) const
 {
-    if (!m_results || index < 0 || index >= int(m_results->state().results().size()))
+    if (!m_results || index < 0 || index >= int(m_results->model().rows().size()))
         return {};
-    return QVariant::fromValue(m_results->state().results()[std::size_t(index)]);
+    return QVariant::fromValue(m_results->model().rows()[std::size_t(index)]);
 }
 
 QVariant PublicListEditorController::paneItemAt(int index) const

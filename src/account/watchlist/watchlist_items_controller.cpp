@@ -65,9 +65,9 @@ QAbstractItemModel *WatchlistItemsController::items() const
 
 QVariant WatchlistItemsController::itemAt(int index) const
 {
-    if (!m_notifier || index < 0 || index >= int(m_notifier->state().results.size()))
+    if (!m_notifier || index < 0 || index >= int(m_notifier->model().rows().size()))
         return {};
-    return QVariant::fromValue(m_notifier->state().results[std::size_t(index)]);
+    return QVariant::fromValue(m_notifier->model().rows()[std::size_t(index)]);
 }
 
 bool WatchlistItemsController::toggleShown() const

@@ -39,9 +39,11 @@ QAbstractItemModel *WatchlistPageController::cards() const
 
 QVariant WatchlistPageController::cardAt(int index) const
 {
-    if (!m_notifier || index < 0 || index >= int(m_notifier->state().results.size()))
+    // The rows the view was told of (they may come before the state's change).
+    if (!m_notifier || index < 0 || index >= int(m_notifier->model().rows().size()))
         return {};
-    return QVariant::fromValue(m_notifier->state().results[std::size_t(index)]);
+    // As a map: QML reads the card's members by name.
+    return record::toMap(m_notifier->model().rows()[std::size_t(index)]);
 }
 
 void WatchlistPageController::open()

@@ -94,7 +94,7 @@ Popup {
                     Item { width: 1; height: 40 }
                     KivorelTextFields {
                         id: titleField
-                        objectName: "publicWatchlistTitle"
+                        objectName: "dialogTitleField"
                         width: parent.width
                         title: "عنوان"
                         subtitle: "عنوان"
@@ -104,7 +104,7 @@ Popup {
                     }
                     Item { width: 1; height: 16 }
                     KivorelTextFields {
-                        objectName: "publicWatchlistDescription"
+                        objectName: "dialogDescriptionField"
                         width: parent.width
                         title: "توضیحات"
                         subtitle: "توضیحات"

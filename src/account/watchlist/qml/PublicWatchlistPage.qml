@@ -250,6 +250,7 @@ Item {
         padding: 24
         background: Rectangle { color: "white"; radius: 16 }
         contentItem: Column {
+            objectName: "deleteConfirmBody"
             spacing: 24
             Text {
                 width: parent.width
