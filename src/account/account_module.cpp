@@ -45,6 +45,27 @@ void install()
     r.add({.route = QStringLiteral("/edit-password"),
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/profile/qml/EditPass.qml")),
            .args = {}});
+    // The side bar's users' lists, a list's titles, the user's own public lists and their editor.
+    r.add({.route = QStringLiteral("WatchlistPage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/watchlist/qml/WatchlistPage.qml")),
+           .args = {{"isPublic", K::Truth, false, false}},
+           .screenOnly = true});
+    r.add({.route = QStringLiteral("WatchlistItemsPage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/watchlist/qml/WatchlistItemsPage.qml")),
+           .args = {{"listId", K::Text},
+                    {"title", K::Text, false, QString()},
+                    {"outsideSavedLists", K::Truth, false, true}},
+           .screenOnly = true});
+    r.add({.route = QStringLiteral("/public-watchlist"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/watchlist/qml/PublicWatchlistPage.qml")),
+           .args = {}});
+    r.add({.route = QStringLiteral("/edit-public-watchlist"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/watchlist/qml/EditPublicWatchlistItemsPage.qml")),
+           .takesMap = true,
+           .args = {{"listID", K::Text, true},
+                    {"searchType", K::Text, true},
+                    {"title", K::Text, true},
+                    {"description", K::Text, true}}});
 }
 
 } // namespace kivorel::account

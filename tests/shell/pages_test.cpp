@@ -27,13 +27,13 @@ const Route kRoutes[] = {
     {"/forgot", false}, {"/userprofile", false}, {"/edit-userprofile", false}, {"/edit-password", false},
     {"/home", false}, {"/detail", false}, {"/comments", false}, {"/query", false}, {"/seasons", false},
     {"/episodes", false}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", false},
-    {"/public-watchlist", true}, {"/tickets", true}, {"/bests", false}, {"/request-movies", true},
+    {"/public-watchlist", false}, {"/tickets", true}, {"/bests", false}, {"/request-movies", true},
     {"/casts", false}, {"/notifications", false}, {"/chat", true}, {"/genre-details", false},
-    {"/edit-public-watchlist", true},
-    {"ArchivePage", false}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", true},
+    {"/edit-public-watchlist", false},
+    {"ArchivePage", false}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", false},
     {"EasyLoginPage", false}, {"DownloadStatusWidget", false}, {"DownloadPage", false}, {"SignInUpPage", false},
     {"DashboardPage", false}, {"PlaySettings", false}, {"SearchPage", false}, {"ActorPage", false},
-    {"TransactionsPage", true},
+    {"TransactionsPage", true}, {"WatchlistItemsPage", false},
 };
 
 bool listed(const QString &name)

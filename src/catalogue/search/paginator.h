@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/record_list_model.h"
+#include "repositories/paging/current_page.h"
 #include "state/provider.h"
 
 #include <QAbstractItemModel>
@@ -12,8 +13,7 @@
 
 namespace kivorel::catalogue {
 
-// The current page of every numbered list: 1 at first, kept for the run.
-inline const state::StateProvider<int> currentPageProvider{{.name = "currentPageProvider"}, 1};
+using kivorel::currentPageProvider;
 
 // One place of the paginator bar, in reading order (right to left on screen).
 struct PaginatorSlot {

@@ -140,6 +140,8 @@ QVariant toQmlValue(const S &v)
 {
     if constexpr (Gadget<S>)
         return QVariant::fromValue(v);
+    else if constexpr (std::is_same_v<S, std::vector<std::string>>)
+        return QVariant(toQml<QStringList>(v));
     else if constexpr (IsVector<S>::value)
         return toQml<QVariantList>(v);
     else if constexpr (json::Record<S>)

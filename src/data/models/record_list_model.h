@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMetaProperty>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -68,6 +69,16 @@ public:
         const int first = int(m_rows.size());
         beginInsertRows({}, first, first + int(page.size()) - 1);
         m_rows.insert(m_rows.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+        endInsertRows();
+        emit countChanged();
+    }
+
+    // One row at a place (0 puts it first).
+    void insert(int at, T row)
+    {
+        at = std::clamp(at, 0, int(m_rows.size()));
+        beginInsertRows({}, at, at);
+        m_rows.insert(m_rows.begin() + at, std::move(row));
         endInsertRows();
         emit countChanged();
     }

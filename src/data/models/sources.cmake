@@ -26,5 +26,8 @@ target_sources(kivorel_data PRIVATE
 target_sources(kivorel_data PRIVATE
   models/kivorel_seen_model.h models/kivorel_seen_model.cpp
   models/kivorel_wishlist_model.h models/kivorel_wishlist_model.cpp
+  models/kivorel_watchlists_model.h models/kivorel_watchlists_model.cpp
+  models/kivorel_watchlist_items_model.h models/kivorel_watchlist_items_model.cpp
+  models/kivorel_public_watchlist_model.h models/kivorel_public_watchlist_model.cpp
   models/comments_result.h models/comments_result.cpp
   models/kivorel_notifications_model.h models/kivorel_notifications_model.cpp)

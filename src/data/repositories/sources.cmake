@@ -29,6 +29,10 @@ target_sources(kivorel_data PRIVATE
   repositories/watchlist/seen_init_provider.h repositories/watchlist/seen_init_provider.cpp
   repositories/watchlist/seen_notifier.h repositories/watchlist/seen_notifier.cpp
   repositories/watchlist/wishlist_notifier.h repositories/watchlist/wishlist_notifier.cpp
+  repositories/watchlist/watchlists_notifier.h repositories/watchlist/watchlists_notifier.cpp
+  repositories/watchlist/watchlist_items_notifier.h repositories/watchlist/watchlist_items_notifier.cpp
+  repositories/watchlist/public_watchlist_notifier.h repositories/watchlist/public_watchlist_notifier.cpp
+  repositories/paging/current_page.h
   repositories/comments/comments_service.h repositories/comments/comments_service.cpp
   repositories/watchlist/seen_play_helper.h repositories/watchlist/seen_play_helper.cpp
   repositories/notifications/notifications_provider.h repositories/notifications/notifications_provider.cpp)

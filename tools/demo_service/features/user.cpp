@@ -1,4 +1,5 @@
 #include "account_state.h"
+#include "watchlists.h"
 
 // The signed-in user's summary for the side bar's user box and the dashboard: the
 // fixture's subscription, with the name, the e-mail state and the counts of the
@@ -14,7 +15,7 @@ KIVOREL_DEMO_FEATURE(user)
                 body["display_name"] = s.displayName;
             body["status_email_confirm"] = s.emailConfirmed ? "active" : "pending";
             body["req_count"] = s.reqCount;
-            body["count_watchlist"] = std::to_string(s.watchlistCount);
+            body["count_watchlist"] = std::to_string(demo::watchlists::ownCount(userId));
             body["count_transactions"] = std::to_string(s.transactionsCount);
         });
         demo::DemoService::sendJson(res, body);

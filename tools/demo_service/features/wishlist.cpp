@@ -2,6 +2,7 @@
 #include "demo_service.h"
 #include "title_data.h"
 #include "user_marks.h"
+#include "watchlists.h"
 
 // The signed-in user's wishlist: "addToWishList" puts a title in or takes it out.
 KIVOREL_DEMO_FEATURE(wishlist)
@@ -23,6 +24,10 @@ KIVOREL_DEMO_FEATURE(wishlist)
     }, demo::Access::Session);
 
     service.get("PrivateWatchListv2", [&service](const httplib::Request &req, httplib::Response &res) {
+        if (req.get_param_value("action") == "lists") {
+            demo::watchlists::savedLists(service, req, res);
+            return;
+        }
         long long page = 1, perPage = 20;
         try {
             page = std::max(1LL, std::stoll(req.get_param_value("page")));

@@ -1,0 +1,40 @@
+import QtQuick
+import Kivorel.Core
+
+// Cards of one height in columns, each into the column shortest so far (the shared
+// masonry placement). `delegate` is made per row of `model` with `index` set.
+Item {
+    id: grid
+    property var model
+    property int count: repeater.count
+    property int columns: 1
+    property real columnGap: 4
+    property real rowGap: 16
+    property real cellHeight: 300
+    property Component delegate
+    readonly property real cellWidth: (width - columnGap * (columns - 1)) / Math.max(1, columns)
+    readonly property var heights: {
+        const out = []
+        for (let i = 0; i < count; ++i)
+            out.push(cellHeight)
+        return out
+    }
+    readonly property var slots: Masonry.place(heights, columns, rowGap)
+    implicitHeight: Masonry.height(heights, columns, rowGap)
+
+    Repeater {
+        id: repeater
+        model: grid.model
+        delegate: Loader {
+            required property int index
+            readonly property var slot: grid.slots[index] || ({ column: 0, y: 0 })
+            // Columns run from the reading start (the right).
+            x: grid.width - (slot.column + 1) * grid.cellWidth - slot.column * grid.columnGap
+            y: slot.y
+            width: grid.cellWidth
+            height: grid.cellHeight
+            sourceComponent: grid.delegate
+            onLoaded: item.index = index
+        }
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import Kivorel.Core
+
+// A pane's heading row: the mark, the heading, an optional count chip and a line.
+Item {
+    id: heading
+    property string text
+    property string chip
+    width: parent ? parent.width : 400
+    height: 20 + 32
+    Row {
+        id: row
+        anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+        spacing: 16
+        layoutDirection: Qt.RightToLeft
+        EvaIcon { name: "film-outline"; size: 20; color: "#E98308"; anchors.verticalCenter: parent.verticalCenter }
+        Text {
+            text: heading.text
+            textFormat: Text.PlainText
+            color: "white"
+            font: StyleConstants.fontOf("IranSansMedium", 16)
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Rectangle {
+            objectName: "paneCountChip"
+            visible: heading.chip.length > 0
+            width: chipText.implicitWidth + 32; height: chipText.implicitHeight + 16
+            radius: 16
+            color: "#010102"
+            anchors.verticalCenter: parent.verticalCenter
+            Text {
+                id: chipText
+                anchors.centerIn: parent
+                text: "تعداد آیتم: <b>" + heading.chip + "</b>"
+                textFormat: Text.StyledText
+                color: "white"
+                font: StyleConstants.fontOf("IranSansMedium", 14)
+            }
+        }
+    }
+    Rectangle {
+        anchors { left: parent.left; leftMargin: 16; right: row.left; rightMargin: 16; verticalCenter: parent.verticalCenter }
+        height: 1
+        color: Qt.rgba(1, 1, 1, 0.5)
+    }
+}

@@ -1,0 +1,97 @@
+import QtQuick
+import Kivorel.Core
+import Kivorel.Account
+
+// The card of one list: its first four images, its title, its owner and date. A click
+// opens the list's items page.
+Rectangle {
+    id: card
+    // Any record with id, title, userName, date and images.
+    property var record
+    property bool outsideSavedLists: true
+    readonly property var images: record && record.images ? record.images : []
+    objectName: "watchlistCard"
+    implicitWidth: 200
+    implicitHeight: 210 + titleRow.height + 1 + infoRow.height
+    color: "#0C0F14"
+    radius: 16
+    opacity: hover.hovered ? 0.85 : 1
+    Behavior on opacity { NumberAnimation { duration: 150 } }
+
+    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+    TapHandler {
+        onTapped: WatchlistNavigation.openItems(card.record ? card.record.id || "" : "",
+                                                card.record ? card.record.title || "" : "",
+                                                card.outsideSavedLists)
+    }
+
+    // Four square cells; a cell without an image shows the panel.
+    Item {
+        id: imageGrid
+        width: parent.width; height: 210
+        readonly property real gap: 16 / 3
+        readonly property real cell: Math.min((width - 3 * gap) / 2, (height - 3 * gap) / 2)
+        Grid {
+            anchors.centerIn: parent
+            columns: 2
+            spacing: imageGrid.gap
+            Repeater {
+                model: 4
+                delegate: Rectangle {
+                    required property int index
+                    width: imageGrid.cell; height: imageGrid.cell
+                    radius: 8
+                    color: "#161D25"
+                    clip: true
+                    CachedImage {
+                        anchors.fill: parent
+                        radius: 8
+                        visible: index < card.images.length
+                        source: index < card.images.length ? card.images[index] : ""
+                    }
+                }
+            }
+        }
+    }
+    Text {
+        id: titleRow
+        objectName: "watchlistCardTitle"
+        anchors { top: imageGrid.bottom; left: parent.left; right: parent.right; leftMargin: 8; rightMargin: 8 }
+        topPadding: 16; bottomPadding: 16
+        text: card.record ? card.record.title || "" : ""
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        horizontalAlignment: Text.AlignLeft
+        LayoutMirroring.enabled: false
+        color: "white"
+        font: StyleConstants.fontOf("IranSansBold", 14)
+    }
+    Rectangle { id: rule; anchors.top: titleRow.bottom; width: parent.width; height: 1; color: "#010102" }
+    Row {
+        id: infoRow
+        anchors { top: rule.bottom; left: parent.left; leftMargin: 8 }
+        width: parent.width - 16
+        topPadding: 16; bottomPadding: 16
+        spacing: 8
+        LayoutMirroring.enabled: false
+        EvaIcon { name: "person-outline"; size: 17; color: Qt.rgba(1, 1, 1, 0.7); anchors.verticalCenter: parent.verticalCenter }
+        Text {
+            objectName: "watchlistCardOwner"
+            width: Math.min(implicitWidth, infoRow.width - 17 - 16 - dateText.implicitWidth)
+            text: card.record ? card.record.userName || "" : ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: "white"
+            font: StyleConstants.fontOf("IranSansMedium", 12)
+        }
+        Text {
+            id: dateText
+            text: card.record ? card.record.date || "" : ""
+            textFormat: Text.PlainText
+            color: "white"
+            font: StyleConstants.fontOf("IranSansMedium", 12)
+        }
+    }
+}

@@ -1,0 +1,189 @@
+#include "watchlist/watchlist_items_controller.h"
+
+#include "repositories/api_call.h"
+#include "repositories/watchlist/watchlists_notifier.h"
+#include "storage/jwt_token_helper.h"
+#include "ui/busy_overlay.h"
+#include "util/spawn.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
+namespace kivorel::account {
+
+WatchlistItemsController::WatchlistItemsController(QObject *parent)
+    : QObject(parent), m_container(&state::ProviderContainer::instance())
+{
+}
+
+void WatchlistItemsController::setListId(const QString &id)
+{
+    if (m_listId == id)
+        return;
+    m_listId = id;
+    emit argumentsChanged();
+}
+
+void WatchlistItemsController::setTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit argumentsChanged();
+}
+
+void WatchlistItemsController::setOutsideSavedLists(bool outside)
+{
+    if (m_outside == outside)
+        return;
+    m_outside = outside;
+    emit argumentsChanged();
+}
+
+QString WatchlistItemsController::heading() const
+{
+    return m_title.isEmpty() ? QStringLiteral("لیست تماشا") : m_title;
+}
+
+bool WatchlistItemsController::empty() const
+{
+    return !m_loading && (!m_notifier || m_notifier->state().results.empty());
+}
+
+int WatchlistItemsController::totalPages() const
+{
+    return m_notifier ? m_notifier->state().totalPage : 1;
+}
+
+QAbstractItemModel *WatchlistItemsController::items() const
+{
+    return m_notifier ? &m_notifier->model() : nullptr;
+}
+
+QVariant WatchlistItemsController::itemAt(int index) const
+{
+    if (!m_notifier || index < 0 || index >= int(m_notifier->model().rows().size()))
+        return {};
+    return QVariant::fromValue(m_notifier->model().rows()[std::size_t(index)]);
+}
+
+bool WatchlistItemsController::toggleShown() const
+{
+    return m_headerNotifier && m_headerNotifier->state().hasValue() && !m_headerNotifier->state().hasError();
+}
+
+bool WatchlistItemsController::saved() const
+{
+    if (!toggleShown())
+        return false;
+    const auto &record = m_headerNotifier->state().value();
+    return record.data && record.data->watchlist == std::optional<std::string>("yes");
+}
+
+void WatchlistItemsController::watchHeader()
+{
+    // Kept for the run per list: a list opened again shows its last state at once.
+    m_header = m_container->watch(kivorelWatchListItemsDataProvider({m_listId, 1}), [this] {
+        m_headerNotifier = m_header.state();
+        emit headerChanged();
+    });
+    m_headerNotifier = m_header.state();
+    emit headerChanged();
+}
+
+void WatchlistItemsController::open()
+{
+    watchHeader();
+    spawn(load(true), QStringLiteral("watchlist items load"));
+}
+
+void WatchlistItemsController::pageChosen()
+{
+    spawn(load(false), QStringLiteral("watchlist items load"));
+}
+
+void WatchlistItemsController::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit changed();
+}
+
+QCoro::Task<void> WatchlistItemsController::load(bool reset)
+{
+    QPointer<WatchlistItemsController> self(this);
+    const quint64 ticket = m_page.begin(reset);
+    setLoading(true);
+    m_watch.release();
+    m_notifier.reset();
+    m_container->invalidate(watchListItemsProvider(m_listId));
+    m_watch = m_container->watch(watchListItemsProvider(m_listId), [this] {
+        if (m_watch.state() != m_notifier) {
+            m_notifier = m_watch.state();
+            emit itemsChanged();
+        }
+        emit changed();
+    });
+    m_notifier = m_watch.state();
+    emit itemsChanged();
+    emit changed();
+    auto notifier = m_notifier;
+    auto fetch = notifier->fetchData(m_listId, m_page.page());
+    co_await std::move(fetch);
+    if (!self || !m_page.latest(ticket))
+        co_return;
+    setLoading(false);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+    if (self && m_page.latest(ticket))
+        emit scrollToTop();
+}
+
+void WatchlistItemsController::toggleSave()
+{
+    spawn(runToggle(), QStringLiteral("watchlist save toggle"));
+}
+
+QCoro::Task<void> WatchlistItemsController::runToggle()
+{
+    if (!JwtTokenHelper().existJwtToken()) {
+        BusyOverlay::instance().showError(signInFirstText());
+        co_return;
+    }
+    QPointer<WatchlistItemsController> self(this);
+    // The header outlives the page: the answer is written into it even after a back.
+    auto header = m_headerNotifier;
+    auto *container = m_container;
+    const bool outside = m_outside;
+    BusyOverlay::instance().show();
+    auto request = apiPost("removeAddListWish", json::Json{{"ListID", m_listId.toStdString()}});
+    const auto answer = co_await std::move(request);
+    if (!answer || !answer->body.is_object())
+        co_return;
+    if (!outside) {
+        // The saved-lists view under this page shows the change, at its own page.
+        int page = 1;
+        if (auto element = watchlistProvider(kSavedListsPath).lookup(*container, false))
+            page = std::max(1, element->state->lastPage());
+        container->invalidate(watchlistProvider(kSavedListsPath));
+        auto saved = container->read(watchlistProvider(kSavedListsPath));
+        spawn([](std::shared_ptr<WatchlistNotifier> n, int p) -> QCoro::Task<void> {
+            try {
+                co_await n->fetchData(kSavedListsPath, p);
+            } catch (...) {
+                qDebug() << "wtf?";
+            }
+        }(saved, page), QStringLiteral("saved lists refresh"));
+    }
+    const auto flag = answer->body.find("flag");
+    const bool on = flag != answer->body.end() && flag->is_boolean() && flag->get<bool>();
+    if (header)
+        header->setWatchlist(on ? QStringLiteral("yes") : QStringLiteral("no"));
+    if (self)
+        emit headerChanged();
+}
+
+} // namespace kivorel::account
