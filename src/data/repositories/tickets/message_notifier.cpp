@@ -54,8 +54,16 @@ std::optional<std::vector<ChatEntry>> MessagesNotifier::entriesOf(const json::Ma
 
 QCoro::Task<void> MessagesNotifier::getMessages(QString ticketId)
 {
-    if (m_lastTicketId == ticketId || m_pendingTicketId == ticketId)
+    if (m_pendingTicketId == ticketId)
         co_return;
+    if (m_lastTicketId == ticketId) {
+        // Held already; a read for another ticket still running must not replace it.
+        if (m_pendingTicketId) {
+            beginRequest();
+            m_pendingTicketId.reset();
+        }
+        co_return;
+    }
     const auto alive = guard();
     const quint64 request = beginRequest();
     m_pendingTicketId = ticketId;

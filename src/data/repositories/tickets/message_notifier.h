@@ -44,8 +44,8 @@ public:
     const QString &shownTicketId() const { return m_shownTicketId; }
 
     // Reads the ticket's conversation unless it is the one held or the one being read.
-    // Only the newest request writes: an answer for a ticket asked before another one
-    // is dropped. A broken answer (not an object, a wrong field, a message without a
+    // Only the newest call writes: an answer for a ticket asked before another one (or
+    // before the held one was asked for again) is dropped. A broken answer (not an object, a wrong field, a message without a
     // date) throws and leaves the state as it was; no answer leaves it quietly.
     QCoro::Task<void> getMessages(QString ticketId);
 
