@@ -176,7 +176,7 @@ TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
     EXPECT_TRUE(item(QStringLiteral("chatInput"))->property("text").toString().isEmpty());
 
     // A closed ticket further down: the wheel brings it into view.
-    QQuickItem *tickets = item(QStringLiteral("ticketList"));
+    QQuickItem *tickets = item(QStringLiteral("ticketsPageList"));
     ASSERT_TRUE(tickets);
     const QString closedRow = QStringLiteral("ticketRow6");
     const QPointF at = tickets->mapToScene(QPointF(tickets->width() / 2, tickets->height() / 2));
@@ -192,7 +192,9 @@ TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
         test::spin(100ms);
     }
     test::waitUntil([&] { return !tickets->property("moving").toBool(); });
-    ASSERT_TRUE(inList());
+    if (!inList())
+        shoot(QStringLiteral("debug_closed_row.png"));
+    ASSERT_TRUE(inList()) << "contentY " << tickets->property("contentY").toDouble();
     EXPECT_EQ(titleOfRow(6), QStringLiteral("خطا در ورود با کد"));
     click(closedRow);
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("closedBanner"))); }, 10s));

@@ -167,7 +167,7 @@ Rectangle {
 
                 ListView {
                     id: ticketList
-                    objectName: "ticketList"
+                    objectName: "ticketsPageList"
                     anchors.top: listHeader.bottom
                     anchors.left: parent.left
                     anchors.right: parent.right
