@@ -120,6 +120,8 @@ TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
     ASSERT_TRUE(test::waitUntil([] { return onWindow(newestEntry()); }, 15s));
     EXPECT_EQ(item(QStringLiteral("ticketsBadgeText"))->property("text").toString(), QStringLiteral("10"));
     EXPECT_EQ(titleOfRow(0), QStringLiteral("پخش نشدن زیرنویس فارسی"));
+    ASSERT_TRUE(test::waitUntil([] { return test::requestsFor(s_boot->demo, "GetTicket") >= 1; }));
+    test::spin(300ms);
     EXPECT_EQ(test::requestsFor(s_boot->demo, "GetTicket"), 1) << "the tickets page reads, the chat view does not";
     EXPECT_EQ(lastRequestOf("GetTicket")["params"]["ticketID"], "5123");
     {
@@ -147,11 +149,12 @@ TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
     const int ticketsBefore = test::requestsFor(s_boot->demo, "Tickets");
     click(QStringLiteral("ticketSendButton"));
     ASSERT_TRUE(test::waitUntil([] { return titleOfRow(0) == QStringLiteral("Login on TV fails"); }, 15s));
+    ASSERT_TRUE(test::waitUntil([] { return lastRequestOf("TicketActions")["params"]["action"] == "add"; }));
     const auto sent = lastRequestOf("TicketActions");
     EXPECT_EQ(sent["params"]["action"], "add");
     EXPECT_EQ(sent["params"]["ticketDepartment"], "2");
     EXPECT_EQ(sent["params"]["ticketTitle"], "Login on TV fails");
-    EXPECT_EQ(test::requestsFor(s_boot->demo, "Tickets"), ticketsBefore + 1);
+    EXPECT_TRUE(test::waitUntil([&] { return test::requestsFor(s_boot->demo, "Tickets") == ticketsBefore + 1; }));
     EXPECT_EQ(lastRequestOf("Tickets")["params"]["page"], "1");
     EXPECT_TRUE(test::waitUntil([] { return !onWindow(item(QStringLiteral("ticketSendButton"))); }))
         << "the dialog closed";
@@ -171,7 +174,7 @@ TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
     QQuickItem *list = item(QStringLiteral("chatList"));
     EXPECT_GT(bubble->mapToScene(QPointF(bubble->width() / 2, 0)).x(), list->mapToScene(QPointF(list->width() / 2, 0)).x())
         << "the user's bubbles are on the right";
-    EXPECT_EQ(lastRequestOf("TicketActions")["params"]["action"], "response");
+    EXPECT_TRUE(test::waitUntil([] { return lastRequestOf("TicketActions")["params"]["action"] == "response"; }));
     EXPECT_EQ(lastRequestOf("TicketActions")["params"]["ticketID"], "5123");
     EXPECT_TRUE(item(QStringLiteral("chatInput"))->property("text").toString().isEmpty());
 
@@ -199,7 +202,8 @@ TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
     click(closedRow);
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("closedBanner"))); }, 10s));
     ASSERT_TRUE(test::waitUntil([] { return !onWindow(item(QStringLiteral("chatLoadingOverlay"))); }, 10s));
-    EXPECT_EQ(lastRequestOf("GetTicket")["params"]["ticketID"], "5118");
+    // The demo logs a request once it has answered it.
+    EXPECT_TRUE(test::waitUntil([] { return lastRequestOf("GetTicket")["params"]["ticketID"] == "5118"; }));
     EXPECT_FALSE(item(QStringLiteral("chatInputBar"))->isVisible());
     ASSERT_TRUE(test::waitUntil([] { return onWindow(newestEntry()); }, 10s));
     test::spin(600ms);
