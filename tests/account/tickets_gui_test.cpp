@@ -190,9 +190,13 @@ TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
         const QPointF c = tickets->mapFromItem(r, QPointF(r->width() / 2, r->height() / 2));
         return c.y() > 0 && c.y() < tickets->height();
     };
-    for (int i = 0; i < 20 && !inList(); ++i) {
-        test::wheelNotch(s_window, at);
+    for (int i = 0; i < 30 && !inList(); ++i) {
+        // Down while the row is below the list, up once the wheel's glide went past it.
+        QQuickItem *r = item(closedRow);
+        const bool above = r && tickets->mapFromItem(r, QPointF(0, r->height() / 2)).y() < 0;
+        test::wheelNotch(s_window, at, above ? 120 : -120);
         test::spin(100ms);
+        test::waitUntil([&] { return !tickets->property("moving").toBool(); }, 3s);
     }
     test::waitUntil([&] { return !tickets->property("moving").toBool(); });
     if (!inList())
