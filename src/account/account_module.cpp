@@ -42,6 +42,19 @@ void install()
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/profile/qml/EditUserProfile.qml")),
            .args = {},
            .needsSession = true});
+    // The support desk: the dashboard opens it with the tapped ticket (initialTicketID)
+    // or without one; the named route builds it without one.
+    r.add({.route = QStringLiteral("/tickets"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/tickets/qml/TicketsPage.qml")),
+           .args = {},
+           .needsSession = true});
+    r.add({.route = QStringLiteral("/chat"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/tickets/qml/ChatPage.qml")),
+           .takesMap = true,
+           .args = {{"ticketID", K::Text, false, QString()},
+                    {"userID", K::Text, false, QString()},
+                    {"canSendMessage", K::Truth, false, false},
+                    {"departmentName", K::Text, true}}});
     r.add({.route = QStringLiteral("/edit-password"),
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/profile/qml/EditPass.qml")),
            .args = {}});

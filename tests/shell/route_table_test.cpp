@@ -93,8 +93,12 @@ TEST(RouteTable, ArgumentTable)
 
 TEST(RouteTable, DefaultsAndPages)
 {
+    const QUrl chatPage(QStringLiteral("qrc:/Kivorel/Account/tickets/qml/ChatPage.qml"));
     const auto chat = generateRoute("/chat", QVariantMap{});
-    EXPECT_EQ(chat.page, routes::kPlainPage); // until the chat page exists
+    EXPECT_EQ(chat.page, chatPage);
+    EXPECT_EQ(chat.properties.value("ticketID").toString(), QString());
+    EXPECT_EQ(chat.properties.value("userID").toString(), QString());
+    EXPECT_EQ(chat.properties.value("canSendMessage"), QVariant(false));
 
     const auto player = generateRoute("/player", playerArgs());
     EXPECT_EQ(player.page, QUrl(QStringLiteral("qrc:/Kivorel/Playback/play/qml/PlayPageKit.qml")));
@@ -126,9 +130,9 @@ TEST(Navigator, KeepsTheStackByNameAndRefusesBadArguments)
     EXPECT_FALSE(nav.pushNamed("/detail", QVariantMap{{"postID", 3}}));
     EXPECT_EQ(nav.currentRoute(), QStringLiteral("/chat"));
     ASSERT_EQ(pushes.size(), 3);
-    // The chat page is not written yet: its route shows the plain page with its name.
-    EXPECT_EQ(pushes.at(2).at(0).toUrl(), routes::kPlainPage);
-    EXPECT_EQ(pushes.at(2).at(1).toMap().value("routeName").toString(), QStringLiteral("/chat"));
+    // The chat page with the defaults of its missing arguments.
+    EXPECT_EQ(pushes.at(2).at(0).toUrl(), QUrl(QStringLiteral("qrc:/Kivorel/Account/tickets/qml/ChatPage.qml")));
+    EXPECT_EQ(pushes.at(2).at(1).toMap().value("canSendMessage"), QVariant(false));
     EXPECT_TRUE(pushes.at(1).at(2).toBool()); // replace
     nav.pop();
     EXPECT_EQ(nav.currentRoute(), QStringLiteral("/landing"));

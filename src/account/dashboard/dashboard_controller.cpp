@@ -269,7 +269,7 @@ void DashboardController::openTransactions()
 
 void DashboardController::openTicket(const QString &ticketId)
 {
-    push(QStringLiteral("/tickets"), {{QStringLiteral("ticketID"), ticketId}});
+    push(QStringLiteral("/tickets"), {{QStringLiteral("initialTicketID"), ticketId}});
 }
 
 void DashboardController::openInstagram()

@@ -12,6 +12,10 @@ target_sources(kivorel_data PRIVATE
   models/kivorel_transactions_model.h models/kivorel_transactions_model.cpp
   models/kivorel_user_profile.h models/kivorel_user_profile.cpp
   models/kivorel_tickets_model.h models/kivorel_tickets_model.cpp
+  models/kivorel_chat_model.h models/kivorel_chat_model.cpp
+  models/kivorel_ticket_response_model.h models/kivorel_ticket_response_model.cpp
+  models/kivorel_chat_response_model.h models/kivorel_chat_response_model.cpp
+  models/kivorel_department_model.h models/kivorel_department_model.cpp
   models/kivorel_user_model.h models/kivorel_user_model.cpp
   models/kivorel_user_detail_model.h models/kivorel_user_detail_model.cpp)
 target_sources(kivorel_data PRIVATE

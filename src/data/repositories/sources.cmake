@@ -39,5 +39,7 @@ target_sources(kivorel_data PRIVATE
 target_sources(kivorel_data PRIVATE
   repositories/profile/user_profile_provider.h repositories/profile/user_profile_provider.cpp
   repositories/tickets/tickets_provider.h repositories/tickets/tickets_provider.cpp
+  repositories/tickets/message_notifier.h repositories/tickets/message_notifier.cpp
+  repositories/tickets/department_provider.h repositories/tickets/department_provider.cpp
   repositories/play_settings.h repositories/play_settings.cpp
   repositories/ads_service.h repositories/ads_service.cpp)

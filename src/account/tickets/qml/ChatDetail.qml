@@ -1,0 +1,86 @@
+import QtQuick
+import Kivorel.Core
+
+// The chat's frame: the department header, the conversation and, for a closed ticket,
+// the closed banner.
+Rectangle {
+    id: root
+    objectName: "chatDetail"
+    property Item chatMessages
+    onChatMessagesChanged: if (chatMessages) { chatMessages.parent = holder; chatMessages.anchors.fill = holder }
+    property string departmentName
+    property bool departmentKnown: departmentName.length > 0
+    property bool isClosed: false
+
+    color: StyleConstants.panel
+    radius: 16
+    clip: true
+
+    Item {
+        id: header
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 72
+        Rectangle {
+            id: tile
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44; height: 44; radius: 12
+            color: StyleConstants.orange
+            Image { anchors.centerIn: parent; source: "qrc:/assets/image/chat_5.svg"; sourceSize: Qt.size(24, 24) }
+            Rectangle {
+                width: 12; height: 12; radius: 6
+                anchors.left: parent.left; anchors.bottom: parent.bottom
+                anchors.leftMargin: -2; anchors.bottomMargin: -2
+                color: StyleConstants.green
+                border.width: 2; border.color: StyleConstants.panel
+            }
+        }
+        Column {
+            anchors.right: tile.left
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            StyledText {
+                objectName: "chatDepartment"
+                anchors.right: parent.right
+                textStyle: "textYekanDescriptionBold"
+                text: root.departmentKnown ? root.departmentName : "بخش تیکت"
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 6
+                layoutDirection: Qt.RightToLeft
+                Rectangle { width: 8; height: 8; radius: 4; color: StyleConstants.green; anchors.verticalCenter: parent.verticalCenter }
+                StyledText { textStyle: "textYekanSubtitle"; text: "گفتگو با پشتیبانی" }
+            }
+        }
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: StyleConstants.divider }
+    }
+
+    Item {
+        id: holder
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: banner.visible ? banner.top : parent.bottom
+    }
+
+    Rectangle {
+        id: banner
+        objectName: "closedBanner"
+        visible: root.isClosed
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: visible ? 52 : 0
+        color: StyleConstants.panelLight
+        StyledText {
+            anchors.centerIn: parent
+            textStyle: "textCaptionSemiWhite"
+            text: "تیکت بسته شده است"
+        }
+    }
+}

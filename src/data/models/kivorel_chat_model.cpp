@@ -1,0 +1,6 @@
+#include "models/kivorel_chat_model.h"
+
+KIVOREL_RECORD_READ(kivorel::chat::Data)
+KIVOREL_RECORD_READ(kivorel::chat::Results)
+KIVOREL_RECORD_READ(kivorel::chat::Messages)
+KIVOREL_RECORD_READ(kivorel::KivorelChatModel)

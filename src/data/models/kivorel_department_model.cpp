@@ -1,0 +1,3 @@
+#include "models/kivorel_department_model.h"
+
+KIVOREL_RECORD_READ(kivorel::KivorelDepartmentModel)

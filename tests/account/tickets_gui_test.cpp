@@ -1,0 +1,217 @@
+// The support desk in the real root window under Xvfb, against the demo service, by
+// clicks and keys: the dashboard's "ثبت تیکت جدید" opens the tickets page with the first
+// ticket's conversation, a new ticket goes to the second department and heads the
+// reloaded list, an answer appears on the user's side, and a closed ticket shows its
+// banner and no input. Screenshots go to build/screenshots/.
+#include "demo_app_fixture.h"
+#include "demo_shell_fixture.h"
+#include "state/screens.h"
+#include "storage/session_vault.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
+
+using namespace kivorel;
+using namespace std::chrono_literals;
+
+namespace {
+
+class TicketsWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_boot = new test::DemoBootstrap;
+        ASSERT_TRUE(s_boot->start());
+        s_docs = new QTemporaryDir;
+        s_engine = new QQmlApplicationEngine;
+        test::startAppAgainstDemo(*s_boot, *s_docs, *s_engine, s_window, QStringLiteral("tok-tickets"));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_engine;
+        delete s_docs;
+        delete s_boot;
+        SessionVault::instance().resetForTests();
+    }
+
+    static QQuickItem *root() { return s_window->contentItem(); }
+    static QQuickItem *item(const QString &name) { return test::findItem(root(), name); }
+    static bool onWindow(QQuickItem *it)
+    {
+        if (!it || !it->isVisible() || it->opacity() < 0.99)
+            return false;
+        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        return c.x() > 0 && c.y() > 0 && c.x() < s_window->width() && c.y() < s_window->height();
+    }
+    static void click(QQuickItem *it)
+    {
+        ASSERT_TRUE(onWindow(it)) << (it ? it->objectName().toStdString() : std::string("(none)"));
+        QTest::mouseClick(s_window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    }
+    static void click(const QString &name)
+    {
+        const bool shown = test::waitUntil([&] { return onWindow(item(name)); }, 15s);
+        if (!shown)
+            shoot(QStringLiteral("debug_") + name + QStringLiteral(".png"));
+        ASSERT_TRUE(shown) << name.toStdString();
+        click(item(name));
+    }
+    static void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(s_window, c.toLatin1());
+    }
+    static void shoot(const QString &name)
+    {
+        QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
+        const QImage shot = s_window->grabWindow();
+        ASSERT_FALSE(shot.isNull());
+        shot.save(QStringLiteral(KIVOREL_BINARY_DIR "/screenshots/") + name);
+    }
+    static ScreensNotifier &screens() { return *state::ProviderContainer::instance().read(screensProvider); }
+    static QString titleOfRow(int row)
+    {
+        QQuickItem *r = item(QStringLiteral("ticketRow%1").arg(row));
+        QQuickItem *t = r ? test::findItem(r, QStringLiteral("ticketTitle")) : nullptr;
+        return t ? t->property("text").toString() : QString();
+    }
+    static QQuickItem *newestEntry() { return item(QStringLiteral("chatEntry0")); }
+    static nlohmann::json lastRequestOf(const std::string &path)
+    {
+        const auto log = s_boot->demo.requests();
+        for (auto it = log.rbegin(); it != log.rend(); ++it)
+            if ((*it)["path"] == path)
+                return *it;
+        return {};
+    }
+
+    static inline test::DemoBootstrap *s_boot = nullptr;
+    static inline QTemporaryDir *s_docs = nullptr;
+    static inline QQmlApplicationEngine *s_engine = nullptr;
+    static inline QQuickWindow *s_window = nullptr;
+};
+
+TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
+{
+    ASSERT_TRUE(s_boot->demo.reset());
+    for (int i = 0; i < 5 && screens().lenghtOfScreens() < 2; ++i) {
+        click(QStringLiteral("userBox"));
+        test::waitUntil([] { return screens().lenghtOfScreens() >= 2; }, 2s);
+    }
+    // The dashboard's "ثبت تیکت جدید".
+    click(QStringLiteral("newTicketButton"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("ticketRow0"))); }, 15s));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(newestEntry()); }, 15s));
+    EXPECT_EQ(item(QStringLiteral("ticketsBadgeText"))->property("text").toString(), QStringLiteral("10"));
+    EXPECT_EQ(titleOfRow(0), QStringLiteral("پخش نشدن زیرنویس فارسی"));
+    ASSERT_TRUE(test::waitUntil([] { return test::requestsFor(s_boot->demo, "GetTicket") >= 1; }));
+    test::spin(300ms);
+    EXPECT_EQ(test::requestsFor(s_boot->demo, "GetTicket"), 1) << "the tickets page reads, the chat view does not";
+    EXPECT_EQ(lastRequestOf("GetTicket")["params"]["ticketID"], "5123");
+    {
+        // The demo's conversation: seven entries over three days, the oldest under a date header.
+        QQuickItem *oldest = item(QStringLiteral("chatEntry6"));
+        ASSERT_TRUE(oldest);
+        EXPECT_TRUE(oldest->property("showHeader").toBool());
+        EXPECT_TRUE(oldest->property("headerText").toString().contains(QStringLiteral(" - ")));
+        EXPECT_FALSE(item(QStringLiteral("chatEntry5"))->property("showHeader").toBool()) << "30 s later: one run";
+    }
+    test::spin(1200ms); // the entrance
+    shoot(QStringLiteral("tickets_page.png"));
+
+    // A new ticket to the second department.
+    click(QStringLiteral("ticketsNewTicketButton"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("segment1"))); }, 10s));
+    test::spin(300ms);
+    click(QStringLiteral("ticketTitleField"));
+    type(QStringLiteral("Login on TV fails"));
+    click(QStringLiteral("ticketDescriptionField"));
+    type(QStringLiteral("The code screen never appears."));
+    click(QStringLiteral("segment1"));
+    test::spin(350ms);
+    shoot(QStringLiteral("ticket_dialog.png"));
+    const int ticketsBefore = test::requestsFor(s_boot->demo, "Tickets");
+    click(QStringLiteral("ticketSendButton"));
+    ASSERT_TRUE(test::waitUntil([] { return titleOfRow(0) == QStringLiteral("Login on TV fails"); }, 15s));
+    ASSERT_TRUE(test::waitUntil([] { return lastRequestOf("TicketActions")["params"]["action"] == "add"; }));
+    const auto sent = lastRequestOf("TicketActions");
+    EXPECT_EQ(sent["params"]["action"], "add");
+    EXPECT_EQ(sent["params"]["ticketDepartment"], "2");
+    EXPECT_EQ(sent["params"]["ticketTitle"], "Login on TV fails");
+    EXPECT_TRUE(test::waitUntil([&] { return test::requestsFor(s_boot->demo, "Tickets") == ticketsBefore + 1; }));
+    EXPECT_EQ(lastRequestOf("Tickets")["params"]["page"], "1");
+    EXPECT_TRUE(test::waitUntil([] { return !onWindow(item(QStringLiteral("ticketSendButton"))); }))
+        << "the dialog closed";
+
+    // An answer in the selected (still the first old) ticket, drawn on the user's side.
+    click(QStringLiteral("chatInput"));
+    type(QStringLiteral("Still waiting, thanks"));
+    click(QStringLiteral("chatSendButton"));
+    ASSERT_TRUE(test::waitUntil([] {
+        QQuickItem *e = newestEntry();
+        return e && e->property("text").toString() == QStringLiteral("Still waiting, thanks");
+    }, 10s));
+    QQuickItem *newest = newestEntry();
+    EXPECT_TRUE(newest->property("own").toBool());
+    QQuickItem *bubble = test::findItem(newest, QStringLiteral("ownBubble"));
+    ASSERT_TRUE(bubble);
+    QQuickItem *list = item(QStringLiteral("chatList"));
+    EXPECT_GT(bubble->mapToScene(QPointF(bubble->width() / 2, 0)).x(), list->mapToScene(QPointF(list->width() / 2, 0)).x())
+        << "the user's bubbles are on the right";
+    EXPECT_TRUE(test::waitUntil([] { return lastRequestOf("TicketActions")["params"]["action"] == "response"; }));
+    EXPECT_EQ(lastRequestOf("TicketActions")["params"]["ticketID"], "5123");
+    EXPECT_TRUE(item(QStringLiteral("chatInput"))->property("text").toString().isEmpty());
+
+    // A closed ticket further down: the wheel brings it into view.
+    QQuickItem *tickets = item(QStringLiteral("ticketsPageList"));
+    ASSERT_TRUE(tickets);
+    const QString closedRow = QStringLiteral("ticketRow6");
+    const QPointF at = tickets->mapToScene(QPointF(tickets->width() / 2, tickets->height() / 2));
+    const auto inList = [&] {
+        QQuickItem *r = item(closedRow);
+        if (!onWindow(r))
+            return false;
+        const QPointF c = tickets->mapFromItem(r, QPointF(r->width() / 2, r->height() / 2));
+        return c.y() > 0 && c.y() < tickets->height();
+    };
+    for (int i = 0; i < 30 && !inList(); ++i) {
+        // Down while the row is below the list, up once the wheel's glide went past it.
+        QQuickItem *r = item(closedRow);
+        const bool above = r && tickets->mapFromItem(r, QPointF(0, r->height() / 2)).y() < 0;
+        test::wheelNotch(s_window, at, above ? 120 : -120);
+        test::spin(100ms);
+        test::waitUntil([&] { return !tickets->property("moving").toBool(); }, 3s);
+    }
+    test::waitUntil([&] { return !tickets->property("moving").toBool(); });
+    if (!inList())
+        shoot(QStringLiteral("debug_closed_row.png"));
+    ASSERT_TRUE(inList()) << "contentY " << tickets->property("contentY").toDouble();
+    EXPECT_EQ(titleOfRow(6), QStringLiteral("خطا در ورود با کد"));
+    click(closedRow);
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("closedBanner"))); }, 10s));
+    ASSERT_TRUE(test::waitUntil([] { return !onWindow(item(QStringLiteral("chatLoadingOverlay"))); }, 10s));
+    // The demo logs a request once it has answered it.
+    EXPECT_TRUE(test::waitUntil([] { return lastRequestOf("GetTicket")["params"]["ticketID"] == "5118"; }));
+    EXPECT_FALSE(item(QStringLiteral("chatInputBar"))->isVisible());
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(newestEntry()); }, 10s));
+    test::spin(600ms);
+    shoot(QStringLiteral("ticket_closed.png"));
+}
+
+} // namespace
