@@ -1,4 +1,5 @@
 #include "account_state.h"
+#include "purchases.h"
 
 // The signed-in user's summary for the side bar's user box and the dashboard: the
 // fixture's subscription, with the name, the e-mail state and the counts of the
@@ -17,6 +18,7 @@ KIVOREL_DEMO_FEATURE(user)
             body["count_watchlist"] = std::to_string(s.watchlistCount);
             body["count_transactions"] = std::to_string(s.transactionsCount);
         });
+        demo::purchases::applyToUser(service, userId, body);
         demo::DemoService::sendJson(res, body);
     }, demo::Access::Session);
 }
