@@ -133,7 +133,11 @@ protected:
         ASSERT_TRUE(shown) << name.toStdString();
         click(item(name));
     }
-    static void type(const QString &text) { QTest::keyClicks(s_window, text); }
+    static void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(s_window, c.toLatin1());
+    }
     static void shoot(const QString &name)
     {
         QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
@@ -220,7 +224,7 @@ TEST_F(PlansWindow, BuyingAPlanWithACodeEndsOnTheDashboardWithThePaymentListed)
     ASSERT_TRUE(test::waitUntil([] { return texts(item(QStringLiteral("purchasesCard"))).contains(QStringLiteral("46")); }, 10s))
         << texts(item(QStringLiteral("purchasesCard"))).join(QLatin1Char('|')).toStdString();
 
-    click(QStringLiteral("purchasesCard"));
+    click(test::findItem(item(QStringLiteral("purchasesCard")), QStringLiteral("showAllButton")));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("transactionRow0"))); }, 15s));
     const QStringList row = texts(item(QStringLiteral("transactionRow0")));
     EXPECT_EQ(row.value(0), QStringLiteral("1"));
@@ -235,7 +239,8 @@ TEST_F(PlansWindow, ATitleRequestShowsInTheTable)
     ASSERT_TRUE(s_boot->demo.reset());
     screens().clearAllAndGoToHome();
     screens().addScreen(ScreenSpec::route(QStringLiteral("DashboardPage")), false);
-    click(QStringLiteral("requestsCard"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("requestsCard"))); }, 15s));
+    click(test::findItem(item(QStringLiteral("requestsCard")), QStringLiteral("showAllButton")));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("requestRow0"))); }, 15s));
     // The row without a name keeps its cell empty: its status sits under "وضعیت".
     EXPECT_EQ(texts(item(QStringLiteral("requestRow3"))).value(0), QString());
