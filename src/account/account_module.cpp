@@ -32,8 +32,25 @@ void install()
            .args = {},
            .needsSession = true,
            .screenOnly = true});
-    // The dashboard's purchases card; shown by the plain route page until built.
-    r.add({.route = QStringLiteral("TransactionsPage"), .needsSession = true, .screenOnly = true});
+    // The dashboard's purchases card.
+    r.add({.route = QStringLiteral("TransactionsPage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/transactions/qml/TransactionsPage.qml")),
+           .args = {},
+           .needsSession = true,
+           .screenOnly = true});
+    // The top bar's buy action; a plan's buy button opens its checkout.
+    r.add({.route = QStringLiteral("/buy-plan"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/plans/qml/BuyPlanPage.qml")),
+           .args = {},
+           .needsSession = true});
+    r.add({.route = QStringLiteral("/checkout"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/plans/qml/CheckoutPage.qml")),
+           .takesMap = true,
+           .args = {{"plan", K::Plan}, {"domain", K::Text}, {"gateways", K::GatewayList, true}}});
+    // The dashboard's requests card.
+    r.add({.route = QStringLiteral("/request-movies"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/requests/qml/RequestMovie.qml")),
+           .args = {}});
     // The profile pages: named routes, and the side bar's "پروفایل" pushes the editor.
     r.add({.route = QStringLiteral("/userprofile"),
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/profile/qml/UserProfile.qml")),

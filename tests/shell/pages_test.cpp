@@ -26,14 +26,14 @@ const Route kRoutes[] = {
     {"/", false}, {"/landing", false}, {"/noInternet", false}, {"/player", false}, {"/trailer", false},
     {"/forgot", false}, {"/userprofile", false}, {"/edit-userprofile", false}, {"/edit-password", false},
     {"/home", false}, {"/detail", false}, {"/comments", false}, {"/query", false}, {"/seasons", false},
-    {"/episodes", false}, {"/buy-plan", true}, {"/checkout", true}, {"/search-options", false},
-    {"/public-watchlist", false}, {"/tickets", false}, {"/bests", false}, {"/request-movies", true},
+    {"/episodes", false}, {"/buy-plan", false}, {"/checkout", false}, {"/search-options", false},
+    {"/public-watchlist", false}, {"/tickets", false}, {"/bests", false}, {"/request-movies", false},
     {"/casts", false}, {"/notifications", false}, {"/chat", false}, {"/genre-details", false},
     {"/edit-public-watchlist", false},
     {"ArchivePage", false}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", false},
     {"EasyLoginPage", false}, {"DownloadStatusWidget", false}, {"DownloadPage", false}, {"SignInUpPage", false},
     {"DashboardPage", false}, {"PlaySettings", false}, {"SearchPage", false}, {"ActorPage", false},
-    {"TransactionsPage", true}, {"WatchlistItemsPage", false},
+    {"TransactionsPage", false}, {"WatchlistItemsPage", false},
 };
 
 bool listed(const QString &name)

@@ -1,10 +1,8 @@
 target_sources(kivorel_catalogue PRIVATE
-  search/paginator.h search/paginator.cpp
   search/search_filters.h search/search_filters.cpp
   search/search_options.h search/search_options.cpp
   search/search_page_controller.h search/search_page_controller.cpp)
 qt_target_qml_sources(kivorel_catalogue QML_FILES
-  search/qml/CustomNumberPaginator.qml
   search/qml/SearchPage.qml
   search/qml/SearchOptionsView.qml
   search/qml/SearchOptionsDialog.qml

@@ -35,3 +35,7 @@ target_sources(kivorel_data PRIVATE
   models/kivorel_public_watchlist_model.h models/kivorel_public_watchlist_model.cpp
   models/comments_result.h models/comments_result.cpp
   models/kivorel_notifications_model.h models/kivorel_notifications_model.cpp)
+target_sources(kivorel_data PRIVATE
+  models/kivorel_movie_requests_model.h models/kivorel_movie_requests_model.cpp
+  models/kivorel_movie_requests_response_model.h models/kivorel_movie_requests_response_model.cpp
+  models/kivorel_request_movie_model.h models/kivorel_request_movie_model.cpp)

@@ -1,5 +1,6 @@
 #include "account_state.h"
 #include "watchlists.h"
+#include "purchases.h"
 
 // The signed-in user's summary for the side bar's user box and the dashboard: the
 // fixture's subscription, with the name, the e-mail state and the counts of the
@@ -18,6 +19,7 @@ KIVOREL_DEMO_FEATURE(user)
             body["count_watchlist"] = std::to_string(demo::watchlists::ownCount(userId));
             body["count_transactions"] = std::to_string(s.transactionsCount);
         });
+        demo::purchases::applyToUser(service, userId, body);
         demo::DemoService::sendJson(res, body);
     }, demo::Access::Session);
 }

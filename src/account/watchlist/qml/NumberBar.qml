@@ -1,17 +1,9 @@
 import QtQuick
-import Kivorel.Core
+import Kivorel.Data
 
-// The shared number paginator, loaded by its address; `chosen` follows a click, the page
-// already stored in the bar's current page.
-Loader {
-    id: bar
-    property int totalPages: 1
+// The shared number paginator; `chosen` follows a click, the page already stored in the
+// bar's current page.
+CustomNumberPaginator {
     signal chosen()
-    source: "qrc:/Kivorel/Catalogue/search/qml/CustomNumberPaginator.qml"
-    onLoaded: item.totalPages = Qt.binding(() => bar.totalPages)
-    Connections {
-        target: bar.item
-        ignoreUnknownSignals: true
-        function onPageChanged(page) { bar.chosen() }
-    }
+    onPageChanged: chosen()
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Kivorel.Core
 import Kivorel.Catalogue
+import Kivorel.Data
 
 // A person: the card on the right, the films and series tabs with their sort and
 // numbered pages beside it.

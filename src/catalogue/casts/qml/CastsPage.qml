@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Window
 import Kivorel.Core
 import Kivorel.Catalogue
+import Kivorel.Data
 
 // The people directory: gender and profession choices, the name search, person
 // cards and the numbered pages.

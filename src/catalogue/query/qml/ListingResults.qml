@@ -1,6 +1,7 @@
 import QtQuick
 import Kivorel.Core
 import Kivorel.Catalogue
+import Kivorel.Data
 
 // The poster grid of a preset list and its numbered pages.
 Column {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Kivorel.Core
 import Kivorel.Catalogue
+import Kivorel.Data
 
 // The search page of the shell's stack: a title, the filter bar, the poster grid
 // and the numbered pages; the loading or empty placeholder alone while it has

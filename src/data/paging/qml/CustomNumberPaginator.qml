@@ -1,6 +1,6 @@
 import QtQuick
 import Kivorel.Core
-import Kivorel.Catalogue
+import Kivorel.Data
 
 // The numbered page buttons under a list: the previous arrow, page 1, ellipses,
 // the window of pages around the current one, the last page and the next arrow,

@@ -1,4 +1,4 @@
-#include "search/paginator.h"
+#include "paging/paginator.h"
 
 #include "models/record_list_assign.h"
 
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace kivorel::catalogue {
+namespace kivorel {
 
 std::vector<PaginatorSlot> paginatorSlots(int c, int t)
 {
@@ -93,4 +93,4 @@ void PaginatorState::navigateToPage(int page)
     emit pageChanged(page);
 }
 
-} // namespace kivorel::catalogue
+} // namespace kivorel

@@ -1,0 +1,165 @@
+import QtQuick
+import Kivorel.Core
+
+// One plan: picture, length chip, prices, the offer countdown and the buy button.
+Item {
+    id: card
+    required property var model
+    signal buy()
+    implicitHeight: body.implicitHeight + 14
+
+    Rectangle {
+        id: frame
+        y: 14
+        width: parent.width
+        height: body.implicitHeight
+        radius: 24
+        color: StyleConstants.panel
+        border.width: card.model.suggested ? 2 : 0
+        border.color: StyleConstants.orange
+    }
+    Column {
+        id: body
+        y: 14
+        width: parent.width
+        topPadding: 28
+        bottomPadding: 20
+        spacing: 12
+
+        Image {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 96; height: 96
+            sourceSize: Qt.size(96, 96)
+            source: card.model.picture
+        }
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: chipRow.implicitWidth + 24
+            height: 32
+            radius: 16
+            color: StyleConstants.dark
+            Row {
+                id: chipRow
+                anchors.centerIn: parent
+                layoutDirection: Qt.RightToLeft
+                Text {
+                    text: card.model.time + " "
+                    textFormat: Text.PlainText
+                    color: StyleConstants.orange
+                    font: StyleConstants.fontOf("IranSansBold", 15)
+                }
+                Text {
+                    text: "روزه"
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font: StyleConstants.fontOf("IranSansMedium", 15)
+                }
+            }
+        }
+        Text {
+            objectName: "struckPrice"
+            anchors.horizontalCenter: parent.horizontalCenter
+            height: 20
+            text: card.model.struckPrice
+            textFormat: Text.PlainText
+            font.strikeout: true
+            font.family: StyleConstants.fontOf("IranSansMedium", 14).family
+            font.pixelSize: 14
+            color: StyleConstants.hint
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            layoutDirection: Qt.RightToLeft
+            Text {
+                objectName: "priceLine"
+                text: card.model.price + "  "
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.fontOf("IranSansBold", 22)
+            }
+            Text {
+                text: "تومان"
+                textFormat: Text.PlainText
+                color: StyleConstants.hint
+                font: StyleConstants.fontOf("IranSansMedium", 13)
+            }
+        }
+        // Left to right whatever the page direction: days : hours : minutes : seconds.
+        Row {
+            objectName: "offerCountdown"
+            visible: card.model.offer && card.model.countdown !== null
+            anchors.horizontalCenter: parent.horizontalCenter
+            layoutDirection: Qt.LeftToRight
+            spacing: 6
+            Repeater {
+                model: [
+                    { label: "روز", key: "days" }, { label: "ساعت", key: "hours" },
+                    { label: "دقیقه", key: "minutes" }, { label: "ثانیه", key: "seconds" }
+                ]
+                delegate: Row {
+                    required property var modelData
+                    required property int index
+                    spacing: 6
+                    Column {
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: card.model.countdown ? card.model.countdown[modelData.key] : "00"
+                            textFormat: Text.PlainText
+                            color: StyleConstants.orange
+                            font: StyleConstants.fontOf("IranSansBold", 18)
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: modelData.label
+                            textFormat: Text.PlainText
+                            color: StyleConstants.hint
+                            font: StyleConstants.fontOf("IranSansMedium", 11)
+                        }
+                    }
+                    Text {
+                        visible: index < 3
+                        text: ":"
+                        color: StyleConstants.orange
+                        font: StyleConstants.fontOf("IranSansBold", 18)
+                    }
+                }
+            }
+        }
+        Rectangle {
+            objectName: "buyButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - 40
+            height: 44
+            radius: 12
+            color: card.model.suggested ? StyleConstants.orange : StyleConstants.dark
+            opacity: card.model.enabled ? 1 : 0.6
+            Text {
+                anchors.centerIn: parent
+                text: card.model.buttonText
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.fontOf("IranSansBold", 15)
+            }
+            HoverHandler { cursorShape: card.model.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
+            TapHandler { onTapped: if (card.model.enabled) card.buy() }
+        }
+    }
+    // The suggested plan's badge hangs from the card's upper edge.
+    Rectangle {
+        visible: card.model.suggested
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 0
+        width: badgeText.implicitWidth + 24
+        height: 28
+        radius: 14
+        color: StyleConstants.orange
+        Text {
+            id: badgeText
+            anchors.centerIn: parent
+            text: "پیشنهادی"
+            textFormat: Text.PlainText
+            color: "#1E1E1E"
+            font: StyleConstants.fontOf("IranSansBold", 13)
+        }
+    }
+}

@@ -1,0 +1,3 @@
+target_sources(kivorel_account PRIVATE
+  transactions/transactions_controller.h transactions/transactions_controller.cpp)
+qt_target_qml_sources(kivorel_account QML_FILES transactions/qml/TransactionsPage.qml)

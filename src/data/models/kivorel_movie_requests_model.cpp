@@ -1,0 +1,3 @@
+#include "models/kivorel_movie_requests_model.h"
+
+KIVOREL_RECORD_READ(kivorel::KivorelMovieRequestsModel)

@@ -1,0 +1,2 @@
+target_sources(kivorel_data PRIVATE
+  repositories/requests/movies_requests_provider.h repositories/requests/movies_requests_provider.cpp)

@@ -1,0 +1,271 @@
+// The purchase road and the title requests in the real root window under Xvfb, against the
+// demo service, by clicks: the top bar opens the plans, "خرید" the checkout, "KIVOREL20"
+// is applied, a gateway chosen and "پرداخت و خرید" hands the payment page to the URL
+// opener, which plays the browser: it fetches the page, follows "پرداخت" and hands the
+// return link over as a second start of the program would. The dashboard opens, the
+// payment heads the purchase history, and a new title request shows in its table.
+// Screenshots go to build/screenshots/.
+#include "demo_app_fixture.h"
+#include "platform/deep_links.h"
+#include "plans/checkout_controller.h"
+#include "routes/navigator.h"
+#include "state/screens.h"
+#include "storage/session_vault.h"
+#include "test_support.h"
+#include "ui/snack_mixin.h"
+
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+#include <future>
+
+Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
+
+using namespace kivorel;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A GET without following redirects: the status, the Location and the body.
+struct Fetched {
+    int status = 0;
+    QString location;
+    QString body;
+};
+Fetched fetch(const QUrl &url)
+{
+    QNetworkAccessManager net;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply *reply = net.get(request);
+    test::waitUntil([reply] { return reply->isFinished(); }, 10s);
+    Fetched out{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                QString::fromUtf8(reply->rawHeader("Location")), QString::fromUtf8(reply->readAll())};
+    reply->deleteLater();
+    return out;
+}
+
+class PlansWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_boot = new test::DemoBootstrap;
+        ASSERT_TRUE(s_boot->start());
+        s_docs = new QTemporaryDir;
+        s_engine = new QQmlApplicationEngine;
+        // The running program listens for links of later starts, as main() has it.
+        s_linkServer = s_docs->filePath(QStringLiteral("links"));
+        ASSERT_TRUE(DeepLinks::instance().listen(s_linkServer));
+        test::startAppAgainstDemo(*s_boot, *s_docs, *s_engine, s_window, QStringLiteral("tok-plans"));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // The browser: the page as a person sees it, "پرداخت" followed, the return link
+        // handed to the running program by a second start.
+        account::CheckoutController::setOpener([](const QUrl &url) {
+            s_opened << url;
+            QTimer::singleShot(0, [url] { browse(url); });
+            return true;
+        });
+    }
+    static void browse(const QUrl &url)
+    {
+        const Fetched page = fetch(url);
+        static const QRegularExpression pay(QStringLiteral("<a id=\"pay\" href=\"([^\"]+)\">پرداخت</a>"));
+        const auto m = pay.match(page.body);
+        s_paymentPage = page.body;
+        if (page.status != 200 || !m.hasMatch())
+            return;
+        const Fetched done = fetch(url.resolved(QUrl(m.captured(1))));
+        s_returnLink = done.location;
+        // A second start of the program hands its link to the running one and exits; this
+        // one waits for the running copy's answer, so it runs beside the event loop.
+        const QString server = s_linkServer;
+        s_forwarded = std::async(std::launch::async, [link = done.location, server] {
+            return DeepLinks::forwardToRunning(link, server);
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        account::CheckoutController::setOpener({});
+        if (s_forwarded.valid())
+            s_forwarded.wait();
+        DeepLinks::instance().stopListening();
+        delete s_engine;
+        delete s_docs;
+        delete s_boot;
+        SessionVault::instance().resetForTests();
+    }
+
+    static QQuickItem *root() { return s_window->contentItem(); }
+    static QQuickItem *item(const QString &name) { return test::findItem(root(), name); }
+    static bool onWindow(QQuickItem *it)
+    {
+        if (!it || !it->isVisible() || it->opacity() < 0.99)
+            return false;
+        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        return c.x() > 0 && c.y() > 0 && c.x() < s_window->width() && c.y() < s_window->height();
+    }
+    static void click(QQuickItem *it)
+    {
+        ASSERT_TRUE(onWindow(it)) << (it ? it->objectName().toStdString() : std::string("(none)"));
+        QTest::mouseClick(s_window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    }
+    static void click(const QString &name)
+    {
+        const bool shown = test::waitUntil([&] { return onWindow(item(name)); }, 15s);
+        if (!shown)
+            shoot(QStringLiteral("debug_") + name + QStringLiteral(".png"));
+        ASSERT_TRUE(shown) << name.toStdString();
+        click(item(name));
+    }
+    static void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(s_window, c.toLatin1());
+    }
+    static void shoot(const QString &name)
+    {
+        QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
+        const QImage shot = s_window->grabWindow();
+        ASSERT_FALSE(shot.isNull());
+        shot.save(QStringLiteral(KIVOREL_BINARY_DIR "/screenshots/") + name);
+    }
+    // The texts of the visible Text items under `it`, in tree order.
+    static QStringList texts(QQuickItem *it)
+    {
+        QStringList out;
+        if (!it || !it->isVisible())
+            return out;
+        if (it->inherits("QQuickText"))
+            out << it->property("text").toString();
+        for (QQuickItem *child : it->childItems())
+            out << texts(child);
+        return out;
+    }
+    static ScreensNotifier &screens() { return *state::ProviderContainer::instance().read(screensProvider); }
+    static QString topUrl() { return screens().state().empty() ? QString() : screens().state().back().url.toString(); }
+
+    static inline test::DemoBootstrap *s_boot = nullptr;
+    static inline QTemporaryDir *s_docs = nullptr;
+    static inline QQmlApplicationEngine *s_engine = nullptr;
+    static inline QQuickWindow *s_window = nullptr;
+    static inline QString s_linkServer;
+    static inline QList<QUrl> s_opened;
+    static inline QString s_paymentPage;
+    static inline QString s_returnLink;
+    static inline std::future<bool> s_forwarded;
+};
+
+TEST_F(PlansWindow, BuyingAPlanWithACodeEndsOnTheDashboardWithThePaymentListed)
+{
+    ASSERT_TRUE(s_boot->demo.reset());
+    click(QStringLiteral("buyPlanButton"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("planCard1"))); }, 15s));
+    // The offer's countdown ticks.
+    QQuickItem *countdown = test::findItem(item(QStringLiteral("planCard1")), QStringLiteral("offerCountdown"));
+    ASSERT_TRUE(onWindow(countdown));
+    const QStringList first = texts(countdown);
+    ASSERT_TRUE(test::waitUntil([&] { return texts(countdown) != first; }, 3s));
+    EXPECT_EQ(first.mid(0, 2), (QStringList{QStringLiteral("03"), QStringLiteral("روز")}));
+    EXPECT_TRUE(onWindow(item(QStringLiteral("vipMessage"))));
+    shoot(QStringLiteral("plans_countdown.png"));
+
+    click(test::findItem(item(QStringLiteral("planCard1")), QStringLiteral("buyButton")));
+    ASSERT_TRUE(test::waitUntil([] { return topUrl().endsWith(QStringLiteral("CheckoutPage.qml")); }, 10s));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("payButton"))); }, 10s));
+
+    // Two gateways: paying is refused until one is chosen.
+    click(QStringLiteral("payButton"));
+    ASSERT_TRUE(test::waitUntil([] { return SnackMixin::instance().text() == QStringLiteral("لطفا درگاه پرداخت را انتخاب کنید"); }, 5s));
+    EXPECT_TRUE(s_opened.isEmpty());
+
+    click(QStringLiteral("couponField"));
+    type(QStringLiteral("KIVOREL20"));
+    click(QStringLiteral("applyCouponButton"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("couponMessage"))); }, 10s));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("discountRow"))); }, 5s));
+    const QStringList summary = texts(item(QStringLiteral("priceSummaryCard")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("330,000 تومان"))) << summary.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("66,000 تومان")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("264,000 تومان")));
+    click(QStringLiteral("gateway1"));
+    test::spin(300ms);
+    shoot(QStringLiteral("checkout_discount.png"));
+
+    click(QStringLiteral("payButton"));
+    ASSERT_TRUE(test::waitUntil([] { return !s_opened.isEmpty(); }, 10s));
+    const QUrl opened = s_opened.back();
+    EXPECT_EQ(opened.query(QUrl::FullyEncoded),
+              QStringLiteral("source=app&action=buy_subscriptions_application&plan=12&userID=42&gateway_key=demo-b&code=KIVOREL20"));
+    ASSERT_TRUE(test::waitUntil([] { return s_forwarded.valid(); }, 10s)) << s_paymentPage.toStdString();
+    EXPECT_TRUE(s_paymentPage.contains(QStringLiteral("264,000")));
+    EXPECT_EQ(s_returnLink, QStringLiteral("kivorel://payment?status=succesful"));
+    EXPECT_TRUE(s_paymentPage.contains(QStringLiteral("درگاه نمایشی ب")));
+
+    // The return link: the success bar, a clean stack and the dashboard above home.
+    ASSERT_TRUE(test::waitUntil([] { return topUrl().endsWith(QStringLiteral("DashboardPage.qml")); }, 15s));
+    EXPECT_EQ(screens().lenghtOfScreens(), 2);
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("purchasesCard"))); }, 15s));
+    ASSERT_TRUE(test::waitUntil([] { return texts(item(QStringLiteral("purchasesCard"))).contains(QStringLiteral("46")); }, 10s))
+        << texts(item(QStringLiteral("purchasesCard"))).join(QLatin1Char('|')).toStdString();
+
+    click(test::findItem(item(QStringLiteral("purchasesCard")), QStringLiteral("showAllButton")));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("transactionRow0"))); }, 15s));
+    const QStringList row = texts(item(QStringLiteral("transactionRow0")));
+    EXPECT_EQ(row.value(0), QStringLiteral("1"));
+    EXPECT_EQ(row.value(1), QStringLiteral("264000"));
+    EXPECT_EQ(row.value(3), QStringLiteral("پرداخت موفق"));
+    EXPECT_TRUE(onWindow(item(QStringLiteral("numberPaginator"))));
+    shoot(QStringLiteral("transactions.png"));
+}
+
+TEST_F(PlansWindow, ATitleRequestShowsInTheTable)
+{
+    ASSERT_TRUE(s_boot->demo.reset());
+    screens().clearAllAndGoToHome();
+    screens().addScreen(ScreenSpec::route(QStringLiteral("DashboardPage")), false);
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("requestsCard"))); }, 15s));
+    click(test::findItem(item(QStringLiteral("requestsCard")), QStringLiteral("showAllButton")));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("requestRow0"))); }, 15s));
+    // The row without a name keeps its cell empty: its status sits under "وضعیت".
+    EXPECT_EQ(texts(item(QStringLiteral("requestRow3"))).value(0), QString());
+    EXPECT_EQ(texts(item(QStringLiteral("requestRow2"))).value(1), QStringLiteral("لینک ارجاع"));
+
+    click(QStringLiteral("openRequestDialog"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("requestTitleField"))); }, 10s));
+    test::spin(400ms); // the dialog's entrance
+    click(QStringLiteral("requestTitleField"));
+    type(QStringLiteral("Blade Runner"));
+    click(QStringLiteral("requestReleaseField"));
+    type(QStringLiteral("1982"));
+    click(QStringLiteral("segment0")); // "سریال"
+    click(QStringLiteral("sendRequestButton"));
+    ASSERT_TRUE(test::waitUntil([] { return !item(QStringLiteral("requestTitleField")); }, 10s));
+    ASSERT_TRUE(test::waitUntil([] {
+        return texts(item(QStringLiteral("requestRow0"))).value(0) == QStringLiteral("Blade Runner");
+    }, 10s));
+    bool sentSeries = false;
+    for (const auto &r : s_boot->demo.requests())
+        if (r.value("path", std::string()) == "createRequest")
+            sentSeries = nlohmann::json::parse(r.value("body", std::string("{}")), nullptr, false).value("type", "") == "1";
+    EXPECT_TRUE(sentSeries);
+    test::spin(400ms);
+    shoot(QStringLiteral("requests.png"));
+}
+
+} // namespace
