@@ -1,13 +1,13 @@
 # Build speed (bench/build measures it): precompiled headers shared by the libraries
 # and by the test programs, library folders and test programs compiled in batches,
-# line tables instead of full debug info, lld, and a lighter sanitizer build. The
-# batches, shared headers, lld and line tables are off until their figures are in
-# from one quiet run against the build without them.
-option(KIVOREL_PCH "Precompile the Qt, QCoro, JSON and test framework headers" OFF)
-option(KIVOREL_UNITY_TESTS "Compile each test program's sources in a few batches" OFF)
-option(KIVOREL_UNITY_LIBS "Compile each library folder's sources, and its compiled QML, in batches" OFF)
-option(KIVOREL_LLD "Link with lld when it is installed" OFF)
-option(KIVOREL_FULL_DEBUG_INFO "Full debug info in RelWithDebInfo builds (else line tables only)" ON)
+# line tables instead of full debug info, lld, and a lighter sanitizer build. Each is
+# an option, so a build without it can be measured against one with it.
+option(KIVOREL_PCH "Precompile the Qt, QCoro, JSON and test framework headers" ON)
+option(KIVOREL_UNITY_TESTS "Compile each test program's sources in a few batches" ON)
+option(KIVOREL_UNITY_LIBS "Compile each library folder's sources, and its compiled QML, in batches" ON)
+option(KIVOREL_LLD "Link with lld when it is installed" ON)
+option(KIVOREL_FULL_DEBUG_INFO "Full debug info in RelWithDebInfo builds (else line tables only)" OFF)
+option(KIVOREL_QML_BYTECODE_ONLY "Compile the QML to byte code only, not to C++ as well" OFF)
 
 # Line tables keep file and line in debuggers and sanitizer reports at a fraction of
 # the compile and link time of full debug info.
@@ -93,7 +93,7 @@ endfunction()
 #     to byte code only, not to C++ that would then be compiled with the sanitizers.
 function(kivorel_speed_up_library target)
   kivorel_use_pch(${target})
-  if(KIVOREL_SANITIZE)
+  if(KIVOREL_SANITIZE OR KIVOREL_QML_BYTECODE_ONLY)
     set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
   endif()
   if(NOT KIVOREL_UNITY_LIBS)
