@@ -57,11 +57,13 @@ if(KIVOREL_PCH)
     nlohmann_json::nlohmann_json)
   file(WRITE ${CMAKE_BINARY_DIR}/kivorel_pch.cpp "// The shared precompiled headers are built with this file.\n")
   add_library(kivorel_pch STATIC ${CMAKE_BINARY_DIR}/kivorel_pch.cpp)
+  set_target_properties(kivorel_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_link_libraries(kivorel_pch PRIVATE ${_kivorel_pch_libs})
   target_precompile_headers(kivorel_pch PRIVATE ${_kivorel_pch_headers})
   if(KIVOREL_BUILD_TESTS)
     find_package(GTest REQUIRED)
     add_library(kivorel_test_pch STATIC ${CMAKE_BINARY_DIR}/kivorel_pch.cpp)
+    set_target_properties(kivorel_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     target_link_libraries(kivorel_test_pch PRIVATE ${_kivorel_pch_libs} Qt6::Test GTest::gtest GTest::gmock)
     target_precompile_headers(kivorel_test_pch PRIVATE ${_kivorel_pch_headers}
       <gtest/gtest.h> <gmock/gmock.h> <QtTest/QTest> <QtTest/QSignalSpy>)
@@ -133,4 +135,24 @@ function(kivorel_speed_up_library target)
   # A file's own helpers, seen from the batch that includes it, would count as a
   # header's: the warning says nothing about the code.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# kivorel_no_autogen_in_generated_targets(): Qt makes an object library per resource
+# file, one per QML module for its compiled QML and one that imports each plugin.
+# Their files are generated and declare no QObject, yet the project-wide AUTOMOC
+# gives each an autogen step and an empty moc unit to compile. Called once, after
+# every folder has been added (and Qt's deferred steps have made those targets).
+function(kivorel_no_autogen_in_generated_targets)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      if(target MATCHES "_resources_[0-9]+$|plugin_init$|_qmlcache$")
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
