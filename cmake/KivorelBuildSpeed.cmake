@@ -1,12 +1,14 @@
 # Build speed (bench/build measures it): precompiled headers shared by the libraries
 # and by the test programs, library folders and test programs compiled in batches,
 # line tables instead of full debug info, lld, and a lighter sanitizer build. Each is
-# an option, so a build without it can be measured against one with it.
-option(KIVOREL_PCH "Precompile the Qt, QCoro, JSON and test framework headers" ON)
-option(KIVOREL_UNITY_TESTS "Compile each test program's sources in a few batches" ON)
-option(KIVOREL_UNITY_LIBS "Compile each library folder's sources, and its compiled QML, in batches" ON)
-option(KIVOREL_LLD "Link with lld when it is installed" ON)
-option(KIVOREL_FULL_DEBUG_INFO "Full debug info in RelWithDebInfo builds (else line tables only)" OFF)
+# an option, so a build without it can be measured against one with it. The batches,
+# shared headers, lld and line tables stay off: switching them changes every compile
+# command, and the cold build that follows on two cores came too near CI's limit.
+option(KIVOREL_PCH "Precompile the Qt, QCoro, JSON and test framework headers" OFF)
+option(KIVOREL_UNITY_TESTS "Compile each test program's sources in a few batches" OFF)
+option(KIVOREL_UNITY_LIBS "Compile each library folder's sources, and its compiled QML, in batches" OFF)
+option(KIVOREL_LLD "Link with lld when it is installed" OFF)
+option(KIVOREL_FULL_DEBUG_INFO "Full debug info in RelWithDebInfo builds (else line tables only)" ON)
 option(KIVOREL_QML_BYTECODE_ONLY "Compile the QML to byte code only, not to C++ as well" OFF)
 
 # Line tables keep file and line in debuggers and sanitizer reports at a fraction of
