@@ -12,8 +12,9 @@ build="${KIVOREL_BUILD_DIR:-$root/build}"
 in_session() {
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" dbus-run-session -- "$root/scripts/in-session.sh" "$@"
 }
+(cd "$build" && in_session ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@")
 
-# The sanitizer step's build. The test programs it builds and runs:
+# The sanitizer step. The test programs it builds and runs:
 # core_tests holds the image cache's tests.
 sanitized_tests="core_tests data_tests"
 asan_build="${KIVOREL_ASAN_BUILD_DIR:-$root/build-asan}"
@@ -26,23 +27,8 @@ export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
 # The demo service runs unsanitized in a process of its own: the main build's is used.
 cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVOREL_SANITIZE=ON \
   -DKIVOREL_BUILD_BENCH=OFF -DKIVOREL_DEMO_SERVICE_EXECUTABLE="$build/bin/kivorel_demo_service" >/dev/null
-# It compiles at the lowest priority while the tests below run: the window tests
-# mostly wait, and take the cores first when they need them.
-mkdir -p "$asan_build"
 # shellcheck disable=SC2086
-nice -n 19 cmake --build "$asan_build" -j "$(nproc)" --target $sanitized_tests >"$asan_build/build.log" 2>&1 &
-asan_build_pid=$!
-
-# Twice as many test programs as cores: the window tests mostly wait (each on an X
-# display of its own).
-tests_status=0
-(cd "$build" && in_session ctest --output-on-failure --timeout 600 -j "$(( $(nproc) * 2 ))" "$@") ||
-  tests_status=$?
-asan_build_status=0
-wait "$asan_build_pid" || asan_build_status=$?
-cat "$asan_build/build.log"
-[ "$tests_status" = 0 ] || exit "$tests_status"
-[ "$asan_build_status" = 0 ] || exit "$asan_build_status"
+cmake --build "$asan_build" -j "$(nproc)" --target $sanitized_tests
 
 export ASAN_OPTIONS="${KIVOREL_ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
