@@ -1,13 +1,15 @@
 # Build speed (bench/build measures it): precompiled headers shared by the libraries
 # and by the test programs, library folders and test programs compiled in batches,
-# line tables instead of full debug info, lld, and a lighter sanitizer build. The
-# batches, shared headers, lld and line tables are off until their figures are in
-# from one quiet run against the build without them.
+# line tables instead of full debug info, lld, and a lighter sanitizer build. Each is
+# an option, so a build without it can be measured against one with it. The batches,
+# shared headers, lld and line tables stay off: switching them changes every compile
+# command, and the cold build that follows on two cores came too near CI's limit.
 option(KIVOREL_PCH "Precompile the Qt, QCoro, JSON and test framework headers" OFF)
 option(KIVOREL_UNITY_TESTS "Compile each test program's sources in a few batches" OFF)
 option(KIVOREL_UNITY_LIBS "Compile each library folder's sources, and its compiled QML, in batches" OFF)
 option(KIVOREL_LLD "Link with lld when it is installed" OFF)
 option(KIVOREL_FULL_DEBUG_INFO "Full debug info in RelWithDebInfo builds (else line tables only)" ON)
+option(KIVOREL_QML_BYTECODE_ONLY "Compile the QML to byte code only, not to C++ as well" OFF)
 
 # Line tables keep file and line in debuggers and sanitizer reports at a fraction of
 # the compile and link time of full debug info.
@@ -57,11 +59,13 @@ if(KIVOREL_PCH)
     nlohmann_json::nlohmann_json)
   file(WRITE ${CMAKE_BINARY_DIR}/kivorel_pch.cpp "// The shared precompiled headers are built with this file.\n")
   add_library(kivorel_pch STATIC ${CMAKE_BINARY_DIR}/kivorel_pch.cpp)
+  set_target_properties(kivorel_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_link_libraries(kivorel_pch PRIVATE ${_kivorel_pch_libs})
   target_precompile_headers(kivorel_pch PRIVATE ${_kivorel_pch_headers})
   if(KIVOREL_BUILD_TESTS)
     find_package(GTest REQUIRED)
     add_library(kivorel_test_pch STATIC ${CMAKE_BINARY_DIR}/kivorel_pch.cpp)
+    set_target_properties(kivorel_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     target_link_libraries(kivorel_test_pch PRIVATE ${_kivorel_pch_libs} Qt6::Test GTest::gtest GTest::gmock)
     target_precompile_headers(kivorel_test_pch PRIVATE ${_kivorel_pch_headers}
       <gtest/gtest.h> <gmock/gmock.h> <QtTest/QTest> <QtTest/QSignalSpy>)
@@ -93,7 +97,7 @@ endfunction()
 #     to byte code only, not to C++ that would then be compiled with the sanitizers.
 function(kivorel_speed_up_library target)
   kivorel_use_pch(${target})
-  if(KIVOREL_SANITIZE)
+  if(KIVOREL_SANITIZE OR KIVOREL_QML_BYTECODE_ONLY)
     set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
   endif()
   if(NOT KIVOREL_UNITY_LIBS)
@@ -133,4 +137,24 @@ function(kivorel_speed_up_library target)
   # A file's own helpers, seen from the batch that includes it, would count as a
   # header's: the warning says nothing about the code.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# kivorel_no_autogen_in_generated_targets(): Qt makes an object library per resource
+# file, one per QML module for its compiled QML and one that imports each plugin.
+# Their files are generated and declare no QObject, yet the project-wide AUTOMOC
+# gives each an autogen step and an empty moc unit to compile. Called once, after
+# every folder has been added (and Qt's deferred steps have made those targets).
+function(kivorel_no_autogen_in_generated_targets)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      if(target MATCHES "_resources_[0-9]+$|plugin_init$|_qmlcache$")
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+      endif()
+    endforeach()
+  endwhile()
 endfunction()

@@ -8,10 +8,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
 scripts/build.sh
+build="${KIVOREL_BUILD_DIR:-$root/build}"
 in_session() {
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" dbus-run-session -- "$root/scripts/in-session.sh" "$@"
 }
-(cd "${KIVOREL_BUILD_DIR:-$root/build}" && in_session ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@")
+(cd "$build" && in_session ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@")
 
 # The sanitizer step. The test programs it builds and runs:
 # core_tests holds the image cache's tests.
@@ -23,10 +24,12 @@ export CCACHE_BASEDIR="$root"
 # depend mode a miss costs no extra preprocessor run.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
+# The demo service runs unsanitized in a process of its own: the main build's is used.
 cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVOREL_SANITIZE=ON \
-  -DKIVOREL_BUILD_BENCH=OFF >/dev/null
+  -DKIVOREL_BUILD_BENCH=OFF -DKIVOREL_DEMO_SERVICE_EXECUTABLE="$build/bin/kivorel_demo_service" >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$asan_build" -j "$(nproc)" --target $sanitized_tests
+
 export ASAN_OPTIONS="${KIVOREL_ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

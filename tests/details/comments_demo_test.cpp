@@ -25,23 +25,23 @@ using namespace std::chrono_literals;
 
 namespace {
 
-state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
+state::ProviderContainer &commentsContainer() { return state::ProviderContainer::instance(); }
 
-QString idOf(std::size_t index) { return QString::number(demo::catalogue::titles()[index].postId); }
+QString commentIdOf(std::size_t index) { return QString::number(demo::catalogue::titles()[index].postId); }
 
 // Demo titles by their place: 8 comments, 15 comments.
-const QString kEight = idOf(1);
-const QString kFifteen = idOf(4);
+const QString kEight = commentIdOf(1);
+const QString kFifteen = commentIdOf(4);
 
 class CommentsDemoTest : public NetTest {
 protected:
     void SetUp() override
     {
         NetTest::SetUp();
-        kivorelDetailDataProvider.invalidateIn(container());
-        seenProvider.invalidateIn(container());
-        commentsProvider.invalidateIn(container());
-        wishlistProvider.invalidateIn(container());
+        kivorelDetailDataProvider.invalidateIn(commentsContainer());
+        seenProvider.invalidateIn(commentsContainer());
+        commentsProvider.invalidateIn(commentsContainer());
+        wishlistProvider.invalidateIn(commentsContainer());
         while (SnackMixin::instance().isVisible())
             SnackMixin::instance().dismissCurrent();
     }
@@ -54,7 +54,7 @@ protected:
         page->open();
         EXPECT_TRUE(waitUntil([&] { return page->ready(); }));
         // The title page's own page 1.
-        EXPECT_TRUE(waitUntil([&] { return !container().read(commentsProvider(postID))->state().empty(); }));
+        EXPECT_TRUE(waitUntil([&] { return !commentsContainer().read(commentsProvider(postID))->state().empty(); }));
         return page;
     }
     std::unique_ptr<CommentsPageController> section(const QString &postID)
@@ -174,7 +174,7 @@ TEST_F(CommentsDemoTest, LikeAndWishlistAreTheUsers)
 {
     signIn(QStringLiteral("tok-demo-marks"));
     // The dashboard's summary is watched, as the side bar's user box does.
-    auto user = container().watch(kivorelUserDetailDataProvider(QStringLiteral("42")), [] {});
+    auto user = commentsContainer().watch(kivorelUserDetailDataProvider(QStringLiteral("42")), [] {});
     ASSERT_TRUE(waitUntil([] { return requestsOf("user") == 1; }));
     auto page = openTitle(kEight);
     EXPECT_EQ(page->likeStatus(), "none");
@@ -195,15 +195,15 @@ TEST_F(CommentsDemoTest, LikeAndWishlistAreTheUsers)
     ASSERT_TRUE(waitUntil([&] { return page->actions().value("inWishlist").toBool(); }));
     // The wishlist's member "" refilled and the summary reloaded.
     ASSERT_TRUE(waitUntil([] {
-        const auto &results = container().read(wishlistProvider(QString()))->state().results;
+        const auto &results = commentsContainer().read(wishlistProvider(QString()))->state().results;
         return results.size() == 1;
     }));
-    EXPECT_EQ(container().read(wishlistProvider(QString()))->state().results[0].postID, kEight.toStdString());
+    EXPECT_EQ(commentsContainer().read(wishlistProvider(QString()))->state().results[0].postID, kEight.toStdString());
     ASSERT_TRUE(waitUntil([] { return requestsOf("user") == 2; }));
 
     // A fresh record of the title carries the user's vote and wishlist.
     page.reset();
-    kivorelDetailDataProvider.invalidateIn(container());
+    kivorelDetailDataProvider.invalidateIn(commentsContainer());
     auto fresh = openTitle(kEight);
     EXPECT_EQ(fresh->likeStatus(), "disliked");
     EXPECT_TRUE(fresh->actions().value("inWishlist").toBool());
@@ -211,7 +211,7 @@ TEST_F(CommentsDemoTest, LikeAndWishlistAreTheUsers)
     ASSERT_TRUE(waitUntil([&] { return !fresh->actions().value("inWishlist").toBool(); }));
     ASSERT_TRUE(waitUntil([] { return requestsOf("PrivateWatchListv2") == 2; }));
     spin(100ms);
-    EXPECT_TRUE(container().read(wishlistProvider(QString()))->state().results.empty());
+    EXPECT_TRUE(commentsContainer().read(wishlistProvider(QString()))->state().results.empty());
 }
 
 TEST_F(CommentsDemoTest, SendAndLikeCommentsOnTheDemo)

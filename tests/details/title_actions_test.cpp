@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
+state::ProviderContainer &titleContainer() { return state::ProviderContainer::instance(); }
 
 const QString kSignInFirst = QStringLiteral("ابتدا وارد حساب کاربری خود شوید");
 const QString kCheckFields = QStringLiteral("فیلد های خواسته شده را مجدد بررسی نمایید");
@@ -50,16 +50,16 @@ protected:
     void SetUp() override
     {
         FakeNetTest::SetUp();
-        kivorelDetailDataProvider.invalidateIn(container());
-        seenProvider.invalidateIn(container());
-        commentsProvider.invalidateIn(container());
-        wishlistProvider.invalidateIn(container());
-        kivorelFaqDataProvider.invalidateIn(container());
+        kivorelDetailDataProvider.invalidateIn(titleContainer());
+        seenProvider.invalidateIn(titleContainer());
+        commentsProvider.invalidateIn(titleContainer());
+        wishlistProvider.invalidateIn(titleContainer());
+        kivorelFaqDataProvider.invalidateIn(titleContainer());
         while (SnackMixin::instance().isVisible())
             SnackMixin::instance().dismissCurrent();
         net().serve(QStringLiteral("single"), [this](const Json &) { return FakeNetwork::jsonAnswer(200, m_title); });
         net().serve(QStringLiteral("comments"), [this](const Json &) { return FakeNetwork::jsonAnswer(200, m_comments); });
-        container().read(screensProvider)->addScreen(ScreenSpec::home(), true);
+        titleContainer().read(screensProvider)->addScreen(ScreenSpec::home(), true);
     }
 
     std::unique_ptr<DetailsPageController> openPage(bool signedIn = true)
@@ -74,7 +74,7 @@ protected:
     }
     const KivorelDetailModel &record() const
     {
-        return *container().read(kivorelDetailDataProvider(QStringLiteral("77"))).value().record;
+        return *titleContainer().read(kivorelDetailDataProvider(QStringLiteral("77"))).value().record;
     }
     int requestsOf(const std::string &path) const { return int(m_net.requestsOf(path).size()); }
     Json bodyOf(const std::string &path) const { return Json::parse(m_net.requestsOf(path).back()["body"].get<std::string>()); }
@@ -496,7 +496,7 @@ TEST_F(TitleActionsTest, CommentLikeSetsTheCountsWhereverTheCommentNests)
     EXPECT_EQ(deepest()["commentDislike"].toLongLong(), 1);
     EXPECT_EQ(bodyOf("commentLike")["comment_id"], "111");
     EXPECT_EQ(bodyOf("commentLike")["type"], "comment_dislike");
-    EXPECT_EQ(container().read(commentsProvider(QStringLiteral("77")))->state()[0].replies[0].replies[0].commentLike, 4)
+    EXPECT_EQ(titleContainer().read(commentsProvider(QStringLiteral("77")))->state()[0].replies[0].replies[0].commentLike, 4)
         << "the notifier's list holds the new counts";
 
     // No stored session: nothing is sent, even with the page's flag on.

@@ -33,11 +33,11 @@ using Json = nlohmann::json;
 
 namespace {
 
-const QString kToken = QStringLiteral("play-settings-token");
-constexpr long long kUser = 42;
+const QString kSettingsToken = QStringLiteral("play-settings-token");
+constexpr long long kSettingsUser = 42;
 
 // Saves a grab of the window when KIVOREL_SCREENSHOT_DIR names a folder.
-void screenshot(QQuickWindow &window, const char *name)
+void settingsScreenshot(QQuickWindow &window, const char *name)
 {
     const QString dir = qEnvironmentVariable("KIVOREL_SCREENSHOT_DIR");
     if (!dir.isEmpty())
@@ -89,10 +89,10 @@ protected:
         kivorel::SessionVault::instance().setKeychainEnabled(false);
         awaitTask(kivorel::SessionVault::instance().load()).get();
         kivorel::LocalStorageCore().save(kivorel::LocalStorageCore::kAppUrl, s_demo->baseUrl().toStdString());
-        ASSERT_TRUE(awaitTask(kivorel::JwtTokenHelper().saveNewJwtTokens(kToken, kToken)).get());
-        kivorel::LocalStorageCore().save(kivorel::LocalStorageCore::kUserId, kUser);
+        ASSERT_TRUE(awaitTask(kivorel::JwtTokenHelper().saveNewJwtTokens(kSettingsToken, kSettingsToken)).get());
+        kivorel::LocalStorageCore().save(kivorel::LocalStorageCore::kUserId, kSettingsUser);
         ASSERT_TRUE(s_demo->reset());
-        ASSERT_TRUE(s_demo->addSession(kToken, kUser));
+        ASSERT_TRUE(s_demo->addSession(kSettingsToken, kSettingsUser));
         kivorel::onlinePlayProvider.invalidateIn(kivorel::state::ProviderContainer::instance());
 
         host = std::make_unique<kivorel::test::RouteWindow>(QSize(1100, 620));
@@ -115,7 +115,7 @@ protected:
         if (!film)
             return nullptr;
         s_demo->reset();
-        s_demo->addSession(kToken, kUser);
+        s_demo->addSession(kSettingsToken, kSettingsUser);
         if (!Navigator::instance().pushNamed(QStringLiteral("/player"), film->player))
             return nullptr;
         QQuickItem *page = nullptr;
@@ -187,12 +187,12 @@ TEST_F(PlaySettingsWindow, SkippableAdvertIsSkippedAfterItsCountdownAndTheFilmPl
     spin(200ms);
     EXPECT_FALSE(player->playing());
     EXPECT_EQ(player->position(), before);
-    screenshot(window(), "advert_countdown");
+    settingsScreenshot(window(), "advert_countdown");
 
     QQuickItem *skip = itemOf(page, "adSkip");
     ASSERT_TRUE(waitUntil([&] { return shown(skip); }, 10s));
     spin(400ms); // the entrance animation
-    screenshot(window(), "advert_skip");
+    settingsScreenshot(window(), "advert_skip");
     click(skip);
 
     ASSERT_TRUE(waitUntil([&] { return !state->adShowing() && !itemOf(page, "adsOverlay"); }, 5s));
@@ -235,7 +235,7 @@ TEST_F(PlaySettingsWindow, PanelSwitchesCaptionsOffWithoutReopeningThenReopensDu
     ASSERT_TRUE(shown(itemOf(panel, "kindRow"))) << "the film has a dubbed version";
     EXPECT_TRUE(itemOf(panel, "kind_subtitle")->property("selected").toBool());
     spin(300ms);
-    screenshot(window(), "in_player_settings");
+    settingsScreenshot(window(), "in_player_settings");
 
     // Captions off: the three rows hide, and the film goes on without reopening.
     click(itemOf(panel, "captions_nosubtitle"));

@@ -9,7 +9,7 @@ namespace {
 
 namespace cat = demo::catalogue;
 
-int intParam(const httplib::Request &req, const char *key, int fallback)
+int chartsIntParam(const httplib::Request &req, const char *key, int fallback)
 {
     try {
         return req.has_param(key) ? std::stoi(req.get_param_value(key)) : fallback;
@@ -51,8 +51,8 @@ KIVOREL_DEMO_FEATURE(charts)
                 kind.push_back(&t);
         std::stable_sort(kind.begin(), kind.end(),
                          [](const cat::Title *a, const cat::Title *b) { return std::stod(a->rate) > std::stod(b->rate); });
-        const int page = std::max(1, intParam(req, "page", 1));
-        const int perPage = std::clamp(intParam(req, "per_page", 30), 1, 100);
+        const int page = std::max(1, chartsIntParam(req, "page", 1));
+        const int perPage = std::clamp(chartsIntParam(req, "per_page", 30), 1, 100);
         const std::string base = "http://" + req.get_header_value("Host") + "/";
         nlohmann::json items = nlohmann::json::array();
         for (int i = (page - 1) * perPage; i < 250 && i < page * perPage; ++i)

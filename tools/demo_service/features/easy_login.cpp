@@ -18,7 +18,7 @@ struct Issued {
     Clock::time_point expires;
 };
 
-std::mutex g_mutex;
+std::mutex g_easyLoginMutex;
 std::map<std::string, Issued> g_codes;
 
 std::mt19937 &generator()
@@ -31,7 +31,7 @@ std::mt19937 &generator()
 std::string issueCode(long long userId)
 {
     static const char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_easyLoginMutex);
     std::uniform_int_distribution<int> pick(0, int(sizeof(kAlphabet)) - 2);
     std::string code;
     do {
@@ -45,7 +45,7 @@ std::string issueCode(long long userId)
 
 std::string freshToken()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_easyLoginMutex);
     std::uniform_int_distribution<int> hex(0, 15);
     std::string token = "demo-qr-";
     for (int i = 0; i < 32; ++i)
@@ -66,7 +66,7 @@ KIVOREL_DEMO_FEATURE(easy_login)
         const std::string code = req.get_param_value("code");
         long long userId = 0;
         {
-            std::lock_guard lock(g_mutex);
+            std::lock_guard lock(g_easyLoginMutex);
             const auto it = g_codes.find(code);
             if (it == g_codes.end() || it->second.expires < Clock::now()) {
                 demo::DemoService::sendJson(res, {{"flag", false}, {"message", "کد وارد شده معتبر نیست"}});

@@ -25,7 +25,7 @@ constexpr Message kMessages[] = {
     {"905", "خوش آمدید", "1403/07/28", "از اینکه به ما پیوستید سپاسگزاریم. تماشای خوبی داشته باشید!", true},
 };
 
-std::mutex g_mutex;
+std::mutex g_notificationsMutex;
 std::map<long long, std::map<std::string, bool>> g_seen; // user -> id -> read
 
 std::map<std::string, bool> &seenOf(long long user)
@@ -46,7 +46,7 @@ KIVOREL_DEMO_FEATURE(notifications)
 {
     service.get("notifications", [&service](const httplib::Request &req, httplib::Response &res) {
         const long long user = *service.sessionUser(req);
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_notificationsMutex);
         const auto &flags = seenOf(user);
         json items = json::array();
         int unread = 0;
@@ -62,7 +62,7 @@ KIVOREL_DEMO_FEATURE(notifications)
         const long long user = *service.sessionUser(req);
         const json body = demo::DemoService::jsonBody(req);
         const json id = body.is_object() ? body.value("notification_id", json()) : json();
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_notificationsMutex);
         auto &flags = seenOf(user);
         const auto it = id.is_string() ? flags.find(id.get<std::string>()) : flags.end();
         if (it == flags.end()) {

@@ -11,14 +11,14 @@ namespace {
 
 namespace cat = demo::catalogue;
 
-std::string baseUrl(const httplib::Request &req) { return "http://" + req.get_header_value("Host") + "/"; }
+std::string peopleBaseUrl(const httplib::Request &req) { return "http://" + req.get_header_value("Host") + "/"; }
 
-std::string param(const httplib::Request &req, const char *key)
+std::string peopleParam(const httplib::Request &req, const char *key)
 {
     return req.has_param(key) ? req.get_param_value(key) : std::string();
 }
 
-int intParam(const httplib::Request &req, const char *key, int fallback)
+int peopleIntParam(const httplib::Request &req, const char *key, int fallback)
 {
     try {
         return req.has_param(key) ? std::stoi(req.get_param_value(key)) : fallback;
@@ -70,11 +70,11 @@ nlohmann::json pageOf(const std::vector<const cat::Title *> &works, int page, in
 
 void answerCast(const httplib::Request &req, httplib::Response &res)
 {
-    const int page = std::max(1, intParam(req, "page", 1));
-    const int perPage = std::clamp(intParam(req, "per_page", 18), 1, 100);
-    const std::string name = param(req, "actor_name");
-    const std::string gender = param(req, "gender");
-    const std::string profession = param(req, "profession");
+    const int page = std::max(1, peopleIntParam(req, "page", 1));
+    const int perPage = std::clamp(peopleIntParam(req, "per_page", 18), 1, 100);
+    const std::string name = peopleParam(req, "actor_name");
+    const std::string gender = peopleParam(req, "gender");
+    const std::string profession = peopleParam(req, "profession");
     std::vector<const cat::Person *> matched;
     for (const auto &p : cat::people())
         if ((name.empty() || p.name.find(name) != std::string::npos) && (gender.empty() || p.gender == gender) &&
@@ -86,27 +86,27 @@ void answerCast(const httplib::Request &req, httplib::Response &res)
         const auto &p = *matched[i];
         const long long id = 500 + (&p - cat::people().data());
         results.push_back({{"CastID", id}, {"term", id}, {"taxonomy", p.profession}, {"name", p.name},
-                           {"slug", p.slug}, {"count", cat::worksOf(p).size()}, {"image", baseUrl(req) + p.photoPath()}});
+                           {"slug", p.slug}, {"count", cat::worksOf(p).size()}, {"image", peopleBaseUrl(req) + p.photoPath()}});
     }
     demo::DemoService::sendJson(res, {{"totalpage", pages(matched.size(), perPage)}, {"results", results}});
 }
 
 void answerActor(const httplib::Request &req, httplib::Response &res)
 {
-    const cat::Person *p = cat::findPerson(param(req, "actor_slug"));
+    const cat::Person *p = cat::findPerson(peopleParam(req, "actor_slug"));
     if (!p) {
         demo::DemoService::sendJson(res, {{"data", nullptr}, {"posts", nlohmann::json::array()}, {"series", nlohmann::json::array()}});
         return;
     }
-    const int perPage = std::clamp(intParam(req, "per_page", 10), 1, 100);
+    const int perPage = std::clamp(peopleIntParam(req, "per_page", 10), 1, 100);
     std::vector<const cat::Title *> films, series;
     for (const auto *t : cat::worksOf(*p))
         (t->isMovie() ? films : series).push_back(t);
-    sortWorks(films, param(req, "sorder"));
-    sortWorks(series, param(req, "sorder"));
-    const int filmPage = intParam(req, "paged_movie", intParam(req, "paged", 1));
-    const int seriesPage = intParam(req, "paged_series", intParam(req, "paged", 1));
-    const std::string base = baseUrl(req);
+    sortWorks(films, peopleParam(req, "sorder"));
+    sortWorks(series, peopleParam(req, "sorder"));
+    const int filmPage = peopleIntParam(req, "paged_movie", peopleIntParam(req, "paged", 1));
+    const int seriesPage = peopleIntParam(req, "paged_series", peopleIntParam(req, "paged", 1));
+    const std::string base = peopleBaseUrl(req);
     demo::DemoService::sendJson(res, {
         {"data", {{"name", p->name}, {"image", base + p->photoPath()}, {"imdb_id", p->imdbId},
                   {"current_page_movie", filmPage}, {"current_page_series", seriesPage},
@@ -117,7 +117,7 @@ void answerActor(const httplib::Request &req, httplib::Response &res)
     });
 }
 
-std::string postersDir()
+std::string peoplePostersDir()
 {
     if (const char *env = std::getenv("KIVOREL_DEMO_POSTERS"))
         return env;
@@ -131,7 +131,7 @@ KIVOREL_DEMO_FEATURE(people)
     service.get("cast", answerCast);
     service.get("actors", answerActor);
     for (const auto &p : cat::people()) {
-        const std::string file = postersDir() + "/" + p.photoPath();
+        const std::string file = peoplePostersDir() + "/" + p.photoPath();
         service.get(p.photoPath(), [file](const httplib::Request &, httplib::Response &res) {
             std::ifstream in(file, std::ios::binary);
             if (!in) {

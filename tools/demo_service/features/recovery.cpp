@@ -18,10 +18,10 @@ struct Pending {
     Clock::time_point expires;
 };
 
-std::mutex g_mutex;
+std::mutex g_recoveryMutex;
 std::map<long long, Pending> g_pending; // by user id
 
-std::string text(const nlohmann::json &body, const char *key)
+std::string recoveryText(const nlohmann::json &body, const char *key)
 {
     const auto it = body.find(key);
     return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -52,7 +52,7 @@ KIVOREL_DEMO_FEATURE(recovery)
 {
     service.post("forgetPass", [&service](const httplib::Request &req, httplib::Response &res) {
         const auto body = demo::DemoService::jsonBody(req);
-        const std::string name = body.is_object() ? text(body, "email") : std::string();
+        const std::string name = body.is_object() ? recoveryText(body, "email") : std::string();
         if (name.empty()) {
             demo::DemoService::sendJson(res, {{"flag", false}, {"message", "نام کاربری یا ایمیل را وارد کنید"}});
             return;
@@ -63,7 +63,7 @@ KIVOREL_DEMO_FEATURE(recovery)
             return;
         }
         {
-            std::lock_guard lock(g_mutex);
+            std::lock_guard lock(g_recoveryMutex);
             g_pending[account->userId] = {fourDigits(), Clock::now() + std::chrono::minutes(10)};
         }
         demo::DemoService::sendJson(res, {{"flag", true},
@@ -78,18 +78,18 @@ KIVOREL_DEMO_FEATURE(recovery)
         };
         if (!body.is_object())
             return refuse("درخواست نامعتبر است");
-        const auto account = findAccount(service, text(body, "email"));
+        const auto account = findAccount(service, recoveryText(body, "email"));
         if (!account)
             return refuse("کاربری با این نام کاربری یا ایمیل یافت نشد");
-        if (text(body, "user_id") != std::to_string(account->userId))
+        if (recoveryText(body, "user_id") != std::to_string(account->userId))
             return refuse("درخواست بازیابی نامعتبر است");
-        const std::string password = text(body, "new_password");
-        if (password.empty() || password != text(body, "re_new_password"))
+        const std::string password = recoveryText(body, "new_password");
+        if (password.empty() || password != recoveryText(body, "re_new_password"))
             return refuse("رمز عبور وارد شده یکسان نیست");
         {
-            std::lock_guard lock(g_mutex);
+            std::lock_guard lock(g_recoveryMutex);
             const auto it = g_pending.find(account->userId);
-            if (it == g_pending.end() || it->second.expires < Clock::now() || it->second.code != text(body, "code"))
+            if (it == g_pending.end() || it->second.expires < Clock::now() || it->second.code != recoveryText(body, "code"))
                 return refuse("کد وارد شده اشتباه است");
             g_pending.erase(it);
         }
@@ -102,7 +102,7 @@ KIVOREL_DEMO_FEATURE(recovery)
     // Tests read the code that the e-mail would carry: {"code"}, or 404 when none is pending.
     service.controlGet("recovery_code", [&service](const httplib::Request &req, httplib::Response &res) {
         const auto account = findAccount(service, req.get_param_value("user"));
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_recoveryMutex);
         const auto it = account ? g_pending.find(account->userId) : g_pending.end();
         if (it == g_pending.end()) {
             demo::DemoService::sendJson(res, {{"ok", false}}, 404);

@@ -9,7 +9,7 @@
 namespace demo::marks {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_marksMutex;
 std::map<std::pair<long long, long long>, std::string> g_votes;                // (user, post) -> status
 std::map<long long, std::vector<long long>> g_wishlists;                       // user -> posts
 std::map<std::pair<long long, std::string>, bool> g_commentVotes;             // (user, comment) -> like?
@@ -27,14 +27,14 @@ std::pair<long long, long long> commentCountsLocked(const std::string &id, long 
 
 std::string likeStatus(long long user, long long postId)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_marksMutex);
     const auto it = g_votes.find({user, postId});
     return it == g_votes.end() ? "none" : it->second;
 }
 
 std::string vote(long long user, long long postId, const std::string &act)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_marksMutex);
     const std::string wanted = act == "dislike" ? "disliked" : "liked";
     auto &status = g_votes[{user, postId}];
     status = status == wanted ? "none" : wanted;
@@ -43,7 +43,7 @@ std::string vote(long long user, long long postId, const std::string &act)
 
 std::pair<long long, long long> votesOn(long long postId)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_marksMutex);
     long long likes = 0, dislikes = 0;
     for (const auto &[key, status] : g_votes) {
         if (key.second != postId)
@@ -56,14 +56,14 @@ std::pair<long long, long long> votesOn(long long postId)
 
 bool inWishlist(long long user, long long postId)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_marksMutex);
     const auto &list = g_wishlists[user];
     return std::find(list.begin(), list.end(), postId) != list.end();
 }
 
 bool toggleWishlist(long long user, long long postId)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_marksMutex);
     auto &list = g_wishlists[user];
     const auto it = std::find(list.begin(), list.end(), postId);
     if (it != list.end()) {
@@ -76,14 +76,14 @@ bool toggleWishlist(long long user, long long postId)
 
 std::vector<long long> wishlist(long long user)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_marksMutex);
     return g_wishlists[user];
 }
 
 std::pair<long long, long long> voteComment(long long user, const std::string &commentId, bool like, long long baseLike,
                                             long long baseDislike)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_marksMutex);
     const auto key = std::make_pair(user, commentId);
     const auto it = g_commentVotes.find(key);
     if (it != g_commentVotes.end() && it->second == like)
@@ -95,13 +95,13 @@ std::pair<long long, long long> voteComment(long long user, const std::string &c
 
 std::pair<long long, long long> commentCounts(const std::string &commentId, long long baseLike, long long baseDislike)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_marksMutex);
     return commentCountsLocked(commentId, baseLike, baseDislike);
 }
 
 void reset()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_marksMutex);
     g_votes.clear();
     g_wishlists.clear();
     g_commentVotes.clear();

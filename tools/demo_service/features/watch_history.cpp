@@ -13,7 +13,7 @@ namespace {
 namespace cat = demo::catalogue;
 using nlohmann::json;
 
-std::mutex g_mutex;
+std::mutex g_historyMutex;
 std::map<long long, std::vector<long long>> g_history; // user -> post ids, newest first
 
 std::vector<long long> &historyOf(long long user)
@@ -65,7 +65,7 @@ json entryOf(const cat::Title &t, std::size_t place, const std::string &base)
     return e;
 }
 
-std::string baseUrl(const httplib::Request &req) { return "http://" + req.get_header_value("Host") + "/"; }
+std::string historyBaseUrl(const httplib::Request &req) { return "http://" + req.get_header_value("Host") + "/"; }
 
 } // namespace
 
@@ -80,7 +80,7 @@ KIVOREL_DEMO_FEATURE(watch_history)
             perPage = std::clamp(std::stoi(req.get_param_value("per_page")), 1, 100);
         } catch (...) {
         }
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_historyMutex);
         auto &ids = historyOf(user);
         // A title watched since comes first, as the service lists the newest first.
         const auto reported = demo::titles::reportedTitles(user);
@@ -92,7 +92,7 @@ KIVOREL_DEMO_FEATURE(watch_history)
         }
         json results = json::array();
         for (std::size_t i = std::size_t(page - 1) * std::size_t(perPage); i < ids.size() && results.size() < std::size_t(perPage); ++i)
-            results.push_back(withStoredPlace(entryOf(*cat::find(ids[i]), i, baseUrl(req)), *cat::find(ids[i]), user));
+            results.push_back(withStoredPlace(entryOf(*cat::find(ids[i]), i, historyBaseUrl(req)), *cat::find(ids[i]), user));
         const int total = std::max<int>(1, int((ids.size() + std::size_t(perPage) - 1) / std::size_t(perPage)));
         demo::DemoService::sendJson(res, {{"results", results}, {"totalpage", total}});
     }, demo::Access::Session);
@@ -106,7 +106,7 @@ KIVOREL_DEMO_FEATURE(watch_history)
             postId = id.is_string() ? std::stoll(id.get<std::string>()) : id.is_number_integer() ? id.get<long long>() : 0;
         } catch (...) {
         }
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_historyMutex);
         auto &ids = historyOf(user);
         const auto it = std::find(ids.begin(), ids.end(), postId);
         if (it == ids.end()) {
