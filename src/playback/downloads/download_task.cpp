@@ -201,6 +201,10 @@ void DownloadTask::startDownload()
         request.setRawHeader(h.first, h.second);
     m_accepted = false;
     m_reply = m_client->get(request);
+    // Without a bound the network thread reads ahead of the writes into ever new
+    // memory: several transfers at once held hundreds of megabytes, all page faults
+    // and cold copies. A few reads' worth keeps the buffers small and reused.
+    m_reply->setReadBufferSize(kReplyBufferSize);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadTask::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadTask::onFinished);
     emit changed();
