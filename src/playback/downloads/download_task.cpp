@@ -203,7 +203,8 @@ void DownloadTask::startDownload()
     m_reply = m_client->get(request);
     // Without a bound the network thread reads ahead of the writes into ever new
     // memory: several transfers at once held hundreds of megabytes, all page faults
-    // and cold copies. A few reads' worth keeps the buffers small and reused.
+    // and cold copies. Some reads' worth keeps the buffers small and reused, yet lets
+    // a lone transfer's network thread run ahead of its writes.
     m_reply->setReadBufferSize(kReplyBufferSize);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadTask::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadTask::onFinished);
