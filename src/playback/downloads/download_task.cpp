@@ -260,6 +260,10 @@ void DownloadTask::onReadyRead()
     if (!m_reply)
         return;
     if (!m_accepted && !accept()) {
+        // A refused body is never written, but read away: with a bounded reply buffer
+        // a long error page would otherwise hold the reply short of its end.
+        if (m_reply)
+            m_reply->skip(m_reply->bytesAvailable());
         return;
     }
     writeAvailable();
