@@ -201,6 +201,11 @@ void DownloadTask::startDownload()
         request.setRawHeader(h.first, h.second);
     m_accepted = false;
     m_reply = m_client->get(request);
+    // Without a bound the network thread reads ahead of the writes into ever new
+    // memory: several transfers at once held hundreds of megabytes, all page faults
+    // and cold copies. Some reads' worth keeps the buffers small and reused, yet lets
+    // a lone transfer's network thread run ahead of its writes.
+    m_reply->setReadBufferSize(kReplyBufferSize);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadTask::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadTask::onFinished);
     emit changed();
@@ -255,6 +260,10 @@ void DownloadTask::onReadyRead()
     if (!m_reply)
         return;
     if (!m_accepted && !accept()) {
+        // A refused body is never written, but read away: with a bounded reply buffer
+        // a long error page would otherwise hold the reply short of its end.
+        if (m_reply)
+            m_reply->skip(m_reply->bytesAvailable());
         return;
     }
     writeAvailable();

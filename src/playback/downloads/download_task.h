@@ -120,6 +120,7 @@ private:
     qint64 m_transferStart = 0; // the file's length when the transfer began
     QFile m_file;
     static constexpr qsizetype kChunkSize = 256 * 1024;
+    static constexpr qint64 kReplyBufferSize = 16 * kChunkSize;
     static constexpr qint64 kReportEveryMs = 100;
     QByteArray m_chunk;
     qint64 m_reportedAt = -1;
