@@ -19,7 +19,6 @@ Popup {
     width: parent ? Math.min(420, parent.width - 48) : 420
     padding: 0
     background: null
-    Accessible.name: "Request movie"
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 280; easing.type: Easing.OutCubic }

@@ -52,7 +52,7 @@ Item {
             Rectangle {
                 width: parent.width - saveButton.width - 16; height: parent.height
                 radius: 16
-                color: "#010102"
+                color: StyleConstants.dark
                 EvaIcon {
                     id: searchIcon
                     anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
@@ -93,14 +93,14 @@ Item {
                 objectName: "editorSaveButton"
                 width: saveText.implicitWidth + 64; height: parent.height
                 radius: 16
-                color: "#E98308"
+                color: StyleConstants.orange
                 opacity: editor.canSave ? 1 : 0.5
                 Text {
                     id: saveText
                     anchors.centerIn: parent
                     text: "ذخیره لیست"
                     textFormat: Text.PlainText
-                    color: "#010102"
+                    color: StyleConstants.dark
                     font: StyleConstants.fontOf("IranSansMedium", 16)
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: editor.save() }
@@ -118,7 +118,7 @@ Item {
         Rectangle {
             width: (panes.width - 16) / 2; height: panes.height
             radius: 16
-            color: "#0C0F14"
+            color: StyleConstants.panel
             PaneHeading { id: searchHeading; text: "جستجو" }
             Item {
                 anchors { top: searchHeading.bottom; topMargin: 16; left: parent.left; right: parent.right; bottom: parent.bottom }
@@ -157,7 +157,7 @@ Item {
         Rectangle {
             width: (panes.width - 16) / 2; height: panes.height
             radius: 16
-            color: "#0C0F14"
+            color: StyleConstants.panel
             PaneHeading {
                 id: listHeading
                 text: "آیتم های موجود در لیست"

@@ -13,7 +13,7 @@ Item {
         anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
         spacing: 16
         layoutDirection: Qt.RightToLeft
-        EvaIcon { name: "film-outline"; size: 20; color: "#E98308"; anchors.verticalCenter: parent.verticalCenter }
+        EvaIcon { name: "film-outline"; size: 20; color: StyleConstants.orange; anchors.verticalCenter: parent.verticalCenter }
         Text {
             text: heading.text
             textFormat: Text.PlainText
@@ -26,7 +26,7 @@ Item {
             visible: heading.chip.length > 0
             width: chipText.implicitWidth + 32; height: chipText.implicitHeight + 16
             radius: 16
-            color: "#010102"
+            color: StyleConstants.dark
             anchors.verticalCenter: parent.verticalCenter
             Text {
                 id: chipText

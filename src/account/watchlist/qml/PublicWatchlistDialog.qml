@@ -49,8 +49,8 @@ Popup {
             id: panel
             readonly property PublicWatchlistDialogController controller: form
             implicitHeight: Math.min(column.implicitHeight + 24 + 40, dialog.parent ? dialog.parent.height - 48 : 640)
-            color: "#0C0F14"
-            border.color: "#17FFFFFF"
+            color: StyleConstants.panel
+            border.color: StyleConstants.divider
             border.width: 1
             radius: 16
 
@@ -86,7 +86,7 @@ Popup {
                             objectName: "publicWatchlistDialogClose"
                             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                             width: 36; height: 36; radius: 18
-                            color: "#161D25"
+                            color: StyleConstants.panelLight
                             EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20; color: Qt.rgba(1, 1, 1, 0.7) }
                             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: form.close() }
                         }
@@ -129,8 +129,8 @@ Popup {
                             id: kindBox
                             anchors.right: parent.right
                             width: kindToggle.width + 16; height: kindToggle.height + 8
-                            color: "#010102"
-                            border.color: "#303032"
+                            color: StyleConstants.dark
+                            border.color: StyleConstants.outline
                             radius: 10
                             SegmentedToggle {
                                 id: kindToggle
@@ -141,7 +141,7 @@ Popup {
                                 segmentWidth: 88
                                 availableWidth: 176
                                 barColor: "transparent"
-                                activeForegroundColor: "#010102"
+                                activeForegroundColor: StyleConstants.dark
                                 inactiveForegroundColor: "white"
                                 labelStyles: [{ family: "IranSansMedium", size: 14, color: "white" },
                                               { family: "IranSansMedium", size: 14, color: "white" }]
@@ -160,7 +160,7 @@ Popup {
                             width: (parent.width - 16) / 3; height: 52
                             radius: 20
                             color: "transparent"
-                            border.color: "#303032"
+                            border.color: StyleConstants.outline
                             opacity: form.submitting ? 0.5 : 1
                             Text {
                                 anchors.centerIn: parent
@@ -175,13 +175,13 @@ Popup {
                             objectName: "publicWatchlistConfirm"
                             width: (parent.width - 16) * 2 / 3; height: 52
                             radius: 20
-                            color: "#E98308"
+                            color: StyleConstants.orange
                             Text {
                                 anchors.centerIn: parent
                                 visible: !form.submitting
                                 text: "تایید"
                                 textFormat: Text.PlainText
-                                color: "#010102"
+                                color: StyleConstants.dark
                                 font: StyleConstants.fontOf("IranSansBold", 16)
                             }
                             BusyIndicator { anchors.centerIn: parent; width: 22; height: 22; running: form.submitting; visible: running }

@@ -35,7 +35,7 @@ Item {
                     anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                     spacing: 8
                     layoutDirection: Qt.RightToLeft
-                    EvaIcon { name: "list-outline"; size: 22; color: "#E98308"; anchors.verticalCenter: parent.verticalCenter }
+                    EvaIcon { name: "list-outline"; size: 22; color: StyleConstants.orange; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         text: "لیست تماشا عمومی"
                         textFormat: Text.PlainText
@@ -51,19 +51,19 @@ Item {
                     radius: 10
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "#E98308" }
-                        GradientStop { position: 1; color: Qt.rgba(0xE9 / 255, 0x83 / 255, 0x08 / 255, 0.85) }
+                        GradientStop { position: 0; color: StyleConstants.orange }
+                        GradientStop { position: 1; color: Qt.rgba(StyleConstants.orange.r, StyleConstants.orange.g, StyleConstants.orange.b, 0.85) }
                     }
                     Row {
                         id: createRow
                         anchors.centerIn: parent
                         spacing: 12
                         layoutDirection: Qt.RightToLeft
-                        EvaIcon { name: "list-outline"; size: 22; color: "#010102"; anchors.verticalCenter: parent.verticalCenter }
+                        EvaIcon { name: "list-outline"; size: 22; color: StyleConstants.dark; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             text: "ساختن لیست تماشا"
                             textFormat: Text.PlainText
-                            color: "#010102"
+                            color: StyleConstants.dark
                             font: StyleConstants.fontOf("IranSansBold", 16)
                             anchors.verticalCenter: parent.verticalCenter
                         }
@@ -87,7 +87,7 @@ Item {
                 Rectangle {
                     x: 16; width: parent.width - 32; height: 40
                     radius: 16
-                    color: "#0C0F14"
+                    color: StyleConstants.panel
                     Row {
                         anchors { fill: parent; leftMargin: 32; rightMargin: 32 }
                         layoutDirection: Qt.RightToLeft
@@ -125,7 +125,7 @@ Item {
                         x: 16; width: table.width - 32
                         height: Math.max(96, cells.height) + 64
                         radius: 16
-                        color: index % 2 === 0 ? "#010102" : "#0C0F14"
+                        color: index % 2 === 0 ? StyleConstants.dark : StyleConstants.panel
                         Row {
                             id: cellsRow
                             anchors { fill: parent; margins: 32 }
@@ -219,7 +219,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "مشاهده"
                                 textFormat: Text.PlainText
-                                color: "#E98308"
+                                color: StyleConstants.orange
                                 font: StyleConstants.fontOf("IranSansMedium", 16)
                                 TapHandler { cursorShape: Qt.PointingHandCursor; onTapped: pageController.view(row.index) }
                             }
@@ -256,7 +256,7 @@ Item {
                 width: parent.width
                 text: "اطمینان دارید؟"
                 textFormat: Text.PlainText
-                color: "#010102"
+                color: StyleConstants.dark
                 font: StyleConstants.fontOf("IranSansBold", 18)
             }
             Row {
@@ -265,7 +265,7 @@ Item {
                     objectName: "deleteConfirmYes"
                     text: "حذف"
                     textFormat: Text.PlainText
-                    color: "#E98308"
+                    color: StyleConstants.orange
                     font: StyleConstants.fontOf("IranSansBold", 14)
                     TapHandler { onTapped: pageController.deleteList(confirm.listId) }
                 }
@@ -273,7 +273,7 @@ Item {
                     objectName: "deleteConfirmNo"
                     text: "بیخیال"
                     textFormat: Text.PlainText
-                    color: "#E98308"
+                    color: StyleConstants.orange
                     font: StyleConstants.fontOf("IranSansBold", 14)
                     TapHandler { onTapped: confirm.close() }
                 }

@@ -13,7 +13,7 @@ Rectangle {
     objectName: "watchlistCard"
     implicitWidth: 200
     implicitHeight: 210 + titleRow.height + 1 + infoRow.height
-    color: "#0C0F14"
+    color: StyleConstants.panel
     radius: 16
     opacity: hover.hovered ? 0.85 : 1
     Behavior on opacity { NumberAnimation { duration: 150 } }
@@ -41,7 +41,7 @@ Rectangle {
                     required property int index
                     width: imageGrid.cell; height: imageGrid.cell
                     radius: 8
-                    color: "#161D25"
+                    color: StyleConstants.panelLight
                     clip: true
                     CachedImage {
                         anchors.fill: parent
@@ -67,7 +67,7 @@ Rectangle {
         color: "white"
         font: StyleConstants.fontOf("IranSansBold", 14)
     }
-    Rectangle { id: rule; anchors.top: titleRow.bottom; width: parent.width; height: 1; color: "#010102" }
+    Rectangle { id: rule; anchors.top: titleRow.bottom; width: parent.width; height: 1; color: StyleConstants.dark }
     Row {
         id: infoRow
         anchors { top: rule.bottom; left: parent.left; leftMargin: 8 }

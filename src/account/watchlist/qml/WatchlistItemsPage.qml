@@ -46,13 +46,13 @@ Item {
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             width: 36; height: 36
             radius: 8
-            color: "#010102"
+            color: StyleConstants.dark
             EvaIcon {
                 objectName: "watchlistSaveIcon"
                 anchors.centerIn: parent
                 name: toggle.saved ? "bookmark" : "bookmark-outline"
                 size: 20
-                color: toggle.saved ? "#E98308" : "white"
+                color: toggle.saved ? StyleConstants.orange : "white"
             }
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.toggleSave() }
         }

@@ -44,7 +44,7 @@ Item {
             width: flick.width
             Rectangle {
                 width: parent.width; height: 70
-                color: "#010102"
+                color: StyleConstants.dark
                 Text {
                     anchors { right: parent.right; rightMargin: 16; top: parent.top; topMargin: 16 }
                     text: "لیست تماشا کاربران"
