@@ -3,7 +3,7 @@
 // right-to-left window), the recovery sheet, and a code sign-in that restarts the
 // shell signed in. Screenshots go to build/screenshots/.
 #include "app/startup.h"
-#include "demo_app_fixture.h"
+#include "app_window_fixture.h"
 #include "app/velmorin_app.h"
 #include "easy_login/easy_login_controller.h"
 #include "easy_login/qr_code_view.h"
@@ -47,65 +47,10 @@ namespace {
 
 const char *kUserName = "سارا محمدی"; // the demo user's display name
 
-class AccountWindow : public ::testing::Test {
+class AccountWindow : public test::AppWindow<AccountWindow> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_boot = new test::DemoBootstrap;
-        ASSERT_TRUE(s_boot->start());
-        s_docs = new QTemporaryDir;
-        s_engine = new QQmlApplicationEngine;
-        test::startAppAgainstDemo(*s_boot, *s_docs, *s_engine, s_window, QStringLiteral("tok-account"));
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_engine;
-        delete s_docs;
-        delete s_boot;
-        SessionVault::instance().resetForTests();
-    }
+    static void SetUpTestSuite() { startApp(QStringLiteral("tok-account")); }
 
-    static QQuickItem *root() { return s_window->contentItem(); }
-    static QQuickItem *item(const QString &name) { return test::findItem(root(), name); }
-    static bool onWindow(QQuickItem *it)
-    {
-        if (!it || !it->isVisible() || it->opacity() < 0.99)
-            return false;
-        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
-        return c.x() > 0 && c.y() > 0 && c.x() < s_window->width() && c.y() < s_window->height();
-    }
-    static void click(QQuickItem *it)
-    {
-        ASSERT_TRUE(onWindow(it)) << (it ? it->objectName().toStdString() : std::string("(none)"));
-        QTest::mouseClick(s_window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
-    }
-    static void click(const QString &name)
-    {
-        ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(name)); })) << name.toStdString();
-        click(item(name));
-    }
-    static void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(s_window, c.toLatin1());
-    }
-    static void shoot(const QString &name)
-    {
-        QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
-        const QImage shot = s_window->grabWindow();
-        ASSERT_FALSE(shot.isNull());
-        shot.save(QStringLiteral(KIVOREL_BINARY_DIR "/screenshots/") + name);
-    }
-    static ScreensNotifier &screens() { return *state::ProviderContainer::instance().read(screensProvider); }
-    static void backToHome()
-    {
-        while (screens().lenghtOfScreens() > 1) {
-            const int before = screens().lenghtOfScreens();
-            click(QStringLiteral("backButton"));
-            ASSERT_TRUE(test::waitUntil([&] { return screens().lenghtOfScreens() == before - 1; }));
-        }
-    }
 
     // As a visitor: the user box opens the sign-in page, whose link is clicked.
     static void followSignInLink(const QString &link)
@@ -118,11 +63,6 @@ protected:
         test::spin(400ms); // the page's slide
         click(link);
     }
-
-    static inline test::DemoBootstrap *s_boot = nullptr;
-    static inline QTemporaryDir *s_docs = nullptr;
-    static inline QQmlApplicationEngine *s_engine = nullptr;
-    static inline QQuickWindow *s_window = nullptr;
 };
 
 // Signed in, the side bar's "ورود آسان" shows the QR view: the picture, grabbed from
@@ -159,8 +99,9 @@ TEST_F(AccountWindow, SideBarShowsTheQrCodeOfTheSignedInUser)
     const double mirrored = test::changedShare(region, drawn.mirrored(true, false));
     EXPECT_LT(same, 0.2);
     EXPECT_GT(mirrored, 2 * same) << same << " vs " << mirrored;
-    if (test::decodeQr(region) != code)
+    if (test::decodeQr(region) != code) {
         EXPECT_EQ(test::decodeQr(account::renderQrCode(code, 540)), code);
+    }
     shoot(QStringLiteral("account_qr_view.png"));
 
     // Redraws and a resize ask for nothing more.

@@ -2,7 +2,7 @@
 // demo service, by clicks: the user box opens the dashboard (banner, gauge, tickets),
 // the e-mail is confirmed with the demo's code, "پروفایل" saves a display name, and
 // "خروج از حساب" ends signed out. Screenshots go to build/screenshots/.
-#include "demo_app_fixture.h"
+#include "app_window_fixture.h"
 #include "routes/navigator.h"
 #include "state/screens.h"
 #include "storage/jwt_token_helper.h"
@@ -33,74 +33,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class DashboardWindow : public ::testing::Test {
+class DashboardWindow : public test::AppWindow<DashboardWindow> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_boot = new test::DemoBootstrap;
-        ASSERT_TRUE(s_boot->start());
-        s_docs = new QTemporaryDir;
-        s_engine = new QQmlApplicationEngine;
-        test::startAppAgainstDemo(*s_boot, *s_docs, *s_engine, s_window, QStringLiteral("tok-dashboard"));
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_engine;
-        delete s_docs;
-        delete s_boot;
-        SessionVault::instance().resetForTests();
-    }
+    static void SetUpTestSuite() { startApp(QStringLiteral("tok-dashboard")); }
 
-    static QQuickItem *root() { return s_window->contentItem(); }
-    static QQuickItem *item(const QString &name) { return test::findItem(root(), name); }
-    static bool onWindow(QQuickItem *it)
-    {
-        if (!it || !it->isVisible() || it->opacity() < 0.99)
-            return false;
-        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
-        return c.x() > 0 && c.y() > 0 && c.x() < s_window->width() && c.y() < s_window->height();
-    }
-    static void click(QQuickItem *it)
-    {
-        ASSERT_TRUE(onWindow(it)) << (it ? it->objectName().toStdString() : std::string("(none)"));
-        QTest::mouseClick(s_window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
-    }
-    static void click(const QString &name)
-    {
-        const bool shown = test::waitUntil([&] { return onWindow(item(name)); }, 15s);
-        if (!shown)
-            shoot(QStringLiteral("debug_") + name + QStringLiteral(".png"));
-        ASSERT_TRUE(shown) << name.toStdString();
-        click(item(name));
-    }
-    static void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(s_window, c.toLatin1());
-    }
-    static void shoot(const QString &name)
-    {
-        QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
-        const QImage shot = s_window->grabWindow();
-        ASSERT_FALSE(shot.isNull());
-        shot.save(QStringLiteral(KIVOREL_BINARY_DIR "/screenshots/") + name);
-    }
-    static ScreensNotifier &screens() { return *state::ProviderContainer::instance().read(screensProvider); }
-    static void backToHome()
-    {
-        while (screens().lenghtOfScreens() > 1) {
-            const int before = screens().lenghtOfScreens();
-            click(QStringLiteral("backButton"));
-            ASSERT_TRUE(test::waitUntil([&] { return screens().lenghtOfScreens() == before - 1; }));
-        }
-    }
     static QString snackText() { return SnackMixin::instance().isVisible() ? SnackMixin::instance().text() : QString(); }
-
-    static inline test::DemoBootstrap *s_boot = nullptr;
-    static inline QTemporaryDir *s_docs = nullptr;
-    static inline QQmlApplicationEngine *s_engine = nullptr;
-    static inline QQuickWindow *s_window = nullptr;
 };
 
 // The user box opens the dashboard with the banner, the gauge and the tickets; the

@@ -5,7 +5,7 @@
 // return link over as a second start of the program would. The dashboard opens, the
 // payment heads the purchase history, and a new title request shows in its table.
 // Screenshots go to build/screenshots/.
-#include "demo_app_fixture.h"
+#include "app_window_fixture.h"
 #include "platform/deep_links.h"
 #include "plans/checkout_controller.h"
 #include "routes/navigator.h"
@@ -61,18 +61,16 @@ Fetched fetch(const QUrl &url)
     return out;
 }
 
-class PlansWindow : public ::testing::Test {
+class PlansWindow : public test::AppWindow<PlansWindow> {
 protected:
     static void SetUpTestSuite()
     {
-        s_boot = new test::DemoBootstrap;
-        ASSERT_TRUE(s_boot->start());
-        s_docs = new QTemporaryDir;
-        s_engine = new QQmlApplicationEngine;
+        makeApp();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         // The running program listens for links of later starts, as main() has it.
         s_linkServer = s_docs->filePath(QStringLiteral("links"));
         ASSERT_TRUE(DeepLinks::instance().listen(s_linkServer));
-        test::startAppAgainstDemo(*s_boot, *s_docs, *s_engine, s_window, QStringLiteral("tok-plans"));
+        showApp(QStringLiteral("tok-plans"));
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         // The browser: the page as a person sees it, "پرداخت" followed, the return link
         // handed to the running program by a second start.
@@ -105,46 +103,9 @@ protected:
         if (s_forwarded.valid())
             s_forwarded.wait();
         DeepLinks::instance().stopListening();
-        delete s_engine;
-        delete s_docs;
-        delete s_boot;
-        SessionVault::instance().resetForTests();
+        closeApp();
     }
 
-    static QQuickItem *root() { return s_window->contentItem(); }
-    static QQuickItem *item(const QString &name) { return test::findItem(root(), name); }
-    static bool onWindow(QQuickItem *it)
-    {
-        if (!it || !it->isVisible() || it->opacity() < 0.99)
-            return false;
-        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
-        return c.x() > 0 && c.y() > 0 && c.x() < s_window->width() && c.y() < s_window->height();
-    }
-    static void click(QQuickItem *it)
-    {
-        ASSERT_TRUE(onWindow(it)) << (it ? it->objectName().toStdString() : std::string("(none)"));
-        QTest::mouseClick(s_window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
-    }
-    static void click(const QString &name)
-    {
-        const bool shown = test::waitUntil([&] { return onWindow(item(name)); }, 15s);
-        if (!shown)
-            shoot(QStringLiteral("debug_") + name + QStringLiteral(".png"));
-        ASSERT_TRUE(shown) << name.toStdString();
-        click(item(name));
-    }
-    static void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(s_window, c.toLatin1());
-    }
-    static void shoot(const QString &name)
-    {
-        QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
-        const QImage shot = s_window->grabWindow();
-        ASSERT_FALSE(shot.isNull());
-        shot.save(QStringLiteral(KIVOREL_BINARY_DIR "/screenshots/") + name);
-    }
     // The texts of the visible Text items under `it`, in tree order.
     static QStringList texts(QQuickItem *it)
     {
@@ -157,13 +118,8 @@ protected:
             out << texts(child);
         return out;
     }
-    static ScreensNotifier &screens() { return *state::ProviderContainer::instance().read(screensProvider); }
     static QString topUrl() { return screens().state().empty() ? QString() : screens().state().back().url.toString(); }
 
-    static inline test::DemoBootstrap *s_boot = nullptr;
-    static inline QTemporaryDir *s_docs = nullptr;
-    static inline QQmlApplicationEngine *s_engine = nullptr;
-    static inline QQuickWindow *s_window = nullptr;
     static inline QString s_linkServer;
     static inline QList<QUrl> s_opened;
     static inline QString s_paymentPage;
