@@ -7,6 +7,7 @@
 //    GET of the same page and an nlohmann parse. Median of 15 changes each.
 
 #include "bench_support.h"
+#include "bench_app.h"
 #include "bench_window.h"
 #include "demo_service_process.h"
 #include "shell_module.h"
@@ -117,13 +118,6 @@ Item {
 }
 )";
 
-QCoro::Task<void> signIn(bool *done)
-{
-    JwtTokenHelper helper;
-    auto save = helper.saveNewJwtTokens(QStringLiteral("bench"), QStringLiteral("bench"));
-    *done = co_await std::move(save);
-}
-
 // Frame intervals while `list`'s contentY runs from top to bottom in `ms`.
 std::vector<double> flickFrames(QQuickWindow *window, QQuickItem *list, int ms)
 {
@@ -195,25 +189,11 @@ QString firstCode(QQuickItem *page)
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareEnvironment(dir);
     QGuiApplication app(argc, argv);
     test::DemoServiceProcess demo;
-    if (!demo.start()) {
-        std::fprintf(stderr, "demo service did not start\n");
+    if (!bench::startSignedInAgainstDemo(dir, demo))
         return 1;
-    }
-    LocalStorageCore::setFilePath(dir.filePath(QStringLiteral("preferences.ini")));
-    SessionVault::instance().setKeychainEnabled(false);
-    LocalStorageCore().save(LocalStorageCore::kAppUrl, demo.baseUrl().toStdString());
-    LocalStorageCore().save(LocalStorageCore::kUserId, 42);
-    demo.addSession(QStringLiteral("bench"), 42);
-    bool saved = false;
-    spawn(signIn(&saved));
-    waitFor([&] { return saved; });
-    StyleConstants::loadFonts();
-    shell::install();
 
     // 300 requests of every kind.
     nlohmann::json items = nlohmann::json::array();

@@ -6,6 +6,7 @@
 // Median of 15 openings; frame times over 3 flicks of each.
 
 #include "bench_support.h"
+#include "bench_app.h"
 #include "bench_window.h"
 #include "shell_module.h"
 #include "storage/jwt_token_helper.h"
@@ -100,13 +101,6 @@ constexpr int kMessages = 500;
 const QString kLongTicket = QStringLiteral("5122");
 const QString kOtherTicket = QStringLiteral("5123");
 
-QCoro::Task<void> signIn(bool *done)
-{
-    JwtTokenHelper helper;
-    auto save = helper.saveNewJwtTokens(QStringLiteral("bench"), QStringLiteral("bench"));
-    *done = co_await std::move(save);
-}
-
 // Frame times while the list moves from its newest entry to its oldest, a step a frame.
 std::vector<double> flick(QQuickWindow *window, QQuickItem *list)
 {
@@ -116,7 +110,7 @@ std::vector<double> flick(QQuickWindow *window, QQuickItem *list)
     std::vector<double> frames;
     QElapsedTimer t;
     bool done = false;
-    auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
+    auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         if (t.isValid())
             frames.push_back(double(t.nsecsElapsed()) / 1e6);
         const double top = list->property("originY").toDouble();
@@ -145,25 +139,11 @@ double mean(const std::vector<double> &v)
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareEnvironment(dir);
     QGuiApplication app(argc, argv);
     test::DemoServiceProcess demo;
-    if (!demo.start()) {
-        std::fprintf(stderr, "demo service did not start\n");
+    if (!bench::startSignedInAgainstDemo(dir, demo))
         return 1;
-    }
-    LocalStorageCore::setFilePath(dir.filePath(QStringLiteral("preferences.ini")));
-    SessionVault::instance().setKeychainEnabled(false);
-    LocalStorageCore().save(LocalStorageCore::kAppUrl, demo.baseUrl().toStdString());
-    LocalStorageCore().save(LocalStorageCore::kUserId, 42);
-    demo.addSession(QStringLiteral("bench"), 42);
-    bool saved = false;
-    spawn(signIn(&saved));
-    waitFor([&] { return saved; });
-    StyleConstants::loadFonts();
-    shell::install();
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -5,6 +5,7 @@
 // and appended to a bare QML column of plain texts with the same nesting. Median of 20.
 
 #include "bench_support.h"
+#include "bench_app.h"
 #include "bench_window.h"
 #include "catalogue/catalogue.h"
 #include "comments/comments_page_controller.h"
@@ -110,13 +111,6 @@ void flatten(const nlohmann::json &comment, int depth, QVariantList &out)
         flatten(reply, depth + 1, out);
 }
 
-QCoro::Task<void> signIn(bool *done)
-{
-    JwtTokenHelper helper;
-    auto save = helper.saveNewJwtTokens(QStringLiteral("bench"), QStringLiteral("bench"));
-    *done = co_await std::move(save);
-}
-
 QCoro::Task<void> firstPage(QString postID, bool *done)
 {
     auto &c = state::ProviderContainer::instance();
@@ -131,25 +125,11 @@ QCoro::Task<void> firstPage(QString postID, bool *done)
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareEnvironment(dir);
     QGuiApplication app(argc, argv);
     test::DemoServiceProcess demo;
-    if (!demo.start()) {
-        std::fprintf(stderr, "demo service did not start\n");
+    if (!bench::startSignedInAgainstDemo(dir, demo))
         return 1;
-    }
-    LocalStorageCore::setFilePath(dir.filePath(QStringLiteral("preferences.ini")));
-    SessionVault::instance().setKeychainEnabled(false);
-    LocalStorageCore().save(LocalStorageCore::kAppUrl, demo.baseUrl().toStdString());
-    LocalStorageCore().save(LocalStorageCore::kUserId, 42);
-    demo.addSession(QStringLiteral("bench"), 42);
-    bool saved = false;
-    spawn(signIn(&saved));
-    waitFor([&] { return saved; });
-    StyleConstants::loadFonts();
-    shell::install();
 
     const QString postID = QString::number(demo::catalogue::longRunningSeries().postId);
     QQmlEngine engine;

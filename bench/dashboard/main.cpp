@@ -7,6 +7,7 @@
 // close cycles against after the first.
 
 #include "bench_support.h"
+#include "bench_app.h"
 #include "bench_window.h"
 #include "demo_service_process.h"
 #include "repositories/user/user_detail_provider.h"
@@ -143,37 +144,16 @@ bool complete(QQuickItem *page)
     return page && shown(page, "gaugeLabel") && shown(page, "countdownNumber0") && shown(page, "ticketCard0");
 }
 
-QCoro::Task<void> signIn(bool *done)
-{
-    JwtTokenHelper helper;
-    auto save = helper.saveNewJwtTokens(QStringLiteral("bench"), QStringLiteral("bench"));
-    *done = co_await std::move(save);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareEnvironment(dir);
     QGuiApplication app(argc, argv);
     test::DemoServiceProcess demo;
-    if (!demo.start()) {
-        std::fprintf(stderr, "demo service did not start\n");
+    if (!bench::startSignedInAgainstDemo(dir, demo))
         return 1;
-    }
-    LocalStorageCore::setFilePath(dir.filePath(QStringLiteral("preferences.ini")));
-    SessionVault::instance().setKeychainEnabled(false);
-    LocalStorageCore().save(LocalStorageCore::kAppUrl, demo.baseUrl().toStdString());
-    LocalStorageCore().save(LocalStorageCore::kUserId, 42);
-    demo.addSession(QStringLiteral("bench"), 42);
-    bool saved = false;
-    spawn(signIn(&saved));
-    waitFor([&] { return saved; });
-    StyleConstants::loadFonts();
-    shell::install();
 
     // The user box's watch: the record stays cached while the dashboard refreshes it.
     auto &c = state::ProviderContainer::instance();

@@ -6,6 +6,7 @@
 //     (median of three passes each, turn about).
 // The page's entrance animation runs on its own fixed clock and is not waited for.
 
+#include "bench_app.h"
 #include "bench_support.h"
 #include "demo_service_process.h"
 #include "home/home_controller.h"
@@ -210,13 +211,6 @@ struct Bench {
     }
 };
 
-QCoro::Task<void> signIn(bool *done)
-{
-    JwtTokenHelper helper;
-    auto save = helper.saveNewJwtTokens(QStringLiteral("bench"), QStringLiteral("bench"));
-    *done = co_await std::move(save);
-}
-
 QCoro::Task<void> loadHistory(bool *done)
 {
     const auto notifier = state::ProviderContainer::instance().read(seenProvider);
@@ -230,25 +224,11 @@ QCoro::Task<void> loadHistory(bool *done)
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareEnvironment(dir);
     QGuiApplication app(argc, argv);
     test::DemoServiceProcess demo;
-    if (!demo.start()) {
-        std::fprintf(stderr, "demo service did not start\n");
+    if (!bench::startSignedInAgainstDemo(dir, demo))
         return 1;
-    }
-    LocalStorageCore::setFilePath(dir.filePath(QStringLiteral("preferences.ini")));
-    SessionVault::instance().setKeychainEnabled(false);
-    LocalStorageCore().save(LocalStorageCore::kAppUrl, demo.baseUrl().toStdString());
-    LocalStorageCore().save(LocalStorageCore::kUserId, 42);
-    demo.addSession(QStringLiteral("bench"), 42);
-    bool saved = false;
-    spawn(signIn(&saved));
-    waitFor([&] { return saved; });
-    StyleConstants::loadFonts();
-    shell::install();
 
     // The payload and the history are in their providers, as after the splash screen.
     auto &c = state::ProviderContainer::instance();

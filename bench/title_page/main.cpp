@@ -7,6 +7,7 @@
 // and are not waited for. Median of 20 warm opens; the cold first one is printed.
 
 #include "bench_support.h"
+#include "bench_app.h"
 #include "bench_window.h"
 #include "catalogue/catalogue.h"
 #include "demo_service_process.h"
@@ -148,37 +149,16 @@ bool firstScreenReady(QQuickItem *page, const FirstScreen &want)
         && paintedPictures(find(page, QStringLiteral("suggestionsRow"))) >= want.suggestions;
 }
 
-QCoro::Task<void> signIn(bool *done)
-{
-    JwtTokenHelper helper;
-    auto save = helper.saveNewJwtTokens(QStringLiteral("bench"), QStringLiteral("bench"));
-    *done = co_await std::move(save);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareEnvironment(dir);
     QGuiApplication app(argc, argv);
     test::DemoServiceProcess demo;
-    if (!demo.start()) {
-        std::fprintf(stderr, "demo service did not start\n");
+    if (!bench::startSignedInAgainstDemo(dir, demo))
         return 1;
-    }
-    LocalStorageCore::setFilePath(dir.filePath(QStringLiteral("preferences.ini")));
-    SessionVault::instance().setKeychainEnabled(false);
-    LocalStorageCore().save(LocalStorageCore::kAppUrl, demo.baseUrl().toStdString());
-    LocalStorageCore().save(LocalStorageCore::kUserId, 42);
-    demo.addSession(QStringLiteral("bench"), 42);
-    bool saved = false;
-    spawn(signIn(&saved));
-    waitFor([&] { return saved; });
-    StyleConstants::loadFonts();
-    shell::install();
 
     const QString postID = QString::number(demo::catalogue::longRunningSeries().postId);
     QQmlEngine engine;
