@@ -19,7 +19,6 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlComponent>
@@ -27,6 +26,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <nlohmann/json.hpp>
 
@@ -158,13 +158,13 @@ double worst(const std::vector<double> &v)
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
+// Through the application's input, as the pointer device's own press and release: a bare
+// QMouseEvent sent to the window opens no grab for the pressed point, so its release never
+// reaches the button, which stays pressed and never clicks.
 void click(QQuickWindow *window, QQuickItem *it)
 {
     const QPointF at = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, {});
-    QCoreApplication::sendEvent(window, &press);
-    QCoreApplication::sendEvent(window, &release);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
 }
 
 QString firstCode(QQuickItem *page)
@@ -280,6 +280,10 @@ int main(int argc, char **argv)
         const QString expected = target == 1 ? QStringLiteral("KV-880000") : QStringLiteral("KV-880020");
         const double ms = bench::frameAfter(window.get(), [&] { click(window.get(), button); },
                                             [&] { return firstCode(loaded()) == expected; });
+        if (ms < 0) {
+            std::fprintf(stderr, "the history never showed page %d\n", target);
+            return 1;
+        }
         if (i > 0)
             pageChange.push_back(ms);
     }
@@ -309,6 +313,10 @@ int main(int argc, char **argv)
                 });
             },
             [&] { return firstCode(loaded()) == expected; });
+        if (ms < 0) {
+            std::fprintf(stderr, "the bare list never showed page %d\n", target);
+            return 1;
+        }
         if (i > 0)
             bareChange.push_back(ms);
     }
