@@ -37,30 +37,20 @@ QCoro::Task<void> reloadPublicLists(state::ProviderContainer &container)
 }
 
 PublicWatchlistController::PublicWatchlistController(QObject *parent)
-    : QObject(parent), m_container(&state::ProviderContainer::instance())
+    : QObject(parent), m_container(&state::ProviderContainer::instance()), m_lists([this](bool) { sync(); })
 {
 }
 
 void PublicWatchlistController::sync()
 {
     // The rows follow the notifier: a new notifier starts them over, a longer state adds.
-    const auto &lists = m_notifier ? m_notifier->state() : std::vector<KivorelPublicWatchlistModel>{};
+    const auto &lists = m_lists.get() ? m_lists.get()->state() : std::vector<KivorelPublicWatchlistModel>{};
     const auto &shown = m_rows.rows();
     const bool prefix = shown.size() <= lists.size() && std::equal(shown.begin(), shown.end(), lists.begin());
     if (!prefix)
         m_rows.clear();
     m_rows.append(std::vector<KivorelPublicWatchlistModel>(lists.begin() + qsizetype(m_rows.rows().size()), lists.end()));
     emit changed();
-}
-
-void PublicWatchlistController::attach()
-{
-    m_watch = m_container->watch(publicWatchlistProvider(kPublicWatchlistKey), [this] {
-        m_notifier = m_watch.state();
-        sync();
-    });
-    m_notifier = m_watch.state();
-    sync();
 }
 
 void PublicWatchlistController::open()
@@ -70,20 +60,17 @@ void PublicWatchlistController::open()
 
 QCoro::Task<void> PublicWatchlistController::load()
 {
-    QPointer<PublicWatchlistController> self(this);
     const quint64 ticket = ++m_ticket;
     m_loading = true;
-    m_watch.release();
-    m_notifier.reset();
-    m_container->invalidate(publicWatchlistProvider(kPublicWatchlistKey));
-    attach();
-    auto notifier = m_notifier;
     // Page after page while they come back full, so every list can be managed.
-    co_await notifier->fetchAll();
-    if (!self || ticket != m_ticket)
-        co_return;
-    m_loading = false;
-    emit changed();
+    auto loading = FreshNotifier<PublicWatchlistNotifier>::load(
+        this, m_lists, *m_container, publicWatchlistProvider(kPublicWatchlistKey),
+        [](PublicWatchlistNotifier &n) { return n.fetchAll(); }, [this, ticket] { return ticket == m_ticket; },
+        [this] {
+            m_loading = false;
+            emit changed();
+        });
+    co_await std::move(loading);
 }
 
 void PublicWatchlistController::editItems(int row)

@@ -2,6 +2,7 @@
 
 #include "models/record_list_model.h"
 #include "repositories/watchlist/public_watchlist_notifier.h"
+#include "watchlist/fresh_notifier.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
@@ -53,15 +54,13 @@ signals:
     void deleted();
 
 private:
-    void attach();
     void sync();
 
     state::ProviderContainer *m_container;
     bool m_loading = false;
     quint64 m_ticket = 0;
     RecordListModel<KivorelPublicWatchlistModel> m_rows;
-    std::shared_ptr<PublicWatchlistNotifier> m_notifier;
-    state::Watch<std::shared_ptr<PublicWatchlistNotifier>> m_watch;
+    FreshNotifier<PublicWatchlistNotifier> m_lists;
 };
 
 // Reloads the user's public lists after a change (every key thrown away, "1" fetched

@@ -1,5 +1,5 @@
 target_sources(kivorel_account PRIVATE
-  watchlist/numbered_page.h
+  watchlist/numbered_page.h watchlist/fresh_notifier.h
   watchlist/watchlist_navigation.h watchlist/watchlist_navigation.cpp
   watchlist/watchlist_page_controller.h watchlist/watchlist_page_controller.cpp
   watchlist/watchlist_items_controller.h watchlist/watchlist_items_controller.cpp

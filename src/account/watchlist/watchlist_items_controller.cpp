@@ -15,7 +15,11 @@
 namespace kivorel::account {
 
 WatchlistItemsController::WatchlistItemsController(QObject *parent)
-    : QObject(parent), m_container(&state::ProviderContainer::instance())
+    : QObject(parent), m_container(&state::ProviderContainer::instance()), m_items([this](bool renewed) {
+          if (renewed)
+              emit itemsChanged();
+          emit changed();
+      })
 {
 }
 
@@ -50,24 +54,24 @@ QString WatchlistItemsController::heading() const
 
 bool WatchlistItemsController::empty() const
 {
-    return !m_loading && (!m_notifier || m_notifier->state().results.empty());
+    return !m_loading && (!m_items.get() || m_items.get()->state().results.empty());
 }
 
 int WatchlistItemsController::totalPages() const
 {
-    return m_notifier ? m_notifier->state().totalPage : 1;
+    return m_items.get() ? m_items.get()->state().totalPage : 1;
 }
 
 QAbstractItemModel *WatchlistItemsController::items() const
 {
-    return m_notifier ? &m_notifier->model() : nullptr;
+    return m_items.get() ? &m_items.get()->model() : nullptr;
 }
 
 QVariant WatchlistItemsController::itemAt(int index) const
 {
-    if (!m_notifier || index < 0 || index >= int(m_notifier->model().rows().size()))
+    if (!m_items.get() || index < 0 || index >= int(m_items.get()->model().rows().size()))
         return {};
-    return QVariant::fromValue(m_notifier->model().rows()[std::size_t(index)]);
+    return QVariant::fromValue(m_items.get()->model().rows()[std::size_t(index)]);
 }
 
 bool WatchlistItemsController::toggleShown() const
@@ -118,25 +122,12 @@ QCoro::Task<void> WatchlistItemsController::load(bool reset)
     QPointer<WatchlistItemsController> self(this);
     const quint64 ticket = m_page.begin(reset);
     setLoading(true);
-    m_watch.release();
-    m_notifier.reset();
-    m_container->invalidate(watchListItemsProvider(m_listId));
-    m_watch = m_container->watch(watchListItemsProvider(m_listId), [this] {
-        if (m_watch.state() != m_notifier) {
-            m_notifier = m_watch.state();
-            emit itemsChanged();
-        }
-        emit changed();
-    });
-    m_notifier = m_watch.state();
-    emit itemsChanged();
-    emit changed();
-    auto notifier = m_notifier;
-    auto fetch = notifier->fetchData(m_listId, m_page.page());
-    co_await std::move(fetch);
-    if (!self || !m_page.latest(ticket))
+    auto loading = FreshNotifier<WatchlistItemsNotifier>::load(
+        this, m_items, *m_container, watchListItemsProvider(m_listId),
+        [id = m_listId, page = m_page.page()](WatchlistItemsNotifier &n) { return n.fetchData(id, page); },
+        [this, ticket] { return m_page.latest(ticket); }, [this] { setLoading(false); });
+    if (!co_await std::move(loading))
         co_return;
-    setLoading(false);
     co_await QCoro::sleepFor(std::chrono::milliseconds(100));
     if (self && m_page.latest(ticket))
         emit scrollToTop();

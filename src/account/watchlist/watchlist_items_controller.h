@@ -1,6 +1,7 @@
 #pragma once
 
 #include "repositories/watchlist/watchlist_items_notifier.h"
+#include "watchlist/fresh_notifier.h"
 #include "watchlist/numbered_page.h"
 
 #include <QAbstractItemModel>
@@ -76,8 +77,7 @@ private:
     bool m_outside = true;
     NumberedPage m_page{m_container};
     bool m_loading = false;
-    std::shared_ptr<WatchlistItemsNotifier> m_notifier;
-    state::Watch<std::shared_ptr<WatchlistItemsNotifier>> m_watch;
+    FreshNotifier<WatchlistItemsNotifier> m_items;
     state::Watch<std::shared_ptr<KivorelWatchListItemsDataProvider>> m_header;
     std::shared_ptr<KivorelWatchListItemsDataProvider> m_headerNotifier;
     state::Subscription m_headerListen;

@@ -10,7 +10,11 @@
 namespace kivorel::account {
 
 WatchlistPageController::WatchlistPageController(QObject *parent)
-    : QObject(parent), m_container(&state::ProviderContainer::instance())
+    : QObject(parent), m_container(&state::ProviderContainer::instance()), m_cards([this](bool renewed) {
+          if (renewed)
+              emit cardsChanged();
+          emit changed();
+      })
 {
 }
 
@@ -24,26 +28,26 @@ void WatchlistPageController::setPath(const QString &path)
 
 bool WatchlistPageController::empty() const
 {
-    return !m_loading && (!m_notifier || m_notifier->state().results.empty());
+    return !m_loading && (!m_cards.get() || m_cards.get()->state().results.empty());
 }
 
 int WatchlistPageController::totalPages() const
 {
-    return m_notifier ? m_notifier->state().totalPage : 1;
+    return m_cards.get() ? m_cards.get()->state().totalPage : 1;
 }
 
 QAbstractItemModel *WatchlistPageController::cards() const
 {
-    return m_notifier ? &m_notifier->model() : nullptr;
+    return m_cards.get() ? &m_cards.get()->model() : nullptr;
 }
 
 QVariant WatchlistPageController::cardAt(int index) const
 {
     // The rows the view was told of (they may come before the state's change).
-    if (!m_notifier || index < 0 || index >= int(m_notifier->model().rows().size()))
+    if (!m_cards.get() || index < 0 || index >= int(m_cards.get()->model().rows().size()))
         return {};
     // As a map: QML reads the card's members by name.
-    return record::toMap(m_notifier->model().rows()[std::size_t(index)]);
+    return record::toMap(m_cards.get()->model().rows()[std::size_t(index)]);
 }
 
 void WatchlistPageController::open()
@@ -69,26 +73,12 @@ QCoro::Task<void> WatchlistPageController::load(bool reset)
     QPointer<WatchlistPageController> self(this);
     const quint64 ticket = m_page.begin(reset);
     setLoading(true);
-    // A fresh notifier for this directory; what it held before is thrown away.
-    m_watch.release();
-    m_notifier.reset();
-    m_container->invalidate(watchlistProvider(m_path));
-    m_watch = m_container->watch(watchlistProvider(m_path), [this] {
-        if (m_watch.state() != m_notifier) {
-            m_notifier = m_watch.state();
-            emit cardsChanged();
-        }
-        emit changed();
-    });
-    m_notifier = m_watch.state();
-    emit cardsChanged();
-    emit changed();
-    auto notifier = m_notifier;
-    auto fetch = notifier->fetchData(m_path, m_page.page());
-    co_await std::move(fetch);
-    if (!self || !m_page.latest(ticket))
+    auto loading = FreshNotifier<WatchlistNotifier>::load(
+        this, m_cards, *m_container, watchlistProvider(m_path),
+        [path = m_path, page = m_page.page()](WatchlistNotifier &n) { return n.fetchData(path, page); },
+        [this, ticket] { return m_page.latest(ticket); }, [this] { setLoading(false); });
+    if (!co_await std::move(loading))
         co_return;
-    setLoading(false);
     co_await QCoro::sleepFor(std::chrono::milliseconds(100));
     if (self && m_page.latest(ticket))
         emit scrollToTop();

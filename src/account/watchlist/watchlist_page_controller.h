@@ -1,6 +1,7 @@
 #pragma once
 
 #include "repositories/watchlist/watchlists_notifier.h"
+#include "watchlist/fresh_notifier.h"
 #include "watchlist/numbered_page.h"
 
 #include <QAbstractItemModel>
@@ -61,8 +62,7 @@ private:
     NumberedPage m_page{m_container};
     bool m_loading = false;
     bool m_entranceStarted = false;
-    std::shared_ptr<WatchlistNotifier> m_notifier;
-    state::Watch<std::shared_ptr<WatchlistNotifier>> m_watch;
+    FreshNotifier<WatchlistNotifier> m_cards;
 };
 
 } // namespace kivorel::account
