@@ -81,12 +81,12 @@ void install()
     InlineSearchBackend::install(&source);
 
     // A poster card opens the title page on the shell's screen stack.
-    auto &cards = catalogue::CatalogueNavigator::instance();
+    auto &cards = CardNavigator::instance();
     cards.setSearchOpen = [](bool open) {
         state::ProviderContainer::instance().read(showSearchWidgetProvider)->set(open);
     };
     cards.signedIn = [] { return JwtTokenHelper().existJwtToken(); };
-    QObject::connect(&cards, &catalogue::CatalogueNavigator::openDetails, [](const QString &postID, bool signedIn) {
+    QObject::connect(&cards, &CardNavigator::openDetails, [](const QString &postID, bool signedIn) {
         state::ProviderContainer::instance().read(screensProvider)->addScreen(
             ScreenSpec::route(QStringLiteral("/detail"),
                               {{QStringLiteral("postID"), postID}, {QStringLiteral("isLoggedIn"), signedIn}}),

@@ -157,7 +157,7 @@ TEST_F(BestList, AFailedFirstPageLeavesTheEmptyViewAndEachPageHasItsOwnChart)
     EXPECT_EQ(upper->rows()->rowCount(), 30);
 
     // A row opens the title page with its post id.
-    QSignalSpy opened(&CatalogueNavigator::instance(), &CatalogueNavigator::openDetails);
+    QSignalSpy opened(&CardNavigator::instance(), &CardNavigator::openDetails);
     upper->openRow(3);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.at(0).at(0).toString(), QStringLiteral("3"));

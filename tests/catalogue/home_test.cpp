@@ -348,9 +348,9 @@ TEST_F(PageTest, ResumeOpensTheTitleOrSaysTheRecordIsUnreadable)
     net().serveFile(QStringLiteral("single"), testData(QStringLiteral("records/title/film.json")));
     // Nothing to stream: the resume helper asks and opens nothing.
     net().script(QStringLiteral("getonlineplay"), 200, {{"ok", true}});
-    auto &nav = CatalogueNavigator::instance();
+    auto &nav = CardNavigator::instance();
     nav.signedIn = [] { return true; };
-    QSignalSpy opened(&nav, &CatalogueNavigator::openDetails);
+    QSignalSpy opened(&nav, &CardNavigator::openDetails);
     auto home = openHome();
     ASSERT_TRUE(waitUntil([&] { return home->historyCount() == 2; }));
 

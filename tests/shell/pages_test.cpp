@@ -7,6 +7,7 @@
 #include "state/screens.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QSet>
@@ -64,6 +65,41 @@ QSet<QString> routesOpenedInShellSources()
                 names.insert(m.next().captured(1));
     }
     return names;
+}
+
+// The libraries from the bottom up, by folder and by their resource name; the page
+// libraries are peers.
+struct Layer {
+    const char *folder;
+    const char *module;
+    int rank;
+};
+const Layer kLayers[] = {{"core", "Core", 0},     {"data", "Data", 1},         {"catalogue", "Catalogue", 2},
+                         {"details", "Details", 2}, {"playback", "Playback", 2}, {"account", "Account", 2},
+                         {"shell", "Shell", 3}};
+
+const Layer *layerOf(const QString &name, const char *Layer::*key)
+{
+    for (const Layer &l : kLayers)
+        if (name == QLatin1String(l.*key))
+            return &l;
+    return nullptr;
+}
+
+// The resource modules a source of `folder` names that it may not load: a peer's, a
+// higher library's or one no layer knows.
+QStringList foreignResources(const QString &folder, const QString &text)
+{
+    static const QRegularExpression qrc(QStringLiteral(R"(qrc:/+Kivorel/(\w+))"));
+    const Layer *own = layerOf(folder, &Layer::folder);
+    QStringList out;
+    for (auto m = qrc.globalMatch(text); m.hasNext();) {
+        const QString module = m.next().captured(1);
+        const Layer *named = layerOf(module, &Layer::module);
+        if (!own || !named || (named != own && named->rank >= own->rank))
+            out << module;
+    }
+    return out;
 }
 
 } // namespace
@@ -125,4 +161,38 @@ TEST(PageRegistry, RouteTableIgnoresScreenOnlyPagesAndAStandInNeverReplacesABuil
     const QUrl player = registry.find(QStringLiteral("/player"))->page;
     registry.add(pages::PageEntry{.route = QStringLiteral("/player")});
     EXPECT_EQ(registry.find(QStringLiteral("/player"))->page, player);
+}
+
+// A library loads its own QML and resources and those of the libraries below it,
+// by type or by address; never a peer's or a higher one's by address.
+TEST(LibraryLayers, NoSourceNamesTheResourcesOfAPeerOrAHigherLibrary)
+{
+    struct Case {
+        const char *folder;
+        const char *text;
+        QStringList foreign;
+    };
+    const Case cases[] = {
+        {"details", R"(source: "qrc:/Kivorel/Playback/player/qml/EpisodeItem.qml")", {"Playback"}},
+        {"account", R"(source: "qrc:/Kivorel/Catalogue/cards/qml/MiniItemsWidget.qml")", {"Catalogue"}},
+        {"data", R"(QUrl("qrc:///Kivorel/Catalogue/x.qml"))", {"Catalogue"}},
+        {"core", R"("qrc:/Kivorel/Data/a.qml" "qrc:/Kivorel/Core/b.qml")", {"Data"}},
+        {"shell", R"("qrc:/Kivorel/Core/qml/LottieView.qml" "qrc:/Kivorel/Catalogue/c.qml")", {}},
+        {"playback", R"("qrc:/Kivorel/Playback/p.qml" "qrc:/Kivorel/Data/d.qml" "qrc:/assets/image/e.svg")", {}},
+        {"catalogue", R"("qrc:/Kivorel/Unknown/u.qml")", {"Unknown"}},
+        {"newlib", R"("qrc:/Kivorel/Core/c.qml")", {"Core"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(foreignResources(QLatin1String(c.folder), QLatin1String(c.text)), c.foreign) << c.folder << ": " << c.text;
+
+    const QDir src(QStringLiteral(KIVOREL_SOURCE_DIR "/src"));
+    int files = 0;
+    QDirIterator it(src.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString folder = src.relativeFilePath(path).section(QLatin1Char('/'), 0, 0);
+        ++files;
+        EXPECT_EQ(foreignResources(folder, test::readFile(path)), QStringList()) << src.relativeFilePath(path).toStdString();
+    }
+    EXPECT_GT(files, 100) << "the sources were not found";
 }

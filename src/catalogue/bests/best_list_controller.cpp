@@ -113,7 +113,7 @@ void BestListController::openRow(int index)
     if (!m_notifier || index < 0 || index >= int(m_notifier->model().rows().size()))
         return;
     const auto &row = m_notifier->model().rows()[std::size_t(index)];
-    auto &navigator = CatalogueNavigator::instance();
+    auto &navigator = CardNavigator::instance();
     const bool signedIn = navigator.signedIn ? navigator.signedIn() : false;
     emit navigator.openDetails(QString::fromStdString(row.postId.value_or("")), signedIn);
 }

@@ -158,7 +158,7 @@ void HomeController::more(int section)
 
 void HomeController::openTitle(const QString &postID)
 {
-    emit CatalogueNavigator::instance().openDetails(postID, signedIn());
+    emit CardNavigator::instance().openDetails(postID, signedIn());
 }
 
 void HomeController::historyAll()
@@ -243,7 +243,7 @@ QCoro::Task<void> HomeController::goToMovieOrSeries(seen::Result entry)
         SnackMixin::instance().showError(unknownErrorText());
         co_return;
     }
-    emit CatalogueNavigator::instance().openDetails(postID, signedIn());
+    emit CardNavigator::instance().openDetails(postID, signedIn());
     auto resume = SeenPlayHelper::continueWatchFromSeen(
         title, std::move(entry), [](const QString &message) { SnackMixin::instance().showError(message); }, this);
     co_await std::move(resume);

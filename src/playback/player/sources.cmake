@@ -14,17 +14,6 @@ qt_target_qml_sources(kivorel_playback QML_FILES
   player/qml/OverlayGlyph.qml
   player/qml/MaterialSeekBar.qml
   player/qml/LabeledSlider.qml)
-# The season and episode tiles of the side panels; the title page's choosers use them too.
-qt_target_qml_sources(kivorel_playback QML_FILES
-  player/qml/PlayerSeasonItem.qml
-  player/qml/EpisodeItem.qml)
-qt_add_resources(kivorel_playback "kivorel_panel_tile_assets"
-  PREFIX "/"
-  BASE "${CMAKE_SOURCE_DIR}"
-  FILES
-    "${CMAKE_SOURCE_DIR}/assets/image/tabler-icon-eye.svg"
-    "${CMAKE_SOURCE_DIR}/assets/image/tabler-icon-eye-line.svg"
-    "${CMAKE_SOURCE_DIR}/assets/image/settings-arrow-left.svg")
 # The player settings panels (the account's and the in-player one) and the pre-roll advert.
 target_sources(kivorel_playback PRIVATE
   player/player_settings_panels.h player/player_settings_panels.cpp

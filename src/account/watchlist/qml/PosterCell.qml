@@ -1,20 +1,27 @@
 import QtQuick
+import Kivorel.Data
 
-// The catalogue's film poster card, loaded by its address, with its optional buttons.
-Loader {
+// The film poster card with its optional buttons, their presses as signals.
+Item {
     id: cell
     property var record
     property bool showAdd: false
     property bool showDelete: false
     signal add()
     signal remove()
-    source: "qrc:/Kivorel/Catalogue/cards/qml/MiniItemsWidget.qml"
-    onLoaded: {
-        item.item = Qt.binding(() => cell.record)
-        item.showAdd = Qt.binding(() => cell.showAdd)
-        item.showDelete = Qt.binding(() => cell.showDelete)
-        item.onAdd = () => cell.add()
-        item.onDelete = () => cell.remove()
-        item.width = Qt.binding(() => cell.width)
+    implicitWidth: card.implicitWidth
+    implicitHeight: card.implicitHeight
+
+    MiniItemsWidget {
+        id: card
+        width: cell.width
+        item: cell.record
+        showAdd: cell.showAdd
+        showDelete: cell.showDelete
+        // Plain function members of the card, not its signals.
+        Component.onCompleted: {
+            card.onAdd = () => cell.add()
+            card.onDelete = () => cell.remove()
+        }
     }
 }

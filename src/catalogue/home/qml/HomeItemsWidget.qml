@@ -1,6 +1,7 @@
 import QtQuick
 import Kivorel.Core
 import Kivorel.Catalogue
+import Kivorel.Data
 
 // A row of film posters under a header (the fixed layout's newest films).
 Column {

@@ -1,6 +1,7 @@
 import QtQuick
 import Kivorel.Core
 import Kivorel.Catalogue
+import Kivorel.Data
 
 // One server-defined row: header with arrows, then posters or landscape cards.
 Column {

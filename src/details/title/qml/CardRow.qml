@@ -1,8 +1,8 @@
 import QtQuick
 import Kivorel.Core
+import Kivorel.Data
 
-// A sideways row of poster cards, 16 apart, each easing in by its place. The cards
-// are the catalogue's, loaded by address.
+// A sideways row of poster cards, 16 apart, each easing in by its place.
 ListView {
     id: row
     property var cards: []
@@ -34,9 +34,10 @@ ListView {
 
         Loader {
             width: parent.width
-            source: cell.modelData.film ? "qrc:/Kivorel/Catalogue/cards/qml/MiniItemsWidget.qml"
-                                        : "qrc:/Kivorel/Catalogue/cards/qml/StatusMiniItemsWidget.qml"
+            sourceComponent: cell.modelData.film ? filmCard : seriesCard
             onLoaded: item.item = cell.modelData.item
         }
     }
+    Component { id: filmCard; MiniItemsWidget {} }
+    Component { id: seriesCard; StatusMiniItemsWidget {} }
 }

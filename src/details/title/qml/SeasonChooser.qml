@@ -1,9 +1,10 @@
 import QtQuick
 import Kivorel.Core
+import Kivorel.Data
 import Kivorel.Details
 
-// The season chooser and, above it, the episode chooser of a series. The tiles are the
-// play page's side-panel tiles, loaded by address.
+// The season chooser and, above it, the episode chooser of a series, with the play
+// page's side-panel tiles.
 Item {
     id: root
     property DetailsPageController controller
@@ -19,17 +20,14 @@ Item {
             tileSpacing: 16
             onCloseRequested: root.controller.hideSeasonChooser()
             tile: Component {
-                Loader {
+                PlayerSeasonItem {
                     objectName: "seasonTile_" + index
                     width: parent ? parent.width : 260
-                    source: "qrc:/Kivorel/Playback/player/qml/PlayerSeasonItem.qml"
-                    onLoaded: {
-                        item.seasonName = Qt.binding(() => modelData.name)
-                        item.seen = Qt.binding(() => modelData.seen)
-                        item.coverUrl = Qt.binding(() => modelData.cover)
-                        item.current = false
-                        item.tapped.connect(() => root.controller.showEpisodeChooser(index))
-                    }
+                    seasonName: modelData.name
+                    seen: modelData.seen
+                    coverUrl: modelData.cover
+                    current: false
+                    onTapped: root.controller.showEpisodeChooser(index)
                 }
             }
         }
@@ -44,16 +42,13 @@ Item {
             tileSpacing: 40
             onCloseRequested: root.controller.hideEpisodeChooser()
             tile: Component {
-                Loader {
+                EpisodeItem {
                     objectName: "episodeTile_" + index
                     width: parent ? parent.width : 260
-                    source: "qrc:/Kivorel/Playback/player/qml/EpisodeItem.qml"
-                    onLoaded: {
-                        item.index = modelData.index
-                        item.seen = Qt.binding(() => modelData.seen)
-                        item.coverUrl = Qt.binding(() => modelData.cover)
-                        item.tapped.connect(() => root.controller.chooseEpisode(index))
-                    }
+                    index: modelData.index
+                    seen: modelData.seen
+                    coverUrl: modelData.cover
+                    onTapped: root.controller.chooseEpisode(modelData.index)
                 }
             }
         }

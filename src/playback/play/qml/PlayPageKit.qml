@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Window
 import Kivorel.Core
 import Kivorel.Playback
+import Kivorel.Data
 
 // The online play page of the route "/player". Its arguments arrive as initial
 // properties; all logic is PlayPageState's. The argument "data" hides Item's

@@ -1,7 +1,7 @@
 import QtQuick
 import Kivorel.Core
 import Kivorel.Shell
-import Kivorel.Catalogue
+import Kivorel.Data
 
 // The instant results over the content area: dimmed backdrop, a panel of at most
 // three poster cards and the button to the full results page. The layer is sized

@@ -1,6 +1,6 @@
 import QtQuick
 import Kivorel.Core
-import Kivorel.Catalogue
+import Kivorel.Data
 
 // The poster card's column: optional buttons, poster with its marks, title, chip.
 Item {

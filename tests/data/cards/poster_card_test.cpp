@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace kivorel;
-using namespace kivorel::catalogue;
 
 namespace {
 
@@ -47,11 +46,11 @@ TEST(PosterItemTest, MarksTitlesAndAbsentValues)
 
 TEST(PosterCardTest, AClickOpensTheTitlePageAndOnlyTheFilmCardClosesTheSearch)
 {
-    auto &nav = CatalogueNavigator::instance();
+    auto &nav = CardNavigator::instance();
     bool searchOpen = true;
     nav.setSearchOpen = [&](bool open) { searchOpen = open; };
     nav.signedIn = [] { return false; };
-    QSignalSpy opened(&nav, &CatalogueNavigator::openDetails);
+    QSignalSpy opened(&nav, &CardNavigator::openDetails);
 
     PosterCard card;
     card.setItem(QVariantMap{{"postID", 1234567.0}, {"title", "دریا"}});

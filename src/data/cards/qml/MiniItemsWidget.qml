@@ -1,5 +1,5 @@
 import QtQuick
-import Kivorel.Catalogue
+import Kivorel.Data
 
 // The film poster card.
 PosterCardBody {

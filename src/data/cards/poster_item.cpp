@@ -6,7 +6,7 @@
 
 #include <QMetaProperty>
 
-namespace kivorel::catalogue {
+namespace kivorel {
 
 namespace {
 QString qs(const std::optional<std::string> &v) { return v ? QString::fromStdString(*v) : QString(); }
@@ -105,9 +105,9 @@ PosterItem PosterItem::fromVariant(const QVariant &v)
     return p;
 }
 
-CatalogueNavigator &CatalogueNavigator::instance()
+CardNavigator &CardNavigator::instance()
 {
-    static CatalogueNavigator n;
+    static CardNavigator n;
     return n;
 }
 
@@ -120,11 +120,11 @@ void PosterCard::setItem(const QVariant &v)
 
 void PosterCard::open(bool filmCard)
 {
-    auto &nav = CatalogueNavigator::instance();
+    auto &nav = CardNavigator::instance();
     if (filmCard && nav.setSearchOpen)
         nav.setSearchOpen(false);
     const bool signedIn = nav.signedIn ? nav.signedIn() : JwtTokenHelper().existJwtToken();
     emit nav.openDetails(m_item.postID, signedIn);
 }
 
-} // namespace kivorel::catalogue
+} // namespace kivorel

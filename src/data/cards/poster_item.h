@@ -12,7 +12,7 @@
 namespace kivorel::search { struct Results; }
 namespace kivorel::title { struct Item; }
 
-namespace kivorel::catalogue {
+namespace kivorel {
 
 // The read-only view every poster card reads, whatever record listed the title.
 // Absent values stay absent (rate) or read as empty texts.
@@ -43,10 +43,10 @@ QString shortTitle(const QString &title);
 
 // How a card opens the title page and closes the instant search; the shell's
 // screen stack answers `openDetails`. Tests listen to the signal.
-class CatalogueNavigator : public QObject {
+class CardNavigator : public QObject {
     Q_OBJECT
 public:
-    static CatalogueNavigator &instance();
+    static CardNavigator &instance();
     // Both wired by the shell; until then the signal alone is sent.
     std::function<void(bool)> setSearchOpen;
     std::function<bool()> signedIn;
@@ -103,4 +103,4 @@ private:
     PosterItem m_item;
 };
 
-} // namespace kivorel::catalogue
+} // namespace kivorel
