@@ -172,6 +172,10 @@ Item {
                                 objectName: "publicWatchlistCount"
                                 width: page.columnWidth(3, cellsRow.width)
                                 anchors.verticalCenter: parent.verticalCenter
+                                // Digits alone would sit at the left edge, against the kind
+                                // beside them: at the reading edge, under its heading.
+                                LayoutMirroring.enabled: false
+                                horizontalAlignment: Text.AlignRight
                                 text: row.count === undefined || row.count === null ? "" : String(row.count)
                                 textFormat: Text.PlainText
                                 color: "white"
@@ -181,6 +185,9 @@ Item {
                                 width: page.columnWidth(4, cellsRow.width)
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 24
+                                // From the reading edge, under its heading, each icon before its text.
+                                LayoutMirroring.enabled: false
+                                LayoutMirroring.childrenInherit: true
                                 layoutDirection: Qt.RightToLeft
                                 Repeater {
                                     model: [["edit-outline", "ویرایش اطلاعات", "info"],
