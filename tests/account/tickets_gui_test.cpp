@@ -15,16 +15,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;

@@ -10,18 +10,9 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_CataloguePlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Kivorel_ShellPlugin)
 
 using namespace kivorel;
 using namespace std::chrono_literals;
