@@ -139,20 +139,30 @@ TEST_F(SeenWindow, HistoryPagesFiltersDeletesAndResumes)
 
     // A delete: the card goes, nothing is reloaded.
     const int before = seen->cards()->rowCount();
-    QQuickItem *first = in(page, QStringLiteral("seenCard-0"));
-    ASSERT_NE(first, nullptr);
-    const QString gone = first->property("postID").toString();
-    clickIn(first, QStringLiteral("historyDelete"));
+    QQuickItem *second = in(page, QStringLiteral("seenCard-1"));
+    ASSERT_NE(second, nullptr);
+    const QString gone = second->property("postID").toString();
+    clickIn(second, QStringLiteral("historyDelete"));
     ASSERT_TRUE(test::waitUntil([&] { return seen->cards()->rowCount() == before - 1; }, 10s));
     EXPECT_EQ(requestsOf("removeFromViewList").size(), 1u);
     EXPECT_EQ(requestsOf("getViewsv2").size(), loads + 2);
-    EXPECT_NE(in(page, QStringLiteral("seenCard-0"))->property("postID").toString(), gone);
+    EXPECT_NE(in(page, QStringLiteral("seenCard-1"))->property("postID").toString(), gone);
 
     // Resume: the title page, the player above it.
-    QQuickItem *next = in(page, QStringLiteral("seenCard-0"));
+    // A series (the demo plays every series online).
+    QQuickItem *next = nullptr;
+    for (int i = 0; i < seen->cards()->rowCount() && !next; ++i) {
+        QQuickItem *c = in(page, QStringLiteral("seenCard-%1").arg(i));
+        if (c && !c->property("seasonLine").toString().isEmpty())
+            next = c;
+    }
+    ASSERT_NE(next, nullptr);
+    wheelTo(in(page, QStringLiteral("seenScroll")), [&] { return shown(next, QStringLiteral("historyContinue")); });
     clickIn(next, QStringLiteral("historyContinue"));
-    ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/player"); }, 20s))
-        << "the entry resumes in the player";
+    const bool playing = test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/player"); }, 20s);
+    if (!playing)
+        shoot(QStringLiteral("debug_seen_resume.png"));
+    ASSERT_TRUE(playing) << "the entry resumes in the player";
     EXPECT_EQ(screens().state().back().arguments.value(QStringLiteral("postID")).toString(),
               next->property("postID").toString())
         << "over the title page";
