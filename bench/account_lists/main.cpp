@@ -93,8 +93,12 @@ Item {
 void click(QQuickWindow *window, QQuickItem *it)
 {
     const QPointF at = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, {});
+    // Stamped and a moment apart, as a hand clicks: the page's flickable looks at both.
+    static ulong stamp = 0;
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    press.setTimestamp(++stamp * 1000);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    release.setTimestamp(stamp * 1000 + 50);
     QCoreApplication::sendEvent(window, &press);
     QCoreApplication::sendEvent(window, &release);
 }
@@ -185,7 +189,11 @@ int main(int argc, char **argv)
             const double ms = bench::frameAfter(window.get(), [&] { click(window.get(), button); },
                                                 [&] { return pageShown(loaded(), "seenCard-", firstIds[std::size_t(target)]); });
             if (ms < 0) {
-                std::fprintf(stderr, "page %d never showed\n", target);
+                const QPointF at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+                auto *seen = qobject_cast<account::SeenListController *>(loaded()->property("controller").value<QObject *>());
+                std::fprintf(stderr, "page %d never showed (button at %.0f,%.0f visible %d; list page %d loading %d)\n", target,
+                             at.x(), at.y(), int(button->isVisible()), seen ? seen->page() : -1,
+                             seen ? int(seen->loading()) : -1);
                 return 1;
             }
             if (pass == 1)
