@@ -80,6 +80,17 @@ void install()
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/watchlist/qml/WatchlistPage.qml")),
            .args = {{"isPublic", K::Truth, false, false}},
            .screenOnly = true});
+    // The side bar's watch history and wishlist, given the session test's answer.
+    r.add({.route = QStringLiteral("SeenPage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/seen/qml/SeenPage.qml")),
+           .args = {{"isLoggedIn", K::Truth}},
+           .needsSession = true,
+           .screenOnly = true});
+    r.add({.route = QStringLiteral("WishlistPage"),
+           .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/wishlist/qml/WishlistPage.qml")),
+           .args = {{"isLoggedIn", K::Truth}},
+           .needsSession = true,
+           .screenOnly = true});
     r.add({.route = QStringLiteral("WatchlistItemsPage"),
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/watchlist/qml/WatchlistItemsPage.qml")),
            .args = {{"listId", K::Text},

@@ -31,7 +31,7 @@ const Route kRoutes[] = {
     {"/public-watchlist", false}, {"/tickets", false}, {"/bests", false}, {"/request-movies", false},
     {"/casts", false}, {"/notifications", false}, {"/chat", false}, {"/genre-details", false},
     {"/edit-public-watchlist", false},
-    {"ArchivePage", false}, {"SeenPage", true}, {"WishlistPage", true}, {"WatchlistPage", false},
+    {"ArchivePage", false}, {"SeenPage", false}, {"WishlistPage", false}, {"WatchlistPage", false},
     {"EasyLoginPage", false}, {"DownloadStatusWidget", false}, {"DownloadPage", false}, {"SignInUpPage", false},
     {"DashboardPage", false}, {"PlaySettings", false}, {"SearchPage", false}, {"ActorPage", false},
     {"TransactionsPage", false}, {"WatchlistItemsPage", false},

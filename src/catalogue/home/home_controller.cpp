@@ -45,21 +45,6 @@ bool signedIn() { return JwtTokenHelper().existJwtToken(); }
 
 } // namespace
 
-HistoryCard HistoryCard::from(const seen::Result &entry)
-{
-    const auto qs = [](const std::optional<std::string> &v) { return v ? QString::fromStdString(*v) : QString(); };
-    HistoryCard card;
-    card.postID = qs(entry.postID);
-    card.title = qs(entry.title);
-    card.release = qs(entry.release);
-    card.image = qs(entry.image);
-    card.seasonLine = home::historySeasonLine(entry);
-    const auto left = home::remainingOf(entry.currentTime, entry.duration);
-    card.minutesLeft = left.minutes;
-    card.remainingText = home::remainingText(left.minutes);
-    card.ring = left.ring;
-    return card;
-}
 
 HomeController::HomeController(QObject *parent)
     : QObject(parent), m_history(new RecordListModel<HistoryCard>(this))
@@ -113,29 +98,7 @@ void HomeController::syncHistory()
 {
     const auto &notifier = m_seen.state();
     std::vector<seen::Result> next = notifier ? notifier->state().results : std::vector<seen::Result>{};
-    const int before = m_history->count();
-    // One entry gone (a delete): remove its row alone so the other cards stay.
-    if (next.size() + 1 == m_entries.size()) {
-        std::size_t at = 0;
-        while (at < next.size() && next[at] == m_entries[at])
-            ++at;
-        if (std::equal(next.begin() + at, next.end(), m_entries.begin() + at + 1)) {
-            m_entries = std::move(next);
-            m_history->remove(int(at));
-            emit historyChanged();
-            return;
-        }
-    }
-    if (next == m_entries)
-        return;
-    m_entries = std::move(next);
-    std::vector<HistoryCard> cards;
-    cards.reserve(m_entries.size());
-    for (const auto &e : m_entries)
-        cards.push_back(HistoryCard::from(e));
-    m_history->clear();
-    m_history->append(std::move(cards));
-    if (before != m_history->count() || before > 0)
+    if (syncHistoryCards(*m_history, m_entries, std::move(next)))
         emit historyChanged();
 }
 
@@ -216,70 +179,17 @@ QCoro::Task<void> HomeController::loadInitial()
 
 QCoro::Task<void> HomeController::goToMovieOrSeries(seen::Result entry)
 {
-    QPointer<HomeController> self(this);
-    const QString postID = entry.postID ? QString::fromStdString(*entry.postID) : QString();
-    BusyOverlay::instance().show();
-    json::MaybeAnswer answer;
-    try {
-        auto request = apiGet(kivorelDetailPath(postID.toStdString()));
-        answer = co_await std::move(request);
-    } catch (const std::exception &e) {
-        // The HTTP core has shown what it shows for its own errors.
-        qDebug().noquote() << "Resume failed: " + QString::fromUtf8(e.what());
-        co_return;
-    }
-    if (!self)
-        co_return;
-    KivorelDetailRef title;
-    if (answer && answer->body.is_object()) {
-        try {
-            title = kivorelDetailFromAnswer(std::move(answer));
-        } catch (const std::exception &e) {
-            qDebug().noquote() << "Title record refused: " + QString::fromUtf8(e.what());
-        }
-    }
-    if (!title) {
-        BusyOverlay::instance().dismiss();
-        SnackMixin::instance().showError(unknownErrorText());
-        co_return;
-    }
-    emit CardNavigator::instance().openDetails(postID, signedIn());
-    auto resume = SeenPlayHelper::continueWatchFromSeen(
-        title, std::move(entry), [](const QString &message) { SnackMixin::instance().showError(message); }, this);
+    auto resume = SeenPlayHelper::goToMovieOrSeries(
+        std::move(entry), [](const QString &postID) { emit CardNavigator::instance().openDetails(postID, signedIn()); },
+        this);
     co_await std::move(resume);
 }
 
 QCoro::Task<void> HomeController::removeEntry(QString postID, int index)
 {
-    QPointer<HomeController> self(this);
-    BusyOverlay::instance().show();
-    json::MaybeAnswer answer;
-    try {
-        auto request = apiPost("removeFromViewList", {{"postID", postID.toStdString()}});
-        answer = co_await std::move(request);
-    } catch (const std::exception &e) {
-        qDebug().noquote() << "Delete from history failed: " + QString::fromUtf8(e.what());
-        co_return;
-    }
-    if (!self)
-        co_return;
-    if (!answer || !answer->body.is_object()) {
-        SnackMixin::instance().showError(unknownErrorText());
-        co_return;
-    }
-    const auto &body = answer->body;
-    const auto status = body.find("status");
-    if (status != body.end() && status->is_boolean() && status->get<bool>()) {
-        // The entry of that post id, wherever the list has moved it since the card was drawn.
-        Q_UNUSED(index);
-        if (const auto &notifier = m_seen.state())
-            notifier->removeByPostId(postID);
-        co_return;
-    }
-    const auto message = body.find("message");
-    SnackMixin::instance().showError(message != body.end() && message->is_string()
-                                         ? QString::fromStdString(message->get<std::string>())
-                                         : SnackMixin::unexpectedErrorText());
+    Q_UNUSED(index);
+    auto remove = removeFromViewList(container(), std::move(postID), this);
+    co_await std::move(remove);
 }
 
 } // namespace kivorel::catalogue

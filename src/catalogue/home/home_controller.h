@@ -19,30 +19,6 @@
 
 namespace kivorel::catalogue {
 
-// One card of the watch-history row.
-struct HistoryCard {
-    Q_GADGET
-    Q_PROPERTY(QString postID MEMBER postID)
-    Q_PROPERTY(QString title MEMBER title)
-    Q_PROPERTY(QString release MEMBER release)
-    Q_PROPERTY(QString image MEMBER image)
-    Q_PROPERTY(QString seasonLine MEMBER seasonLine)
-    Q_PROPERTY(int minutesLeft MEMBER minutesLeft)
-    Q_PROPERTY(QString remainingText MEMBER remainingText)
-    Q_PROPERTY(double ring MEMBER ring)
-public:
-    QString postID;
-    QString title;
-    QString release;
-    QString image;
-    QString seasonLine;
-    int minutesLeft = 0;
-    QString remainingText;
-    double ring = 0;
-
-    static HistoryCard from(const seen::Result &entry);
-    friend bool operator==(const HistoryCard &, const HistoryCard &) = default;
-};
 
 // The home page: the home payload's rows in one of two layouts and, for a signed-in
 // user, the watch history to resume or delete. One per HomePage.

@@ -15,17 +15,6 @@ namespace {
 QString qs(const std::optional<std::string> &v) { return v ? QString::fromStdString(*v) : QString(); }
 bool nonEmpty(const std::optional<std::string> &v) { return v && !v->empty(); }
 
-// Whole seconds from a text; anything unreadable is 0.
-double seconds(const std::optional<std::string> &text)
-{
-    if (!text)
-        return 0;
-    bool ok = false;
-    const double v = QString::fromStdString(*text).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return 0;
-    return std::floor(v);
-}
 
 QString numberText(double value)
 {
@@ -76,12 +65,6 @@ QString episodeChip(const std::optional<std::string> &season, const std::optiona
     return QStringLiteral("S") + side(season) + QStringLiteral("E") + side(part);
 }
 
-QString historySeasonLine(const seen::Result &entry)
-{
-    if (entry.postType != std::optional<std::string>("series") || !nonEmpty(entry.season) || !nonEmpty(entry.part))
-        return {};
-    return QStringLiteral("S") + qs(entry.season) + QStringLiteral("E") + qs(entry.part);
-}
 
 QString landscapeTitle(const QString &title)
 {
@@ -119,19 +102,6 @@ QString postIdText(const std::optional<json::Number> &postID)
     return numberText(postID->toDouble());
 }
 
-Remaining remainingOf(const std::optional<std::string> &currentTime, const std::optional<std::string> &duration)
-{
-    const double d = seconds(duration);
-    const double c = seconds(currentTime);
-    Remaining r;
-    if (d <= 0)
-        return r;
-    r.minutes = int(std::ceil(std::clamp(d - c, 0.0, d) / 60.0));
-    r.ring = d < 1 ? 0 : std::clamp(c / d, 0.0, 1.0);
-    return r;
-}
-
-QString remainingText(int minutes) { return QString::number(minutes) + QStringLiteral(" دقیقه باقی مانده"); }
 
 QueriesModel suggestionsPreset()
 {

@@ -5,6 +5,7 @@
 #include "models/kivorel_seen_model.h"
 #include "models/kivorel_splash_model.h"
 #include "models/queries_model.h"
+#include "repositories/watchlist/seen_card.h"
 
 #include <QString>
 #include <QVariantList>
@@ -43,23 +44,17 @@ bool isLandscapeForm(std::int64_t isLandscape);
 bool rowShown(const HomeWidget &row);
 // "S" + season + "E" + part when either is a non-empty text (the other written "0"), else "".
 QString episodeChip(const std::optional<std::string> &season, const std::optional<std::string> &part);
-// The history card's line: only a series entry with both season and part.
-QString historySeasonLine(const seen::Result &entry);
+// The history card's line, minutes and ring are the data library's.
+using kivorel::historySeasonLine;
+using kivorel::remainingOf;
+using kivorel::remainingText;
+using kivorel::Remaining;
 // A landscape title: whole up to 20 UTF-16 units, else its first 20 and "…", never
 // ending inside a surrogate pair.
 QString landscapeTitle(const QString &title);
 // A post id as the title page takes it: numbers in their integer form (1234567, not 1.23457e+06).
 QString postIdText(const std::optional<json::Json> &postID);
 QString postIdText(const std::optional<json::Number> &postID);
-
-// Minutes left and how full the ring is, from whole seconds as text; absent, negative
-// or unreadable values count as 0, fractions are cut to whole seconds.
-struct Remaining {
-    int minutes = 0;
-    double ring = 0;
-};
-Remaining remainingOf(const std::optional<std::string> &currentTime, const std::optional<std::string> &duration);
-QString remainingText(int minutes);
 
 // The fixed presets of the older rows.
 QueriesModel suggestionsPreset();

@@ -6,9 +6,7 @@ qt_target_qml_sources(kivorel_catalogue QML_FILES
   search/qml/SearchPage.qml
   search/qml/SearchOptionsView.qml
   search/qml/SearchOptionsDialog.qml
-  search/qml/SearchOptionsPage.qml
-  search/qml/PickSheet.qml
-  search/qml/FilterSwitch.qml)
+  search/qml/SearchOptionsPage.qml)
 qt_add_resources(kivorel_catalogue "kivorel_search_assets"
   PREFIX "/"
   BASE "${CMAKE_SOURCE_DIR}"

@@ -27,6 +27,8 @@ target_sources(kivorel_data PRIVATE
   repositories/splash/app_init_provider.h repositories/splash/app_init_provider.cpp)
 target_sources(kivorel_data PRIVATE
   repositories/watchlist/seen_init_provider.h repositories/watchlist/seen_init_provider.cpp
+  repositories/watchlist/filter_query_builder.h repositories/watchlist/filter_query_builder.cpp
+  repositories/watchlist/seen_card.h repositories/watchlist/seen_card.cpp
   repositories/watchlist/seen_notifier.h repositories/watchlist/seen_notifier.cpp
   repositories/watchlist/wishlist_notifier.h repositories/watchlist/wishlist_notifier.cpp
   repositories/watchlist/watchlists_notifier.h repositories/watchlist/watchlists_notifier.cpp
@@ -43,3 +45,13 @@ target_sources(kivorel_data PRIVATE
   repositories/tickets/department_provider.h repositories/tickets/department_provider.cpp
   repositories/play_settings.h repositories/play_settings.cpp
   repositories/ads_service.h repositories/ads_service.cpp)
+qt_target_qml_sources(kivorel_data QML_FILES
+  repositories/watchlist/qml/HoverLiftPoster.qml repositories/watchlist/qml/HistoryCardView.qml)
+# The history card's icons, under qrc:/assets/image/.
+qt_add_resources(kivorel_data "kivorel_history_assets"
+  PREFIX "/"
+  BASE "${CMAKE_SOURCE_DIR}"
+  FILES
+    "${CMAKE_SOURCE_DIR}/assets/image/seen-season.svg"
+    "${CMAKE_SOURCE_DIR}/assets/image/continue.svg"
+    "${CMAKE_SOURCE_DIR}/assets/image/delete-seen.svg")

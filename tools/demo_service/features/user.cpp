@@ -1,6 +1,7 @@
 #include "account_state.h"
 #include "watchlists.h"
 #include "purchases.h"
+#include "user_marks.h"
 
 // The signed-in user's summary for the side bar's user box and the dashboard: the
 // fixture's subscription, with the name, the e-mail state and the counts of the
@@ -18,6 +19,7 @@ KIVOREL_DEMO_FEATURE(user)
             body["req_count"] = s.reqCount;
             body["count_watchlist"] = std::to_string(demo::watchlists::ownCount(userId));
             body["count_transactions"] = std::to_string(s.transactionsCount);
+            body["count_wishlist"] = std::to_string(demo::marks::wishlist(userId).size());
         });
         demo::purchases::applyToUser(service, userId, body);
         demo::DemoService::sendJson(res, body);

@@ -80,6 +80,18 @@ std::vector<long long> wishlist(long long user)
     return g_wishlists[user];
 }
 
+void setWishlist(long long user, std::vector<long long> postIds)
+{
+    std::lock_guard lock(g_marksMutex);
+    g_wishlists[user] = std::move(postIds);
+}
+
+bool removeFromWishlist(long long user, long long postId)
+{
+    std::lock_guard lock(g_marksMutex);
+    return std::erase(g_wishlists[user], postId) > 0;
+}
+
 std::pair<long long, long long> voteComment(long long user, const std::string &commentId, bool like, long long baseLike,
                                             long long baseDislike)
 {

@@ -22,6 +22,10 @@ bool inWishlist(long long user, long long postId);
 bool toggleWishlist(long long user, long long postId);
 // The user's wishlist, the latest addition first.
 std::vector<long long> wishlist(long long user);
+// Replaces the user's wishlist (a title may stand in it twice, as the service sometimes lists one).
+void setWishlist(long long user, std::vector<long long> postIds);
+// Takes every entry of the title out; false when it was not there.
+bool removeFromWishlist(long long user, long long postId);
 
 // A comment's counts after the users' votes: base plus stored votes. A second vote of the
 // same kind by the same user takes it back; a vote of the other kind replaces it.

@@ -1,17 +1,22 @@
 #include "catalogue/catalogue.h"
 #include "demo_service.h"
+#include "list_filters.h"
 #include "title_data.h"
 
 #include <algorithm>
 #include <map>
 #include <mutex>
 
-// The signed-in user's watch history ("getViewsv2") and its delete ("removeFromViewList").
-// Each user starts with the same few titles; a delete lasts until the service stops.
+// The signed-in user's watch history ("getViewsv2", with the catalogue filters and order)
+// and its delete ("removeFromViewList"). Each user starts with the same 220 entries, the
+// catalogue's titles over and over after the first few; a delete takes the title out
+// and lasts until the service stops.
 namespace {
 
 namespace cat = demo::catalogue;
 using nlohmann::json;
+
+constexpr std::size_t kHistoryLength = 220;
 
 std::mutex g_historyMutex;
 std::map<long long, std::vector<long long>> g_history; // user -> post ids, newest first
@@ -23,6 +28,13 @@ std::vector<long long> &historyOf(long long user)
         std::vector<long long> ids;
         for (std::size_t i : {1u, 4u, 7u, 10u, 13u, 16u, 19u, 22u})
             ids.push_back(cat::titles()[i].postId);
+        // Then the catalogue round and round: never one title twice within 18 entries.
+        for (std::size_t i = 0; ids.size() < kHistoryLength; ++i) {
+            const long long id = cat::titles()[(i * 7) % cat::titles().size()].postId;
+            const auto recent = ids.end() - std::ptrdiff_t(std::min<std::size_t>(ids.size(), 17));
+            if (std::find(recent, ids.end(), id) == ids.end())
+                ids.push_back(id);
+        }
         it = g_history.emplace(user, std::move(ids)).first;
     }
     return it->second;
@@ -90,10 +102,36 @@ KIVOREL_DEMO_FEATURE(watch_history)
             ids.erase(std::remove(ids.begin(), ids.end(), *r), ids.end());
             ids.insert(ids.begin(), *r);
         }
+        // The catalogue filters and order over the entries, each keeping its place in the
+        // history (its saved position and form follow the place).
+        std::vector<std::size_t> places;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (demo::listing::filterOk(*cat::find(ids[i]), req))
+                places.push_back(i);
+        const std::string order = req.has_param("sorder") ? req.get_param_value("sorder") : std::string();
+        if (!order.empty() && order != "0") {
+            std::vector<const cat::Title *> titles;
+            for (std::size_t i : places)
+                titles.push_back(cat::find(ids[i]));
+            std::vector<const cat::Title *> sorted = titles;
+            demo::listing::sortHits(sorted, order);
+            std::vector<std::size_t> reordered;
+            std::vector<bool> used(places.size(), false);
+            for (const cat::Title *t : sorted)
+                for (std::size_t k = 0; k < places.size(); ++k)
+                    if (!used[k] && titles[k] == t) {
+                        used[k] = true;
+                        reordered.push_back(places[k]);
+                        break;
+                    }
+            places = std::move(reordered);
+        }
         json results = json::array();
-        for (std::size_t i = std::size_t(page - 1) * std::size_t(perPage); i < ids.size() && results.size() < std::size_t(perPage); ++i)
+        for (std::size_t k = std::size_t(page - 1) * std::size_t(perPage); k < places.size() && results.size() < std::size_t(perPage); ++k) {
+            const std::size_t i = places[k];
             results.push_back(withStoredPlace(entryOf(*cat::find(ids[i]), i, historyBaseUrl(req)), *cat::find(ids[i]), user));
-        const int total = std::max<int>(1, int((ids.size() + std::size_t(perPage) - 1) / std::size_t(perPage)));
+        }
+        const int total = std::max<int>(1, int((places.size() + std::size_t(perPage) - 1) / std::size_t(perPage)));
         demo::DemoService::sendJson(res, {{"results", results}, {"totalpage", total}});
     }, demo::Access::Session);
 
@@ -108,12 +146,11 @@ KIVOREL_DEMO_FEATURE(watch_history)
         }
         std::lock_guard lock(g_historyMutex);
         auto &ids = historyOf(user);
-        const auto it = std::find(ids.begin(), ids.end(), postId);
-        if (it == ids.end()) {
+        // The title leaves the history wherever it stands.
+        if (std::erase(ids, postId) == 0) {
             demo::DemoService::sendJson(res, {{"status", false}, {"message", "این عنوان در فهرست مشاهده ها نیست"}});
             return;
         }
-        ids.erase(it);
         demo::DemoService::sendJson(res, {{"status", true}, {"message", "از فهرست مشاهده ها حذف شد"}});
     }, demo::Access::Session);
 }

@@ -179,6 +179,15 @@ void savedLists(DemoService &service, const httplib::Request &req, httplib::Resp
     DemoService::sendJson(res, pageOf(all, param(req, "page", 1), param(req, "per_page", 18), demo::titles::baseOf(req)));
 }
 
+void saveArchiveLists(long long user, int count)
+{
+    auto &s = store();
+    std::lock_guard lock(s.mutex);
+    s.ensure();
+    for (int i = 0; i < count && i < int(s.lists.size()); ++i)
+        s.saved[user].insert(s.lists[std::size_t(i)].id);
+}
+
 long long ownCount(long long user)
 {
     auto &s = store();

@@ -11,5 +11,7 @@ namespace demo::watchlists {
 void savedLists(DemoService &service, const httplib::Request &req, httplib::Response &res);
 // How many lists the user owns ("count_watchlist" of "user").
 long long ownCount(long long user);
+// The user saves the first `count` lists of the archive (tests and the demo's seed).
+void saveArchiveLists(long long user, int count);
 
 } // namespace demo::watchlists

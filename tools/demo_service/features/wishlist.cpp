@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 #include "demo_service.h"
+#include "list_filters.h"
 #include "title_data.h"
 #include "user_marks.h"
 #include "watchlists.h"
@@ -38,12 +39,17 @@ KIVOREL_DEMO_FEATURE(wishlist)
                              ? demo::marks::wishlist(*service.sessionUser(req))
                              : std::vector<long long>{};
         const std::string base = demo::titles::baseOf(req);
+        // The catalogue filters and order over the list; a title twice stays twice.
+        std::vector<const demo::catalogue::Title *> kept;
+        for (long long id : ids)
+            if (const auto *t = demo::catalogue::find(id); t && demo::listing::filterOk(*t, req))
+                kept.push_back(t);
+        if (req.has_param("sorder"))
+            demo::listing::sortHits(kept, req.get_param_value("sorder"));
         json results = json::array();
-        for (long long i = (page - 1) * perPage; i < std::min<long long>(ids.size(), page * perPage); ++i) {
-            if (const auto *t = demo::catalogue::find(ids[std::size_t(i)]))
-                results.push_back(demo::catalogue::toSearchResult(*t, base));
-        }
-        const long long total = std::max<long long>(1, (static_cast<long long>(ids.size()) + perPage - 1) / perPage);
-        demo::DemoService::sendJson(res, {{"totalpage", total}, {"count", std::to_string(ids.size())}, {"results", results}});
+        for (long long i = (page - 1) * perPage; i < std::min<long long>(kept.size(), page * perPage); ++i)
+            results.push_back(demo::catalogue::toSearchResult(*kept[std::size_t(i)], base));
+        const long long total = std::max<long long>(1, (static_cast<long long>(kept.size()) + perPage - 1) / perPage);
+        demo::DemoService::sendJson(res, {{"totalpage", total}, {"count", std::to_string(kept.size())}, {"results", results}});
     }, demo::Access::Session);
 }

@@ -49,6 +49,9 @@ public:
     // "status", "no_length", "rate", "times"} (see features/downloads.cpp).
     bool scriptDownload(const nlohmann::json &script) { return control("/__control/download_script", script); }
     bool resetDownloadScripts() { return control("/__control/download_script_reset", nlohmann::json::object()); }
+    // The user's wishlist becomes 30 titles, one of them twice on the first page
+    // (features/wishlist_edits.cpp).
+    bool seedWishlist(long long userId) { return control("/__control/seed_wishlist", {{"user", userId}}); }
     // Forgets every script and the request log.
     bool reset();
     // Every API request received since the last reset, oldest first:

@@ -1,6 +1,7 @@
 #include "repositories/watchlist/seen_init_provider.h"
 
 #include "json/fetch_error.h"
+#include "repositories/watchlist/filter_query_builder.h"
 #include "repositories/api_call.h"
 
 #include <charconv>
@@ -28,19 +29,9 @@ std::string encodeUriComponent(const QString &value)
     return out;
 }
 
-std::string kivorelSeenListPath(int page, const SeenFilters &f)
+std::string kivorelSeenListPath(int page, const SeenFilters &filters)
 {
-    std::string path = "getViewsv2?page=" + std::to_string(page) + "&per_page=18";
-    const std::pair<const char *, const std::optional<QString> *> keys[] = {
-        {"sorder", &f.searchOrder},         {"advsgenre", &f.advsgenre},       {"metascore", &f.metascore},
-        {"minadvsimdbrate", &f.minadvsimdbrate}, {"maxadvsimdbrate", &f.maxadvsimdbrate},
-        {"yearsofmin", &f.yearsofmin},      {"yearsofmax", &f.yearsofmax},     {"dubbing", &f.dubbing},
-        {"subtitle", &f.subtitle}};
-    for (const auto &[key, value] : keys) {
-        if (*value)
-            path += std::string("&") + key + "=" + encodeUriComponent(**value);
-    }
-    return path;
+    return "getViewsv2?page=" + std::to_string(page) + "&per_page=18" + FilterQueryBuilder(filters).tail();
 }
 
 SeenListResponse kivorelSeenListFromAnswer(const json::MaybeAnswer &answer)

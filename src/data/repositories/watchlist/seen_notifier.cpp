@@ -1,5 +1,11 @@
 #include "repositories/watchlist/seen_notifier.h"
 
+#include "repositories/api_call.h"
+#include "repositories/watchlist/seen_play_helper.h"
+#include "state/provider_container.h"
+#include "ui/busy_overlay.h"
+#include "ui/snack_mixin.h"
+
 #include <QDebug>
 
 namespace kivorel {
@@ -51,6 +57,37 @@ bool SeenNotifier::removeByPostId(const QString &postID)
         }
     }
     return false;
+}
+
+QCoro::Task<void> removeFromViewList(state::ProviderContainer &container, QString postID, QPointer<QObject> caller)
+{
+    BusyOverlay::instance().show();
+    json::MaybeAnswer answer;
+    try {
+        auto request = apiPost("removeFromViewList", {{"postID", postID.toStdString()}});
+        answer = co_await std::move(request);
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "Delete from history failed: " + QString::fromUtf8(e.what());
+        co_return;
+    }
+    if (!caller)
+        co_return;
+    if (!answer || !answer->body.is_object()) {
+        SnackMixin::instance().showError(SeenPlayHelper::unknownErrorText());
+        co_return;
+    }
+    const auto &body = answer->body;
+    const auto status = body.find("status");
+    if (status != body.end() && status->is_boolean() && status->get<bool>()) {
+        // The entry of that post id, not the one at the card's old place: an earlier
+        // delete may have moved it.
+        container.read(seenProvider)->removeByPostId(postID);
+        co_return;
+    }
+    const auto message = body.find("message");
+    SnackMixin::instance().showError(message != body.end() && message->is_string()
+                                         ? QString::fromStdString(message->get<std::string>())
+                                         : SnackMixin::unexpectedErrorText());
 }
 
 } // namespace kivorel

@@ -4,6 +4,7 @@
 #include "repositories/watchlist/seen_init_provider.h"
 #include "state/provider.h"
 
+#include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -41,6 +42,12 @@ public:
 // The one watch history of the run; sign-in and sign-out throw it away.
 inline const state::NotifierProvider<SeenNotifier> seenProvider{
     {.name = "seenProvider", .clearRank = state::ClearRank::Seen}};
+
+// A history card's delete (the home row and the seen page): busy overlay, POST
+// "removeFromViewList"; "status" true removes the entry of that post id from the notifier
+// of the moment (wherever it stands now), without a reload; else the answer's "message",
+// or "خطای ناشناخته از سرور" for no answer. Nothing follows once `caller` is gone.
+QCoro::Task<void> removeFromViewList(state::ProviderContainer &container, QString postID, QPointer<QObject> caller);
 
 // The home page has fetched the watch history in this run; the sign-out clears it.
 // GUI thread only.

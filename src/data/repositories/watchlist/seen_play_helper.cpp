@@ -2,10 +2,13 @@
 
 #include "json/record.h"
 #include "pages/page_registry.h"
+#include "repositories/api_call.h"
+#include "repositories/details/detail_fetch.h"
 #include "repositories/details/online_play_fetch.h"
 #include "repositories/details/online_play_provider.h"
 #include "state/provider_container.h"
 #include "ui/busy_overlay.h"
+#include "ui/snack_mixin.h"
 
 #include <QDebug>
 
@@ -82,6 +85,42 @@ SeenPlayHelper::ContinuePosition SeenPlayHelper::resolveContinuePosition(const K
     }
     place.playable = episodesOf(place.season) > 0;
     return place;
+}
+
+QCoro::Task<void> SeenPlayHelper::goToMovieOrSeries(seen::Result entry,
+                                                    std::function<void(const QString &postID)> openDetails,
+                                                    QPointer<QObject> caller)
+{
+    const QString postID = entry.postID ? QString::fromStdString(*entry.postID) : QString();
+    BusyOverlay::instance().show();
+    json::MaybeAnswer answer;
+    try {
+        auto request = apiGet(kivorelDetailPath(postID.toStdString()));
+        answer = co_await std::move(request);
+    } catch (const std::exception &e) {
+        // The HTTP core has shown what it shows for its own errors.
+        qDebug().noquote() << "Resume failed: " + QString::fromUtf8(e.what());
+        co_return;
+    }
+    if (!caller)
+        co_return;
+    KivorelDetailRef title;
+    if (answer && answer->body.is_object()) {
+        try {
+            title = kivorelDetailFromAnswer(std::move(answer));
+        } catch (const std::exception &e) {
+            qDebug().noquote() << "Title record refused: " + QString::fromUtf8(e.what());
+        }
+    }
+    if (!title) {
+        BusyOverlay::instance().dismiss();
+        SnackMixin::instance().showError(unknownErrorText());
+        co_return;
+    }
+    openDetails(postID);
+    auto resume = continueWatchFromSeen(
+        title, std::move(entry), [](const QString &message) { SnackMixin::instance().showError(message); }, caller);
+    co_await std::move(resume);
 }
 
 QCoro::Task<void> SeenPlayHelper::continueWatchFromSeen(KivorelDetailRef title, seen::Result entry, OnError onError,

@@ -21,6 +21,7 @@ struct SeenPlayHelper {
     using OnError = std::function<void(const QString &message)>;
 
     static QString noAccessText() { return QStringLiteral("برای دسترسی به این بخش نیاز به اشتراک می باشد"); }
+    static QString unknownErrorText() { return QStringLiteral("خطای ناشناخته از سرور"); }
     static QString checkConnectionText() { return QStringLiteral("اتصال اینترنت خود را بررسی نمایید"); }
 
     // Where a series resumes: the streaming record's "last_seen", else the history
@@ -42,6 +43,13 @@ struct SeenPlayHelper {
     // happens after the fetch once `caller` (when given) is gone.
     static QCoro::Task<void> continueWatchFromSeen(KivorelDetailRef title, seen::Result entry, OnError onError,
                                                    QPointer<QObject> caller = {});
+
+    // A history card's resume (the home row and the seen page): busy overlay, GET "single"
+    // of the entry's post id; a title record pushes the title page (`openDetails`) and
+    // resumes above it; anything else shows "خطای ناشناخته از سرور". Nothing follows once
+    // `caller` is gone.
+    static QCoro::Task<void> goToMovieOrSeries(seen::Result entry, std::function<void(const QString &postID)> openDetails,
+                                               QPointer<QObject> caller);
 
     // What applyOnlinePlayAndNavigate decided; the arguments are those pushed.
     enum class Outcome { Nothing, NoAccess, Copied, Opened, OutOfRange };

@@ -1,6 +1,7 @@
 #include "repositories/watchlist/wishlist_notifier.h"
 
 #include "json/fetch_error.h"
+#include "repositories/watchlist/filter_query_builder.h"
 #include "repositories/api_call.h"
 
 #include <QDebug>
@@ -9,10 +10,8 @@ namespace kivorel {
 
 std::string kivorelWishListPath(int page, const WishlistFilters &filters)
 {
-    // The seen list's path with its head swapped: the filters' tail is shared.
-    const std::string seen = kivorelSeenListPath(page, filters);
-    const std::string head = "getViewsv2?page=" + std::to_string(page) + "&per_page=18";
-    return "PrivateWatchListv2?page=" + std::to_string(page) + "&per_page=20&action=wishlist" + seen.substr(head.size());
+    return "PrivateWatchListv2?page=" + std::to_string(page) + "&per_page=20&action=wishlist" +
+           FilterQueryBuilder(filters).tail();
 }
 
 wishlist::KivorelWishlistModel kivorelWishListFromAnswer(const json::MaybeAnswer &answer)
@@ -72,6 +71,16 @@ QCoro::Task<void> WishlistNotifier::fetchData(int page, WishlistFilters filters)
     auto results = state().results;
     results.insert(results.end(), answer.results.begin(), answer.results.end());
     setState(state().copyWith(std::move(results), answer.totalpage, QString::fromStdString(answer.count)));
+}
+
+int WishlistNotifier::removeAllOf(const QString &postID)
+{
+    const std::string id = postID.toStdString();
+    auto results = state().results;
+    const auto gone = std::erase_if(results, [&id](const wishlist::Results &r) { return r.postID.value_or(std::string()) == id; });
+    if (gone > 0)
+        setState(state().copyWith(std::move(results), state().totalPage, state().count));
+    return int(gone);
 }
 
 } // namespace kivorel

@@ -46,6 +46,9 @@ public:
     explicit WishlistNotifier(const QString &) {}
     // Appends one page; a failure is printed and keeps the state.
     QCoro::Task<void> fetchData(int page, WishlistFilters filters = {});
+    // Takes every entry of that post id out of the loaded page (a title may be there
+    // twice); the count and the total pages stay. The number of entries taken out.
+    int removeAllOf(const QString &postID);
 };
 
 // Keyed by a text; every caller uses "". Sign-in and sign-out throw the whole family away.

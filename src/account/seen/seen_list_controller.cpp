@@ -1,0 +1,210 @@
+#include "seen/seen_list_controller.h"
+
+#include "models/search_globals.h"
+#include "repositories/paging/current_page.h"
+#include "repositories/watchlist/filter_query_builder.h"
+#include "repositories/watchlist/seen_play_helper.h"
+#include "state/screens.h"
+#include "storage/jwt_token_helper.h"
+#include "util/spawn.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace kivorel::account {
+
+SeenListController::SeenListController(QObject *parent)
+    : QObject(parent), m_container(&state::ProviderContainer::instance()), m_yearMin(defaultYearsofmin),
+      m_yearMax(defaultYearsofmax), m_cards(new HistoryCardsModel(this))
+{
+}
+
+SeenListController::~SeenListController() = default;
+
+void SeenListController::setIsSignedIn(bool signedIn)
+{
+    if (m_signedIn == signedIn)
+        return;
+    m_signedIn = signedIn;
+    emit changed();
+}
+
+int SeenListController::totalPages() const { return m_notifier ? m_notifier->state().totalPage : 1; }
+
+void SeenListController::setHoveredCard(int index)
+{
+    if (m_hovered == index)
+        return;
+    m_hovered = index;
+    emit hoveredCardChanged();
+}
+
+void SeenListController::setYearMin(const QString &text)
+{
+    if (m_yearMin == text)
+        return;
+    m_yearMin = text;
+    emit filtersChanged();
+}
+
+void SeenListController::setYearMax(const QString &text)
+{
+    if (m_yearMax == text)
+        return;
+    m_yearMax = text;
+    emit filtersChanged();
+}
+
+bool SeenListController::dubbing() const { return switchOn(globalDubbing); }
+bool SeenListController::subtitle() const { return switchOn(globalSubtitle); }
+
+void SeenListController::signIn()
+{
+    m_container->read(screensProvider)->addScreen(ScreenSpec::route(QStringLiteral("SignInUpPage")), false);
+}
+
+void SeenListController::open()
+{
+    if (m_signedIn)
+        spawn(load(true), QStringLiteral("seen list load"));
+}
+
+void SeenListController::reload()
+{
+    if (m_signedIn)
+        spawn(load(true), QStringLiteral("seen list load"));
+}
+
+void SeenListController::pageChosen()
+{
+    if (!m_signedIn)
+        return;
+    const int chosen = m_container->read(currentPageProvider)->state();
+    m_container->read(seen_list::currentPageProvider)->set(chosen);
+    spawn(load(false), QStringLiteral("seen list load"));
+}
+
+void SeenListController::shownAgain()
+{
+    if (m_signedIn)
+        m_container->read(currentPageProvider)->set(m_page);
+}
+
+void SeenListController::yearsEntered() { reload(); }
+
+void SeenListController::setDubbing(bool on)
+{
+    setSwitch(globalDubbing, on);
+    emit filtersChanged();
+    reload();
+}
+
+void SeenListController::setSubtitle(bool on)
+{
+    setSwitch(globalSubtitle, on);
+    emit filtersChanged();
+    reload();
+}
+
+void SeenListController::openSheet(const QString &kind)
+{
+    spawn(openSheetNow(kind), QStringLiteral("seen list sheet"));
+}
+
+QCoro::Task<void> SeenListController::openSheetNow(QString kind)
+{
+    QPointer<SeenListController> self(this);
+    const quint64 request = m_sheet.begin();
+    auto pending = loadSheetOptions(*m_container, kind);
+    auto options = co_await std::move(pending);
+    if (self && m_sheet.show(request, kind, std::move(options)))
+        emit sheetChanged();
+}
+
+void SeenListController::pickSheet(int index)
+{
+    const auto option = m_sheet.at(index);
+    if (!option)
+        return;
+    applyFilterPick(m_sheet.kind(), option->value);
+    emit filtersChanged();
+    reload();
+    closeSheet();
+}
+
+void SeenListController::closeSheet()
+{
+    const bool wasOpen = m_sheet.isOpen();
+    m_sheet.close();
+    if (wasOpen)
+        emit sheetChanged();
+}
+
+void SeenListController::resume(int index)
+{
+    if (index < 0 || index >= int(m_shown.size()))
+        return;
+    spawn(SeenPlayHelper::goToMovieOrSeries(
+              m_shown[std::size_t(index)],
+              [container = m_container](const QString &postID) {
+                  container->read(screensProvider)
+                      ->addScreen(ScreenSpec::route(QStringLiteral("/detail"),
+                                                    {{QStringLiteral("postID"), postID},
+                                                     {QStringLiteral("isLoggedIn"), JwtTokenHelper().existJwtToken()}}),
+                                  false);
+              },
+              this),
+          QStringLiteral("resume from the seen list"));
+}
+
+void SeenListController::deleteItem(const QString &postID, int index)
+{
+    qDebug().noquote() << QStringLiteral("Attempting to delete item with postID: %1 at index: %2").arg(postID).arg(index);
+    spawn(removeFromViewList(*m_container, postID, this), QStringLiteral("delete from the seen list"));
+}
+
+void SeenListController::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit changed();
+}
+
+void SeenListController::sync()
+{
+    const auto &notifier = m_watch.state();
+    if (notifier != m_notifier)
+        m_notifier = notifier;
+    std::vector<seen::Result> next = m_notifier ? m_notifier->state().results : std::vector<seen::Result>{};
+    syncHistoryCards(*m_cards, m_shown, std::move(next));
+    emit changed();
+}
+
+QCoro::Task<void> SeenListController::load(bool reset)
+{
+    QPointer<SeenListController> self(this);
+    FilterQueryBuilder::storeYears(m_yearMin, m_yearMax);
+    auto own = m_container->read(seen_list::currentPageProvider);
+    if (reset)
+        own->set(1);
+    m_page = own->state();
+    // The bar marks the page this list shows.
+    m_container->read(currentPageProvider)->set(m_page);
+    const quint64 ticket = ++m_ticket;
+    setLoading(true);
+    // A fresh notifier: the entries vanish at once and the loading view shows.
+    m_watch.release();
+    m_container->invalidate(seenProvider);
+    m_watch = m_container->watch(seenProvider, [this] { sync(); });
+    sync();
+    auto notifier = m_notifier;
+    auto fetch = notifier->fetchData(m_page, FilterQueryBuilder::fromGlobals().filters());
+    co_await std::move(fetch);
+    // Of overlapping loads only the newest ends the loading view.
+    if (!self || ticket != m_ticket)
+        co_return;
+    setLoading(false);
+}
+
+} // namespace kivorel::account

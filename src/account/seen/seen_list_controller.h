@@ -1,0 +1,125 @@
+#pragma once
+
+#include "models/kivorel_seen_model.h"
+#include "repositories/watchlist/seen_card.h"
+#include "repositories/watchlist/seen_notifier.h"
+#include "seen/list_filters.h"
+#include "state/provider.h"
+
+#include <QAbstractItemModel>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <vector>
+
+namespace kivorel::account {
+
+namespace seen_list {
+// The history page to load: the seen page's own number, apart from the page bar's.
+inline const state::StateProvider<int> currentPageProvider{{.name = "seenCurrentPageProvider"}, 1};
+} // namespace seen_list
+
+// The seen page: one page of the watch history at a time under the shared server filters,
+// its cards, resume and delete. Signed out it loads nothing.
+class SeenListController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isSignedIn READ isSignedIn WRITE setIsSignedIn NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // The loading view: a load runs and no entry is shown.
+    Q_PROPERTY(bool showLoading READ showLoading NOTIFY changed)
+    // The empty placeholder in place of the grid (the header and filters stay).
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    Q_PROPERTY(int totalPages READ totalPages NOTIFY changed)
+    Q_PROPERTY(int page READ page NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel *cards READ cards CONSTANT)
+    Q_PROPERTY(int hoveredCard READ hoveredCard WRITE setHoveredCard NOTIFY hoveredCardChanged)
+    Q_PROPERTY(QString yearMin READ yearMin WRITE setYearMin NOTIFY filtersChanged)
+    Q_PROPERTY(QString yearMax READ yearMax WRITE setYearMax NOTIFY filtersChanged)
+    Q_PROPERTY(bool dubbing READ dubbing NOTIFY filtersChanged)
+    Q_PROPERTY(bool subtitle READ subtitle NOTIFY filtersChanged)
+    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetChanged)
+    Q_PROPERTY(QString sheetKind READ sheetKind NOTIFY sheetChanged)
+    Q_PROPERTY(QVariantList sheetItems READ sheetItems NOTIFY sheetChanged)
+public:
+    explicit SeenListController(QObject *parent = nullptr);
+    ~SeenListController() override;
+    void setContainer(state::ProviderContainer &container) { m_container = &container; }
+
+    bool isSignedIn() const { return m_signedIn; }
+    void setIsSignedIn(bool signedIn);
+    bool loading() const { return m_loading; }
+    bool showLoading() const { return m_loading && m_shown.empty(); }
+    bool empty() const { return !m_loading && m_shown.empty(); }
+    int totalPages() const;
+    int page() const { return m_page; }
+    QAbstractItemModel *cards() const { return m_cards; }
+    int hoveredCard() const { return m_hovered; }
+    void setHoveredCard(int index);
+    QString yearMin() const { return m_yearMin; }
+    void setYearMin(const QString &text);
+    QString yearMax() const { return m_yearMax; }
+    void setYearMax(const QString &text);
+    bool dubbing() const;
+    bool subtitle() const;
+    bool sheetOpen() const { return m_sheet.isOpen(); }
+    QString sheetKind() const { return m_sheet.kind(); }
+    QVariantList sheetItems() const { return m_sheet.items(); }
+
+    // The first load (the page's timer): page 1; signed out, nothing.
+    Q_INVOKABLE void open();
+    // The signed-out placeholder's button: the sign-in page.
+    Q_INVOKABLE void signIn();
+    // The page bar stored a page: this list takes it and loads it.
+    Q_INVOKABLE void pageChosen();
+    // Back on top of the stack: the bar shows this list's page again.
+    Q_INVOKABLE void shownAgain();
+    // True the first time only: the entrance plays once per page.
+    Q_INVOKABLE bool startEntrance() { return !std::exchange(m_entranceStarted, true); }
+    // Enter in a year field.
+    Q_INVOKABLE void yearsEntered();
+    Q_INVOKABLE void setDubbing(bool on);
+    Q_INVOKABLE void setSubtitle(bool on);
+    // "sorder", "genre" or "imdb".
+    Q_INVOKABLE void openSheet(const QString &kind);
+    Q_INVOKABLE void pickSheet(int index);
+    Q_INVOKABLE void closeSheet();
+    Q_INVOKABLE void resume(int index);
+    Q_INVOKABLE void deleteItem(const QString &postID, int index);
+
+    // One history page under the filters of the moment (page 1 when reset); awaitable.
+    QCoro::Task<void> load(bool reset);
+    QCoro::Task<void> openSheetNow(QString kind);
+
+signals:
+    void changed();
+    void filtersChanged();
+    void sheetChanged();
+    void hoveredCardChanged();
+
+private:
+    void reload();
+    void sync();
+    void setLoading(bool loading);
+
+    state::ProviderContainer *m_container;
+    bool m_signedIn = false;
+    bool m_loading = false;
+    bool m_entranceStarted = false;
+    int m_page = 1;
+    int m_hovered = -1;
+    quint64 m_ticket = 0;
+    QString m_yearMin;
+    QString m_yearMax;
+    FilterSheet m_sheet;
+    HistoryCardsModel *m_cards;
+    std::vector<seen::Result> m_shown;
+    std::shared_ptr<SeenNotifier> m_notifier;
+    state::Watch<std::shared_ptr<SeenNotifier>> m_watch;
+};
+
+} // namespace kivorel::account
