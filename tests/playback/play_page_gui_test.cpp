@@ -460,6 +460,12 @@ TEST_F(PageRoutes, PanelsStandAtTheirWindowEdges)
         QQuickItem *panel = itemOf(page, c.name);
         ASSERT_TRUE(panel);
         EXPECT_TRUE(waitUntil([&] { return panel->isVisible(); }, 2s));
+        // The page may still be sliding in under load: measure where it comes to rest.
+        const auto edge = [&] {
+            const QRectF r = windowRect(panel);
+            return c.fromRight ? width - r.right() : r.left();
+        };
+        waitUntil([&] { return qFuzzyCompare(edge(), c.side); }, 2s);
         const QRectF at = windowRect(panel);
         if (c.fromRight)
             EXPECT_DOUBLE_EQ(width - at.right(), c.side) << "x " << at.x();

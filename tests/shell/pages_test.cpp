@@ -90,7 +90,9 @@ const Layer *layerOf(const QString &name, const char *Layer::*key)
 // higher library's or one no layer knows.
 QStringList foreignResources(const QString &folder, const QString &text)
 {
-    static const QRegularExpression qrc(QStringLiteral(R"(qrc:/+Kivorel/(\w+))"));
+    // By address, or by a QML import of the module.
+    static const QRegularExpression qrc(QStringLiteral(R"((?:qrc:/+Kivorel/|^\s*import\s+Kivorel\.)(\w+))"),
+                                        QRegularExpression::MultilineOption);
     const Layer *own = layerOf(folder, &Layer::folder);
     QStringList out;
     for (auto m = qrc.globalMatch(text); m.hasNext();) {
@@ -164,7 +166,7 @@ TEST(PageRegistry, RouteTableIgnoresScreenOnlyPagesAndAStandInNeverReplacesABuil
 }
 
 // A library loads its own QML and resources and those of the libraries below it,
-// by type or by address; never a peer's or a higher one's by address.
+// by type or by address; never a peer's or a higher one's, by address or by import.
 TEST(LibraryLayers, NoSourceNamesTheResourcesOfAPeerOrAHigherLibrary)
 {
     struct Case {
@@ -181,6 +183,9 @@ TEST(LibraryLayers, NoSourceNamesTheResourcesOfAPeerOrAHigherLibrary)
         {"playback", R"("qrc:/Kivorel/Playback/p.qml" "qrc:/Kivorel/Data/d.qml" "qrc:/assets/image/e.svg")", {}},
         {"catalogue", R"("qrc:/Kivorel/Unknown/u.qml")", {"Unknown"}},
         {"newlib", R"("qrc:/Kivorel/Core/c.qml")", {"Core"}},
+        {"account", "import QtQuick\nimport Kivorel.Catalogue\n", {"Catalogue"}},
+        {"details", "import Kivorel.Core\n  import Kivorel.Data\nimport Kivorel.Details\n", {}},
+        {"data", "// import Kivorel.Shell is not a line of its own: text.import Kivorel.Shell\n", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(foreignResources(QLatin1String(c.folder), QLatin1String(c.text)), c.foreign) << c.folder << ": " << c.text;
