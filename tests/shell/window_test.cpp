@@ -1,6 +1,7 @@
 // The real root window under Xvfb: size rules, restart, and a look at the shared views.
 #include "app/startup.h"
 #include "app/velmorin_app.h"
+#include "cards/poster_item.h"
 #include "log/app_logger.h"
 #include "test_support.h"
 #include "ui/busy_overlay.h"
@@ -14,6 +15,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -217,4 +219,105 @@ TEST_F(RootWindow, MouseDragScrollsAListAndTheBusyOverlayLetsInputThrough)
     EXPECT_EQ(root->property("clicks").toInt(), 1);
     BusyOverlay::instance().dismiss();
     nav.property("pop").callWithInstance(nav);
+}
+
+// The poster card as a person uses it in a sideways list: a click on a card opens its
+// title, a drag that moves the list opens none, and a card's add or delete button (made
+// only for a card that shows one) runs its action above the poster without opening it.
+TEST_F(RootWindow, PosterCardsOpenOnAClickNotADragAndTheirButtonsAct)
+{
+    auto &nav = CardNavigator::instance();
+    nav.signedIn = [] { return false; };
+    QSignalSpy opened(&nav, &CardNavigator::openDetails);
+    QQmlComponent page(s_engine);
+    page.setData(R"qml(
+        import QtQuick
+        import Kivorel.Data
+        Rectangle {
+            color: "#010102"
+            // Cards read left to right here, whatever the shell mirrors.
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
+            property int adds: 0
+            property int deletes: 0
+            ListView {
+                objectName: "cards"
+                y: 100
+                width: parent.width; height: 440
+                orientation: ListView.Horizontal
+                spacing: 8
+                model: 12
+                delegate: MiniItemsWidget {
+                    objectName: "card-" + index
+                    width: 200
+                    item: ({ postID: 1234500 + index, title: "دریا " + index, rate: "6.4", release: "2025" })
+                }
+            }
+            MiniItemsWidget {
+                id: buttons
+                objectName: "buttonsCard"
+                x: 100; y: 550; width: 200
+                item: ({ postID: 7, title: "کوه" })
+            }
+            // Plain function members of the card, as the pages hand them.
+            Component.onCompleted: {
+                buttons.onAdd = () => adds++
+                buttons.onDelete = () => deletes++
+            }
+        })qml",
+                 QUrl("qrc:/test/CardsPage.qml"));
+    ASSERT_TRUE(page.isReady()) << page.errorString().toStdString();
+    QObject *root = page.create();
+    QJSValue stack = s_engine->newQObject(navigator());
+    stack.property("push").callWithInstance(stack, {s_engine->newQObject(root)});
+    test::spin(600ms); // the push transition
+    auto *list = test::findItem(s_window->contentItem(), "cards");
+    ASSERT_NE(list, nullptr);
+    const auto centre = [](QQuickItem *it, qreal dy = 0) {
+        return it->mapToScene(QPointF(it->width() / 2, it->height() / 2 + dy)).toPoint();
+    };
+
+    // A click on the second card's title opens that title.
+    QQuickItem *second = test::findItem(s_window->contentItem(), "card-1");
+    ASSERT_NE(second, nullptr);
+    QTest::mouseClick(s_window, Qt::LeftButton, {}, centre(test::findItem(second, "posterTitle")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0][0].toString(), "1234501");
+
+    // A drag across the cards moves the list and opens nothing.
+    const QPoint from = centre(second, -60), to = from - QPoint(300, 0);
+    QTest::mousePress(s_window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 10; ++i)
+        QTest::mouseMove(s_window, from + (to - from) * i / 10, 16);
+    QTest::mouseRelease(s_window, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(test::waitUntil([&] { return list->property("contentX").toDouble() > 100; }, 2s));
+    test::spin(300ms);
+    EXPECT_EQ(opened.size(), 1) << "a drag is not a click";
+
+    // Buttons: none until asked for; each pushes the poster down and runs its own action.
+    QQuickItem *card = test::findItem(s_window->contentItem(), "buttonsCard");
+    ASSERT_NE(card, nullptr);
+    QQuickItem *title = test::findItem(card, "posterTitle");
+    const qreal restY = title->y();
+    EXPECT_EQ(test::findItem(card, "cardButton-add"), nullptr);
+    struct Step {
+        const char *flag;
+        const char *button;
+        const char *counter;
+    };
+    for (const Step &s : {Step{"showAdd", "cardButton-add", "adds"}, Step{"showDelete", "cardButton-delete", "deletes"}}) {
+        card->setProperty(s.flag, true);
+        test::spin(50ms);
+        QQuickItem *button = test::findItem(card, s.button);
+        ASSERT_TRUE(button && button->isVisible()) << s.button;
+        EXPECT_GT(title->y(), restY) << s.button;
+        QTest::mouseClick(s_window, Qt::LeftButton, {}, centre(button));
+        EXPECT_EQ(root->property(s.counter).toInt(), 1) << s.button;
+        EXPECT_EQ(opened.size(), 1) << s.button << " opened the title";
+        card->setProperty(s.flag, false);
+        test::spin(50ms);
+        EXPECT_EQ(title->y(), restY) << s.button << " left its room";
+    }
+    nav.signedIn = {};
+    stack.property("pop").callWithInstance(stack);
 }

@@ -1,5 +1,7 @@
 #include "ui/cover_badge_controller.h"
 
+#include <QTimerEvent>
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,10 +42,22 @@ void CoverBadgeController::tick()
 {
     emit valueChanged();
     const bool now = running();
+    if (now && !m_frames.isActive())
+        m_frames.start(16, Qt::PreciseTimer, this);
+    else if (!now)
+        m_frames.stop();
     if (now != m_wasRunning) {
         m_wasRunning = now;
         emit runningChanged();
     }
+}
+
+void CoverBadgeController::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_frames.timerId())
+        tick();
+    else
+        QObject::timerEvent(event);
 }
 
 qreal CoverBadgeController::interval(qreal t, qreal begin, qreal end)

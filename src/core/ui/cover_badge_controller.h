@@ -3,6 +3,7 @@
 #include "ui/hover_gate.h"
 #include "util/scheduler.h"
 
+#include <QBasicTimer>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,7 +36,7 @@ public:
     // The controller's value now.
     qreal value() const;
     bool running() const;
-    // Called on every frame while running.
+    // Called on every frame while running, by the controller's own frame timer.
     Q_INVOKABLE void tick();
 
     qreal blurReveal() const;    // 0.0..0.5 of the run, ease-out cubic
@@ -49,6 +50,9 @@ public:
     static qreal easeOut(qreal t);
     static qreal easeOutBack(qreal t);
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 signals:
     void hoveredChanged();
     void valueChanged();
@@ -61,6 +65,7 @@ private:
     double m_startMs = 0;  // clock time of that start
     bool m_wasRunning = false;
     HoverGate m_gate;
+    QBasicTimer m_frames; // a frame's worth while running; no object per badge
 };
 
 } // namespace kivorel

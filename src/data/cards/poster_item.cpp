@@ -3,8 +3,11 @@
 #include "models/kivorel_detail_model.h"
 #include "models/kivorel_search_response_model.h"
 #include "storage/jwt_token_helper.h"
+#include "style/style_constants.h"
 
 #include <QMetaProperty>
+#include <QMouseEvent>
+#include <QQuickWindow>
 
 namespace kivorel {
 
@@ -111,12 +114,81 @@ CardNavigator &CardNavigator::instance()
     return n;
 }
 
+PosterCard::PosterCard(QQuickItem *parent) : QQuickItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setCursor(Qt::PointingHandCursor);
+}
+
 void PosterCard::setItem(const QVariant &v)
 {
     m_raw = v;
     m_item = PosterItem::fromVariant(v);
     emit changed();
 }
+
+void PosterCard::setButtonFlag(bool &flag, bool on, void (PosterCard::*changedSignal)())
+{
+    if (flag == on)
+        return;
+    const bool wanted = buttonsWanted();
+    flag = on;
+    emit (this->*changedSignal)();
+    if (wanted != buttonsWanted())
+        emit buttonsWantedChanged();
+}
+
+void PosterCard::setFilmCard(bool on) { setButtonFlag(m_filmCard, on, &PosterCard::filmCardChanged); }
+void PosterCard::setShowDelete(bool on) { setButtonFlag(m_showDelete, on, &PosterCard::showDeleteChanged); }
+void PosterCard::setShowAdd(bool on) { setButtonFlag(m_showAdd, on, &PosterCard::showAddChanged); }
+
+void PosterCard::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (buttonsWanted())
+        emit buttonsWantedChanged();
+}
+
+void PosterCard::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    if (change == ItemSceneChange) {
+        disconnect(m_windowWidth);
+        if (data.window)
+            m_windowWidth = connect(data.window, &QWindow::widthChanged, this, &PosterCard::updateNarrow);
+        updateNarrow();
+    }
+    QQuickItem::itemChange(change, data);
+}
+
+void PosterCard::updateNarrow()
+{
+    const bool narrow = window() && Responsive::isMobile(window()->width());
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    emit narrowChanged();
+}
+
+// As a mouse area's click: the press is taken, the release on the card opens the title;
+// a list that takes the pointer over for a drag cancels it.
+void PosterCard::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = true;
+    event->accept();
+}
+
+void PosterCard::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
+
+void PosterCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && contains(event->position());
+    m_pressed = false;
+    event->accept();
+    if (click)
+        open(m_filmCard);
+}
+
+void PosterCard::mouseUngrabEvent() { m_pressed = false; }
 
 void PosterCard::open(bool filmCard)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QQuickItem>
 #include <QString>
 #include <QVariant>
 
@@ -55,8 +56,10 @@ signals:
     void openDetails(const QString &postID, bool signedIn);
 };
 
-// QML face of one card.
-class PosterCard : public QObject {
+// One poster card, the root of its view: reads the record, opens the title page on a
+// click (a press and a release on the card; not a drag a list took over), shows the
+// hand over the card, and says whether its buttons are wanted and the window is narrow.
+class PosterCard : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant item READ item WRITE setItem NOTIFY changed)
@@ -73,8 +76,13 @@ class PosterCard : public QObject {
     Q_PROPERTY(bool dubbed READ dubbed NOTIFY changed)
     Q_PROPERTY(bool subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(bool online READ online NOTIFY changed)
+    Q_PROPERTY(bool filmCard READ filmCard WRITE setFilmCard NOTIFY filmCardChanged)
+    Q_PROPERTY(bool showDelete READ showDelete WRITE setShowDelete NOTIFY showDeleteChanged)
+    Q_PROPERTY(bool showAdd READ showAdd WRITE setShowAdd NOTIFY showAddChanged)
+    Q_PROPERTY(bool buttonsWanted READ buttonsWanted NOTIFY buttonsWantedChanged)
+    Q_PROPERTY(bool narrow READ narrow NOTIFY narrowChanged)
 public:
-    using QObject::QObject;
+    explicit PosterCard(QQuickItem *parent = nullptr);
 
     QVariant item() const { return m_raw; }
     void setItem(const QVariant &v);
@@ -92,15 +100,49 @@ public:
     bool subtitle() const { return m_item.subtitle; }
     bool online() const { return m_item.online; }
 
+    bool filmCard() const { return m_filmCard; }
+    void setFilmCard(bool on);
+    bool showDelete() const { return m_showDelete; }
+    void setShowDelete(bool on);
+    bool showAdd() const { return m_showAdd; }
+    void setShowAdd(bool on);
+    // The delete button, or the add button of a film card.
+    bool buttonsWanted() const { return m_showDelete || (m_filmCard && m_showAdd); }
+    // Below the mobile width; a card in no window yet is drawn for none and reads wide.
+    bool narrow() const { return m_narrow; }
+
     // A click on the card: the film card closes the instant search first.
     Q_INVOKABLE void open(bool filmCard);
 
 signals:
     void changed();
+    void filmCardChanged();
+    void showDeleteChanged();
+    void showAddChanged();
+    // Also sent once on completion when the buttons are wanted from the start.
+    void buttonsWantedChanged();
+    void narrowChanged();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseUngrabEvent() override;
 
 private:
+    void setButtonFlag(bool &flag, bool on, void (PosterCard::*changedSignal)());
+    void updateNarrow();
+
     QVariant m_raw;
     PosterItem m_item;
+    bool m_filmCard = true;
+    bool m_showDelete = false;
+    bool m_showAdd = false;
+    bool m_narrow = false;
+    bool m_pressed = false;
+    QMetaObject::Connection m_windowWidth;
 };
 
 } // namespace kivorel

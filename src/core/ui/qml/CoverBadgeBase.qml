@@ -2,9 +2,12 @@ import QtQuick
 import Kivorel.Core
 
 // A poster with its language and online marks and, while hovered, a rising blurred
-// overlay with the plot and ratings. Clicks pass through to the card.
-Item {
+// overlay with the plot and ratings. Clicks pass through to the card. Every card of a
+// row has one, so at rest it is the picture, two texts of marks and the hover's watcher;
+// a card may colour and round it as the box behind its poster.
+Rectangle {
     id: badge
+    color: "transparent"
     property string image
     property bool dubbed
     property bool subtitle
@@ -15,6 +18,8 @@ Item {
     property var percentLike
     readonly property bool hasLike: percentLike !== undefined && percentLike !== null && String(percentLike) !== ""
     property int plotLines: 4
+    // Whether the page is mirrored; a card that knows it hands it down.
+    property bool mirrored: LayoutMirroring.enabled
     readonly property CoverBadgeController controller: CoverBadgeController {}
 
     CachedImage {
@@ -61,29 +66,32 @@ Item {
         }
     }
 
-    // The language marks from the top corner: subtitles 8 in, the microphone 4 in or 4
-    // past the subtitles mark. Anchored, not in a Row with spacers: every card has them.
-    EvaIcon {
-        id: subtitleMark
-        visible: badge.subtitle
+    // The language marks from the top corner: subtitles 8 in, the microphone 4 past it
+    // (4 in alone); one text of both glyphs, spaced by its letter spacing, which also
+    // follows the last glyph. A mirrored page puts them at the other corner, reading
+    // from the corner.
+    Text {
+        id: languageMarks
         anchors.top: parent.top
         anchors.topMargin: 8
         anchors.right: parent.right
-        anchors.rightMargin: 8
-        name: "message-square"; size: 18
+        anchors.rightMargin: badge.mirrored ? (badge.subtitle ? 8 : 4) : (badge.subtitle ? 4 : 0)
+        text: badge.mirrored ? (badge.subtitle ? EvaIcons.glyph("message-square") : "") + (badge.dubbed ? EvaIcons.glyph("mic") : "")
+                       : (badge.dubbed ? EvaIcons.glyph("mic") : "") + (badge.subtitle ? EvaIcons.glyph("message-square") : "")
+        font.family: EvaIcons.family
+        font.pixelSize: 18
+        font.letterSpacing: 4
+        color: "white"
+        textFormat: Text.PlainText
     }
-    EvaIcon {
-        visible: badge.dubbed
-        anchors.top: parent.top
-        anchors.topMargin: 8
-        anchors.right: badge.subtitle ? subtitleMark.left : parent.right
-        anchors.rightMargin: 4
-        name: "mic"; size: 18
-    }
-    EvaIcon {
-        visible: badge.online
+    // The online mark, 8 in from the top left on every page.
+    Text {
         x: 8; y: 8
-        name: "play-circle"; size: 18
+        text: badge.online ? EvaIcons.glyph("play-circle") : ""
+        font.family: EvaIcons.family
+        font.pixelSize: 18
+        color: "white"
+        textFormat: Text.PlainText
     }
 
     Loader {
@@ -149,10 +157,5 @@ Item {
         id: hover
         onHoveredChanged: badge.controller.pointer(hovered, badge)
         onPointChanged: badge.controller.pointer(hovered, badge)
-    }
-    Timer {
-        interval: 16; repeat: true
-        running: badge.controller.running
-        onTriggered: badge.controller.tick()
     }
 }
