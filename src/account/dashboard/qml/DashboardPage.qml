@@ -16,12 +16,10 @@ Rectangle {
     DashboardController {
         id: controller
         onOpenSheet: {
-            sheetContent.active = false
-            sheetContent.active = true
-            controller.sheetShown = true
-            sheet.open()
+            sheetLoader.active = true
+            sheetLoader.item.openFresh()
         }
-        onCloseSheet: sheet.close()
+        onCloseSheet: if (sheetLoader.item) sheetLoader.item.close()
     }
     // The first load, once per opening.
     Timer { interval: 0; running: true; onTriggered: controller.open() }
@@ -515,41 +513,56 @@ Rectangle {
         }
     }
 
-    // The code sheet, made anew for each opening.
-    Popup {
-        id: sheet
-        objectName: "emailCodeSheet"
-        parent: Overlay.overlay
-        modal: true
-        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-        width: parent ? Math.min(parent.width, 560) : 0
-        height: parent ? Math.min(parent.height * 0.85, sheetContent.implicitHeight + 64) : 0
-        x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? parent.height - height : 0
-        padding: 24
-        onClosed: { controller.sheetShown = false; sheetContent.active = false }
-        enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 250; easing.type: Easing.OutCubic } }
-        background: Rectangle {
-            color: StyleConstants.panelLight
-            radius: 16
-            Rectangle {
-                anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 8 }
-                width: 40; height: 4; radius: 2
-                color: StyleConstants.hint
+    // The code sheet, made at its first opening (the page's first frame does not show
+    // it), its content anew for each opening.
+    Loader {
+        id: sheetLoader
+        active: false
+        // A loader makes items only: the sheet lies on an item of its own.
+        sourceComponent: Item {
+            function openFresh() {
+                sheetContent.active = false
+                sheetContent.active = true
+                controller.sheetShown = true
+                sheet.open()
             }
-        }
-        contentItem: Flickable {
-            contentHeight: sheetContent.implicitHeight
-            clip: true
-            Loader {
-                id: sheetContent
-                width: parent.width
-                active: false
-                sourceComponent: VerifyEmailCode {
-                    objectName: "verifyEmailCode"
-                    width: sheetContent.width
-                    codeLength: 6
-                    onSubmitted: (code) => controller.submitCode(code)
+            function close() { sheet.close() }
+            Popup {
+                id: sheet
+                objectName: "emailCodeSheet"
+                parent: Overlay.overlay
+                modal: true
+                closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+                width: parent ? Math.min(parent.width, 560) : 0
+                height: parent ? Math.min(parent.height * 0.85, sheetContent.implicitHeight + 64) : 0
+                x: parent ? (parent.width - width) / 2 : 0
+                y: parent ? parent.height - height : 0
+                padding: 24
+                onClosed: { controller.sheetShown = false; sheetContent.active = false }
+                enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 250; easing.type: Easing.OutCubic } }
+                background: Rectangle {
+                    color: StyleConstants.panelLight
+                    radius: 16
+                    Rectangle {
+                        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 8 }
+                        width: 40; height: 4; radius: 2
+                        color: StyleConstants.hint
+                    }
+                }
+                contentItem: Flickable {
+                    contentHeight: sheetContent.implicitHeight
+                    clip: true
+                    Loader {
+                        id: sheetContent
+                        width: parent.width
+                        active: false
+                        sourceComponent: VerifyEmailCode {
+                            objectName: "verifyEmailCode"
+                            width: sheetContent.width
+                            codeLength: 6
+                            onSubmitted: (code) => controller.submitCode(code)
+                        }
+                    }
                 }
             }
         }

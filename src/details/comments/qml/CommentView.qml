@@ -87,25 +87,23 @@ Item {
             }
         }
 
-        Loader {
+        // Plain text in place; only a spoiler pays for the blur's loader.
+        Text {
+            objectName: "commentText"
+            visible: view.comment.spoiler !== true
             width: parent.width
-            sourceComponent: view.comment.spoiler === true ? spoilerText : plainText
+            text: visible ? view.comment.commentContent || "" : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignJustify
+            color: "white"
+            font: StyleConstants.fontOf("IranSansMedium", 16)
         }
-        Component {
-            id: plainText
-            Text {
-                objectName: "commentText"
-                text: view.comment.commentContent || ""
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignJustify
-                color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 16)
-            }
-        }
-        Component {
-            id: spoilerText
-            BlurOverlayText { text: view.comment.commentContent || "" }
+        Loader {
+            active: view.comment.spoiler === true
+            visible: active
+            width: parent.width
+            sourceComponent: BlurOverlayText { text: view.comment.commentContent || "" }
         }
 
         // Reply, then the like and dislike buttons at the far end.
@@ -208,17 +206,18 @@ Item {
                 spacing: 12
                 Repeater {
                     model: view.depth + 1 < (view.controller ? view.controller.maxReplyDepth : 0) ? view.replies : []
+                    // Made with its values, so its texts are laid out once, at their width.
+                    // A changed thread gives the repeater a new list and new replies.
                     delegate: Loader {
                         required property var modelData
                         width: replyColumn.width
-                        source: Qt.resolvedUrl("CommentView.qml")
-                        onLoaded: {
-                            item.width = Qt.binding(() => width)
-                            item.isReply = true
-                            item.depth = view.depth + 1
-                            item.controller = view.controller
-                            item.comment = Qt.binding(() => modelData)
-                        }
+                        Component.onCompleted: setSource(Qt.resolvedUrl("CommentView.qml"), {
+                            width: replyColumn.width,
+                            isReply: true,
+                            depth: view.depth + 1,
+                            controller: view.controller,
+                            comment: modelData
+                        })
                     }
                 }
             }

@@ -41,22 +41,21 @@ Item {
                 visible: commentsController.empty
             }
 
-            Item {
+            // Each cell goes into the column that is shorter so far, the right-hand one
+            // first; the cells are placed once per frame, before it is drawn.
+            MasonryColumns {
                 id: grid
                 objectName: "commentsGrid"
                 visible: !commentsController.empty
                 width: parent.width
-                height: visible ? layoutHeight : 0
-                property real layoutHeight: 0
-                readonly property real gap: 12
-                readonly property real columnWidth: (width - gap) / 2
+                height: visible ? contentHeight : 0
+                gap: 12
+                onPlaced: cull()
 
                 Repeater {
                     id: cells
                     model: commentsController.comments
                     delegate: _buildLoadedComments
-                    onItemAdded: (index, item) => grid.placeFrom(index)
-                    onItemRemoved: grid.placeFrom(0)
                 }
                 Item {
                     id: loadingCell
@@ -64,9 +63,7 @@ Item {
                     width: grid.columnWidth
                     height: 150
                     LoadingPlaceholder { anchors.centerIn: parent; visible: parent.visible }
-                    onVisibleChanged: grid.placeFrom(cells.count)
                 }
-                onWidthChanged: placeFrom(0)
                 Timer { id: cullSoon; interval: 0; onTriggered: grid.cull() }
                 Connections {
                     target: page.Window.window
@@ -103,37 +100,6 @@ Item {
                         if (item)
                             item.opacity = top + item.y + item.height < -reach || top + item.y > 2 * reach ? 0 : 1
                     }
-                }
-
-                // Each cell goes into the column that is shorter so far; the first column
-                // is the right-hand one. Cells before `first` keep their places, so a page
-                // appended, or a cell grown while the frame is laid out, moves only the cells
-                // after it, and before that frame is drawn.
-                function placeFrom(first) {
-                    const right = grid.width - (grid.width - grid.gap) / 2
-                    let heights = [0, 0]
-                    for (let i = 0; i < Math.min(first, cells.count); ++i) {
-                        const item = cells.itemAt(i)
-                        if (!item)
-                            continue
-                        const c = item.x === right ? 0 : 1
-                        heights[c] = Math.max(heights[c], item.y + item.height + grid.gap)
-                    }
-                    const place = (item) => {
-                        const c = heights[0] <= heights[1] ? 0 : 1
-                        item.x = c === 0 ? right : 0
-                        item.y = heights[c]
-                        heights[c] += item.height + grid.gap
-                    }
-                    for (let i = Math.max(0, first); i < cells.count; ++i) {
-                        const item = cells.itemAt(i)
-                        if (item)
-                            place(item)
-                    }
-                    if (loadingCell.visible)
-                        place(loadingCell)
-                    grid.layoutHeight = Math.max(0, Math.max(heights[0], heights[1]) - grid.gap)
-                    grid.cull()
                 }
             }
 
@@ -183,7 +149,6 @@ Item {
             width: grid.columnWidth
             comment: model
             controller: commentsController
-            onHeightChanged: grid.placeFrom(index)
         }
     }
 
