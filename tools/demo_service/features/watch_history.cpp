@@ -9,7 +9,7 @@
 
 // The signed-in user's watch history ("getViewsv2", with the catalogue filters and order)
 // and its delete ("removeFromViewList"). Each user starts with the same 220 entries, the
-// catalogue's titles over and over after the first few; a delete takes the title out
+// catalogue's titles over and over after the first few (all but the first); a delete takes the title out
 // and lasts until the service stops.
 namespace {
 
@@ -29,8 +29,12 @@ std::vector<long long> &historyOf(long long user)
         for (std::size_t i : {1u, 4u, 7u, 10u, 13u, 16u, 19u, 22u})
             ids.push_back(cat::titles()[i].postId);
         // Then the catalogue round and round: never one title twice within 18 entries.
-        for (std::size_t i = 0; ids.size() < kHistoryLength; ++i) {
-            const long long id = cat::titles()[(i * 7) % cat::titles().size()].postId;
+        // The first title is never watched: it stands for a film without history.
+        for (std::size_t i = 1; ids.size() < kHistoryLength; ++i) {
+            const std::size_t index = (i * 7) % cat::titles().size();
+            if (index == 0)
+                continue;
+            const long long id = cat::titles()[index].postId;
             const auto recent = ids.end() - std::ptrdiff_t(std::min<std::size_t>(ids.size(), 17));
             if (std::find(recent, ids.end(), id) == ids.end())
                 ids.push_back(id);
