@@ -195,11 +195,20 @@ int main(int argc, char **argv)
         for (int page = 1;; ++page) {
             const QUrl url(demo.baseUrl() + QStringLiteral("comments?post_id=%1&page=%2&per_page=5&token=bench&user_id=42")
                                                 .arg(postID).arg(page));
-            QNetworkReply *reply = nam.get(QNetworkRequest(url));
-            waitFor([reply] { return reply->isFinished(); });
-            const QByteArray body = reply->readAll();
-            reply->deleteLater();
-            const auto list = nlohmann::json::parse(body.constData(), body.constData() + body.size());
+            // A kept-alive connection the service closed can fail one GET: ask again, as the app's
+            // HTTP core would, rather than end the run.
+            nlohmann::json list = nlohmann::json::value_t::discarded;
+            for (int attempt = 0; attempt < 3 && list.is_discarded(); ++attempt) {
+                QNetworkReply *reply = nam.get(QNetworkRequest(url));
+                waitFor([reply] { return reply->isFinished(); });
+                const QByteArray body = reply->readAll();
+                if (reply->error() != QNetworkReply::NoError)
+                    std::fprintf(stderr, "bare GET page %d: %s\n", page, qPrintable(reply->errorString()));
+                reply->deleteLater();
+                list = nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+            }
+            if (!list.is_array())
+                return -1;
             QVariantList flat;
             for (const auto &c : list)
                 flatten(c, 0, flat);
