@@ -6,6 +6,7 @@
 // payment heads the purchase history, and a new title request shows in its table.
 // Screenshots go to build/screenshots/.
 #include "app_window_fixture.h"
+#include "demo_shell_fixture.h"
 #include "platform/deep_links.h"
 #include "plans/checkout_controller.h"
 #include "routes/navigator.h"
@@ -179,6 +180,31 @@ TEST_F(PlansWindow, BuyingAPlanWithACodeEndsOnTheDashboardWithThePaymentListed)
     EXPECT_EQ(row.value(3), QStringLiteral("پرداخت موفق"));
     EXPECT_TRUE(onWindow(item(QStringLiteral("numberPaginator"))));
     shoot(QStringLiteral("transactions.png"));
+
+    // Page 2 after scrolling down: its own rows, numbered from 1, shown from the top of
+    // the same table (the rows change in place, so stale texts or the old scroll would stay).
+    QQuickItem *list = item(QStringLiteral("transactionsList"));
+    ASSERT_TRUE(list);
+    const QPointF over = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    for (int i = 0; i < 20 && list->property("contentY").toReal() < 100; ++i) {
+        test::wheelNotch(s_window, over);
+        test::spin(100ms);
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return !list->property("moving").toBool(); }));
+    ASSERT_GE(list->property("contentY").toReal(), 100) << "the wheel scrolls the table";
+    const QString firstCode = row.value(2);
+    click(item(QStringLiteral("pageButton-2")));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QStringList now = texts(item(QStringLiteral("transactionRow0")));
+        return !now.isEmpty() && now.value(2) != firstCode;
+    }, 15s));
+    const QStringList second = texts(item(QStringLiteral("transactionRow0")));
+    EXPECT_EQ(second.value(0), QStringLiteral("1"));
+    EXPECT_FALSE(second.value(2).isEmpty());
+    EXPECT_NEAR(list->property("contentY").toReal(), list->property("originY").toReal(), 0.5);
+    EXPECT_TRUE(onWindow(item(QStringLiteral("transactionRow0"))));
+    const QStringList last = texts(item(QStringLiteral("transactionRow19")));
+    EXPECT_TRUE(last.isEmpty() || last.value(0) == QStringLiteral("20")) << last.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(PlansWindow, ATitleRequestShowsInTheTable)

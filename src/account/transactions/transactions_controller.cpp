@@ -1,5 +1,6 @@
 #include "transactions/transactions_controller.h"
 
+#include "models/record_list_assign.h"
 #include "paging/paginator.h"
 #include "util/spawn.h"
 
@@ -82,8 +83,9 @@ QCoro::Task<void> TransactionsController::onReturnFromSearchOptions(bool toFirst
                         QString::fromStdString(r.statusText), paymentStatusColor(QString::fromStdString(r.statusColor)),
                         parts.time, parts.date});
     }
-    m_rows.clear();
-    m_rows.append(std::move(rows));
+    // Changed in place: the table keeps its row delegates, so the new page is drawn in the
+    // next frame instead of after one more layout pass that makes them again.
+    assignRows(m_rows, std::move(rows));
     m_totalPages = int(shown.totalpage);
     m_isLoading = false;
     emit changed();

@@ -44,6 +44,7 @@ public:
     QColor statusColor;
     QString time;
     QString date;
+    friend bool operator==(const TransactionRow &, const TransactionRow &) = default;
 };
 
 // The rows of the page shown.

@@ -89,6 +89,9 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             model: controller.rows
             ScrollBar.vertical: ScrollBar {}
+            // The rows are changed in place, so a new page is shown from its top here.
+            readonly property bool loading: controller.isLoading
+            onLoadingChanged: if (!loading) positionViewAtBeginning()
             delegate: Rectangle {
                 id: row
                 required property int index
