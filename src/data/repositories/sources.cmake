@@ -35,6 +35,7 @@ target_sources(kivorel_data PRIVATE
   repositories/watchlist/watchlist_items_notifier.h repositories/watchlist/watchlist_items_notifier.cpp
   repositories/watchlist/public_watchlist_notifier.h repositories/watchlist/public_watchlist_notifier.cpp
   repositories/paging/current_page.h
+  repositories/paging/results_page.h
   repositories/comments/comments_service.h repositories/comments/comments_service.cpp
   repositories/watchlist/seen_play_helper.h repositories/watchlist/seen_play_helper.cpp
   repositories/notifications/notifications_provider.h repositories/notifications/notifications_provider.cpp)

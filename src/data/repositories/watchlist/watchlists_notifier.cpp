@@ -2,6 +2,7 @@
 
 #include "json/fetch_error.h"
 #include "repositories/api_call.h"
+#include "repositories/paging/results_page.h"
 
 #include <QDebug>
 
@@ -14,31 +15,7 @@ std::string kivorelWatchListPath(int page, const QString &path)
 
 watchlists::KivorelWatchlistsModel kivorelWatchListFromAnswer(const json::MaybeAnswer &answer)
 {
-    if (!answer)
-        throw json::FetchError::expectedListAndTotal();
-    const json::Json &body = answer->body;
-    if (!body.is_object())
-        json::failKind(json::Path{}, json::Kind::Object, body);
-    const auto results = body.find("results");
-    if (results == body.end() || !results->is_array())
-        throw json::FetchError::expectedListAndTotal();
-    watchlists::KivorelWatchlistsModel page;
-    page.results.reserve(results->size());
-    const json::Path root;
-    std::size_t i = 0;
-    for (const auto &element : *results) {
-        if (!element.is_object())
-            json::failKind(json::Path{&root, "results", i}, json::Kind::Object, element);
-        page.results.push_back(watchlists::Results::fromJson(element));
-        ++i;
-    }
-    const auto total = body.find("totalpage");
-    if (total != body.end() && !total->is_null()) {
-        if (!total->is_number_integer())
-            json::failKind(json::Path{&root, "totalpage"}, json::Kind::Whole, *total);
-        page.totalpage = total->get<int>();
-    }
-    return page;
+    return readResultsPage<watchlists::KivorelWatchlistsModel>(answer);
 }
 
 QCoro::Task<watchlists::KivorelWatchlistsModel> kivorelWatchListData(int page, QString path)

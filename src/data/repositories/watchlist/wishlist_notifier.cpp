@@ -3,6 +3,7 @@
 #include "json/fetch_error.h"
 #include "repositories/watchlist/filter_query_builder.h"
 #include "repositories/api_call.h"
+#include "repositories/paging/results_page.h"
 
 #include <QDebug>
 
@@ -16,30 +17,8 @@ std::string kivorelWishListPath(int page, const WishlistFilters &filters)
 
 wishlist::KivorelWishlistModel kivorelWishListFromAnswer(const json::MaybeAnswer &answer)
 {
-    if (!answer)
-        throw json::FetchError::expectedListAndTotal();
+    auto page = readResultsPage<wishlist::KivorelWishlistModel>(answer);
     const json::Json &body = answer->body;
-    if (!body.is_object())
-        json::failKind(json::Path{}, json::Kind::Object, body);
-    const auto results = body.find("results");
-    if (results == body.end() || !results->is_array())
-        throw json::FetchError::expectedListAndTotal();
-    wishlist::KivorelWishlistModel page;
-    page.results.reserve(results->size());
-    const json::Path root;
-    std::size_t i = 0;
-    for (const auto &element : *results) {
-        if (!element.is_object())
-            json::failKind(json::Path{&root, "results", i}, json::Kind::Object, element);
-        page.results.push_back(wishlist::Results::fromJson(element));
-        ++i;
-    }
-    const auto total = body.find("totalpage");
-    if (total != body.end() && !total->is_null()) {
-        if (!total->is_number_integer())
-            json::failKind(json::Path{&root, "totalpage"}, json::Kind::Whole, *total);
-        page.totalpage = total->get<int>();
-    }
     const auto count = body.find("count");
     if (count != body.end() && !count->is_null())
         page.count = json::textForm(*count);
