@@ -16,7 +16,7 @@ case "$state" in
 esac
 if [ -z "${KIVOREL_KEYRING_INNER:-}" ]; then
   if [ "$state" = locked ]; then
-    exec env KIVOREL_KEYRING_INNER=1 xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" \
+    exec env KIVOREL_KEYRING_INNER=1 xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp -noreset" \
       dbus-run-session -- "$0" "$state" "$@"
   fi
   exec env KIVOREL_KEYRING_INNER=1 dbus-run-session -- "$0" "$state" "$@"

@@ -6,8 +6,9 @@ set -uo pipefail
 if ! command -v Xvfb >/dev/null; then
   exec "$@"
 fi
+# -noreset: a server resetting as its last client leaves refuses connections meanwhile.
 numfile=$(mktemp /tmp/kivorel-display.XXXXXX)
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$numfile"' EXIT
 trap 'exit 143' TERM INT

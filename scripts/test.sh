@@ -9,8 +9,10 @@ cd "$root"
 scripts/setup.sh
 scripts/build.sh
 build="${KIVOREL_BUILD_DIR:-$root/build}"
+# -noreset: by default the server resets whenever its last client leaves, and a test
+# program connecting during that reset is refused ("could not connect to display").
 in_session() {
-  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" dbus-run-session -- "$root/scripts/in-session.sh" "$@"
+  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" dbus-run-session -- "$root/scripts/in-session.sh" "$@"
 }
 (cd "$build" && in_session ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@")
 

@@ -180,16 +180,29 @@ protected:
         const QImage second = s_window->grabWindow();
         EXPECT_GT(test::changedShare(first, second), 0.01) << "the video's frames change";
     }
-    // Back from the player by its own back arrow.
+    // Back from the player by its own back arrow. The demo's episodes last 6 s, so the
+    // next one may start loading just as the arrow is clicked: its loading layer then
+    // covers the bar and takes the click, and a person presses that layer's own way out.
     static void backFromPlayer()
     {
-        QQuickItem *page = playPage();
-        ASSERT_NE(page, nullptr);
-        QTest::mouseMove(s_window, QPoint(600, 300));
-        test::spin(100ms);
-        QTest::mouseMove(s_window, QPoint(620, 320));
-        click(QStringLiteral("overlayBack"), page);
-        ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }));
+        const auto left = [] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); };
+        for (int attempt = 0; attempt < 3 && !left(); ++attempt) {
+            QQuickItem *page = playPage();
+            ASSERT_NE(page, nullptr);
+            QQuickItem *loading = item(QStringLiteral("loadingLayer"), page);
+            if (loading && loading->isVisible()) {
+                click(QStringLiteral("loadingBack"), page);
+            } else {
+                QTest::mouseMove(s_window, QPoint(600, 300));
+                test::spin(100ms);
+                QTest::mouseMove(s_window, QPoint(620, 320));
+                click(QStringLiteral("overlayBack"), page);
+            }
+            if (::testing::Test::HasFatalFailure())
+                return;
+            test::waitUntil(left, 4s);
+        }
+        ASSERT_TRUE(left()) << "the player's back arrow leaves the player";
         test::spin(300ms);
     }
     // The series' history card opens its title's page and, above it, resumes the episode
