@@ -5,6 +5,7 @@
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
 #include "test_support.h"
+#include "watchlist/watchlist_page_controller.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -149,6 +150,10 @@ TEST_F(WatchlistWindow, TheArchivePagesAndAListIsSaved)
     backToHome();
     tap(QStringLiteral("sideEntry-WatchlistPage"));
     ASSERT_TRUE(test::waitUntil([] { return shown(QStringLiteral("watchlistCard-0")) != nullptr; }, 15s));
+    QQuickItem *firstCard = shown(QStringLiteral("watchlistCard-0"));
+    QQuickItem *firstTitle = shown(QStringLiteral("watchlistCardTitle"), firstCard);
+    ASSERT_TRUE(firstTitle);
+    const QString titleOnPage1 = firstTitle->property("text").toString();
     wheelTo(QStringLiteral("pageButton-2"), QStringLiteral("watchlistScroll"));
     tap(QStringLiteral("pageButton-2"));
     ASSERT_TRUE(test::waitUntil([] {
@@ -156,6 +161,14 @@ TEST_F(WatchlistWindow, TheArchivePagesAndAListIsSaved)
         return !log.empty() && log.back()["params"].value("page", "") == "2" &&
                shown(QStringLiteral("watchlistCard-0")) != nullptr;
     }, 15s));
+    // The grid keeps its cards; they show page 2's lists (a kept card with page 1's texts
+    // would be stale).
+    EXPECT_EQ(shown(QStringLiteral("watchlistCard-0")), firstCard);
+    auto *archive = item(QStringLiteral("watchlistPage"))->property("controller").value<account::WatchlistPageController *>();
+    ASSERT_TRUE(archive);
+    const QString titleOnPage2 = archive->cardAt(0).toMap().value(QStringLiteral("title")).toString();
+    EXPECT_NE(titleOnPage2, titleOnPage1);
+    EXPECT_EQ(firstTitle->property("text").toString(), titleOnPage2);
     test::spin(1200ms); // entrance and images
     shoot(QStringLiteral("watchlists_archive.png"));
 

@@ -2,7 +2,8 @@ import QtQuick
 import Kivorel.Core
 
 // Cards of one height in columns, each into the column shortest so far (the shared
-// masonry placement). `delegate` is made per row of `model` with `index` set.
+// masonry placement). `delegate` is made per row of `model` with `index` set, and its
+// `row`, when it has one, set to the row's roles, which follow the row when it changes.
 Item {
     id: grid
     property var model
@@ -27,6 +28,7 @@ Item {
         model: grid.model
         delegate: Loader {
             required property int index
+            required property var model
             readonly property var slot: grid.slots[index] || ({ column: 0, y: 0 })
             // Columns run from the reading start (the right).
             x: grid.width - (slot.column + 1) * grid.cellWidth - slot.column * grid.columnGap
@@ -34,7 +36,11 @@ Item {
             width: grid.cellWidth
             height: grid.cellHeight
             sourceComponent: grid.delegate
-            onLoaded: item.index = index
+            onLoaded: {
+                item.index = Qt.binding(() => index)
+                if ("row" in item)
+                    item.row = model
+            }
         }
     }
 }
