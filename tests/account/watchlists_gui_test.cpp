@@ -5,6 +5,7 @@
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
 #include "test_support.h"
+#include "watchlist/public_list_editor_controller.h"
 #include "watchlist/watchlist_page_controller.h"
 
 #include <QColor>
@@ -241,6 +242,31 @@ TEST_F(WatchlistWindow, ANewPublicListIsMadeAndDeleted)
     ASSERT_TRUE(test::waitUntil([] {
         return shown(QStringLiteral("editorListItem-9")) != nullptr || shown(QStringLiteral("editorListItem-0")) != nullptr;
     }, 5s));
+
+    // The delete of a card made before newer ones were put above it takes its own title.
+    auto *editor = item(QStringLiteral("editPublicWatchlistPage"))
+                       ->property("controller")
+                       .value<account::PublicListEditorController *>();
+    ASSERT_TRUE(editor);
+    const auto postOf = [&](int pane) { return editor->paneItemAt(pane).value<watchlist_items::Items>().postID; };
+    const auto newest = postOf(0);
+    const auto second = postOf(1);
+    QQuickItem *secondCard = shown(QStringLiteral("editorListItem-1"));
+    ASSERT_TRUE(secondCard);
+    QQuickItem *remove = shown(QStringLiteral("cardButton-delete"), secondCard);
+    ASSERT_TRUE(remove);
+    tapAt(remove, QPointF(remove->width() / 2, remove->height() / 2));
+    ASSERT_TRUE(test::waitUntil([&] { return editor->count() == 9; }, 5s));
+    EXPECT_EQ(postOf(0), newest);
+    EXPECT_TRUE(std::none_of(editor->selection().begin(), editor->selection().end(),
+                             [&](const auto &kept) { return kept.postID == second; }));
+    // Ten again, with the same title.
+    wheelToTop(QStringLiteral("editorResult-8"), QStringLiteral("editorSearchScroll"));
+    QQuickItem *again = item(QStringLiteral("editorResult-8"));
+    ASSERT_TRUE(again);
+    tapAt(again, QPointF(again->width() / 2, 14));
+    ASSERT_TRUE(test::waitUntil([&] { return editor->count() == 10; }, 5s));
+    EXPECT_EQ(postOf(0), second);
     test::spin(600ms);
     shoot(QStringLiteral("watchlists_editor.png"));
     tap(QStringLiteral("editorSaveButton"));
