@@ -8,7 +8,6 @@
 #include "bench_app.h"
 #include "bench_window.h"
 #include "demo_service_process.h"
-#include "repositories/paging/current_page.h"
 #include "repositories/watchlist/watchlist_items_notifier.h"
 #include "watchlist/watchlist_page_controller.h"
 
@@ -23,6 +22,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <nlohmann/json.hpp>
 
@@ -164,6 +164,14 @@ Frames passes(QQuickWindow *window, QQuickItem *list)
     return {bench::median(mean), bench::median(worst)};
 }
 
+// Through the application's input, as a hand clicks: a bare QMouseEvent sent to the window
+// opens no grab for the pressed point, so its release never reaches the button.
+void click(QQuickWindow *window, QQuickItem *it)
+{
+    const QPointF at = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at.toPoint());
+}
+
 int drawnChildren(QQuickItem *root, const QString &prefix)
 {
     int n = 0;
@@ -251,19 +259,32 @@ int main(int argc, char **argv)
     QQuickItem *archivePage = loader->property("item").value<QQuickItem *>();
     auto *controller = archivePage->property("controller").value<account::WatchlistPageController *>();
     waitFor([&] { return !controller->loading() && drawnChildren(archivePage, QStringLiteral("watchlistCard-")) >= 18; });
+    QQuickItem *scroll = find(archivePage, QStringLiteral("watchlistScroll"));
     std::vector<double> pageMs, bareMs;
     for (int i = 0; i < 21; ++i) {
         const int target = 2 + i % 2;
+        // The paginator in view as a hand finds it: the page's own scroll back to the top
+        // after the last load is over first (not timed).
+        QElapsedTimer settle;
+        settle.start();
+        waitFor([&] { return settle.elapsed() > 600; });
+        scroll->setProperty("contentY", scroll->property("contentHeight").toDouble() - scroll->height());
+        waitFor([&] { return settle.elapsed() > 700; });
+        QQuickItem *button = find(archivePage, QStringLiteral("pageButton-") + QString::number(target));
+        if (!button) {
+            std::fprintf(stderr, "no page button %d\n", target);
+            return 1;
+        }
         const double ms = bench::frameAfter(
-            window.get(),
-            [&] {
-                state::ProviderContainer::instance().read(currentPageProvider)->set(target);
-                controller->pageChosen();
-            },
+            window.get(), [&] { click(window.get(), button); },
             [&] {
                 return !controller->loading() && controller->page() == target &&
                        drawnChildren(archivePage, QStringLiteral("watchlistCard-")) >= 18;
             });
+        if (ms < 0) {
+            std::fprintf(stderr, "the archive never showed page %d\n", target);
+            return 1;
+        }
         if (i > 0)
             pageMs.push_back(ms);
     }

@@ -5,6 +5,8 @@
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
 #include "test_support.h"
+#include "watchlist/public_list_editor_controller.h"
+#include "watchlist/watchlist_page_controller.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -149,6 +151,10 @@ TEST_F(WatchlistWindow, TheArchivePagesAndAListIsSaved)
     backToHome();
     tap(QStringLiteral("sideEntry-WatchlistPage"));
     ASSERT_TRUE(test::waitUntil([] { return shown(QStringLiteral("watchlistCard-0")) != nullptr; }, 15s));
+    QQuickItem *firstCard = shown(QStringLiteral("watchlistCard-0"));
+    QQuickItem *firstTitle = shown(QStringLiteral("watchlistCardTitle"), firstCard);
+    ASSERT_TRUE(firstTitle);
+    const QString titleOnPage1 = firstTitle->property("text").toString();
     wheelTo(QStringLiteral("pageButton-2"), QStringLiteral("watchlistScroll"));
     tap(QStringLiteral("pageButton-2"));
     ASSERT_TRUE(test::waitUntil([] {
@@ -156,6 +162,14 @@ TEST_F(WatchlistWindow, TheArchivePagesAndAListIsSaved)
         return !log.empty() && log.back()["params"].value("page", "") == "2" &&
                shown(QStringLiteral("watchlistCard-0")) != nullptr;
     }, 15s));
+    // The grid keeps its cards; they show page 2's lists (a kept card with page 1's texts
+    // would be stale).
+    EXPECT_EQ(shown(QStringLiteral("watchlistCard-0")), firstCard);
+    auto *archive = item(QStringLiteral("watchlistPage"))->property("controller").value<account::WatchlistPageController *>();
+    ASSERT_TRUE(archive);
+    const QString titleOnPage2 = archive->cardAt(0).toMap().value(QStringLiteral("title")).toString();
+    EXPECT_NE(titleOnPage2, titleOnPage1);
+    EXPECT_EQ(firstTitle->property("text").toString(), titleOnPage2);
     test::spin(1200ms); // entrance and images
     shoot(QStringLiteral("watchlists_archive.png"));
 
@@ -228,6 +242,31 @@ TEST_F(WatchlistWindow, ANewPublicListIsMadeAndDeleted)
     ASSERT_TRUE(test::waitUntil([] {
         return shown(QStringLiteral("editorListItem-9")) != nullptr || shown(QStringLiteral("editorListItem-0")) != nullptr;
     }, 5s));
+
+    // The delete of a card made before newer ones were put above it takes its own title.
+    auto *editor = item(QStringLiteral("editPublicWatchlistPage"))
+                       ->property("controller")
+                       .value<account::PublicListEditorController *>();
+    ASSERT_TRUE(editor);
+    const auto postOf = [&](int pane) { return editor->paneItemAt(pane).value<watchlist_items::Items>().postID; };
+    const auto newest = postOf(0);
+    const auto second = postOf(1);
+    QQuickItem *secondCard = shown(QStringLiteral("editorListItem-1"));
+    ASSERT_TRUE(secondCard);
+    QQuickItem *remove = shown(QStringLiteral("cardButton-delete"), secondCard);
+    ASSERT_TRUE(remove);
+    tapAt(remove, QPointF(remove->width() / 2, remove->height() / 2));
+    ASSERT_TRUE(test::waitUntil([&] { return editor->count() == 9; }, 5s));
+    EXPECT_EQ(postOf(0), newest);
+    EXPECT_TRUE(std::none_of(editor->selection().begin(), editor->selection().end(),
+                             [&](const auto &kept) { return kept.postID == second; }));
+    // Ten again, with the same title.
+    wheelToTop(QStringLiteral("editorResult-8"), QStringLiteral("editorSearchScroll"));
+    QQuickItem *again = item(QStringLiteral("editorResult-8"));
+    ASSERT_TRUE(again);
+    tapAt(again, QPointF(again->width() / 2, 14));
+    ASSERT_TRUE(test::waitUntil([&] { return editor->count() == 10; }, 5s));
+    EXPECT_EQ(postOf(0), second);
     test::spin(600ms);
     shoot(QStringLiteral("watchlists_editor.png"));
     tap(QStringLiteral("editorSaveButton"));

@@ -127,6 +127,59 @@ TEST_F(Watchlists, ADirectoryKeepsItsOwnPageAndItsOwnMember)
     EXPECT_EQ(lastOf("archive_list")["params"]["action"], "lists");
 }
 
+// The grid keeps the cards of the places both pages have: a page changes the rows in
+// place, once its load is over, and makes or drops only the difference.
+TEST_F(Watchlists, APageChangesTheCardsInPlace)
+{
+    struct Case {
+        const char *name;
+        int first;
+        int second;
+        int inserted;
+        int removed;
+        int changed;
+    };
+    const Case cases[] = {
+        {"same size", 3, 3, 0, 0, 3},
+        {"shorter", 3, 1, 0, 2, 1},
+        {"longer", 1, 3, 2, 0, 1},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        net().serve(QStringLiteral("archive_list"), [k](const Json &r) {
+            const int page = std::stoi(r["params"]["page"].get<std::string>());
+            return test::FakeNetwork::jsonAnswer(200, {{"results", cards(page == 1 ? k.first : k.second, page * 100)},
+                                                      {"totalpage", 5}});
+        });
+        auto archive = make<WatchlistPageController>();
+        archive->open();
+        ASSERT_TRUE(test::waitUntil([&] { return !archive->loading(); }));
+        QAbstractItemModel *model = archive->cards();
+        ASSERT_EQ(model->rowCount(), k.first);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        c.read(currentPageProvider)->set(2);
+        archive->pageChosen();
+        EXPECT_EQ(archive->totalPages(), 5) << "the bar keeps its pages while the page loads";
+        ASSERT_TRUE(test::waitUntil([&] { return !archive->loading(); }));
+        EXPECT_EQ(archive->cards(), model);
+        EXPECT_EQ(model->rowCount(), k.second);
+        const auto rows = [](const QSignalSpy &spy) {
+            int n = 0;
+            for (const auto &signal : spy)
+                n += signal.at(2).toInt() - signal.at(1).toInt() + 1;
+            return n;
+        };
+        EXPECT_EQ(rows(inserted), k.inserted);
+        EXPECT_EQ(rows(removed), k.removed);
+        EXPECT_EQ(reset.count(), 0);
+        EXPECT_EQ(changed.count(), k.changed) << "one row at a time";
+        EXPECT_EQ(archive->cardAt(0).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("200"));
+    }
+}
+
 TEST_F(Watchlists, OnlyTheNewestLoadEndsTheLoadingView)
 {
     net().script(QStringLiteral("archive_list"), 200, {{"results", cards(1, 1)}}, 50, {}, 1);

@@ -109,7 +109,6 @@ TEST_F(WatchlistsNotifierTest, EachDirectoryHasItsOwnMemberAndAFailureKeepsTheSt
     ASSERT_TRUE(awaitTask(saved->fetchData(kSavedListsPath, 1)).done);
     EXPECT_EQ(archive->state().results.size(), 2u);
     EXPECT_EQ(archive->state().totalPage, 4);
-    EXPECT_EQ(archive->model().rowCount(), 2);
     ASSERT_EQ(saved->state().results.size(), 1u);
     EXPECT_EQ(saved->state().results[0].id, std::optional<std::string>("77"));
     EXPECT_EQ(lastOf("archive_list")["target"], "/archive_list?page=3&per_page=18&action=lists");

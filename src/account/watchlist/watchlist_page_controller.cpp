@@ -1,5 +1,6 @@
 #include "watchlist/watchlist_page_controller.h"
 
+#include "models/record_list_assign.h"
 #include "util/spawn.h"
 
 #include <QPointer>
@@ -10,9 +11,10 @@
 namespace kivorel::account {
 
 WatchlistPageController::WatchlistPageController(QObject *parent)
-    : QObject(parent), m_container(&state::ProviderContainer::instance()), m_cards([this](bool renewed) {
-          if (renewed)
-              emit cardsChanged();
+    : QObject(parent), m_container(&state::ProviderContainer::instance()), m_cards([this](bool) {
+          // While a load runs its view covers the cards: they change once, when it ends.
+          if (!m_loading)
+              showLoaded();
           emit changed();
       })
 {
@@ -28,26 +30,22 @@ void WatchlistPageController::setPath(const QString &path)
 
 bool WatchlistPageController::empty() const
 {
-    return !m_loading && (!m_cards.get() || m_cards.get()->state().results.empty());
-}
-
-int WatchlistPageController::totalPages() const
-{
-    return m_cards.get() ? m_cards.get()->state().totalPage : 1;
-}
-
-QAbstractItemModel *WatchlistPageController::cards() const
-{
-    return m_cards.get() ? &m_cards.get()->model() : nullptr;
+    return !m_loading && m_rows.rows().empty();
 }
 
 QVariant WatchlistPageController::cardAt(int index) const
 {
-    // The rows the view was told of (they may come before the state's change).
-    if (!m_cards.get() || index < 0 || index >= int(m_cards.get()->model().rows().size()))
+    if (index < 0 || index >= int(m_rows.rows().size()))
         return {};
     // As a map: QML reads the card's members by name.
-    return record::toMap(m_cards.get()->model().rows()[std::size_t(index)]);
+    return record::toMap(m_rows.rows()[std::size_t(index)]);
+}
+
+void WatchlistPageController::showLoaded()
+{
+    const auto &notifier = m_cards.get();
+    assignRows(m_rows, notifier ? notifier->state().results : std::vector<watchlists::Results>{});
+    m_totalPages = notifier ? notifier->state().totalPage : 1;
 }
 
 void WatchlistPageController::open()
@@ -64,6 +62,8 @@ void WatchlistPageController::setLoading(bool loading)
 {
     if (m_loading == loading)
         return;
+    if (!loading)
+        showLoaded();
     m_loading = loading;
     emit changed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/record_list_model.h"
 #include "repositories/watchlist/watchlists_notifier.h"
 #include "watchlist/fresh_notifier.h"
 #include "watchlist/numbered_page.h"
@@ -24,7 +25,7 @@ class WatchlistPageController : public QObject {
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(int totalPages READ totalPages NOTIFY changed)
     Q_PROPERTY(int page READ page NOTIFY changed)
-    Q_PROPERTY(QAbstractItemModel *cards READ cards NOTIFY cardsChanged)
+    Q_PROPERTY(QAbstractItemModel *cards READ cards CONSTANT)
 public:
     explicit WatchlistPageController(QObject *parent = nullptr);
     void setContainer(state::ProviderContainer &container) { m_container = &container; }
@@ -33,9 +34,9 @@ public:
     void setPath(const QString &path);
     bool loading() const { return m_loading; }
     bool empty() const;
-    int totalPages() const;
+    int totalPages() const { return m_totalPages; }
     int page() const { return m_page.page(); }
-    QAbstractItemModel *cards() const;
+    QAbstractItemModel *cards() { return &m_rows; }
 
     // The first load, from page 1.
     Q_INVOKABLE void open();
@@ -51,11 +52,11 @@ public:
 
 signals:
     void changed();
-    void cardsChanged();
     void scrollToTop();
 
 private:
     void setLoading(bool loading);
+    void showLoaded();
 
     state::ProviderContainer *m_container;
     QString m_path = kArchiveListPath;
@@ -63,6 +64,10 @@ private:
     bool m_loading = false;
     bool m_entranceStarted = false;
     FreshNotifier<WatchlistNotifier> m_cards;
+    // The cards shown, one list for every page: a page that comes changes its rows in
+    // place, so the grid keeps its cards and only their texts and images change.
+    RecordListModel<watchlists::Results> m_rows;
+    int m_totalPages = 1;
 };
 
 } // namespace kivorel::account

@@ -136,6 +136,7 @@ Item {
                         id: searchGrid
                         objectName: "editorSearchGrid"
                         width: searchFlick.width
+                        viewport: searchFlick
                         model: editor.results
                         columns: page.paneColumns
                         columnGap: 8
@@ -179,6 +180,7 @@ Item {
                         id: listGrid
                         objectName: "editorListGrid"
                         width: listFlick.width
+                        viewport: listFlick
                         model: editor.selection
                         columns: page.paneColumns
                         columnGap: 8

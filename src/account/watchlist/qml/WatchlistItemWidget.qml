@@ -42,7 +42,6 @@ Rectangle {
                     width: imageGrid.cell; height: imageGrid.cell
                     radius: 8
                     color: StyleConstants.panelLight
-                    clip: true
                     CachedImage {
                         anchors.fill: parent
                         radius: 8

@@ -68,8 +68,9 @@ Item {
                     cellHeight: 210 + 50 + 1 + 50
                     delegate: WatchlistItemWidget {
                         property int index: -1
+                        property var row
                         objectName: "watchlistCard-" + index
-                        record: index >= 0 ? pageController.cardAt(index) : undefined
+                        record: row
                         outsideSavedLists: true
                     }
                 }

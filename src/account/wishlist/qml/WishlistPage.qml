@@ -245,8 +245,9 @@ Item {
                     cellHeight: 210 + 50 + 1 + 50
                     delegate: WatchlistItemWidget {
                         property int index: -1
+                        property var row
                         objectName: "savedListCard-" + index
-                        record: index >= 0 ? page.savedLists.cardAt(index) : undefined
+                        record: row
                         outsideSavedLists: false
                     }
                 }

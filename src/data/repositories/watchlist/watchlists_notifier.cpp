@@ -43,7 +43,6 @@ QCoro::Task<void> WatchlistNotifier::fetchData(QString path, int page)
         co_return;
     auto results = state().results;
     results.insert(results.end(), answer.results.begin(), answer.results.end());
-    m_model.append(answer.results);
     setState(state().copyWith(std::move(results), answer.totalpage));
 }
 

@@ -2,7 +2,6 @@
 
 #include "json/api_answer.h"
 #include "models/kivorel_watchlists_model.h"
-#include "models/record_list_model.h"
 #include "state/provider.h"
 
 #include <QString>
@@ -43,11 +42,9 @@ public:
     QCoro::Task<void> fetchData(QString path, int page);
     // The page the last fetch asked for (0 before any): a refresh reloads the same page.
     int lastPage() const { return m_lastPage; }
-    RecordListModel<watchlists::Results> &model() { return m_model; }
 
 private:
     int m_lastPage = 0;
-    RecordListModel<watchlists::Results> m_model;
 };
 
 // Keyed by the directory's path, so the archive and the saved lists never show each
