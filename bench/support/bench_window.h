@@ -69,6 +69,12 @@ inline double frameAfter(QQuickWindow *window, const std::function<void()> &star
         if (seen && carrying == 0)
             carrying = rendered + 1;
     }, Qt::DirectConnection);
+    // Asked again just before each frame is synchronized, so a change made between two
+    // turns of the wait is not left for the frame after.
+    auto polished = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
+        if (!seen && ready())
+            seen = true;
+    });
     auto drawn = QObject::connect(window, &QQuickWindow::afterRendering, window, [&] { ++rendered; },
                                   Qt::DirectConnection);
     // Every frame rendered is swapped, and its swap reaches this thread in order; the swap
@@ -79,13 +85,17 @@ inline double frameAfter(QQuickWindow *window, const std::function<void()> &star
             at = double(t.nsecsElapsed()) / 1e6;
     });
     start();
+    bool asked = false;
     waitFor([&] {
-        if (!seen && ready()) {
+        if (!seen && ready())
             seen = true;
+        if (seen && !asked) {
+            asked = true;
             window->update();
         }
         return at >= 0;
     });
+    QObject::disconnect(polished);
     QObject::disconnect(synced);
     QObject::disconnect(drawn);
     QObject::disconnect(shown);
