@@ -4,7 +4,8 @@
 //    of the same 300 rows of four texts.
 // 2. The purchase history: a click on page 2 of the number bar, timed to the frame that
 //    shows the new rows, against a bare ListView filled from a bare QNetworkAccessManager
-//    GET of the same page and an nlohmann parse. Median of 15 changes each.
+//    GET of the same page and an nlohmann parse. Median of 15 changes each, the two sides
+//    taking turns in blocks.
 
 #include "bench_support.h"
 #include "bench_app.h"
@@ -262,72 +263,88 @@ int main(int argc, char **argv)
     const auto bareFrames = flickFrames(window.get(), bareList, kFlickMs);
     clear();
 
-    // 2. A history page change, click to rows drawn.
-    QMetaObject::invokeMethod(window.get(), "openPage",
-                              Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Kivorel/Account/transactions/qml/TransactionsPage.qml"))));
-    if (!waitFor([&] { return !firstCode(loaded()).isEmpty(); })) {
-        std::fprintf(stderr, "the history never showed\n");
-        return 1;
-    }
+    // 2. A history page change, click to rows drawn. The two sides take turns in blocks, so
+    // a change in the machine's load falls on both; the first change of a block is not kept.
+    constexpr int kBlocks = 3;
+    constexpr int kPerBlock = 5;
     std::vector<double> pageChange, bareChange;
-    for (int i = 0; i < 16; ++i) {
-        const int target = i % 2 ? 1 : 2;
-        QQuickItem *button = find(loaded(), QStringLiteral("pageButton-") + QString::number(target));
-        if (!button) {
-            std::fprintf(stderr, "no page button %d\n", target);
-            return 1;
-        }
-        const QString expected = target == 1 ? QStringLiteral("KV-880000") : QStringLiteral("KV-880020");
-        const double ms = bench::frameAfter(window.get(), [&] { click(window.get(), button); },
-                                            [&] { return firstCode(loaded()) == expected; });
-        if (ms < 0) {
-            std::fprintf(stderr, "the history never showed page %d\n", target);
-            return 1;
-        }
-        if (i > 0)
-            pageChange.push_back(ms);
-    }
-    clear();
-    QMetaObject::invokeMethod(window.get(), "openBare", Q_ARG(QVariant, QVariant::fromValue(&bareHistory)));
-    waitFor([&] { return loaded() != nullptr; });
     QNetworkAccessManager net;
-    for (int i = 0; i < 16; ++i) {
-        const int target = i % 2 ? 1 : 2;
-        const QString expected = target == 1 ? QStringLiteral("KV-880000") : QStringLiteral("KV-880020");
-        QUrl url(demo.baseUrl() + QStringLiteral("getUserTransactions"));
-        url.setQuery(QStringLiteral("page=%1&per_page=20&token=bench&user_id=42").arg(target));
-        const double ms = bench::frameAfter(window.get(),
-            [&] {
-                QNetworkReply *reply = net.get(QNetworkRequest(url));
-                QObject::connect(reply, &QNetworkReply::finished, [&, reply] {
-                    const auto body = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
-                    QVariantList rows;
-                    if (body.is_object() && body.contains("results"))
-                        for (const auto &r : body["results"])
-                            rows.push_back(QVariantMap{{"amount", QString::fromStdString(r.value("amount", ""))},
-                                                       {"code", QString::fromStdString(r.value("code", ""))},
-                                                       {"status_text", QString::fromStdString(r.value("status_text", ""))},
-                                                       {"date", QString::fromStdString(r.value("date", ""))}});
-                    loaded()->setProperty("rows", rows);
-                    reply->deleteLater();
-                });
-            },
-            [&] { return firstCode(loaded()) == expected; });
-        if (ms < 0) {
-            std::fprintf(stderr, "the bare list never showed page %d\n", target);
-            return 1;
+    const auto pageBlock = [&]() -> bool {
+        QMetaObject::invokeMethod(window.get(), "openPage",
+                                  Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Kivorel/Account/transactions/qml/TransactionsPage.qml"))));
+        if (!waitFor([&] { return !firstCode(loaded()).isEmpty(); })) {
+            std::fprintf(stderr, "the history never showed\n");
+            return false;
         }
-        if (i > 0)
-            bareChange.push_back(ms);
+        for (int i = 0; i <= kPerBlock; ++i) {
+            const int target = i % 2 ? 1 : 2;
+            QQuickItem *button = find(loaded(), QStringLiteral("pageButton-") + QString::number(target));
+            if (!button) {
+                std::fprintf(stderr, "no page button %d\n", target);
+                return false;
+            }
+            const QString expected = target == 1 ? QStringLiteral("KV-880000") : QStringLiteral("KV-880020");
+            const double ms = bench::frameAfter(window.get(), [&] { click(window.get(), button); },
+                                                [&] { return firstCode(loaded()) == expected; });
+            if (ms < 0) {
+                std::fprintf(stderr, "the history never showed page %d\n", target);
+                return false;
+            }
+            if (i > 0)
+                pageChange.push_back(ms);
+        }
+        clear();
+        return true;
+    };
+    const auto bareBlock = [&]() -> bool {
+        QMetaObject::invokeMethod(window.get(), "openBare", Q_ARG(QVariant, QVariant::fromValue(&bareHistory)));
+        waitFor([&] { return loaded() != nullptr; });
+        for (int i = 0; i <= kPerBlock; ++i) {
+            const int target = i % 2 ? 1 : 2;
+            const QString expected = target == 1 ? QStringLiteral("KV-880000") : QStringLiteral("KV-880020");
+            QUrl url(demo.baseUrl() + QStringLiteral("getUserTransactions"));
+            url.setQuery(QStringLiteral("page=%1&per_page=20&token=bench&user_id=42").arg(target));
+            const double ms = bench::frameAfter(window.get(),
+                [&] {
+                    QNetworkReply *reply = net.get(QNetworkRequest(url));
+                    QObject::connect(reply, &QNetworkReply::finished, [&, reply] {
+                        const auto body = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
+                        QVariantList rows;
+                        if (body.is_object() && body.contains("results"))
+                            for (const auto &r : body["results"])
+                                rows.push_back(QVariantMap{{"amount", QString::fromStdString(r.value("amount", ""))},
+                                                           {"code", QString::fromStdString(r.value("code", ""))},
+                                                           {"status_text", QString::fromStdString(r.value("status_text", ""))},
+                                                           {"date", QString::fromStdString(r.value("date", ""))}});
+                        loaded()->setProperty("rows", rows);
+                        reply->deleteLater();
+                    });
+                },
+                [&] { return firstCode(loaded()) == expected; });
+            if (ms < 0) {
+                std::fprintf(stderr, "the bare list never showed page %d\n", target);
+                return false;
+            }
+            if (i > 0)
+                bareChange.push_back(ms);
+        }
+        clear();
+        return true;
+    };
+    for (int block = 0; block < kBlocks; ++block) {
+        // Which side goes first alternates too.
+        const bool ok = block % 2 ? bareBlock() && pageBlock() : pageBlock() && bareBlock();
+        if (!ok)
+            return 1;
     }
 
     std::printf("requests table, 300 rows flicked end to end in %d ms: page mean %.2f ms worst %.2f ms over %zu "
                 "frames; bare ListView mean %.2f ms worst %.2f ms over %zu frames\n",
                 kFlickMs, mean(pageFrames), worst(pageFrames), pageFrames.size(), mean(bareFrames), worst(bareFrames),
                 bareFrames.size());
-    std::printf("history page change, click to rows drawn, median of 15: page %.1f ms, bare ListView over a bare "
-                "GET %.1f ms\n",
-                bench::median(pageChange), bench::median(bareChange));
+    std::printf("history page change, click to rows drawn, median of %zu each, the sides in turns: page %.1f ms, "
+                "bare ListView over a bare GET %.1f ms\n",
+                pageChange.size(), bench::median(pageChange), bench::median(bareChange));
     bench::printFigure("requests_flick_mean_frame_vs_bare", mean(pageFrames) / mean(bareFrames), 1.3);
     bench::printFigure("requests_flick_worst_frame_vs_bare", worst(pageFrames) / worst(bareFrames), 1.3);
     bench::printFigure("transactions_page_change_vs_bare", bench::median(pageChange) / bench::median(bareChange), 1.5);

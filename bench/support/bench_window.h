@@ -8,6 +8,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 
 namespace kivorel::bench {
@@ -39,26 +41,64 @@ inline QQuickItem *find(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-// Milliseconds from `start` to the frame after `ready` first holds; -1 when it never does.
+// Milliseconds from `start` to the swap of the first frame synchronized after `ready`
+// first holds; -1 when it never does. A frame already synchronized when `ready` holds
+// does not show the change, even when it is swapped later.
 inline double frameAfter(QQuickWindow *window, const std::function<void()> &start, const std::function<bool()> &ready)
 {
+    // From a window at rest: a frame still in flight (the one asked for at the end of the
+    // last change, say) would hold back the first frame of this one.
+    {
+        QElapsedTimer quiet;
+        quiet.start();
+        auto rest = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { quiet.restart(); });
+        QElapsedTimer cap;
+        cap.start();
+        waitFor([&] { return quiet.elapsed() >= 50 || cap.elapsed() > 1000; }, 2000);
+        QObject::disconnect(rest);
+    }
     QElapsedTimer t;
     t.start();
-    start();
-    bool seen = false;
+    std::atomic<bool> seen = false;
+    std::atomic<long> rendered = 0; // frames rendered since the start
+    std::atomic<long> carrying = 0; // the first of them synchronized after `ready`, from 1
+    long swapped = 0;
     double at = -1;
-    auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
-        if (seen && at < 0)
+    // While the scene is synchronized the window's thread waits, so these read no state of it.
+    auto synced = QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [&] {
+        if (seen && carrying == 0)
+            carrying = rendered + 1;
+    }, Qt::DirectConnection);
+    // Asked again just before each frame is synchronized, so a change made between two
+    // turns of the wait is not left for the frame after.
+    auto polished = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
+        if (!seen && ready())
+            seen = true;
+    });
+    auto drawn = QObject::connect(window, &QQuickWindow::afterRendering, window, [&] { ++rendered; },
+                                  Qt::DirectConnection);
+    // Every frame rendered is swapped, and its swap reaches this thread in order; the swap
+    // of a frame rendered before these connections is not one of them.
+    auto shown = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        swapped = std::min(swapped + 1, long(rendered));
+        if (at < 0 && carrying > 0 && swapped >= carrying)
             at = double(t.nsecsElapsed()) / 1e6;
     });
+    start();
+    bool asked = false;
     waitFor([&] {
-        if (!seen && ready()) {
+        if (!seen && ready())
             seen = true;
+        if (seen && !asked) {
+            asked = true;
             window->update();
         }
         return at >= 0;
     });
-    QObject::disconnect(c);
+    QObject::disconnect(polished);
+    QObject::disconnect(synced);
+    QObject::disconnect(drawn);
+    QObject::disconnect(shown);
     return at;
 }
 

@@ -75,9 +75,15 @@ TEST(NumberPaginator, StoresThePageBeforeTheOwnerReloadsAndReloadsOnTheCurrentPa
     QObject::connect(&paginator, &PaginatorState::pageChanged, [&](int page) {
         seen.emplace_back(page, c.read(currentPageProvider)->state());
     });
+    // A second bar over the same provider, made before the click (the clicked bar redraws
+    // itself only after its owner has been told; this one follows the provider at once).
+    PaginatorState watching;
+    watching.setContainer(c);
+    watching.setTotalPages(10);
     paginator.navigateToPage(7);
     EXPECT_EQ(paginator.currentPage(), 7);
     EXPECT_EQ(paginator.places().size(), qsizetype(paginatorSlots(7, 10).size()));
+    EXPECT_EQ(watching.places().size(), qsizetype(paginatorSlots(7, 10).size()));
     paginator.navigateToPage(7);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{7, 7}, {7, 7}}));
 

@@ -47,7 +47,9 @@ void TransactionsController::open()
 
 void TransactionsController::pageChosen(int page)
 {
-    container().read(currentPageProvider)->set(page);
+    // The bar has stored it; storing it again would redraw the bar before the request.
+    if (const auto current = container().read(currentPageProvider); current->state() != page)
+        current->set(page);
     spawn(onReturnFromSearchOptions(false), QStringLiteral("transactions"));
 }
 
@@ -64,12 +66,14 @@ QCoro::Task<void> TransactionsController::onReturnFromSearchOptions(bool toFirst
         c.read(currentPageProvider)->set(1);
     m_page = std::max(1, c.read(currentPageProvider)->state());
     const quint64 generation = ++m_generation;
-    m_isLoading = true;
-    emit changed();
     c.invalidate(transactionsProvider);
     // Held here: the notifier lives on while its page loads, whatever happens to the page.
     const std::shared_ptr<TransactionNotifier> notifier = c.read(transactionsProvider);
+    // The request is on its way before the view is told of the load: the page's layout
+    // for it is done while the service answers.
     auto fetch = notifier->fetchData(m_page);
+    m_isLoading = true;
+    emit changed();
     co_await std::move(fetch);
     if (!self || generation != self->m_generation)
         co_return; // a newer load owns the view

@@ -3,6 +3,7 @@
 #include "models/record_list_assign.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -47,7 +48,10 @@ PaginatorState::PaginatorState(QObject *parent) : QObject(parent), m_buttons(thi
 void PaginatorState::setContainer(state::ProviderContainer &container)
 {
     m_container = &container;
-    m_watch = container.watch(currentPageProvider, [this] { rebuild(); });
+    m_watch = container.watch(currentPageProvider, [this] {
+        if (!m_clicked)
+            rebuild();
+    });
     rebuild();
 }
 
@@ -88,9 +92,16 @@ void PaginatorState::rebuild()
 
 void PaginatorState::navigateToPage(int page)
 {
-    // Stored first: the owner's reload reads the provider.
+    // Stored first: the owner's reload reads the provider. The bar is redrawn once the
+    // owner has started it, so its request does not wait for the buttons (all of them
+    // move when the previous arrow comes or goes); both show in the same frame.
+    m_clicked = true;
     m_container->read(currentPageProvider)->set(page);
+    m_clicked = false;
+    const QPointer<PaginatorState> self(this);
     emit pageChanged(page);
+    if (self)
+        rebuild();
 }
 
 } // namespace kivorel

@@ -74,6 +74,7 @@ private:
     state::ProviderContainer *m_container;
     state::Watch<std::shared_ptr<state::ValueNotifier<int>>> m_watch;
     int m_total = 0;
+    bool m_clicked = false; // a click is storing its page; the bar is redrawn after the owner
     RecordListModel<PaginatorPlace> m_buttons;
 };
 
