@@ -98,8 +98,9 @@ Item {
                 }
             }
             Rectangle {
-                width: (parent.width - 16) / 2; height: parent.height; radius: 32; color: "#0C0F14"
+                width: (parent.width - 16) / 2; height: parent.height; radius: 32; color: "#0C0F14"; clip: true
                 Rectangle { width: parent.width; height: 64; radius: 24; color: "#161D25"
+                    Rectangle { y: 40; width: parent.width; height: 24; color: parent.color }
                     Text { x: 24; y: 20; text: "تیکت های اخیر"; color: "white"; textFormat: Text.PlainText }
                     Rectangle { x: 300; y: 12; width: 140; height: 40; radius: 12; color: "#E98308"
                         Text { anchors.centerIn: parent; text: "ثبت تیکت جدید"; color: "white"; textFormat: Text.PlainText } } }
@@ -114,19 +115,39 @@ Item {
                         Rectangle { x: 300; y: 10; width: 90; height: 24; radius: 8; color: "transparent"; border.width: 2; border.color: "#25AC2C"
                             Text { anchors.centerIn: parent; text: "پاسخ داده شده"; color: "#25AC2C"; textFormat: Text.PlainText } }
                         Text { x: 16; y: 50; text: "فنی"; color: "white"; textFormat: Text.PlainText }
+                        Text { x: 60; y: 50; text: "▣"; color: "white"; textFormat: Text.PlainText }
                         Text { x: 120; y: 50; text: "آخرین بروزرسانی: 1405/09/01"; color: "white"; textFormat: Text.PlainText } } }
                 }
             }
         }
         Row {
             width: parent.width; spacing: 16
-            Repeater { model: 4; delegate: Rectangle {
+            Repeater { model: 3; delegate: Rectangle {
                 width: (parent.width - 48) / 4; height: 236; radius: 32; color: "#0C0F14"
+                Repeater { model: 5; delegate: Rectangle { required property int index
+                    x: 20 - (index + 1) * 6; y: 28 - (index + 1) * 6; width: 72 + (index + 1) * 12; height: width; radius: 21 + (index + 1) * 6
+                    color: "transparent"; border.width: 6; border.color: Qt.rgba(0.65, 0.4, 0.9, 0.09 * (1 - index / 5)) } }
                 Rectangle { x: 20; y: 28; width: 72; height: 72; radius: 21; color: "#A666E6" }
                 Text { x: 110; y: 30; text: (v.counts || [])[index] || ""; color: "white"; textFormat: Text.PlainText }
                 Text { x: 110; y: 70; text: "درخواست فیلم"; color: "white"; textFormat: Text.PlainText }
-                Rectangle { x: 20; y: 162; width: parent.width - 40; height: 50; radius: 16; color: "#010102"
+                Rectangle { x: 20; y: 162; width: 50; height: 50; radius: 16; color: "#010102"; visible: index < 2 }
+                Rectangle { x: index < 2 ? 82 : 20; y: 162; width: parent.width - (index < 2 ? 102 : 40); height: 50; radius: 16; color: "#010102"
                     Text { anchors.centerIn: parent; text: "مشاهده همه"; color: "white"; textFormat: Text.PlainText } } } }
+            Rectangle {
+                width: (parent.width - 48) / 4; height: 236; radius: 32; color: "#0C0F14"
+                Column { x: 20; y: 20; width: parent.width - 40; spacing: 10
+                    Repeater { model: ["اینستاگرام", "تلگرام"]; delegate: Row { required property string modelData; spacing: 12
+                        Rectangle { width: 42; height: 42; radius: 10; color: "#E1306C"
+                            Rectangle { y: 2; width: 42; height: 42; radius: 10; color: "#59E1306C" } }
+                        Column { Text { text: modelData; color: "white"; textFormat: Text.PlainText }
+                                 Text { text: "کانال کیورل را دنبال کنید"; color: "#8F98A3"; textFormat: Text.PlainText } } } }
+                    Rectangle { width: parent.width; height: 1; color: "#1E252E" }
+                    Rectangle { width: parent.width; height: 1; color: "#1E252E" }
+                    Rectangle { width: parent.width; height: 48; radius: 16; color: "#2DE7232B"
+                        Row { anchors.centerIn: parent; spacing: 8
+                            Text { text: "⇥"; color: "#F2E7232B"; textFormat: Text.PlainText }
+                            Text { text: "خروج از حساب"; color: "#F2E7232B"; textFormat: Text.PlainText } } } }
+            }
         }
     }
 }
@@ -200,7 +221,8 @@ int main(int argc, char **argv)
         {"label", QString::number(record.subscriptionPercentage.value_or(0)) + QStringLiteral(" %")},
         {"status", QStringLiteral("اشتراک شما فعال است!")},
         {"expiry", QStringLiteral("تاریخ انقضا: 25 دی 1405")},
-        {"tickets", QStringList{QStringLiteral("پخش نشدن زیرنویس فارسی"), QStringLiteral("مشکل در پرداخت اشتراک")}},
+        {"tickets", QStringList{QStringLiteral("پخش نشدن زیرنویس فارسی"), QStringLiteral("مشکل در پرداخت اشتراک"),
+                                     QStringLiteral("کیفیت پایین پخش")}},
         {"counts", QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("45"), QString()}}};
     const auto openBare = [&] {
         clear();

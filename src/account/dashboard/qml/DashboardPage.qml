@@ -21,7 +21,7 @@ Rectangle {
         }
         onCloseSheet: if (sheetLoader.item) sheetLoader.item.close()
     }
-    // The first load, once per opening.
+    // The record afresh, once per opening.
     Timer { interval: 0; running: true; onTriggered: controller.open() }
 
     LoadingPlaceholder {
@@ -311,6 +311,12 @@ Rectangle {
                         visible: !controller.ticketsEmpty
                         clip: true
                         model: controller.tickets
+                        // The rows are made as the tickets arrive, not at the next frame's
+                        // polish, so that frame already shows them.
+                        Connections {
+                            target: controller
+                            function onTicketsChanged() { ticketList.forceLayout() }
+                        }
                         footer: Item { width: 1; height: 16 }
                         boundsBehavior: Flickable.StopAtBounds
                         delegate: Item {
