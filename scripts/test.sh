@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test under Xvfb with a
-# private D-Bus session and Secret Service. Extra arguments go to ctest.
+# Sets up the machine, builds everything in the test flavour (scripts/build-tests.sh,
+# in build-test/) and runs every test under Xvfb with a private D-Bus session and
+# Secret Service. Extra arguments go to ctest.
 # Then builds the non-GUI core and data tests and the image cache tests with
 # AddressSanitizer and UBSan in a build folder of their own and runs them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
-scripts/build.sh
-build="${KIVOREL_BUILD_DIR:-$root/build}"
+scripts/build-tests.sh
+build="${KIVOREL_TEST_BUILD_DIR:-$root/build-test}"
 in_session() {
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" dbus-run-session -- "$root/scripts/in-session.sh" "$@"
 }
@@ -25,7 +26,7 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
 # The demo service runs unsanitized in a process of its own: the main build's is used.
-cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVOREL_SANITIZE=ON \
+cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVOREL_SANITIZE=ON -DKIVOREL_TEST_BUILD=ON \
   -DKIVOREL_BUILD_BENCH=OFF -DKIVOREL_DEMO_SERVICE_EXECUTABLE="$build/bin/kivorel_demo_service" >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$asan_build" -j "$(nproc)" --target $sanitized_tests

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # CI's run (scripts/test.sh: setup, build, every test, the sanitizer step) in a clean
-# copy of the tree with an empty compiler cache on two cores, then a rebuild after an
-# edit of one page's C++ file; the same for the baseline tree (the build before its
-# speed-ups, bench/build/baseline_ref), in the same run, on the same cores.
+# copy of the tree with an empty compiler cache on two cores, then a rebuild of the
+# build it made after an edit of one page's C++ file; the same for the baseline tree
+# (the build before its speed-ups, bench/build/baseline_ref), in the same run, on the
+# same cores.
 #
 #   KIVOREL_BENCH_CORES=0,1 bench/build/run.sh [--no-baseline] [--baseline-only]
 #                            [--baseline-ref REF] [--current-ref REF] [--keep]
@@ -63,7 +64,13 @@ measure() {
   copy_tree "$name"
   export CCACHE_DIR="$work/ccache-$name"
   mkdir -p "$CCACHE_DIR"
-  unset KIVOREL_BUILD_DIR KIVOREL_ASAN_BUILD_DIR KIVOREL_JOBS
+  unset KIVOREL_BUILD_DIR KIVOREL_TEST_BUILD_DIR KIVOREL_ASAN_BUILD_DIR KIVOREL_JOBS
+  # The rebuild repeats the build scripts/test.sh made: its own flavour in build-test/
+  # where the tree has one, else the build in build/.
+  local rebuild=scripts/build.sh build=build
+  if [ -x "$tree/scripts/build-tests.sh" ]; then
+    rebuild=scripts/build-tests.sh build=build-test
+  fi
   echo "build bench: $name: scripts/test.sh on cores $cores, log $log" >&2
   start=$(now)
   if ! (cd "$tree" && taskset -c "$cores" scripts/test.sh) >"$log" 2>&1; then
@@ -73,11 +80,11 @@ measure() {
   end=$(now)
   total=$(echo "$end - $start" | bc)
   # Where the time went: start and end of every build step, for ninja's own log readers.
-  cp "$tree/build/.ninja_log" "$work/$name.ninja_log" 2>/dev/null || true
+  cp "$tree/$build/.ninja_log" "$work/$name.ninja_log" 2>/dev/null || true
   cp "$tree/build-asan/.ninja_log" "$work/$name-asan.ninja_log" 2>/dev/null || true
   printf '\n// edited by the build bench\n' >>"$tree/$edited"
   start=$(now)
-  (cd "$tree" && taskset -c "$cores" scripts/build.sh) >>"$log" 2>&1 || passed=0
+  (cd "$tree" && taskset -c "$cores" "$rebuild") >>"$log" 2>&1 || passed=0
   end=$(now)
   inc=$(echo "$end - $start" | bc)
   echo "build bench: $name: $total s clean run, $inc s rebuild" >&2
