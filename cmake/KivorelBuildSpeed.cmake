@@ -1,15 +1,27 @@
 # Build speed (bench/build measures it): precompiled headers shared by the libraries
 # and by the test programs, library folders and test programs compiled in batches,
 # line tables instead of full debug info, lld, and a lighter sanitizer build. Each is
-# an option, so a build without it can be measured against one with it. The batches,
-# shared headers, lld and line tables stay off: switching them changes every compile
-# command, and the cold build that follows on two cores came too near CI's limit.
-option(KIVOREL_PCH "Precompile the Qt, QCoro, JSON and test framework headers" OFF)
-option(KIVOREL_UNITY_TESTS "Compile each test program's sources in a few batches" OFF)
-option(KIVOREL_UNITY_LIBS "Compile each library folder's sources, and its compiled QML, in batches" OFF)
-option(KIVOREL_LLD "Link with lld when it is installed" OFF)
-option(KIVOREL_FULL_DEBUG_INFO "Full debug info in RelWithDebInfo builds (else line tables only)" ON)
-option(KIVOREL_QML_BYTECODE_ONLY "Compile the QML to byte code only, not to C++ as well" OFF)
+# an option, so a build without it can be measured against one with it.
+# KIVOREL_TEST_BUILD is a flavour for running the tests, in a folder of its own
+# (scripts/build-tests.sh): all of them on, -O1 and QML compiled to byte code only.
+# The default flavour (build/, for the benches and for development) keeps them off, so
+# the figures the benches measure come from the same optimised code as ever.
+# scripts/test.sh still builds the default flavour: switching it makes CI's next run a
+# build from an empty cache, which must first fit well inside CI's limit.
+option(KIVOREL_TEST_BUILD "Build for running the tests: every speed option on, -O1" OFF)
+if(KIVOREL_TEST_BUILD)
+  set(_kivorel_speed ON)
+  set(_kivorel_full_debug OFF)
+else()
+  set(_kivorel_speed OFF)
+  set(_kivorel_full_debug ON)
+endif()
+option(KIVOREL_PCH "Precompile the Qt, QCoro, JSON and test framework headers" ${_kivorel_speed})
+option(KIVOREL_UNITY_TESTS "Compile each test program's sources in a few batches" ${_kivorel_speed})
+option(KIVOREL_UNITY_LIBS "Compile each library folder's sources, and its compiled QML, in batches" ${_kivorel_speed})
+option(KIVOREL_LLD "Link with lld when it is installed" ${_kivorel_speed})
+option(KIVOREL_FULL_DEBUG_INFO "Full debug info in RelWithDebInfo builds (else line tables only)" ${_kivorel_full_debug})
+option(KIVOREL_QML_BYTECODE_ONLY "Compile the QML to byte code only, not to C++ as well" ${_kivorel_speed})
 
 # Line tables keep file and line in debuggers and sanitizer reports at a fraction of
 # the compile and link time of full debug info.
@@ -20,9 +32,9 @@ if(NOT KIVOREL_FULL_DEBUG_INFO)
   endforeach()
 endif()
 
-# The sanitizer build only runs the tests: -O1 finds the same errors (the sanitizers'
-# own advice) for much less compile time than -O2.
-if(KIVOREL_SANITIZE)
+# The sanitizer build and the test build only run the tests: -O1 finds the same errors
+# (the sanitizers' own advice) for much less compile time than -O2.
+if(KIVOREL_SANITIZE OR KIVOREL_TEST_BUILD)
   foreach(lang C CXX)
     string(REPLACE "-O2" "-O1" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
   endforeach()

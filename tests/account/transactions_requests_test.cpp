@@ -20,7 +20,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-state::ProviderContainer &container()
+state::ProviderContainer &requestsContainer()
 {
     return state::ProviderContainer::instance();
 }
@@ -96,7 +96,7 @@ protected:
 TEST_F(TransactionsPageTest, PagesAreNumberedFromOneAndStartAtOne)
 {
     // A listing page left the shared number at 5: the history still opens at page 1.
-    container().read(currentPageProvider)->set(5);
+    requestsContainer().read(currentPageProvider)->set(5);
     TransactionsController c;
     EXPECT_TRUE(c.isLoading());
     ASSERT_TRUE(test::awaitTask(c.onReturnFromSearchOptions(true)).done);
@@ -118,9 +118,9 @@ TEST_F(TransactionsPageTest, PagesAreNumberedFromOneAndStartAtOne)
     EXPECT_TRUE(c.empty());
 
     // Another list moved the shared number; back on top, the bar shows this page's.
-    container().read(currentPageProvider)->set(7);
+    requestsContainer().read(currentPageProvider)->set(7);
     c.shownAgain();
-    EXPECT_EQ(container().read(currentPageProvider)->state(), 3);
+    EXPECT_EQ(requestsContainer().read(currentPageProvider)->state(), 3);
 }
 
 // Only the newest load ends the loading view and fills the table.
@@ -179,17 +179,17 @@ protected:
         FakeNetTest::SetUp();
         signIn(QStringLiteral("req-token"));
         account::install();
-        container().invalidate(kivorelMoviesRequestsDataProvider);
+        requestsContainer().invalidate(kivorelMoviesRequestsDataProvider);
         // The user summary a refusal or an acceptance refreshes.
         net().serve(QStringLiteral("user"),
                     [](const Json &) { return test::FakeNetwork::jsonAnswer(200, {{"userID", 42}}); });
     }
     void TearDown() override
     {
-        container().invalidate(kivorelMoviesRequestsDataProvider);
+        requestsContainer().invalidate(kivorelMoviesRequestsDataProvider);
         FakeNetTest::TearDown();
     }
-    static ScreensNotifier &screens() { return *container().read(screensProvider); }
+    static ScreensNotifier &screens() { return *requestsContainer().read(screensProvider); }
     int requestsOf(const char *path) const
     {
         int n = 0;
@@ -218,7 +218,7 @@ TEST_F(TitleRequestsPage, SendingIsRefusedWhileTheServiceSaysSo)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
-        container().invalidate(kivorelMoviesRequestsDataProvider);
+        requestsContainer().invalidate(kivorelMoviesRequestsDataProvider);
         net().reset();
         net().script(QStringLiteral("getRequestsv2"), 200, k.answer);
         RequestMovieController page;
@@ -229,7 +229,7 @@ TEST_F(TitleRequestsPage, SendingIsRefusedWhileTheServiceSaysSo)
         EXPECT_EQ(page.status(), k.status);
     }
     // A failed fetch: the empty view, and sending stays allowed.
-    container().invalidate(kivorelMoviesRequestsDataProvider);
+    requestsContainer().invalidate(kivorelMoviesRequestsDataProvider);
     net().reset();
     net().script(QStringLiteral("getRequestsv2"), 200, Json::array());
     RequestMovieController failed;
@@ -340,7 +340,7 @@ TEST_F(TitleRequestsPage, EachAnswerOfTheService)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
-        container().invalidate(kivorelMoviesRequestsDataProvider);
+        requestsContainer().invalidate(kivorelMoviesRequestsDataProvider);
         net().reset();
         net().script(QStringLiteral("getRequestsv2"), 200, {{"status", true}, {"items", Json::array()}});
         if (k.drop)

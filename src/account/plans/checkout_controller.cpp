@@ -37,7 +37,7 @@ bool isLoopback(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-QString text(const std::optional<std::string> &t)
+QString fieldText(const std::optional<std::string> &t)
 {
     return t ? QString::fromStdString(*t) : QString();
 }
@@ -108,7 +108,7 @@ void CheckoutController::setGateways(const QVariant &gateways)
     // One gateway is chosen for the user; with more, nothing is.
     m_selectedGatewayKey.reset();
     if (m_gateways && m_gateways->size() == 1)
-        m_selectedGatewayKey = text(m_gateways->front().key);
+        m_selectedGatewayKey = fieldText(m_gateways->front().key);
     emit planChanged();
     emit changed();
 }
@@ -122,12 +122,12 @@ void CheckoutController::setUp(Plans plan, QString domain, std::optional<std::ve
 
 QString CheckoutController::planTime() const
 {
-    return text(m_plan.time);
+    return fieldText(m_plan.time);
 }
 
 QString CheckoutController::picture() const
 {
-    const quint32 n = fnv1a(text(m_plan.id)) % 4 + 1;
+    const quint32 n = fnv1a(fieldText(m_plan.id)) % 4 + 1;
     return QStringLiteral("qrc:/assets/image/plans_") + QString::number(n) + QStringLiteral(".svg");
 }
 
@@ -136,13 +136,13 @@ QVariantList CheckoutController::gatewayRows() const
     QVariantList rows;
     if (m_gateways)
         for (const Gateways &g : *m_gateways)
-            rows.push_back(QVariantMap{{QStringLiteral("key"), text(g.key)}, {QStringLiteral("name"), text(g.name)}});
+            rows.push_back(QVariantMap{{QStringLiteral("key"), fieldText(g.key)}, {QStringLiteral("name"), fieldText(g.name)}});
     return rows;
 }
 
 QString CheckoutController::appliedMessage() const
 {
-    return m_isCouponApplied && m_discountResponse ? text(m_discountResponse->message) : QString();
+    return m_isCouponApplied && m_discountResponse ? fieldText(m_discountResponse->message) : QString();
 }
 
 void CheckoutController::setCouponText(const QString &typed)
@@ -163,7 +163,7 @@ void CheckoutController::setCouponText(const QString &typed)
 std::optional<double> CheckoutController::offerPrice() const
 {
     bool ok = false;
-    const double v = text(m_plan.offerPrice).trimmed().toDouble(&ok);
+    const double v = fieldText(m_plan.offerPrice).trimmed().toDouble(&ok);
     if (!m_plan.offerPrice)
         return 0.0;
     return ok ? std::optional<double>(v) : std::nullopt;
@@ -322,7 +322,7 @@ std::optional<QUrl> CheckoutController::_buildUrl() const
         query += QLatin1String(key) + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
     };
     add("action", QStringLiteral("buy_subscriptions_application"));
-    add("plan", text(m_plan.id));
+    add("plan", fieldText(m_plan.id));
     const QString user = storedUserIdKey();
     add("userID", user == QLatin1String("null") ? QString() : user);
     if (m_selectedGatewayKey && !m_selectedGatewayKey->isEmpty())

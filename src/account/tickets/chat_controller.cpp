@@ -12,7 +12,7 @@
 namespace kivorel::account {
 
 namespace {
-state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
+state::ProviderContainer &chatContainer() { return state::ProviderContainer::instance(); }
 } // namespace
 
 ChatController::ChatController(QObject *parent) : QObject(parent) {}
@@ -51,7 +51,7 @@ void ChatController::open()
         return;
     m_opened = true;
     QPointer<ChatController> self(this);
-    m_watch = container().watch(messagesProvider, [self] {
+    m_watch = chatContainer().watch(messagesProvider, [self] {
         if (self)
             self->sync();
     });
@@ -92,7 +92,7 @@ QCoro::Task<void> ChatController::handleChat(QString text)
     QPointer<ChatController> self(this);
     const QString ticketID = m_ticketID;
     ChatEntry entry{QString(), m_userID, QDateTime::currentMSecsSinceEpoch(), randomString(), text};
-    const std::shared_ptr<TicketServices> services = container().read(sendResponseServiceProvider);
+    const std::shared_ptr<TicketServices> services = chatContainer().read(sendResponseServiceProvider);
     BusyOverlay::instance().show();
     auto send = services->sendResponse(text, ticketID);
     const KivorelChatResponseModel answer = co_await std::move(send);
@@ -100,7 +100,7 @@ QCoro::Task<void> ChatController::handleChat(QString text)
     const bool stored = answer.message.has_value() && answer.ticket.has_value();
     if (stored) {
         // The conversation held gets it even when this view has gone meanwhile.
-        container().read(messagesProvider)->addChat(ticketID, std::move(entry));
+        chatContainer().read(messagesProvider)->addChat(ticketID, std::move(entry));
         co_return;
     }
     if (!self)

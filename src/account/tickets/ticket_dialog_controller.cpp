@@ -13,7 +13,7 @@
 namespace kivorel::account {
 
 namespace {
-state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
+state::ProviderContainer &dialogContainer() { return state::ProviderContainer::instance(); }
 } // namespace
 
 TicketDialogController::TicketDialogController(QObject *parent) : QObject(parent) {}
@@ -26,7 +26,7 @@ void TicketDialogController::open()
         return;
     m_shown = true;
     QPointer<TicketDialogController> self(this);
-    m_watch = container().watch(kivorelDepartmentDataProvider, [self] {
+    m_watch = dialogContainer().watch(kivorelDepartmentDataProvider, [self] {
         if (self)
             self->syncDepartments();
     });
@@ -105,7 +105,7 @@ QCoro::Task<void> TicketDialogController::submitTicket(QString title, QString de
     QPointer<TicketDialogController> self(this);
     setSubmitting(true);
     BusyOverlay::instance().show();
-    const std::shared_ptr<TicketServices> services = container().read(sendTicketServiceProvider);
+    const std::shared_ptr<TicketServices> services = dialogContainer().read(sendTicketServiceProvider);
     auto send = services->sendTicket(d, m_selectedDepartment, t);
     const KivorelTicketResponseModel answer = co_await std::move(send);
     if (!self || !self->m_shown)
@@ -124,7 +124,7 @@ QCoro::Task<void> TicketDialogController::submitTicket(QString title, QString de
 
 void TicketDialogController::reloadTickets()
 {
-    auto &c = container();
+    auto &c = dialogContainer();
     c.invalidate(ticketsProvider);
     const std::shared_ptr<TicketsNotifier> fresh = c.read(ticketsProvider(QStringLiteral("1")));
     spawn(fresh->fetchTickets(1), QStringLiteral("tickets reload"));
