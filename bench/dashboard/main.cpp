@@ -186,13 +186,9 @@ int main(int argc, char **argv)
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent windowComponent(&engine);
-    windowComponent.setData(kWindow, QUrl());
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(windowComponent.create()));
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(windowComponent.errorString()));
+    std::unique_ptr<QQuickWindow> window = bench::createWindow(engine, kWindow);
+    if (!window)
         return 1;
-    }
     QObject *loader = window->property("loader").value<QObject *>();
     QQmlComponent bare(&engine);
     bare.setData(kBare, QUrl(QStringLiteral("qrc:/bench/BareDashboard.qml")));

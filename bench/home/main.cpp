@@ -269,13 +269,9 @@ int main(int argc, char **argv)
         }
     }
     b.engine.rootContext()->setContextProperty(QStringLiteral("benchRows"), b.rows);
-    QQmlComponent windowComponent(&b.engine);
-    windowComponent.setData(kWindow, QUrl());
-    b.window.reset(qobject_cast<QQuickWindow *>(windowComponent.create()));
-    if (!b.window) {
-        std::fprintf(stderr, "%s\n", qPrintable(windowComponent.errorString()));
+    b.window = bench::createWindow(b.engine, kWindow);
+    if (!b.window)
         return 1;
-    }
     b.loader = b.window->property("loader").value<QObject *>();
     // The X pointer starts at the screen's centre, on the window: the page's hover effects
     // (the lift, the blurred overlay) would run for whatever passes under it, and the bare

@@ -5,6 +5,7 @@
 // with a bare QNetworkAccessManager and read with nlohmann.
 
 #include "bench_support.h"
+#include "bench_window.h"
 #include "bests/best_list_controller.h"
 #include "bests/charts_notifier.h"
 #include "demo_service_process.h"
@@ -191,13 +192,9 @@ int main(int argc, char **argv)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.rootContext()->setContextProperty(QStringLiteral("benchRows"), QVariantList());
-    QQmlComponent windowComponent(&engine);
-    windowComponent.setData(kWindow, QUrl());
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(windowComponent.create()));
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(windowComponent.errorString()));
+    std::unique_ptr<QQuickWindow> window = bench::createWindow(engine, kWindow);
+    if (!window)
         return 1;
-    }
     QObject *loader = window->property("loader").value<QObject *>();
     QQmlComponent page(&engine), bare(&engine);
     page.setData(kPage, QUrl(QStringLiteral("qrc:/bench/Page.qml")));

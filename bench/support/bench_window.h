@@ -5,12 +5,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace kivorel::bench {
 
@@ -26,6 +30,18 @@ bool waitFor(P done, int ms = 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     }
     return true;
+}
+
+// The bench's window from its QML text; null, with the reason on stderr, when it does
+// not build.
+inline std::unique_ptr<QQuickWindow> createWindow(QQmlEngine &engine, const char *qml)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+    if (!window)
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    return window;
 }
 
 // Depth-first search of the visual item tree by objectName.

@@ -199,13 +199,9 @@ int main(int argc, char **argv)
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.rootContext()->setContextProperty(QStringLiteral("benchRows"), QVariantList());
     engine.rootContext()->setContextProperty(QStringLiteral("bareCards"), QVariantList());
-    QQmlComponent windowComponent(&engine);
-    windowComponent.setData(kWindow, QUrl());
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(windowComponent.create()));
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(windowComponent.errorString()));
+    std::unique_ptr<QQuickWindow> window = bench::createWindow(engine, kWindow);
+    if (!window)
         return 1;
-    }
     QObject *loader = window->property("loader").value<QObject *>();
     QQmlComponent editor(&engine), barePane(&engine), archive(&engine), bareArchive(&engine);
     editor.setData(kEditor, QUrl(QStringLiteral("qrc:/bench/Editor.qml")));
