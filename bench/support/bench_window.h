@@ -67,11 +67,12 @@ inline double frameAfter(QQuickWindow *window, const std::function<void()> &star
     {
         QElapsedTimer quiet;
         quiet.start();
-        auto rest = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { quiet.restart(); });
+        // A swap still queued when the wait ends dies with this context, not on its locals.
+        QObject scope;
+        QObject::connect(window, &QQuickWindow::frameSwapped, &scope, [&] { quiet.restart(); });
         QElapsedTimer cap;
         cap.start();
         waitFor([&] { return quiet.elapsed() >= 50 || cap.elapsed() > 1000; }, 2000);
-        QObject::disconnect(rest);
     }
     QElapsedTimer t;
     t.start();
@@ -80,22 +81,25 @@ inline double frameAfter(QQuickWindow *window, const std::function<void()> &star
     std::atomic<long> carrying = 0; // the first of them synchronized after `ready`, from 1
     long swapped = 0;
     double at = -1;
+    // The handlers' context: a swap still queued on return dies with it instead of reaching
+    // this function's locals later.
+    QObject scope;
     // While the scene is synchronized the window's thread waits, so these read no state of it.
-    auto synced = QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [&] {
+    QObject::connect(window, &QQuickWindow::beforeSynchronizing, &scope, [&] {
         if (seen && carrying == 0)
             carrying = rendered + 1;
     }, Qt::DirectConnection);
     // Asked again just before each frame is synchronized, so a change made between two
     // turns of the wait is not left for the frame after.
-    auto polished = QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
+    QObject::connect(window, &QQuickWindow::afterAnimating, &scope, [&] {
         if (!seen && ready())
             seen = true;
     });
-    auto drawn = QObject::connect(window, &QQuickWindow::afterRendering, window, [&] { ++rendered; },
+    QObject::connect(window, &QQuickWindow::afterRendering, &scope, [&] { ++rendered; },
                                   Qt::DirectConnection);
     // Every frame rendered is swapped, and its swap reaches this thread in order; the swap
     // of a frame rendered before these connections is not one of them.
-    auto shown = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+    QObject::connect(window, &QQuickWindow::frameSwapped, &scope, [&] {
         swapped = std::min(swapped + 1, long(rendered));
         if (at < 0 && carrying > 0 && swapped >= carrying)
             at = double(t.nsecsElapsed()) / 1e6;
@@ -111,10 +115,6 @@ inline double frameAfter(QQuickWindow *window, const std::function<void()> &star
         }
         return at >= 0;
     });
-    QObject::disconnect(polished);
-    QObject::disconnect(synced);
-    QObject::disconnect(drawn);
-    QObject::disconnect(shown);
     return at;
 }
 

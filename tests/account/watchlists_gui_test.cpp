@@ -49,8 +49,7 @@ protected:
         if (!there)
             shoot(QStringLiteral("debug_") + name + QStringLiteral(".png"));
         ASSERT_TRUE(there) << name.toStdString();
-        QQuickItem *it = shown(name);
-        tapAt(it, QPointF(it->width() / 2, it->height() / 2));
+        test::clickResting([&] { return shown(name); });
     }
     static void tapAt(QQuickItem *it, QPointF local)
     {
@@ -63,7 +62,12 @@ protected:
             QQuickItem *it = shown(name);
             return it && it->mapToScene(QPointF(0, it->height())).y() < s_window->height() - 4;
         };
-        for (int i = 0; i < 60 && !inView(); ++i) {
+        // In view only once the list has stopped gliding and the page has laid out what
+        // arrived: a paginator drawn before the cards is pushed down by them.
+        const auto settledInView = [&] {
+            return inView() && test::waitStill([&] { return item(name); }) && inView();
+        };
+        for (int i = 0; i < 60 && !settledInView(); ++i) {
             // The view may still be rising into place.
             test::waitUntil([&] { return shown(scrollName) != nullptr; }, 5s);
             QQuickItem *scroll = shown(scrollName);
@@ -87,7 +91,8 @@ protected:
             const double viewBottom = std::min<double>(scroll->mapToScene(QPointF(0, scroll->height())).y(), s_window->height());
             return top < viewTop ? 1 : top + 40 > viewBottom ? -1 : 0;
         };
-        for (int i = 0; i < 60 && place() != 0; ++i) {
+        const auto settled = [&] { return place() == 0 && test::waitStill([&] { return item(name); }) && place() == 0; };
+        for (int i = 0; i < 60 && !settled(); ++i) {
             QQuickItem *scroll = shown(scrollName);
             ASSERT_TRUE(scroll) << scrollName.toStdString();
             test::wheelNotch(s_window, scroll->mapToScene(QPointF(scroll->width() / 2, scroll->height() / 2)),

@@ -9,8 +9,6 @@
 #include "test_support.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -57,29 +55,10 @@ protected:
         const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
         return c.x() > 0 && c.y() > 0 && c.x() < s_window->width() && c.y() < s_window->height();
     }
-    // A person clicks what has stopped moving: a bar sliding in from the edge has its
-    // middle on the window before the place to click is.
     static void click(QQuickItem *it)
     {
-        using namespace std::chrono_literals;
-        QPointer<QQuickItem> target(it);
-        QPointF last(-1, -1);
-        QElapsedTimer still;
-        const bool resting = waitUntil([&] {
-            if (!onWindow(target)) {
-                last = QPointF(-1, -1);
-                return false;
-            }
-            const QPointF c = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-            if (c != last) {
-                last = c;
-                still.start();
-                return false;
-            }
-            return still.elapsed() >= 60;
-        }, 10s);
-        ASSERT_TRUE(resting) << (it ? it->objectName().toStdString() : std::string("(none)"));
-        QTest::mouseClick(s_window, Qt::LeftButton, {}, QPoint(int(last.x()), int(last.y())));
+        ASSERT_TRUE(onWindow(it)) << (it ? it->objectName().toStdString() : std::string("(none)"));
+        clickResting(it);
     }
     // Waits for the item to show; a miss leaves a picture of the window beside the others.
     static void click(const QString &name)
@@ -89,7 +68,7 @@ protected:
         if (!shown)
             shoot(QStringLiteral("debug_") + name + QStringLiteral(".png"));
         ASSERT_TRUE(shown) << name.toStdString();
-        click(item(name));
+        clickResting([&] { return onWindow(item(name)) ? item(name) : nullptr; });
     }
     static void type(const QString &text)
     {

@@ -65,12 +65,12 @@ protected:
     static void click(QQuickItem *it)
     {
         ASSERT_TRUE(onWindow(it)) << (it ? it->objectName().toStdString() : std::string("(none)"));
-        QTest::mouseClick(s_window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+        test::clickResting(it);
     }
     static void click(const QString &name, QQuickItem *in = nullptr)
     {
         ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(name, in)); })) << name.toStdString();
-        click(item(name, in));
+        test::clickResting([&] { return onWindow(item(name, in)) ? item(name, in) : nullptr; });
     }
     // Wheels over `over` until the item shows.
     static void scrollTo(const QString &name, QQuickItem *over)

@@ -43,8 +43,7 @@ bool shown(QQuickItem *it)
 void click(const QString &name)
 {
     ASSERT_TRUE(test::waitUntil([&] { return shown(item(name)); }, 15s)) << name.toStdString();
-    QQuickItem *it = item(name);
-    QTest::mouseClick(s_window, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+    test::clickResting(item(name));
 }
 void typeInto(const QString &field, const QString &text)
 {
@@ -52,8 +51,7 @@ void typeInto(const QString &field, const QString &text)
     QQuickItem *input = test::findItem(item(field), QStringLiteral("singleLineInput"));
     if (!input)
         input = item(field);
-    QTest::mouseClick(s_window, Qt::LeftButton, {},
-                      input->mapToScene(QPointF(input->width() / 2, input->height() / 2)).toPoint());
+    test::clickResting(input);
     ASSERT_TRUE(test::waitUntil([input] { return input->hasActiveFocus(); }, 2s)) << field.toStdString();
     for (const QChar c : text)
         QTest::keyClick(s_window, c.toLatin1());

@@ -280,7 +280,7 @@ TEST_F(RootWindow, PosterCardsOpenOnAClickNotADragAndTheirButtonsAct)
     // A click on the second card's title opens that title.
     QQuickItem *second = test::findItem(s_window->contentItem(), "card-1");
     ASSERT_NE(second, nullptr);
-    QTest::mouseClick(s_window, Qt::LeftButton, {}, centre(test::findItem(second, "posterTitle")));
+    test::clickResting(test::findItem(second, "posterTitle"));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0][0].toString(), "1234501");
 
@@ -311,7 +311,7 @@ TEST_F(RootWindow, PosterCardsOpenOnAClickNotADragAndTheirButtonsAct)
         QQuickItem *button = test::findItem(card, s.button);
         ASSERT_TRUE(button && button->isVisible()) << s.button;
         EXPECT_GT(title->y(), restY) << s.button;
-        QTest::mouseClick(s_window, Qt::LeftButton, {}, centre(button));
+        test::clickResting(button);
         EXPECT_EQ(root->property(s.counter).toInt(), 1) << s.button;
         EXPECT_EQ(opened.size(), 1) << s.button << " opened the title";
         card->setProperty(s.flag, false);

@@ -4,8 +4,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <QThread>
+#include <gtest/gtest.h>
 
 namespace kivorel::test {
 
@@ -78,6 +82,85 @@ QQuickItem *findItem(QQuickItem *root, const QString &objectName)
             return found;
     }
     return nullptr;
+}
+
+std::optional<QPoint> restingPoint(const std::function<QQuickItem *()> &find, std::optional<QPointF> local,
+                                   std::chrono::milliseconds timeout)
+{
+    QPointF last(-1, -1);
+    QElapsedTimer still;
+    // Positioners and anchors settle when a frame is made: an item is at rest only once two
+    // frames have been drawn since it last moved (the first may have been under way), so an
+    // unlaid page is never taken at its word.
+    int frames = 0;
+    QPointer<QQuickWindow> window;
+    QMetaObject::Connection counting;
+    const bool resting = waitUntil([&] {
+        QQuickItem *target = find();
+        QQuickWindow *now = target && target->isVisible() ? target->window() : nullptr;
+        if (now != window) {
+            QObject::disconnect(counting);
+            window = now;
+            if (window)
+                counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
+        }
+        const QPointF p = window ? target->mapToScene(local ? *local : QPointF(target->width() / 2, target->height() / 2))
+                                 : QPointF(-1, -1);
+        if (p.x() < 0 || p.y() < 0 || !window || p.x() >= window->width() || p.y() >= window->height()) {
+            last = QPointF(-1, -1);
+            return false;
+        }
+        if (p != last) {
+            last = p;
+            still.start();
+            frames = 0;
+            return false;
+        }
+        if (frames < 2)
+            window->update();
+        return frames >= 2 && still.elapsed() >= 60;
+    }, timeout);
+    QObject::disconnect(counting);
+    if (!resting)
+        return std::nullopt;
+    return QPoint(int(last.x()), int(last.y()));
+}
+
+bool waitStill(const std::function<QQuickItem *()> &find, std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
+{
+    QPointF last;
+    bool seen = false;
+    QElapsedTimer still;
+    return waitUntil([&] {
+        QQuickItem *target = find();
+        if (!target) {
+            seen = false;
+            return false;
+        }
+        const QPointF p = target->mapToScene(QPointF(0, 0));
+        if (!seen || p != last) {
+            seen = true;
+            last = p;
+            still.start();
+            return false;
+        }
+        return still.elapsed() >= quiet.count();
+    }, timeout);
+}
+
+void clickResting(const std::function<QQuickItem *()> &find, std::optional<QPointF> local)
+{
+    const std::optional<QPoint> at = restingPoint(find, local);
+    QQuickItem *item = find();
+    ASSERT_TRUE(at.has_value() && item) << (item ? item->objectName().toStdString() : std::string("the item"))
+                                        << " never came to rest on the window";
+    QTest::mouseClick(item->window(), Qt::LeftButton, {}, *at);
+}
+
+void clickResting(QQuickItem *item, std::optional<QPointF> local)
+{
+    QPointer<QQuickItem> target(item);
+    clickResting([target] { return target.data(); }, local);
 }
 
 } // namespace kivorel::test

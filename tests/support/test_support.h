@@ -6,8 +6,11 @@
 class QImage;
 class QQuickItem;
 
+#include <QPointF>
+
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace kivorel::test {
 
@@ -24,5 +27,21 @@ double changedShare(const QImage &a, const QImage &b);
 
 // Depth-first search of the visual item tree by objectName.
 QQuickItem *findItem(QQuickItem *root, const QString &objectName);
+
+// Where a person clicks an item: a point of it (its middle by default) once that point is
+// on the window and has stopped moving. Pages slide in, and a click made on the way falls
+// where the item was, or outside the window. `find` is asked again each turn, as a page
+// made anew replaces the one the item was found on. Nothing if it never came to rest.
+std::optional<QPoint> restingPoint(const std::function<QQuickItem *()> &find, std::optional<QPointF> local = std::nullopt,
+                                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Waits until the found item's place in the window has not changed for `quiet`: a list
+// still gliding after a wheel turn, a page still laying out what just arrived.
+bool waitStill(const std::function<QQuickItem *()> &find, std::chrono::milliseconds quiet = std::chrono::milliseconds(100),
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// A left click at restingPoint(); fails the test if the item never came to rest.
+void clickResting(const std::function<QQuickItem *()> &find, std::optional<QPointF> local = std::nullopt);
+void clickResting(QQuickItem *item, std::optional<QPointF> local = std::nullopt);
 
 } // namespace kivorel::test
