@@ -21,8 +21,6 @@ Rectangle {
         }
         onCloseSheet: if (sheetLoader.item) sheetLoader.item.close()
     }
-    // The record afresh, once per opening.
-    Timer { interval: 0; running: true; onTriggered: controller.open() }
 
     LoadingPlaceholder {
         anchors.centerIn: parent
@@ -310,6 +308,9 @@ Rectangle {
                         anchors.right: parent.right; anchors.rightMargin: 16
                         visible: !controller.ticketsEmpty
                         clip: true
+                        // Rows are made as they scroll in: the first frame makes only the
+                        // three the panel shows.
+                        cacheBuffer: 0
                         model: controller.tickets
                         // The rows are made as the tickets arrive, not at the next frame's
                         // polish, so that frame already shows them.
