@@ -143,10 +143,11 @@ void DashboardController::open()
     if (m_opened)
         return;
     m_opened = true;
+    // The tickets go first: a cached record shows at once, the tickets only once they come.
+    spawn(loadInitialTickets(), QStringLiteral("dashboard tickets"));
     // The record is fetched afresh each time the page is shown; a cached one is dropped.
     DashboardService::refreshUserDetailProvider();
     watchRecord();
-    spawn(loadInitialTickets(), QStringLiteral("dashboard tickets"));
 }
 
 void DashboardController::watchRecord()

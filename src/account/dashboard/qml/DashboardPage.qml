@@ -22,13 +22,16 @@ Rectangle {
         onCloseSheet: if (sheetLoader.item) sheetLoader.item.close()
     }
 
-    LoadingPlaceholder {
+    // Made only while shown: with the record cached the page never shows either.
+    Loader {
         anchors.centerIn: parent
-        visible: controller.status === DashboardController.Loading
+        active: controller.status === DashboardController.Loading
+        sourceComponent: LoadingPlaceholder {}
     }
-    EmptyPlaceholder {
+    Loader {
         anchors.centerIn: parent
-        visible: controller.status === DashboardController.Failed
+        active: controller.status === DashboardController.Failed
+        sourceComponent: EmptyPlaceholder {}
     }
 
     Flickable {
