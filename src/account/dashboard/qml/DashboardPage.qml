@@ -294,13 +294,16 @@ Rectangle {
                             TapHandler { onTapped: controller.openNewTicket() }
                         }
                     }
-                    EmptyPlaceholder {
-                        objectName: "ticketsEmpty"
+                    // Made only while the list is empty: a page opened again shows rows at once.
+                    Loader {
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.top: ticketsHeader.bottom
-                        scale: 0.6
-                        transformOrigin: Item.Top
-                        visible: controller.ticketsEmpty
+                        active: controller.ticketsEmpty
+                        sourceComponent: EmptyPlaceholder {
+                            objectName: "ticketsEmpty"
+                            scale: 0.6
+                            transformOrigin: Item.Top
+                        }
                     }
                     ListView {
                         id: ticketList
