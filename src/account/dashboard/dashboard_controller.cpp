@@ -120,6 +120,8 @@ QString DashboardController::userId() const
 
 QAbstractItemModel *DashboardController::tickets() const
 {
+    if (m_earlierTickets)
+        return &m_earlierTickets->model();
     if (!m_ticketsWatch || !m_ticketsWatch.state())
         return nullptr;
     return &m_ticketsWatch.state()->model();
@@ -127,6 +129,8 @@ QAbstractItemModel *DashboardController::tickets() const
 
 bool DashboardController::ticketsEmpty() const
 {
+    if (m_earlierTickets)
+        return false;
     return !m_ticketsWatch || !m_ticketsWatch.state() || m_ticketsWatch.state()->state().empty();
 }
 
@@ -143,10 +147,11 @@ void DashboardController::open()
     if (m_opened)
         return;
     m_opened = true;
+    // The tickets go first: a cached record shows at once, the tickets only once they come.
+    spawn(loadInitialTickets(), QStringLiteral("dashboard tickets"));
     // The record is fetched afresh each time the page is shown; a cached one is dropped.
     DashboardService::refreshUserDetailProvider();
     watchRecord();
-    spawn(loadInitialTickets(), QStringLiteral("dashboard tickets"));
 }
 
 void DashboardController::watchRecord()
@@ -192,10 +197,21 @@ QCoro::Task<void> DashboardController::loadInitialTickets()
 {
     QPointer<DashboardController> self(this);
     auto &c = container();
+    // The list is fetched afresh, but the rows of the last opening stay on screen until
+    // the first fresh page (or its failure) replaces them, so a page shown again is
+    // complete at once and never flashes the empty placeholder meanwhile.
+    if (c.contains(ticketsProvider(kTicketsKey))) {
+        std::shared_ptr<TicketsNotifier> earlier = c.read(ticketsProvider(kTicketsKey));
+        if (earlier && !earlier->state().empty())
+            m_earlierTickets = std::move(earlier);
+    }
     c.invalidate(ticketsProvider(kTicketsKey));
     m_ticketsWatch = c.watch(ticketsProvider(kTicketsKey), [self] {
-        if (self)
-            emit self->ticketsChanged();
+        if (!self)
+            return;
+        // Released only once the view has moved to the fresh rows.
+        const auto earlier = std::move(self->m_earlierTickets);
+        emit self->ticketsChanged();
     });
     emit ticketsChanged();
     // Held here: the notifier outlives this page while its first page loads.
@@ -205,6 +221,10 @@ QCoro::Task<void> DashboardController::loadInitialTickets()
         co_await std::move(fetch);
     } catch (const std::exception &e) {
         qDebug().noquote() << "Error loading initial tickets: " + QString::fromUtf8(e.what());
+    }
+    if (self && self->m_earlierTickets) {
+        const auto earlier = std::move(self->m_earlierTickets);
+        emit self->ticketsChanged();
     }
 }
 

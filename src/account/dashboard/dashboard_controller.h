@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
@@ -19,8 +20,9 @@ namespace kivorel::account {
 // The dashboard home: the user's record (GET "user") with the e-mail banner, the
 // subscription card and the counts, the first page of tickets, the e-mail confirmation
 // and sign-out. The page asks it what to show and forwards its buttons.
-class DashboardController : public QObject {
+class DashboardController : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(Status status READ status NOTIFY recordChanged)
     Q_PROPERTY(bool showBanner READ showBanner NOTIFY recordChanged)
@@ -69,8 +71,13 @@ public:
     bool hasInstagram() const { return !m_instagram.isEmpty(); }
     bool hasTelegram() const { return !m_telegram.isEmpty(); }
 
-    // The page's first load (its own timer): the record afresh, then the first tickets.
+    // The page's first load: the record afresh and the first tickets. Made by a page, the
+    // controller opens itself before the page's other items are created, so the tickets
+    // are on their way meanwhile and the page's first frame can already show them.
     Q_INVOKABLE void open();
+
+    void classBegin() override { open(); }
+    void componentComplete() override {}
 
     // Buttons.
     Q_INVOKABLE void confirmEmail();
@@ -108,6 +115,8 @@ private:
 
     state::Watch<state::AsyncValue<KivorelUserDetailModel>> m_recordWatch;
     state::Watch<std::shared_ptr<TicketsNotifier>> m_ticketsWatch;
+    // The rows of the last opening, shown until the fresh first page replaces them.
+    std::shared_ptr<TicketsNotifier> m_earlierTickets;
     std::optional<KivorelUserDetailModel> m_record;
     bool m_failed = false;
     bool m_opened = false;

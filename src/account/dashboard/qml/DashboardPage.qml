@@ -21,16 +21,17 @@ Rectangle {
         }
         onCloseSheet: if (sheetLoader.item) sheetLoader.item.close()
     }
-    // The record afresh, once per opening.
-    Timer { interval: 0; running: true; onTriggered: controller.open() }
 
-    LoadingPlaceholder {
+    // Made only while shown: with the record cached the page never shows either.
+    Loader {
         anchors.centerIn: parent
-        visible: controller.status === DashboardController.Loading
+        active: controller.status === DashboardController.Loading
+        sourceComponent: LoadingPlaceholder {}
     }
-    EmptyPlaceholder {
+    Loader {
         anchors.centerIn: parent
-        visible: controller.status === DashboardController.Failed
+        active: controller.status === DashboardController.Failed
+        sourceComponent: EmptyPlaceholder {}
     }
 
     Flickable {
@@ -293,13 +294,16 @@ Rectangle {
                             TapHandler { onTapped: controller.openNewTicket() }
                         }
                     }
-                    EmptyPlaceholder {
-                        objectName: "ticketsEmpty"
+                    // Made only while the list is empty: a page opened again shows rows at once.
+                    Loader {
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.top: ticketsHeader.bottom
-                        scale: 0.6
-                        transformOrigin: Item.Top
-                        visible: controller.ticketsEmpty
+                        active: controller.ticketsEmpty
+                        sourceComponent: EmptyPlaceholder {
+                            objectName: "ticketsEmpty"
+                            scale: 0.6
+                            transformOrigin: Item.Top
+                        }
                     }
                     ListView {
                         id: ticketList
@@ -310,6 +314,9 @@ Rectangle {
                         anchors.right: parent.right; anchors.rightMargin: 16
                         visible: !controller.ticketsEmpty
                         clip: true
+                        // Rows are made as they scroll in: the first frame makes only the
+                        // three the panel shows.
+                        cacheBuffer: 0
                         model: controller.tickets
                         // The rows are made as the tickets arrive, not at the next frame's
                         // polish, so that frame already shows them.
