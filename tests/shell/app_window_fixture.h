@@ -55,11 +55,9 @@ protected:
         const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
         return c.x() > 0 && c.y() > 0 && c.x() < s_window->width() && c.y() < s_window->height();
     }
-    // A hand clicks where the item was drawn: the next frame is waited for, so a page
-    // whose positioners have not laid it out yet is not clicked at its unsettled place.
+    // A hand clicks where the item is drawn once it has come to rest (see clickResting).
     static void click(QQuickItem *it)
     {
-        drawn();
         ASSERT_TRUE(onWindow(it)) << (it ? it->objectName().toStdString() : std::string("(none)"));
         clickResting(it);
     }
@@ -72,15 +70,6 @@ protected:
             shoot(QStringLiteral("debug_") + name + QStringLiteral(".png"));
         ASSERT_TRUE(shown) << name.toStdString();
         clickResting([&] { return onWindow(item(name)) ? item(name) : nullptr; });
-    }
-    static void drawn()
-    {
-        using namespace std::chrono_literals;
-        bool swapped = false;
-        const auto connection = QObject::connect(s_window, &QQuickWindow::frameSwapped, s_window, [&] { swapped = true; });
-        s_window->update();
-        waitUntil([&] { return swapped; }, 2s);
-        QObject::disconnect(connection);
     }
     static void type(const QString &text)
     {
