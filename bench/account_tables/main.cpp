@@ -131,14 +131,17 @@ std::vector<double> flickFrames(QQuickWindow *window, QQuickItem *list, int ms)
     QElapsedTimer t;
     t.start();
     double last = -1;
-    auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
+    // Both handlers run on the window's thread through this context; a swap still queued
+    // when the flick ends dies with it instead of reaching this function's locals later.
+    QObject pacer;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &pacer, [&] {
         const double now = double(t.nsecsElapsed()) / 1e6;
         if (last >= 0)
             frames.push_back(now - last);
         last = now;
     });
-    // One step a frame, as a flick's animation moves it (on the window's own thread).
-    auto step = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+    // One step a frame, as a flick's animation moves it.
+    QObject::connect(window, &QQuickWindow::frameSwapped, &pacer, [&] {
         const double done = std::min(1.0, double(t.elapsed()) / ms);
         list->setProperty("contentY", list->property("originY").toDouble() + end * done);
         if (done < 1)
@@ -146,8 +149,6 @@ std::vector<double> flickFrames(QQuickWindow *window, QQuickItem *list, int ms)
     });
     window->update();
     waitFor([&] { return t.elapsed() > ms + 100; }, ms + 2000);
-    QObject::disconnect(c);
-    QObject::disconnect(step);
     return frames;
 }
 
