@@ -1,7 +1,8 @@
 // Two tables of the account dashboard against bare QML in the same window and run.
 // 1. The title requests page with 300 requests: the list is flicked from top to bottom by
-//    one animation of its contentY; mean and worst frame interval, against a bare ListView
-//    of the same 300 rows of four texts.
+//    one animation of its contentY; mean frame interval over every flick and the median of
+//    each flick's worst frame, against a bare ListView of the same 300 rows of four texts.
+//    Three flicks each, the two sides taking turns.
 // 2. The purchase history: a click on page 2 of the number bar, timed to the frame that
 //    shows the new rows, against a bare ListView filled from a bare QNetworkAccessManager
 //    GET of the same page and an nlohmann parse. Median of 15 changes each, the two sides
@@ -130,14 +131,17 @@ std::vector<double> flickFrames(QQuickWindow *window, QQuickItem *list, int ms)
     QElapsedTimer t;
     t.start();
     double last = -1;
-    auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
+    // Both handlers run on the window's thread through this context; a swap still queued
+    // when the flick ends dies with it instead of reaching this function's locals later.
+    QObject pacer;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &pacer, [&] {
         const double now = double(t.nsecsElapsed()) / 1e6;
         if (last >= 0)
             frames.push_back(now - last);
         last = now;
     });
-    // One step a frame, as a flick's animation moves it (on the window's own thread).
-    auto step = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+    // One step a frame, as a flick's animation moves it.
+    QObject::connect(window, &QQuickWindow::frameSwapped, &pacer, [&] {
         const double done = std::min(1.0, double(t.elapsed()) / ms);
         list->setProperty("contentY", list->property("originY").toDouble() + end * done);
         if (done < 1)
@@ -145,8 +149,6 @@ std::vector<double> flickFrames(QQuickWindow *window, QQuickItem *list, int ms)
     });
     window->update();
     waitFor([&] { return t.elapsed() > ms + 100; }, ms + 2000);
-    QObject::disconnect(c);
-    QObject::disconnect(step);
     return frames;
 }
 
@@ -235,29 +237,50 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // 1. Flicking the requests table.
+    // 1. Flicking the requests table. The two sides take turns, so a change in the
+    // machine's load falls on both; a short flick before each measured one warms the side.
     constexpr int kFlickMs = 3000;
-    QMetaObject::invokeMethod(window.get(), "openPage",
-                              Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Kivorel/Account/requests/qml/RequestMovie.qml"))));
-    QQuickItem *pageList = nullptr;
-    if (!waitFor([&] {
-            pageList = find(loaded(), QStringLiteral("requestsList"));
-            return pageList && pageList->isVisible() && pageList->property("count").toInt() == 300;
-        })) {
-        std::fprintf(stderr, "the requests table never showed its 300 rows\n");
-        return 1;
+    constexpr int kFlickTurns = 3;
+    std::vector<double> pageFrames, bareFrames, pageWorst, bareWorst;
+    const auto flick = [&](QQuickItem *list, std::vector<double> &frames, std::vector<double> &worsts) {
+        flickFrames(window.get(), list, 800);
+        const auto one = flickFrames(window.get(), list, kFlickMs);
+        frames.insert(frames.end(), one.begin(), one.end());
+        worsts.push_back(worst(one));
+        clear();
+    };
+    const auto flickPage = [&]() -> bool {
+        QMetaObject::invokeMethod(window.get(), "openPage",
+                                  Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Kivorel/Account/requests/qml/RequestMovie.qml"))));
+        QQuickItem *list = nullptr;
+        if (!waitFor([&] {
+                list = find(loaded(), QStringLiteral("requestsList"));
+                return list && list->isVisible() && list->property("count").toInt() == 300;
+            })) {
+            std::fprintf(stderr, "the requests table never showed its 300 rows\n");
+            return false;
+        }
+        flick(list, pageFrames, pageWorst);
+        return true;
+    };
+    const auto flickBare = [&]() -> bool {
+        QMetaObject::invokeMethod(window.get(), "openBare", Q_ARG(QVariant, QVariant::fromValue(&bareRequests)));
+        waitFor([&] { return loaded() != nullptr; });
+        loaded()->setProperty("rows", bareRows);
+        QQuickItem *list = find(loaded(), QStringLiteral("requestsList"));
+        if (!waitFor([&] { return list->property("count").toInt() == 300; })) {
+            std::fprintf(stderr, "the bare list never showed its 300 rows\n");
+            return false;
+        }
+        flick(list, bareFrames, bareWorst);
+        return true;
+    };
+    for (int turn = 0; turn < kFlickTurns; ++turn) {
+        // Which side goes first alternates too.
+        const bool ok = turn % 2 ? flickBare() && flickPage() : flickPage() && flickBare();
+        if (!ok)
+            return 1;
     }
-    flickFrames(window.get(), pageList, 800); // warm
-    const auto pageFrames = flickFrames(window.get(), pageList, kFlickMs);
-    clear();
-    QMetaObject::invokeMethod(window.get(), "openBare", Q_ARG(QVariant, QVariant::fromValue(&bareRequests)));
-    waitFor([&] { return loaded() != nullptr; });
-    loaded()->setProperty("rows", bareRows);
-    QQuickItem *bareList = find(loaded(), QStringLiteral("requestsList"));
-    waitFor([&] { return bareList->property("count").toInt() == 300; });
-    flickFrames(window.get(), bareList, 800);
-    const auto bareFrames = flickFrames(window.get(), bareList, kFlickMs);
-    clear();
 
     // 2. A history page change, click to rows drawn. The two sides take turns in blocks, so
     // a change in the machine's load falls on both; the first change of a block is not kept.
@@ -334,15 +357,22 @@ int main(int argc, char **argv)
             return 1;
     }
 
-    std::printf("requests table, 300 rows flicked end to end in %d ms: page mean %.2f ms worst %.2f ms over %zu "
-                "frames; bare ListView mean %.2f ms worst %.2f ms over %zu frames\n",
-                kFlickMs, mean(pageFrames), worst(pageFrames), pageFrames.size(), mean(bareFrames), worst(bareFrames),
-                bareFrames.size());
+    const auto list = [](const std::vector<double> &v) {
+        QString s;
+        for (double x : v)
+            s += QString::number(x, 'f', 2) + QLatin1Char(' ');
+        return s.trimmed().toStdString();
+    };
+    std::printf("requests table, 300 rows flicked end to end in %d ms, %d flicks each, the sides in turns: page mean "
+                "%.2f ms over %zu frames, worst of each flick %s ms; bare ListView mean %.2f ms over %zu frames, worst "
+                "of each flick %s ms\n",
+                kFlickMs, kFlickTurns, mean(pageFrames), pageFrames.size(), list(pageWorst).c_str(), mean(bareFrames),
+                bareFrames.size(), list(bareWorst).c_str());
     std::printf("history page change, click to rows drawn, median of %zu each, the sides in turns: page %.1f ms, "
                 "bare ListView over a bare GET %.1f ms\n",
                 pageChange.size(), bench::median(pageChange), bench::median(bareChange));
     bench::printFigure("requests_flick_mean_frame_vs_bare", mean(pageFrames) / mean(bareFrames), 1.3);
-    bench::printFigure("requests_flick_worst_frame_vs_bare", worst(pageFrames) / worst(bareFrames), 1.3);
+    bench::printFigure("requests_flick_worst_frame_vs_bare", bench::median(pageWorst) / bench::median(bareWorst), 1.3);
     bench::printFigure("transactions_page_change_vs_bare", bench::median(pageChange) / bench::median(bareChange), 1.5);
     return 0;
 }

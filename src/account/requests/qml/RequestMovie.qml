@@ -4,13 +4,13 @@ import Kivorel.Core
 import Kivorel.Account
 
 // The user's title requests: a table of them with their status and answer, and the button
-// of a new request.
-Rectangle {
+// of a new request. The page paints no background of its own: the window behind it has
+// the same colour, and a second full-window fill costs every frame of a flick.
+Item {
     id: page
     objectName: "requestMoviePage"
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
-    color: Theme.background
 
     RequestMovieController { id: controller }
     Timer { interval: 0; running: true; onTriggered: controller.open() }
