@@ -1,7 +1,7 @@
 // Two tables of the account dashboard against bare QML in the same window and run.
 // 1. The title requests page with 300 requests: the list is flicked from top to bottom by
-//    one animation of its contentY; mean frame interval over every flick and the median of
-//    each flick's worst frame, against a bare ListView of the same 300 rows of four texts.
+//    one animation of its contentY; mean and worst frame interval over every flick, against
+//    a bare ListView of the same 300 rows of four texts.
 //    Three flicks each, the two sides taking turns.
 // 2. The purchase history: a click on page 2 of the number bar, timed to the frame that
 //    shows the new rows, against a bare ListView filled from a bare QNetworkAccessManager
@@ -372,7 +372,7 @@ int main(int argc, char **argv)
                 "bare ListView over a bare GET %.1f ms\n",
                 pageChange.size(), bench::median(pageChange), bench::median(bareChange));
     bench::printFigure("requests_flick_mean_frame_vs_bare", mean(pageFrames) / mean(bareFrames), 1.3);
-    bench::printFigure("requests_flick_worst_frame_vs_bare", bench::median(pageWorst) / bench::median(bareWorst), 1.3);
+    bench::printFigure("requests_flick_worst_frame_vs_bare", worst(pageFrames) / worst(bareFrames), 1.3);
     bench::printFigure("transactions_page_change_vs_bare", bench::median(pageChange) / bench::median(bareChange), 1.5);
     return 0;
 }
