@@ -149,6 +149,34 @@ Item {
             width: grid.columnWidth
             comment: model
             controller: commentsController
+            replyDelegate: _replyCell
+        }
+    }
+
+    // A reply, made by the view it answers straight in its column, with its values, so its
+    // texts are laid out once, at their width. The first of a thread carries the dashed
+    // separator, drawn from the far side of the indent.
+    Component {
+        id: _replyCell
+        CommentView {
+            id: reply
+            required property var modelData
+            required property int index
+            objectName: "reply_" + index
+            anchors.right: parent ? parent.right : undefined
+            anchors.rightMargin: 20
+            width: parent ? parent.width - 20 : 0
+            isReply: true
+            replyIndex: index
+            depth: parent ? parent.replyDepth : 1
+            comment: modelData
+            controller: commentsController
+            replyDelegate: _replyCell
+            DashedLine {
+                visible: reply.index === 0
+                anchors.right: reply.right
+                anchors.rightMargin: -14
+            }
         }
     }
 
