@@ -87,11 +87,12 @@ Item {
                     function onHeightChanged() { cullSoon.restart() }
                 }
                 // Any move of the grid in the window (its own scroller's or the title page's)
-                // moves every cell: each item above it is watched once.
+                // moves every cell: each item above it is watched once, and the cells are
+                // culled at once, before the frame that shows the move is drawn.
                 property var watched: []
                 Component.onCompleted: {
                     for (let p = grid.parent; p; p = p.parent) {
-                        p.yChanged.connect(cullSoon.restart)
+                        p.yChanged.connect(grid.cull)
                         watched.push(p)
                     }
                 }
@@ -99,23 +100,23 @@ Item {
                 Component.onDestruction: {
                     for (const p of watched) {
                         if (p)
-                            p.yChanged.disconnect(cullSoon.restart)
+                            p.yChanged.disconnect(grid.cull)
                     }
                 }
 
-                // Cells more than a window's height outside the window keep their place
-                // and their size but are not drawn: every cell drawn costs its draw calls
-                // in each frame, seen or not, and the list only grows.
+                // Cells more than a quarter of the window's height outside the window keep
+                // their place and their size but are not drawn: every cell drawn costs its
+                // draw calls in each frame, seen or not, and the list only grows.
                 function cull() {
                     const win = page.Window.window
                     if (!win)
                         return
-                    const reach = win.height
+                    const reach = win.height / 4
                     const top = grid.mapToItem(null, 0, 0).y
                     for (let i = 0; i < cells.count; ++i) {
                         const item = cells.itemAt(i)
                         if (item)
-                            item.opacity = top + item.y + item.height < -reach || top + item.y > 2 * reach ? 0 : 1
+                            item.opacity = top + item.y + item.height < -reach || top + item.y > win.height + reach ? 0 : 1
                     }
                 }
             }
