@@ -578,7 +578,7 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     };
 
     // A reply to a reply, typed and sent.
-    QQuickItem *nested = item(QStringLiteral("replyButton"), item(QStringLiteral("replies"), item(QStringLiteral("comment_0"), comments())));
+    QQuickItem *nested = item(QStringLiteral("replyButton"), item(QStringLiteral("reply_0"), item(QStringLiteral("comment_0"), comments())));
     ASSERT_NE(nested, nullptr);
     scrollTo(nested);
     click(nested);

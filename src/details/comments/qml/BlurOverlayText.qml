@@ -1,9 +1,10 @@
 import QtQuick
 import Kivorel.Core
+import Kivorel.Details
 
 // A spoiler: the text under a blur and a tint until the reader presses "نمایش کامنت".
-// Qt 6.4 has neither the effects module nor the compatibility blur here, so the blur is
-// the text drawn at a sixth of its size and smoothly scaled back up, twice.
+// Qt 6.4 has neither the effects module nor the compatibility blur here; the blurred text
+// is one picture drawn in C++, as layers would cost each page an extra frame.
 Item {
     id: blur
     property string text
@@ -21,26 +22,18 @@ Item {
         horizontalAlignment: Text.AlignJustify
         color: "white"
         font: StyleConstants.fontOf("IranSansMedium", 16)
+        visible: blur.revealed
     }
 
     Item {
         objectName: "spoilerBlur"
         anchors.fill: parent
         visible: !blur.revealed
-        ShaderEffectSource {
-            id: small
+        BlurredText {
             width: label.width; height: label.height
-            sourceItem: label
-            hideSource: !blur.revealed
-            textureSize: Qt.size(Math.max(1, Math.round(label.width / 6)), Math.max(1, Math.round(label.height / 6)))
-            smooth: true
-            visible: false
-        }
-        ShaderEffectSource {
-            width: label.width; height: label.height
-            sourceItem: small
-            textureSize: Qt.size(Math.max(1, Math.round(label.width / 3)), Math.max(1, Math.round(label.height / 3)))
-            smooth: true
+            text: label.text
+            font: label.font
+            color: label.color
         }
         Rectangle {
             anchors.fill: parent

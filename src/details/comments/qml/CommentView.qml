@@ -3,17 +3,24 @@ import Kivorel.Core
 import Kivorel.Details
 
 // One comment with its replies nested beneath it. A comment on the title stands on a
-// panel of its own; replies have none and follow their own dashed separator.
+// panel of its own; replies have none.
 Item {
     id: view
     property var comment: ({})
     property bool isReply: false
     property int depth: 0
+    // Among its thread's replies: the first follows the separator, the others stand a
+    // little further from the reply above than the rows of a comment stand apart.
+    property int replyIndex: 0
     property CommentsPageController controller
+    // Draws each reply. A view cannot hold its own type, so its page hands it in; its
+    // replies are made straight in the column below, without a loader each.
+    property Component replyDelegate
     readonly property var replies: comment && comment.replies ? comment.replies : []
     readonly property real pad: isReply ? 0 : 16
+    readonly property real lead: isReply && replyIndex > 0 ? 2 : 0
 
-    implicitHeight: body.height + 2 * pad
+    implicitHeight: body.height + 2 * pad + lead
     height: implicitHeight
 
     Rectangle {
@@ -25,8 +32,10 @@ Item {
 
     Column {
         id: body
+        // Read by the replies made in it.
+        readonly property int replyDepth: view.depth + 1
         x: view.pad
-        y: view.pad
+        y: view.pad + view.lead
         width: view.width - 2 * view.pad
         spacing: 10
 
@@ -187,40 +196,10 @@ Item {
             }
         }
 
-        // The replies, each drawn by this same view, after a dashed separator.
-        Item {
-            visible: view.replies.length > 0
-            width: parent.width
-            height: visible ? replyColumn.height : 0
-            DashedLine {
-                anchors.right: parent.right
-                anchors.rightMargin: 6
-                y: 0
-            }
-            Column {
-                id: replyColumn
-                objectName: "replies"
-                anchors.right: parent.right
-                anchors.rightMargin: 20
-                width: parent.width - 20
-                spacing: 12
-                Repeater {
-                    model: view.depth + 1 < (view.controller ? view.controller.maxReplyDepth : 0) ? view.replies : []
-                    // Made with its values, so its texts are laid out once, at their width.
-                    // A changed thread gives the repeater a new list and new replies.
-                    delegate: Loader {
-                        required property var modelData
-                        width: replyColumn.width
-                        Component.onCompleted: setSource(Qt.resolvedUrl("CommentView.qml"), {
-                            width: replyColumn.width,
-                            isReply: true,
-                            depth: view.depth + 1,
-                            controller: view.controller,
-                            comment: modelData
-                        })
-                    }
-                }
-            }
+        // The replies, each drawn by the page's reply view, indented under this one.
+        Repeater {
+            model: view.depth + 1 < (view.controller ? view.controller.maxReplyDepth : 0) ? view.replies : []
+            delegate: view.replyDelegate
         }
     }
 }

@@ -22,6 +22,23 @@ Item {
     }
     Timer { id: openSoon; interval: 0; running: true; onTriggered: commentsController.open() }
 
+    // "more" gives way to the loading cell only once a page has taken a moment: a page
+    // that is in at once would otherwise cost a frame of its own that nobody sees.
+    property bool loadingSeen: false
+    readonly property bool loadingShown: commentsController.loading && loadingSeen
+    Timer {
+        interval: 150
+        running: commentsController.loading
+        onTriggered: page.loadingSeen = true
+    }
+    Connections {
+        target: commentsController
+        function onChanged() {
+            if (!commentsController.loading)
+                page.loadingSeen = false
+        }
+    }
+
     Flickable {
         id: flick
         anchors.fill: parent
@@ -59,7 +76,7 @@ Item {
                 }
                 Item {
                     id: loadingCell
-                    visible: commentsController.loading
+                    visible: page.loadingShown
                     width: grid.columnWidth
                     height: 150
                     LoadingPlaceholder { anchors.centerIn: parent; visible: parent.visible }
@@ -70,11 +87,12 @@ Item {
                     function onHeightChanged() { cullSoon.restart() }
                 }
                 // Any move of the grid in the window (its own scroller's or the title page's)
-                // moves every cell: each item above it is watched once.
+                // moves every cell: each item above it is watched once, and the cells are
+                // culled at once, before the frame that shows the move is drawn.
                 property var watched: []
                 Component.onCompleted: {
                     for (let p = grid.parent; p; p = p.parent) {
-                        p.yChanged.connect(cullSoon.restart)
+                        p.yChanged.connect(grid.cull)
                         watched.push(p)
                     }
                 }
@@ -82,30 +100,30 @@ Item {
                 Component.onDestruction: {
                     for (const p of watched) {
                         if (p)
-                            p.yChanged.disconnect(cullSoon.restart)
+                            p.yChanged.disconnect(grid.cull)
                     }
                 }
 
-                // Cells more than a window's height outside the window keep their place
-                // and their size but are not drawn: every cell drawn costs its draw calls
-                // in each frame, seen or not, and the list only grows.
+                // Cells more than a quarter of the window's height outside the window keep
+                // their place and their size but are not drawn: every cell drawn costs its
+                // draw calls in each frame, seen or not, and the list only grows.
                 function cull() {
                     const win = page.Window.window
                     if (!win)
                         return
-                    const reach = win.height
+                    const reach = win.height / 4
                     const top = grid.mapToItem(null, 0, 0).y
                     for (let i = 0; i < cells.count; ++i) {
                         const item = cells.itemAt(i)
                         if (item)
-                            item.opacity = top + item.y + item.height < -reach || top + item.y > 2 * reach ? 0 : 1
+                            item.opacity = top + item.y + item.height < -reach || top + item.y > win.height + reach ? 0 : 1
                     }
                 }
             }
 
             Item {
                 objectName: "moreComments"
-                visible: commentsController.showMore
+                visible: commentsController.showMore || (commentsController.loading && !page.loadingShown)
                 width: parent.width
                 height: visible ? 44 : 0
                 Row {
@@ -149,6 +167,34 @@ Item {
             width: grid.columnWidth
             comment: model
             controller: commentsController
+            replyDelegate: _replyCell
+        }
+    }
+
+    // A reply, made by the view it answers straight in its column, with its values, so its
+    // texts are laid out once, at their width. The first of a thread carries the dashed
+    // separator, drawn from the far side of the indent.
+    Component {
+        id: _replyCell
+        CommentView {
+            id: reply
+            required property var modelData
+            required property int index
+            objectName: "reply_" + index
+            anchors.right: parent ? parent.right : undefined
+            anchors.rightMargin: 20
+            width: parent ? parent.width - 20 : 0
+            isReply: true
+            replyIndex: index
+            depth: parent ? parent.replyDepth : 1
+            comment: modelData
+            controller: commentsController
+            replyDelegate: _replyCell
+            DashedLine {
+                visible: reply.index === 0
+                anchors.right: reply.right
+                anchors.rightMargin: -14
+            }
         }
     }
 
