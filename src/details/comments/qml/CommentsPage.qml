@@ -22,23 +22,6 @@ Item {
     }
     Timer { id: openSoon; interval: 0; running: true; onTriggered: commentsController.open() }
 
-    // "more" gives way to the loading cell only once a page has taken a moment: a page
-    // that is in at once would otherwise cost a frame of its own that nobody sees.
-    property bool loadingSeen: false
-    readonly property bool loadingShown: commentsController.loading && loadingSeen
-    Timer {
-        interval: 150
-        running: commentsController.loading
-        onTriggered: page.loadingSeen = true
-    }
-    Connections {
-        target: commentsController
-        function onChanged() {
-            if (!commentsController.loading)
-                page.loadingSeen = false
-        }
-    }
-
     Flickable {
         id: flick
         anchors.fill: parent
@@ -76,7 +59,7 @@ Item {
                 }
                 Item {
                     id: loadingCell
-                    visible: page.loadingShown
+                    visible: commentsController.loading
                     width: grid.columnWidth
                     height: 150
                     LoadingPlaceholder { anchors.centerIn: parent; visible: parent.visible }
@@ -123,7 +106,7 @@ Item {
 
             Item {
                 objectName: "moreComments"
-                visible: commentsController.showMore || (commentsController.loading && !page.loadingShown)
+                visible: commentsController.showMore
                 width: parent.width
                 height: visible ? 44 : 0
                 Row {
