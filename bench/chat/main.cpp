@@ -62,9 +62,11 @@ Window {
 }
 )";
 
-// Plain bubbles, newest at the bottom.
+// Plain bubbles, newest at the bottom: the page's text face and bubble widths, so both
+// sides flick the same content height.
 const char *kBare = R"(
 import QtQuick
+import Kivorel.Core
 ListView {
     property alias entries: entries
     function add(rows) { for (let i = 0; i < rows.length; ++i) entries.append(rows[i]) }
@@ -79,7 +81,7 @@ ListView {
         Rectangle {
             id: bubble
             anchors.right: own ? parent.right : undefined
-            width: Math.min(440, parent.width * 0.72)
+            width: Math.min(Math.min(440, parent.width * 0.72), body.implicitWidth + 28)
             height: body.implicitHeight + 20
             radius: 20
             color: own ? "#010102" : "#e98308"
@@ -91,6 +93,7 @@ ListView {
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 color: "white"
+                font: StyleConstants.fontOf("IranSansMedium", 16)
             }
         }
     }
