@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QJSValue>
+#include <QMetaProperty>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -25,6 +26,22 @@ using namespace kivorel;
 using namespace std::chrono_literals;
 
 namespace {
+
+// Animations below root whose file has been read (status Ready).
+int readyAnimations(QQuickItem *root)
+{
+    int ready = 0;
+    const QMetaObject *meta = root->metaObject();
+    const int status = meta->indexOfProperty("status");
+    if (QByteArray(meta->className()).contains("Lottie") && status >= 0) {
+        const QMetaProperty property = meta->property(status);
+        if (QByteArray(property.enumerator().valueToKey(property.read(root).toInt())) == "Ready")
+            ++ready;
+    }
+    for (QQuickItem *child : root->childItems())
+        ready += readyAnimations(child);
+    return ready;
+}
 
 class RootWindow : public ::testing::Test {
 protected:
@@ -173,7 +190,10 @@ TEST_F(RootWindow, HiddenPlaceholdersLetTheWindowRest)
     test::spin(600ms);
     EXPECT_LE(frames, 2) << "hidden placeholders redraw the window";
     window->setProperty("shown", true);
-    test::spin(300ms);
+    // The placeholders make their animations a moment after showing, and each reads its
+    // file before it plays: count once both play, however long that took.
+    ASSERT_TRUE(test::waitUntil([&] { return readyAnimations(window->contentItem()) == 2; }))
+        << "the shown placeholders' animations never became ready";
     frames = 0;
     test::spin(600ms);
     EXPECT_GE(frames, 5) << "shown, the animations play";
@@ -200,7 +220,8 @@ TEST_F(RootWindow, MouseDragScrollsAListAndTheBusyOverlayLetsInputThrough)
     QObject *root = page.create();
     QJSValue nav = s_engine->newQObject(navigator());
     nav.property("push").callWithInstance(nav, {s_engine->newQObject(root)});
-    test::spin(600ms); // the push transition
+    ASSERT_TRUE(test::waitUntil([] { return !navigator()->property("busy").toBool(); }))
+        << "the push transition never ended";
 
     auto *list = test::findItem(s_window->contentItem(), "list");
     ASSERT_NE(list, nullptr);
@@ -270,7 +291,8 @@ TEST_F(RootWindow, PosterCardsOpenOnAClickNotADragAndTheirButtonsAct)
     QObject *root = page.create();
     QJSValue stack = s_engine->newQObject(navigator());
     stack.property("push").callWithInstance(stack, {s_engine->newQObject(root)});
-    test::spin(600ms); // the push transition
+    ASSERT_TRUE(test::waitUntil([] { return !navigator()->property("busy").toBool(); }))
+        << "the push transition never ended";
     auto *list = test::findItem(s_window->contentItem(), "cards");
     ASSERT_NE(list, nullptr);
     const auto centre = [](QQuickItem *it, qreal dy = 0) {
