@@ -221,49 +221,6 @@ TEST_F(Dashboard, FirstTicketsPage)
     EXPECT_EQ(net().requestsOf("Tickets").back()["params"]["per_page"], "10");
 }
 
-namespace {
-QString firstTitle(QAbstractItemModel *model)
-{
-    if (!model || model->rowCount() == 0)
-        return {};
-    return model->data(model->index(0, 0), model->roleNames().key("title")).toString();
-}
-} // namespace
-
-// Opened again, the page shows the rows of its last opening at once, until the fresh
-// first page replaces them; a fresh page that fails leaves the list empty, as it leaves
-// a first opening's.
-TEST_F(Dashboard, EarlierTicketsShowUntilTheFreshPage)
-{
-    struct Case {
-        const char *name;
-        int status;
-        const char *fresh; // the first row once the fetch is over, "" for none
-    };
-    const std::vector<Case> cases = {
-        {"fresh page", 200, "new"},
-        {"fresh page fails", 500, ""},
-    };
-    const auto page = [](const char *title) { return Json::array({{{"ID", "1"}, {"title", title}, {"status", 1}}}); };
-    for (const auto &k : cases) {
-        SCOPED_TRACE(k.name);
-        state::ProviderContainer::instance().invalidate(ticketsProvider);
-        net().reset();
-        net().script(QStringLiteral("Tickets"), 200, page("old"), 0, {}, 1);
-        auto first = open(userRecord());
-        ASSERT_TRUE(test::waitUntil([&] { return firstTitle(first->tickets()) == QStringLiteral("old"); }));
-        first.reset();
-
-        net().script(QStringLiteral("Tickets"), k.status, k.status == 200 ? page("new") : Json::object(), 150, {}, 1);
-        const auto again = open(userRecord());
-        EXPECT_FALSE(again->ticketsEmpty());
-        EXPECT_EQ(firstTitle(again->tickets()), QStringLiteral("old"));
-        ASSERT_TRUE(test::waitUntil([&] { return firstTitle(again->tickets()) != QStringLiteral("old"); }));
-        EXPECT_EQ(firstTitle(again->tickets()), QString::fromUtf8(k.fresh));
-        EXPECT_EQ(again->ticketsEmpty(), QString::fromUtf8(k.fresh).isEmpty());
-    }
-}
-
 // The send: only 200 with "flag" true opens the sheet; the core's own errors pass.
 TEST_F(Dashboard, SendConfirmationEmail)
 {

@@ -120,8 +120,6 @@ QString DashboardController::userId() const
 
 QAbstractItemModel *DashboardController::tickets() const
 {
-    if (m_earlierTickets)
-        return &m_earlierTickets->model();
     if (!m_ticketsWatch || !m_ticketsWatch.state())
         return nullptr;
     return &m_ticketsWatch.state()->model();
@@ -129,8 +127,6 @@ QAbstractItemModel *DashboardController::tickets() const
 
 bool DashboardController::ticketsEmpty() const
 {
-    if (m_earlierTickets)
-        return false;
     return !m_ticketsWatch || !m_ticketsWatch.state() || m_ticketsWatch.state()->state().empty();
 }
 
@@ -197,21 +193,10 @@ QCoro::Task<void> DashboardController::loadInitialTickets()
 {
     QPointer<DashboardController> self(this);
     auto &c = container();
-    // The list is fetched afresh, but the rows of the last opening stay on screen until
-    // the first fresh page (or its failure) replaces them, so a page shown again is
-    // complete at once and never flashes the empty placeholder meanwhile.
-    if (c.contains(ticketsProvider(kTicketsKey))) {
-        std::shared_ptr<TicketsNotifier> earlier = c.read(ticketsProvider(kTicketsKey));
-        if (earlier && !earlier->state().empty())
-            m_earlierTickets = std::move(earlier);
-    }
     c.invalidate(ticketsProvider(kTicketsKey));
     m_ticketsWatch = c.watch(ticketsProvider(kTicketsKey), [self] {
-        if (!self)
-            return;
-        // Released only once the view has moved to the fresh rows.
-        const auto earlier = std::move(self->m_earlierTickets);
-        emit self->ticketsChanged();
+        if (self)
+            emit self->ticketsChanged();
     });
     emit ticketsChanged();
     // Held here: the notifier outlives this page while its first page loads.
@@ -221,10 +206,6 @@ QCoro::Task<void> DashboardController::loadInitialTickets()
         co_await std::move(fetch);
     } catch (const std::exception &e) {
         qDebug().noquote() << "Error loading initial tickets: " + QString::fromUtf8(e.what());
-    }
-    if (self && self->m_earlierTickets) {
-        const auto earlier = std::move(self->m_earlierTickets);
-        emit self->ticketsChanged();
     }
 }
 

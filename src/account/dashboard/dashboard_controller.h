@@ -115,8 +115,6 @@ private:
 
     state::Watch<state::AsyncValue<KivorelUserDetailModel>> m_recordWatch;
     state::Watch<std::shared_ptr<TicketsNotifier>> m_ticketsWatch;
-    // The rows of the last opening, shown until the fresh first page replaces them.
-    std::shared_ptr<TicketsNotifier> m_earlierTickets;
     std::optional<KivorelUserDetailModel> m_record;
     bool m_failed = false;
     bool m_opened = false;
