@@ -91,13 +91,14 @@ protected:
             const double viewBottom = std::min<double>(scroll->mapToScene(QPointF(0, scroll->height())).y(), s_window->height());
             return top < viewTop ? 1 : top + 40 > viewBottom ? -1 : 0;
         };
-        const auto settled = [&] { return place() == 0 && test::waitStill([&] { return item(name); }) && place() == 0; };
-        for (int i = 0; i < 60 && !settled(); ++i) {
+        // Each turn is judged once the list has stopped gliding, so turns never overshoot.
+        test::waitStill([&] { return item(name); });
+        for (int i = 0; i < 60 && place() != 0; ++i) {
             QQuickItem *scroll = shown(scrollName);
             ASSERT_TRUE(scroll) << scrollName.toStdString();
             test::wheelNotch(s_window, scroll->mapToScene(QPointF(scroll->width() / 2, scroll->height() / 2)),
                              place() > 0 ? 120 : -120);
-            test::spin(60ms);
+            test::waitStill([&] { return item(name); });
         }
         ASSERT_EQ(place(), 0) << name.toStdString();
     }
