@@ -18,6 +18,7 @@
 #include "style/style_constants.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -181,8 +182,18 @@ TEST_F(PlaySettingsWindow, SkippableAdvertIsSkippedAfterItsCountdownAndTheFilmPl
     spin(300ms);
     EXPECT_TRUE(state->adShowing());
     EXPECT_FALSE(player->playing()) << "the film waits paused below the advert";
-    // The page's keys do nothing while the advert shows.
-    const qint64 before = player->position();
+    // The page's keys do nothing while the advert shows. The film below may still be
+    // opening and moving to where it was left: read its place once it has settled.
+    qint64 before = -1;
+    QElapsedTimer still;
+    ASSERT_TRUE(waitUntil([&] {
+        if (player->duration() <= 0 || player->position() != before) {
+            before = player->position();
+            still.start();
+            return false;
+        }
+        return still.elapsed() >= 300;
+    }, 15s));
     QTest::keyClick(&window(), Qt::Key_Space);
     spin(200ms);
     EXPECT_FALSE(player->playing());
