@@ -1,10 +1,36 @@
 #include "comments/masonry_columns.h"
 
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
+
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace kivorel::details {
 
-MasonryColumns::MasonryColumns(QQuickItem *parent) : QQuickItem(parent) {}
+MasonryColumns::MasonryColumns(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void MasonryColumns::setPanelColor(const QColor &color)
+{
+    if (m_panelColor == color)
+        return;
+    m_panelColor = color;
+    emit panelColorChanged();
+    update();
+}
+
+void MasonryColumns::setPanelRadius(qreal radius)
+{
+    if (qFuzzyCompare(m_panelRadius, radius))
+        return;
+    m_panelRadius = radius;
+    emit panelRadiusChanged();
+    update();
+}
 
 void MasonryColumns::setGap(qreal gap)
 {
@@ -22,6 +48,8 @@ void MasonryColumns::itemChange(ItemChange change, const ItemChangeData &data)
         QQuickItem *child = data.item;
         connect(child, &QQuickItem::heightChanged, this, &QQuickItem::polish);
         connect(child, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
+        // The page hides far cells by their opacity; their panels go with them.
+        connect(child, &QQuickItem::opacityChanged, this, &QQuickItem::update);
         polish();
     } else if (change == ItemChildRemovedChange) {
         disconnect(data.item, nullptr, this, nullptr);
@@ -57,6 +85,82 @@ void MasonryColumns::updatePolish()
         emit contentHeightChanged();
     }
     emit placed();
+    update();
+}
+
+namespace {
+
+// One rounded rectangle: a fan from its centre to a ring half a pixel inside its edge, and
+// a one-pixel fringe out to a clear ring half a pixel outside, so its edge is smoothed as
+// a rectangle item's is.
+void appendPanel(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector<quint32> &indices,
+                 const QRectF &r, float radius, const QColor &color)
+{
+    radius = std::min<float>(radius, std::min(r.width(), r.height()) / 2);
+    const int steps = std::clamp(int(std::ceil(radius * (M_PI / 6))), 3, 18);
+    const float inner = std::max(0.f, radius - 0.5f);
+    const float outer = radius + 0.5f;
+    const uchar a = uchar(color.alpha());
+    const auto premul = [a](int c) { return uchar(c * a / 255); };
+    const uchar cr = premul(color.red()), cg = premul(color.green()), cb = premul(color.blue());
+
+    const quint32 centre = quint32(vertices.size());
+    vertices.push_back({float(r.center().x()), float(r.center().y()), cr, cg, cb, a});
+    const QPointF corners[4] = {{r.right() - radius, r.top() + radius}, {r.right() - radius, r.bottom() - radius},
+                                {r.left() + radius, r.bottom() - radius}, {r.left() + radius, r.top() + radius}};
+    quint32 ring = 0;
+    for (int k = 0; k < 4; ++k) {
+        for (int j = 0; j <= steps; ++j) {
+            const double angle = (k - 1) * M_PI / 2 + j * (M_PI / 2) / steps;
+            const float dx = float(std::cos(angle)), dy = float(std::sin(angle));
+            const float x = float(corners[k].x()), y = float(corners[k].y());
+            vertices.push_back({x + dx * inner, y + dy * inner, cr, cg, cb, a});
+            vertices.push_back({x + dx * outer, y + dy * outer, 0, 0, 0, 0});
+            ++ring;
+        }
+    }
+    for (quint32 i = 0; i < ring; ++i) {
+        const quint32 in0 = centre + 1 + 2 * i, out0 = in0 + 1;
+        const quint32 in1 = centre + 1 + 2 * ((i + 1) % ring), out1 = in1 + 1;
+        indices.insert(indices.end(), {centre, in0, in1, in0, out0, in1, in1, out0, out1});
+    }
+}
+
+} // namespace
+
+QSGNode *MasonryColumns::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    std::vector<QSGGeometry::ColoredPoint2D> vertices;
+    std::vector<quint32> indices;
+    if (m_panelColor.alpha() > 0) {
+        for (QQuickItem *child : childItems()) {
+            if (!child->isVisible() || child->opacity() <= 0 || !child->property("panel").toBool())
+                continue;
+            appendPanel(vertices, indices, QRectF(child->position(), child->size()), float(m_panelRadius),
+                        m_panelColor);
+        }
+    }
+    if (indices.empty()) {
+        delete old;
+        return nullptr;
+    }
+    auto *node = static_cast<QSGGeometryNode *>(old);
+    if (!node) {
+        node = new QSGGeometryNode;
+        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
+                                         QSGGeometry::UnsignedIntType);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setFlag(QSGNode::OwnsGeometry);
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlag(QSGNode::OwnsMaterial);
+    }
+    QSGGeometry *geometry = node->geometry();
+    geometry->allocate(int(vertices.size()), int(indices.size()));
+    std::copy(vertices.begin(), vertices.end(), geometry->vertexDataAsColoredPoint2D());
+    std::copy(indices.begin(), indices.end(), geometry->indexDataAsUInt());
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
 }
 
 } // namespace kivorel::details

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -9,12 +10,17 @@ namespace kivorel::details {
 // the first column is the right-hand one. The cells are placed once per frame, when the
 // window lays out, however often their heights change while it does: a page of cells
 // settling its heights costs one pass, not one pass per change.
+// A cell whose "panel" property is true stands on a rounded panel. The columns draw all
+// the panels themselves, as one node beneath the cells: a panel per cell, drawn between
+// one cell's texts and the next's, would keep the renderer from merging those texts.
 class MasonryColumns : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal gap READ gap WRITE setGap NOTIFY gapChanged)
     Q_PROPERTY(qreal columnWidth READ columnWidth NOTIFY columnWidthChanged)
     Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY contentHeightChanged)
+    Q_PROPERTY(QColor panelColor READ panelColor WRITE setPanelColor NOTIFY panelColorChanged)
+    Q_PROPERTY(qreal panelRadius READ panelRadius WRITE setPanelRadius NOTIFY panelRadiusChanged)
 public:
     explicit MasonryColumns(QQuickItem *parent = nullptr);
 
@@ -22,11 +28,17 @@ public:
     void setGap(qreal gap);
     qreal columnWidth() const { return (width() - m_gap) / 2; }
     qreal contentHeight() const { return m_contentHeight; }
+    QColor panelColor() const { return m_panelColor; }
+    void setPanelColor(const QColor &color);
+    qreal panelRadius() const { return m_panelRadius; }
+    void setPanelRadius(qreal radius);
 
 signals:
     void gapChanged();
     void columnWidthChanged();
     void contentHeightChanged();
+    void panelColorChanged();
+    void panelRadiusChanged();
     // After each pass, so the page can hide the cells far outside the window.
     void placed();
 
@@ -34,10 +46,13 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void updatePolish() override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
     qreal m_gap = 0;
     qreal m_contentHeight = 0;
+    QColor m_panelColor = Qt::transparent;
+    qreal m_panelRadius = 0;
 };
 
 } // namespace kivorel::details

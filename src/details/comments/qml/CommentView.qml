@@ -23,12 +23,8 @@ Item {
     implicitHeight: body.height + 2 * pad + lead
     height: implicitHeight
 
-    Rectangle {
-        anchors.fill: parent
-        visible: !view.isReply
-        radius: 16
-        color: StyleConstants.color("commentPanel")
-    }
+    // The columns it stands in draw its panel.
+    readonly property bool panel: !isReply
 
     Column {
         id: body

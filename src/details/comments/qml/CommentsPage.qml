@@ -50,6 +50,8 @@ Item {
                 width: parent.width
                 height: visible ? contentHeight : 0
                 gap: 12
+                panelColor: StyleConstants.color("commentPanel")
+                panelRadius: 16
                 onPlaced: cull()
 
                 Repeater {
