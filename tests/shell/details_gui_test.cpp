@@ -581,6 +581,18 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     QQuickItem *nested = item(QStringLiteral("replyButton"), item(QStringLiteral("reply_0"), item(QStringLiteral("comment_0"), comments())));
     ASSERT_NE(nested, nullptr);
     scrollTo(nested);
+    test::spin(200ms);
+    {
+        // The columns draw its outline: orange along its top edge, dark just above it.
+        const QImage shot = s_window->grabWindow();
+        const qreal dpr = shot.devicePixelRatio();
+        const QPointF top = nested->mapToScene(QPointF(nested->width() / 2, 0.5));
+        const QColor edge = shot.pixelColor(QPoint(int(top.x() * dpr), int(top.y() * dpr)));
+        const QColor above = shot.pixelColor(QPoint(int(top.x() * dpr), int((top.y() - 4) * dpr)));
+        EXPECT_GT(edge.red(), 150) << edge.name().toStdString();
+        EXPECT_LT(edge.blue(), 100) << edge.name().toStdString();
+        EXPECT_LT(above.red(), 100) << above.name().toStdString();
+    }
     click(nested);
     ASSERT_TRUE(test::waitUntil([&] { return onWindow(shown(QStringLiteral("commentField"))); }));
     test::spin(200ms);

@@ -2,6 +2,7 @@
 
 #include <QSGGeometryNode>
 #include <QSGVertexColorMaterial>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -46,13 +47,19 @@ void MasonryColumns::itemChange(ItemChange change, const ItemChangeData &data)
 {
     if (change == ItemChildAddedChange) {
         QQuickItem *child = data.item;
-        connect(child, &QQuickItem::heightChanged, this, &QQuickItem::polish);
+        // A cell changes its height as it gains or loses items: its outlined items are looked
+        // for again.
+        connect(child, &QQuickItem::heightChanged, this, [this, child] {
+            m_outlined.remove(child);
+            polish();
+        });
         connect(child, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
         // The page hides far cells by their opacity; their panels go with them.
         connect(child, &QQuickItem::opacityChanged, this, &QQuickItem::update);
         polish();
     } else if (change == ItemChildRemovedChange) {
         disconnect(data.item, nullptr, this, nullptr);
+        m_outlined.remove(data.item);
         polish();
     }
     QQuickItem::itemChange(change, data);
@@ -126,6 +133,60 @@ void appendPanel(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector
     }
 }
 
+// A one-pixel rounded outline inside the edge of r: a ring at full colour half a pixel in,
+// fading to clear a pixel to either side, so it reads as a one-pixel smoothed border.
+void appendOutline(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector<quint32> &indices,
+                   const QRectF &r, float radius, const QColor &color)
+{
+    radius = std::min<float>(radius, std::min(r.width(), r.height()) / 2);
+    const int steps = std::clamp(int(std::ceil(radius * (M_PI / 6))), 3, 18);
+    const float offsets[3] = {radius + 0.5f, radius - 0.5f, std::max(0.f, radius - 1.5f)};
+    const uchar a = uchar(color.alpha());
+    const auto premul = [a](int c) { return uchar(c * a / 255); };
+    const uchar cr = premul(color.red()), cg = premul(color.green()), cb = premul(color.blue());
+
+    const quint32 first = quint32(vertices.size());
+    const QPointF corners[4] = {{r.right() - radius, r.top() + radius}, {r.right() - radius, r.bottom() - radius},
+                                {r.left() + radius, r.bottom() - radius}, {r.left() + radius, r.top() + radius}};
+    quint32 ring = 0;
+    for (int k = 0; k < 4; ++k) {
+        for (int j = 0; j <= steps; ++j) {
+            const double angle = (k - 1) * M_PI / 2 + j * (M_PI / 2) / steps;
+            const float dx = float(std::cos(angle)), dy = float(std::sin(angle));
+            const float x = float(corners[k].x()), y = float(corners[k].y());
+            vertices.push_back({x + dx * offsets[0], y + dy * offsets[0], 0, 0, 0, 0});
+            vertices.push_back({x + dx * offsets[1], y + dy * offsets[1], cr, cg, cb, a});
+            vertices.push_back({x + dx * offsets[2], y + dy * offsets[2], 0, 0, 0, 0});
+            ++ring;
+        }
+    }
+    for (quint32 i = 0; i < ring; ++i) {
+        const quint32 a0 = first + 3 * i, a1 = first + 3 * ((i + 1) % ring);
+        for (quint32 band = 0; band < 2; ++band)
+            indices.insert(indices.end(), {a0 + band, a0 + band + 1, a1 + band, a1 + band, a0 + band + 1, a1 + band + 1});
+    }
+}
+
+// The items inside a cell that ask for an outline ("outlineColor", "outlineRadius").
+void findOutlined(QQuickItem *item, QList<QPointer<QQuickItem>> &found)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->property("outlineColor").isValid())
+            found.append(child);
+        findOutlined(child, found);
+    }
+}
+
+// Whether the item and every item up to the cell is shown.
+bool shownIn(const QQuickItem *item, const QQuickItem *cell)
+{
+    for (; item && item != cell; item = item->parentItem()) {
+        if (!item->isVisible() || item->opacity() <= 0)
+            return false;
+    }
+    return item == cell;
+}
+
 } // namespace
 
 QSGNode *MasonryColumns::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
@@ -138,6 +199,25 @@ QSGNode *MasonryColumns::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 continue;
             appendPanel(vertices, indices, QRectF(child->position(), child->size()), float(m_panelRadius),
                         m_panelColor);
+        }
+    }
+    // Drawn here, beneath the cells, the outlines keep the texts of different cells
+    // mergeable, as the panels do. A cell's outlined items are looked for once per height.
+    for (QQuickItem *child : childItems()) {
+        if (!child->isVisible() || child->opacity() <= 0 || !child->property("panel").toBool())
+            continue;
+        auto found = m_outlined.find(child);
+        if (found == m_outlined.end()) {
+            found = m_outlined.insert(child, {});
+            findOutlined(child, *found);
+        }
+        for (const QPointer<QQuickItem> &item : std::as_const(*found)) {
+            if (!item || !shownIn(item, child))
+                continue;
+            const QColor color = item->property("outlineColor").value<QColor>();
+            if (color.alpha() > 0)
+                appendOutline(vertices, indices, item->mapRectToItem(this, QRectF(0, 0, item->width(), item->height())),
+                              item->property("outlineRadius").toFloat(), color);
         }
     }
     if (indices.empty()) {

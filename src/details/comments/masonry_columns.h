@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,6 +16,8 @@ namespace kivorel::details {
 // A cell whose "panel" property is true stands on a rounded panel. The columns draw all
 // the panels themselves, as one node beneath the cells: a panel per cell, drawn between
 // one cell's texts and the next's, would keep the renderer from merging those texts.
+// Items inside a cell with an "outlineColor" (and "outlineRadius") get a one-pixel rounded
+// outline drawn with the panels, for the same reason.
 class MasonryColumns : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -53,6 +58,7 @@ private:
     qreal m_contentHeight = 0;
     QColor m_panelColor = Qt::transparent;
     qreal m_panelRadius = 0;
+    QHash<QQuickItem *, QList<QPointer<QQuickItem>>> m_outlined;
 };
 
 } // namespace kivorel::details

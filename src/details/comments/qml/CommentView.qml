@@ -115,16 +115,15 @@ Item {
         Item {
             width: parent.width
             height: 34
-            Rectangle {
+            // The columns draw its outline.
+            Item {
                 objectName: "replyButton"
+                readonly property color outlineColor: StyleConstants.orange
+                readonly property real outlineRadius: 10
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: replyText.implicitWidth + 28
                 height: 32
-                radius: 10
-                color: "transparent"
-                border.width: 1
-                border.color: StyleConstants.orange
                 Text {
                     id: replyText
                     anchors.centerIn: parent
