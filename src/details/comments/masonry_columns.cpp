@@ -97,6 +97,39 @@ void MasonryColumns::updatePolish()
 
 namespace {
 
+struct Premultiplied {
+    uchar r, g, b, a;
+};
+
+Premultiplied premultiplied(const QColor &color)
+{
+    const uchar a = uchar(color.alpha());
+    const auto premul = [a](int c) { return uchar(c * a / 255); };
+    return {premul(color.red()), premul(color.green()), premul(color.blue()), a};
+}
+
+// A point on a rounded rectangle's corner arcs, with its outward direction: the arcs of
+// the four corners in turn, so rings at any distance from them follow the same steps.
+struct ArcStep {
+    float x, y, dx, dy;
+};
+
+std::vector<ArcStep> cornerArcs(const QRectF &r, float radius)
+{
+    const int steps = std::clamp(int(std::ceil(radius * (M_PI / 6))), 3, 18);
+    const QPointF corners[4] = {{r.right() - radius, r.top() + radius}, {r.right() - radius, r.bottom() - radius},
+                                {r.left() + radius, r.bottom() - radius}, {r.left() + radius, r.top() + radius}};
+    std::vector<ArcStep> arcs;
+    arcs.reserve(4 * (steps + 1));
+    for (int k = 0; k < 4; ++k) {
+        for (int j = 0; j <= steps; ++j) {
+            const double angle = (k - 1) * M_PI / 2 + j * (M_PI / 2) / steps;
+            arcs.push_back({float(corners[k].x()), float(corners[k].y()), float(std::cos(angle)), float(std::sin(angle))});
+        }
+    }
+    return arcs;
+}
+
 // One rounded rectangle: a fan from its centre to a ring half a pixel inside its edge, and
 // a one-pixel fringe out to a clear ring half a pixel outside, so its edge is smoothed as
 // a rectangle item's is.
@@ -104,28 +137,18 @@ void appendPanel(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector
                  const QRectF &r, float radius, const QColor &color)
 {
     radius = std::min<float>(radius, std::min(r.width(), r.height()) / 2);
-    const int steps = std::clamp(int(std::ceil(radius * (M_PI / 6))), 3, 18);
     const float inner = std::max(0.f, radius - 0.5f);
     const float outer = radius + 0.5f;
-    const uchar a = uchar(color.alpha());
-    const auto premul = [a](int c) { return uchar(c * a / 255); };
-    const uchar cr = premul(color.red()), cg = premul(color.green()), cb = premul(color.blue());
+    const Premultiplied c = premultiplied(color);
 
     const quint32 centre = quint32(vertices.size());
-    vertices.push_back({float(r.center().x()), float(r.center().y()), cr, cg, cb, a});
-    const QPointF corners[4] = {{r.right() - radius, r.top() + radius}, {r.right() - radius, r.bottom() - radius},
-                                {r.left() + radius, r.bottom() - radius}, {r.left() + radius, r.top() + radius}};
-    quint32 ring = 0;
-    for (int k = 0; k < 4; ++k) {
-        for (int j = 0; j <= steps; ++j) {
-            const double angle = (k - 1) * M_PI / 2 + j * (M_PI / 2) / steps;
-            const float dx = float(std::cos(angle)), dy = float(std::sin(angle));
-            const float x = float(corners[k].x()), y = float(corners[k].y());
-            vertices.push_back({x + dx * inner, y + dy * inner, cr, cg, cb, a});
-            vertices.push_back({x + dx * outer, y + dy * outer, 0, 0, 0, 0});
-            ++ring;
-        }
+    vertices.push_back({float(r.center().x()), float(r.center().y()), c.r, c.g, c.b, c.a});
+    const std::vector<ArcStep> arcs = cornerArcs(r, radius);
+    for (const ArcStep &s : arcs) {
+        vertices.push_back({s.x + s.dx * inner, s.y + s.dy * inner, c.r, c.g, c.b, c.a});
+        vertices.push_back({s.x + s.dx * outer, s.y + s.dy * outer, 0, 0, 0, 0});
     }
+    const quint32 ring = quint32(arcs.size());
     for (quint32 i = 0; i < ring; ++i) {
         const quint32 in0 = centre + 1 + 2 * i, out0 = in0 + 1;
         const quint32 in1 = centre + 1 + 2 * ((i + 1) % ring), out1 = in1 + 1;
@@ -139,27 +162,17 @@ void appendOutline(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vect
                    const QRectF &r, float radius, const QColor &color)
 {
     radius = std::min<float>(radius, std::min(r.width(), r.height()) / 2);
-    const int steps = std::clamp(int(std::ceil(radius * (M_PI / 6))), 3, 18);
     const float offsets[3] = {radius + 0.5f, radius - 0.5f, std::max(0.f, radius - 1.5f)};
-    const uchar a = uchar(color.alpha());
-    const auto premul = [a](int c) { return uchar(c * a / 255); };
-    const uchar cr = premul(color.red()), cg = premul(color.green()), cb = premul(color.blue());
+    const Premultiplied c = premultiplied(color);
 
     const quint32 first = quint32(vertices.size());
-    const QPointF corners[4] = {{r.right() - radius, r.top() + radius}, {r.right() - radius, r.bottom() - radius},
-                                {r.left() + radius, r.bottom() - radius}, {r.left() + radius, r.top() + radius}};
-    quint32 ring = 0;
-    for (int k = 0; k < 4; ++k) {
-        for (int j = 0; j <= steps; ++j) {
-            const double angle = (k - 1) * M_PI / 2 + j * (M_PI / 2) / steps;
-            const float dx = float(std::cos(angle)), dy = float(std::sin(angle));
-            const float x = float(corners[k].x()), y = float(corners[k].y());
-            vertices.push_back({x + dx * offsets[0], y + dy * offsets[0], 0, 0, 0, 0});
-            vertices.push_back({x + dx * offsets[1], y + dy * offsets[1], cr, cg, cb, a});
-            vertices.push_back({x + dx * offsets[2], y + dy * offsets[2], 0, 0, 0, 0});
-            ++ring;
-        }
+    const std::vector<ArcStep> arcs = cornerArcs(r, radius);
+    for (const ArcStep &s : arcs) {
+        vertices.push_back({s.x + s.dx * offsets[0], s.y + s.dy * offsets[0], 0, 0, 0, 0});
+        vertices.push_back({s.x + s.dx * offsets[1], s.y + s.dy * offsets[1], c.r, c.g, c.b, c.a});
+        vertices.push_back({s.x + s.dx * offsets[2], s.y + s.dy * offsets[2], 0, 0, 0, 0});
     }
+    const quint32 ring = quint32(arcs.size());
     for (quint32 i = 0; i < ring; ++i) {
         const quint32 a0 = first + 3 * i, a1 = first + 3 * ((i + 1) % ring);
         for (quint32 band = 0; band < 2; ++band)
