@@ -32,11 +32,18 @@ if(NOT KIVOREL_FULL_DEBUG_INFO)
   endforeach()
 endif()
 
-# The sanitizer build and the test build only run the tests: -O1 finds the same errors
-# (the sanitizers' own advice) for much less compile time than -O2.
-if(KIVOREL_SANITIZE OR KIVOREL_TEST_BUILD)
+# The sanitizer build and the test build only run the tests. The test build takes -O1
+# (much less compile time than -O2, code still quick enough for the window tests); the
+# sanitizer build -O0, where the instrumented code compiles about a third faster and its
+# few tests, none of them timed, still run in under a minute.
+if(KIVOREL_SANITIZE)
+  set(_kivorel_test_opt -O0)
+elseif(KIVOREL_TEST_BUILD)
+  set(_kivorel_test_opt -O1)
+endif()
+if(_kivorel_test_opt)
   foreach(lang C CXX)
-    string(REPLACE "-O2" "-O1" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+    string(REPLACE "-O2" "${_kivorel_test_opt}" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
   endforeach()
 endif()
 

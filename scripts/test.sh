@@ -27,8 +27,10 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
 # The demo service runs unsanitized in a process of its own: the main build's is used.
+# It takes the test flavour's build speed-ups (shared precompiled headers, batches, lld,
+# line tables), at -O0 (cmake/KivorelBuildSpeed.cmake).
 cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVOREL_SANITIZE=ON \
-  -DKIVOREL_BUILD_BENCH=OFF -DKIVOREL_DEMO_SERVICE_EXECUTABLE="$build/bin/kivorel_demo_service" >/dev/null
+  -DKIVOREL_TEST_BUILD=ON -DKIVOREL_BUILD_BENCH=OFF -DKIVOREL_DEMO_SERVICE_EXECUTABLE="$build/bin/kivorel_demo_service" >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$asan_build" -j "$(nproc)" --target $sanitized_tests
 
