@@ -7,7 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
-scripts/build.sh
+# The benches are not built: no test runs them.
+KIVOREL_BUILD_TARGETS=all scripts/build.sh
 build="${KIVOREL_BUILD_DIR:-$root/build}"
 # -noreset: by default the server resets whenever its last client leaves, and a test
 # program connecting during that reset is refused ("could not connect to display").
