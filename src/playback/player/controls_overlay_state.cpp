@@ -5,6 +5,9 @@
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStyleHints>
 #include <QVariantMap>
 
@@ -54,6 +57,10 @@ ControlsOverlayState::ControlsOverlayState(Scheduler &scheduler, QObject *parent
 {
     connect(&PlayerFlags::instance(), &PlayerFlags::showControlsChanged, this,
             &ControlsOverlayState::controlsVisibleChanged);
+    connect(&PlayerFlags::instance(), &PlayerFlags::showControlsChanged, this, [this] {
+        if (!PlayerFlags::instance().showControls())
+            m_restingAt = m_pointer;
+    });
 }
 
 ControlsOverlayState::~ControlsOverlayState()
@@ -196,7 +203,7 @@ void ControlsOverlayState::hideNow()
 
 void ControlsOverlayState::wakeFromHover()
 {
-    if (m_disposed || m_locked)
+    if (m_disposed || m_locked || restingSinceHidden())
         return;
     const Scheduler::Millis now = m_scheduler.now();
     if (m_lastHoverWake && now - *m_lastHoverWake < kHoverGuard)
@@ -207,8 +214,41 @@ void ControlsOverlayState::wakeFromHover()
 
 void ControlsOverlayState::pointerEntered()
 {
-    if (!m_locked)
+    if (!m_locked && !restingSinceHidden())
         toggleControls();
+}
+
+void ControlsOverlayState::watchPointerIn(QQuickItem *item)
+{
+    QObject::disconnect(m_windowConnection);
+    watchWindow(item ? item->window() : nullptr);
+    if (item)
+        m_windowConnection = connect(item, &QQuickItem::windowChanged, this, &ControlsOverlayState::watchWindow);
+}
+
+void ControlsOverlayState::watchWindow(QQuickWindow *window)
+{
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+void ControlsOverlayState::pointerMovedTo(QPointF scenePos)
+{
+    m_pointer = scenePos;
+}
+
+bool ControlsOverlayState::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window's mouse moves are the pointer's own; hover delivered again to items
+    // that changed under it never passes here.
+    if (watched == m_window && event->type() == QEvent::MouseMove)
+        pointerMovedTo(static_cast<QMouseEvent *>(event)->scenePosition());
+    return false;
 }
 
 Scheduler::Millis ControlsOverlayState::doubleClickInterval()
@@ -429,6 +469,8 @@ void ControlsOverlayState::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    QObject::disconnect(m_windowConnection);
+    watchWindow(nullptr);
     if (m_hideTimer)
         m_scheduler.cancel(*m_hideTimer);
     if (m_lockHintTimer)

@@ -4,12 +4,16 @@
 #include "util/scheduler.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+
+class QQuickItem;
+class QQuickWindow;
 
 namespace kivorel {
 
@@ -96,6 +100,12 @@ public:
     Q_INVOKABLE void wakeFromHover();
     // Pointer entering the video surface.
     Q_INVOKABLE void pointerEntered();
+    // Watches the pointer's own movement over the window of `item`. Hover comes again,
+    // at the same place, when items change under a resting pointer: once the controls
+    // hide from under it, the hover above wakes them only after the pointer has moved.
+    Q_INVOKABLE void watchPointerIn(QQuickItem *item);
+    // The pointer moved to scenePos (window coordinates).
+    void pointerMovedTo(QPointF scenePos);
     // Click on the video surface: the unlock hint at once while locked; otherwise
     // play/pause once the double-click interval has passed without a second click.
     Q_INVOKABLE void surfaceClicked();
@@ -130,6 +140,9 @@ public:
     // Cancels both timers and the player's reports; showControls keeps its value.
     Q_INVOKABLE void dispose();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void playerChanged();
     void controlsVisibleChanged();
@@ -142,6 +155,8 @@ private:
     void onPosition(qint64 ms);
     void onDuration(qint64 ms);
     void hideNow();
+    void watchWindow(QQuickWindow *window);
+    bool restingSinceHidden() const { return m_restingAt && m_pointer == m_restingAt; }
     void clearLockHint();
     void dropPendingClick();
 
@@ -152,6 +167,10 @@ private:
     std::optional<Scheduler::TimerId> m_lockHintTimer;
     std::optional<Scheduler::TimerId> m_pendingClick;
     std::optional<Scheduler::Millis> m_lastHoverWake;
+    QPointer<QQuickWindow> m_window;
+    QMetaObject::Connection m_windowConnection;
+    std::optional<QPointF> m_pointer;
+    std::optional<QPointF> m_restingAt;
     bool m_locked = false;
     bool m_unlockHint = false;
     bool m_volumeButtonHover = false;
