@@ -5,9 +5,6 @@
 
 #include <QDebug>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QStyleHints>
 #include <QVariantMap>
 
@@ -53,7 +50,8 @@ QList<QualityTile> buildQualityTiles(const QStringList &entries, const QString &
 ControlsOverlayState::ControlsOverlayState(QObject *parent) : ControlsOverlayState(Scheduler::system(), parent) {}
 
 ControlsOverlayState::ControlsOverlayState(Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler)
+    : QObject(parent), m_scheduler(scheduler),
+      m_moves(new WindowMouseMoves([this](QPointF scenePos) { pointerMovedTo(scenePos); }, this))
 {
     connect(&PlayerFlags::instance(), &PlayerFlags::showControlsChanged, this,
             &ControlsOverlayState::controlsVisibleChanged);
@@ -220,35 +218,12 @@ void ControlsOverlayState::pointerEntered()
 
 void ControlsOverlayState::watchPointerIn(QQuickItem *item)
 {
-    QObject::disconnect(m_windowConnection);
-    watchWindow(item ? item->window() : nullptr);
-    if (item)
-        m_windowConnection = connect(item, &QQuickItem::windowChanged, this, &ControlsOverlayState::watchWindow);
-}
-
-void ControlsOverlayState::watchWindow(QQuickWindow *window)
-{
-    if (window == m_window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (m_window)
-        m_window->installEventFilter(this);
+    m_moves->setItem(item);
 }
 
 void ControlsOverlayState::pointerMovedTo(QPointF scenePos)
 {
     m_pointer = scenePos;
-}
-
-bool ControlsOverlayState::eventFilter(QObject *watched, QEvent *event)
-{
-    // The window's mouse moves are the pointer's own; hover delivered again to items
-    // that changed under it never passes here.
-    if (watched == m_window && event->type() == QEvent::MouseMove)
-        pointerMovedTo(static_cast<QMouseEvent *>(event)->scenePosition());
-    return false;
 }
 
 Scheduler::Millis ControlsOverlayState::doubleClickInterval()
@@ -469,8 +444,7 @@ void ControlsOverlayState::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    QObject::disconnect(m_windowConnection);
-    watchWindow(nullptr);
+    m_moves->setItem(nullptr);
     if (m_hideTimer)
         m_scheduler.cancel(*m_hideTimer);
     if (m_lockHintTimer)

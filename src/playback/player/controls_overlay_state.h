@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/media_player.h"
+#include "player/window_mouse_moves.h"
 #include "util/scheduler.h"
 
 #include <QObject>
@@ -13,7 +14,6 @@
 #include <optional>
 
 class QQuickItem;
-class QQuickWindow;
 
 namespace kivorel {
 
@@ -140,9 +140,6 @@ public:
     // Cancels both timers and the player's reports; showControls keeps its value.
     Q_INVOKABLE void dispose();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 signals:
     void playerChanged();
     void controlsVisibleChanged();
@@ -155,7 +152,6 @@ private:
     void onPosition(qint64 ms);
     void onDuration(qint64 ms);
     void hideNow();
-    void watchWindow(QQuickWindow *window);
     bool restingSinceHidden() const { return m_restingAt && m_pointer == m_restingAt; }
     void clearLockHint();
     void dropPendingClick();
@@ -167,8 +163,7 @@ private:
     std::optional<Scheduler::TimerId> m_lockHintTimer;
     std::optional<Scheduler::TimerId> m_pendingClick;
     std::optional<Scheduler::Millis> m_lastHoverWake;
-    QPointer<QQuickWindow> m_window;
-    QMetaObject::Connection m_windowConnection;
+    WindowMouseMoves *m_moves;
     std::optional<QPointF> m_pointer;
     std::optional<QPointF> m_restingAt;
     bool m_locked = false;
