@@ -32,43 +32,20 @@ if(NOT KIVOREL_FULL_DEBUG_INFO)
   endforeach()
 endif()
 
-# The sanitizer build and the test build only run the tests: -O1 finds the same errors
-# (the sanitizers' own advice) for much less compile time than -O2.
-if(KIVOREL_SANITIZE OR KIVOREL_TEST_BUILD)
+# The sanitizer build and the test build only run the tests. The test build takes -O1
+# (much less compile time than -O2, code still quick enough for the window tests); the
+# sanitizer build -O0, where the instrumented code compiles about a third faster and its
+# few tests, none of them timed, still run in under a minute.
+if(KIVOREL_SANITIZE)
+  set(_kivorel_test_opt -O0)
+elseif(KIVOREL_TEST_BUILD)
+  set(_kivorel_test_opt -O1)
+endif()
+if(_kivorel_test_opt)
   foreach(lang C CXX)
-    string(REPLACE "-O2" "-O1" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+    string(REPLACE "-O2" "${_kivorel_test_opt}" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
   endforeach()
 endif()
-
-# The test flavour checks core and data with AddressSanitizer and UBSan in the same
-# build, instead of compiling them a second time in a sanitizer build of their own:
-# those libraries and their test programs are compiled with the sanitizers
-# (kivorel_sanitize), and so every program linking them takes the sanitizers' runtime.
-option(KIVOREL_TEST_SANITIZE "Test flavour: core, data and their tests with ASan and UBSan"
-  ${KIVOREL_TEST_BUILD})
-if(KIVOREL_TEST_SANITIZE AND NOT KIVOREL_SANITIZE)
-  add_link_options(-fsanitize=address,undefined)
-endif()
-# Undefined behaviour stops the test like a memory error does.
-set(_kivorel_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined
-  -fno-omit-frame-pointer)
-# kivorel_sanitize(TARGET [TEST]): TARGET compiled with the sanitizers, from shared
-# headers precompiled with them too (the compiler's __SANITIZE_ADDRESS__ would make the
-# others unusable); TEST: those with the test framework.
-function(kivorel_sanitize target)
-  if(NOT KIVOREL_TEST_SANITIZE OR KIVOREL_SANITIZE)
-    return()
-  endif()
-  cmake_parse_arguments(S "TEST" "" "" ${ARGN})
-  target_compile_options(${target} PRIVATE ${_kivorel_sanitizers})
-  if(KIVOREL_PCH)
-    if(S_TEST)
-      set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM kivorel_test_pch_sanitized)
-    else()
-      set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM kivorel_pch_sanitized)
-    endif()
-  endif()
-endfunction()
 
 if(KIVOREL_LLD)
   find_program(KIVOREL_LLD_PROGRAM ld.lld)
@@ -111,19 +88,6 @@ if(KIVOREL_PCH)
     target_link_libraries(kivorel_test_pch PRIVATE ${_kivorel_pch_libs} Qt6::Test GTest::gtest GTest::gmock)
     target_precompile_headers(kivorel_test_pch PRIVATE ${_kivorel_pch_headers}
       <gtest/gtest.h> <gmock/gmock.h> <QtTest/QTest> <QtTest/QSignalSpy>)
-  endif()
-  if(KIVOREL_TEST_SANITIZE AND NOT KIVOREL_SANITIZE)
-    foreach(pch kivorel_pch kivorel_test_pch)
-      if(TARGET ${pch})
-        add_library(${pch}_sanitized STATIC ${CMAKE_BINARY_DIR}/kivorel_pch.cpp)
-        set_target_properties(${pch}_sanitized PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-        get_target_property(libs ${pch} LINK_LIBRARIES)
-        target_link_libraries(${pch}_sanitized PRIVATE ${libs})
-        get_target_property(headers ${pch} PRECOMPILE_HEADERS)
-        target_precompile_headers(${pch}_sanitized PRIVATE ${headers})
-        target_compile_options(${pch}_sanitized PRIVATE ${_kivorel_sanitizers})
-      endif()
-    endforeach()
   endif()
 endif()
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ with ccache. Extra arguments go to cmake's configure step.
 # KIVOREL_JOBS caps the parallel compiles (default: the cores this process may use).
+# KIVOREL_BUILD_TARGETS: what to build (default: everything, the benches too).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -19,4 +20,5 @@ if [ "$sum" != "$(cat "$build/.kivorel-build-files" 2>/dev/null)" ]; then
   rm -f "$build"/src/*/*_autogen/timestamp
   echo "$sum" >"$build/.kivorel-build-files"
 fi
-cmake --build "$build" -j "${KIVOREL_JOBS:-$(nproc)}"
+# shellcheck disable=SC2086
+cmake --build "$build" -j "${KIVOREL_JOBS:-$(nproc)}" --target ${KIVOREL_BUILD_TARGETS:-all benches}

@@ -2,12 +2,16 @@
 # Sets up the machine, builds everything and runs every test under Xvfb with a
 # private D-Bus session and Secret Service. Extra arguments go to ctest.
 # Then builds the non-GUI core and data tests and the image cache tests with
-# AddressSanitizer and UBSan in a build folder of their own and runs them.
+# AddressSanitizer and UBSan in a build folder of their own and runs them there only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# The test programs of the sanitizer step; core_tests holds the image cache's tests.
+sanitized_tests="core_tests data_tests"
 scripts/setup.sh
-scripts/build.sh
+# No bench is built (no test runs one), nor the sanitizer step's programs: the main
+# build folder keeps leaving them out until configured with an empty list.
+KIVOREL_BUILD_TARGETS=all scripts/build.sh -DKIVOREL_SANITIZER_STEP_TESTS="${sanitized_tests// /;}"
 build="${KIVOREL_BUILD_DIR:-$root/build}"
 # -noreset: by default the server resets whenever its last client leaves, and a test
 # program connecting during that reset is refused ("could not connect to display").
@@ -16,9 +20,7 @@ in_session() {
 }
 (cd "$build" && in_session ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@")
 
-# The sanitizer step. The test programs it builds and runs:
-# core_tests holds the image cache's tests.
-sanitized_tests="core_tests data_tests"
+# The sanitizer step.
 asan_build="${KIVOREL_ASAN_BUILD_DIR:-$root/build-asan}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kivorel-ccache}"
 export CCACHE_BASEDIR="$root"
@@ -26,9 +28,14 @@ export CCACHE_BASEDIR="$root"
 # depend mode a miss costs no extra preprocessor run.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
-# The demo service runs unsanitized in a process of its own: the main build's is used.
+# It takes the test flavour's build speed-ups (shared precompiled headers, batches, lld,
+# line tables), at -O0 (cmake/KivorelBuildSpeed.cmake). The demo service runs
+# unsanitized in a process of its own: the main build's is used, and so is the
+# program the deep links test starts.
 cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVOREL_SANITIZE=ON \
-  -DKIVOREL_BUILD_BENCH=OFF -DKIVOREL_DEMO_SERVICE_EXECUTABLE="$build/bin/kivorel_demo_service" >/dev/null
+  -DKIVOREL_TEST_BUILD=ON -DKIVOREL_BUILD_BENCH=OFF \
+  -DKIVOREL_DEMO_SERVICE_EXECUTABLE="$build/bin/kivorel_demo_service" \
+  -DKIVOREL_APP_EXECUTABLE="$build/bin/kivorel" >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$asan_build" -j "$(nproc)" --target $sanitized_tests
 

@@ -77,7 +77,8 @@ measure() {
   cp "$tree/build-asan/.ninja_log" "$work/$name-asan.ninja_log" 2>/dev/null || true
   printf '\n// edited by the build bench\n' >>"$tree/$edited"
   start=$(now)
-  (cd "$tree" && taskset -c "$cores" scripts/build.sh) >>"$log" 2>&1 || passed=0
+  # What the test run builds (a tree whose build script builds everything ignores this).
+  (cd "$tree" && KIVOREL_BUILD_TARGETS=all taskset -c "$cores" scripts/build.sh) >>"$log" 2>&1 || passed=0
   end=$(now)
   inc=$(echo "$end - $start" | bc)
   echo "build bench: $name: $total s clean run, $inc s rebuild" >&2

@@ -77,9 +77,9 @@ TEST(DeepLinks, LinksWaitForTheFirstSubscriberAndStopWithIt)
 
 TEST(DeepLinks, ASecondCopyHandsItsLinkToTheRunningOneAndExits)
 {
-#ifdef KIVOREL_SANITIZED_BUILD
-    GTEST_SKIP() << "the sanitizer build does not build the program";
-#endif
+#ifndef KIVOREL_APP_EXECUTABLE
+    GTEST_SKIP() << "no program to run: the sanitizer build was given none";
+#else
     auto &links = DeepLinks::instance();
     const QString name = "kivorel-test-" + QUuid::createUuid().toString(QUuid::Id128);
     ASSERT_TRUE(links.listen(name));
@@ -92,7 +92,7 @@ TEST(DeepLinks, ASecondCopyHandsItsLinkToTheRunningOneAndExits)
     env.insert("KIVOREL_LINK_SERVER", name);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     second.setProcessEnvironment(env);
-    second.start(KIVOREL_BINARY_DIR "/bin/kivorel", {"kivorel://payment?status=succesful"});
+    second.start(KIVOREL_APP_EXECUTABLE, {"kivorel://payment?status=succesful"});
     ASSERT_TRUE(second.waitForStarted());
     EXPECT_TRUE(kivorel::test::waitUntil([&] { return !got.isEmpty(); }, 20s));
     EXPECT_TRUE(kivorel::test::waitUntil([&] { return second.state() == QProcess::NotRunning; }, 20s));
@@ -101,6 +101,7 @@ TEST(DeepLinks, ASecondCopyHandsItsLinkToTheRunningOneAndExits)
 
     links.unsubscribe(&shell);
     links.stopListening();
+#endif
 }
 
 TEST(DeepLinks, AStaleSocketFromACrashDoesNotBlockListening)

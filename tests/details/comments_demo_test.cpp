@@ -42,6 +42,8 @@ protected:
         seenProvider.invalidateIn(commentsContainer());
         commentsProvider.invalidateIn(commentsContainer());
         wishlistProvider.invalidateIn(commentsContainer());
+        // A summary kept from an earlier test would be watched without a request.
+        kivorelUserDetailDataProvider.invalidateIn(commentsContainer());
         while (SnackMixin::instance().isVisible())
             SnackMixin::instance().dismissCurrent();
     }

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace std::chrono_literals;
 using kivorel::ControlsOverlayState;
 using kivorel::FakeScheduler;
@@ -72,6 +74,40 @@ TEST_F(ControlsOverlayTest, HoverWakesAtMostOncePer200Ms)
         EXPECT_EQ(shown(), c.restarts);
         localClock.advance(std::chrono::milliseconds(c.gapMs));
         EXPECT_FALSE(shown());
+    }
+}
+
+// Hover comes again, at the same place, when the controls hide from under a resting
+// pointer (left on a button): only a pointer that moved since shows them again.
+TEST_F(ControlsOverlayTest, OnlyAPointerThatMovedSinceTheyHidWakesTheControls)
+{
+    struct Case {
+        const char *name;
+        std::optional<QPointF> movedTo;
+        bool entering;
+        bool wakes;
+    };
+    for (const Case c : {Case{"hover again, resting", std::nullopt, false, false},
+                         Case{"entering again, resting", std::nullopt, true, false},
+                         Case{"a move to where it rests", QPointF(300, 200), false, false},
+                         Case{"moved a pixel", QPointF(301, 200), false, true},
+                         Case{"moved, entering", QPointF(5, 200), true, true}}) {
+        SCOPED_TRACE(c.name);
+        FakeScheduler localClock;
+        ControlsOverlayState local(localClock);
+        PlayerFlags::instance().setShowControls(false);
+        local.pointerMovedTo({300, 200});
+        local.pointerEntered();
+        ASSERT_TRUE(shown());
+        localClock.advance(6s);
+        ASSERT_FALSE(shown());
+        if (c.movedTo)
+            local.pointerMovedTo(*c.movedTo);
+        if (c.entering)
+            local.pointerEntered();
+        else
+            local.wakeFromHover();
+        EXPECT_EQ(shown(), c.wakes);
     }
 }
 

@@ -193,8 +193,14 @@ TEST_F(PlayServices, ResumedEpisodeCaptionsPanelsNextEpisodeAndReports)
     EXPECT_TRUE(text.startsWith(QStringLiteral("زیرنویس ")) && text.endsWith(QStringLiteral("\nسطر دوم")))
         << text.toStdString();
     const auto gap = [&] { return window().height() - box->mapToScene(QPointF(0, box->height())).y(); };
+    // The pointer left resting over the middle button, as a hand leaves it: once the
+    // controls hide (as their count does), they stay hidden and the captions go down.
+    moveTo(window(), QPoint(window().width() / 2, window().height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return qAbs(gap() - 100) < 1; }, 3s)) << gap();
     kivorel::PlayerFlags::instance().setShowControls(false);
     ASSERT_TRUE(waitUntil([&] { return qAbs(gap() - 24) < 1; }, 3s)) << gap();
+    kivorel::test::spin(400ms);
+    EXPECT_FALSE(kivorel::PlayerFlags::instance().showControls()) << "shown again by the resting pointer";
     ASSERT_TRUE(showControls(page));
     EXPECT_TRUE(waitUntil([&] { return qAbs(gap() - 100) < 1; }, 3s)) << "lifted above the controls: " << gap();
     screenshot(window(), "play_caption");

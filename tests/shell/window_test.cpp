@@ -194,9 +194,9 @@ TEST_F(RootWindow, HiddenPlaceholdersLetTheWindowRest)
     // file before it plays: count once both play, however long that took.
     ASSERT_TRUE(test::waitUntil([&] { return readyAnimations(window->contentItem()) == 2; }))
         << "the shown placeholders' animations never became ready";
+    // Counted until five, not over a fixed time: a loaded machine draws fewer a second.
     frames = 0;
-    test::spin(600ms);
-    EXPECT_GE(frames, 5) << "shown, the animations play";
+    EXPECT_TRUE(test::waitUntil([&] { return frames >= 5; }, 10s)) << "shown, the animations play: " << frames;
 }
 
 TEST_F(RootWindow, MouseDragScrollsAListAndTheBusyOverlayLetsInputThrough)

@@ -50,10 +50,15 @@ QList<QualityTile> buildQualityTiles(const QStringList &entries, const QString &
 ControlsOverlayState::ControlsOverlayState(QObject *parent) : ControlsOverlayState(Scheduler::system(), parent) {}
 
 ControlsOverlayState::ControlsOverlayState(Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler)
+    : QObject(parent), m_scheduler(scheduler),
+      m_moves(new WindowMouseMoves([this](QPointF scenePos) { pointerMovedTo(scenePos); }, this))
 {
     connect(&PlayerFlags::instance(), &PlayerFlags::showControlsChanged, this,
             &ControlsOverlayState::controlsVisibleChanged);
+    connect(&PlayerFlags::instance(), &PlayerFlags::showControlsChanged, this, [this] {
+        if (!PlayerFlags::instance().showControls())
+            m_restingAt = m_pointer;
+    });
 }
 
 ControlsOverlayState::~ControlsOverlayState()
@@ -196,7 +201,7 @@ void ControlsOverlayState::hideNow()
 
 void ControlsOverlayState::wakeFromHover()
 {
-    if (m_disposed || m_locked)
+    if (m_disposed || m_locked || restingSinceHidden())
         return;
     const Scheduler::Millis now = m_scheduler.now();
     if (m_lastHoverWake && now - *m_lastHoverWake < kHoverGuard)
@@ -207,8 +212,18 @@ void ControlsOverlayState::wakeFromHover()
 
 void ControlsOverlayState::pointerEntered()
 {
-    if (!m_locked)
+    if (!m_locked && !restingSinceHidden())
         toggleControls();
+}
+
+void ControlsOverlayState::watchPointerIn(QQuickItem *item)
+{
+    m_moves->setItem(item);
+}
+
+void ControlsOverlayState::pointerMovedTo(QPointF scenePos)
+{
+    m_pointer = scenePos;
 }
 
 Scheduler::Millis ControlsOverlayState::doubleClickInterval()
@@ -429,6 +444,7 @@ void ControlsOverlayState::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    m_moves->setItem(nullptr);
     if (m_hideTimer)
         m_scheduler.cancel(*m_hideTimer);
     if (m_lockHintTimer)

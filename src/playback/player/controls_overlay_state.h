@@ -1,15 +1,19 @@
 #pragma once
 
 #include "engine/media_player.h"
+#include "player/window_mouse_moves.h"
 #include "util/scheduler.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+
+class QQuickItem;
 
 namespace kivorel {
 
@@ -96,6 +100,12 @@ public:
     Q_INVOKABLE void wakeFromHover();
     // Pointer entering the video surface.
     Q_INVOKABLE void pointerEntered();
+    // Watches the pointer's own movement over the window of `item`. Hover comes again,
+    // at the same place, when items change under a resting pointer: once the controls
+    // hide from under it, the hover above wakes them only after the pointer has moved.
+    Q_INVOKABLE void watchPointerIn(QQuickItem *item);
+    // The pointer moved to scenePos (window coordinates).
+    void pointerMovedTo(QPointF scenePos);
     // Click on the video surface: the unlock hint at once while locked; otherwise
     // play/pause once the double-click interval has passed without a second click.
     Q_INVOKABLE void surfaceClicked();
@@ -142,6 +152,7 @@ private:
     void onPosition(qint64 ms);
     void onDuration(qint64 ms);
     void hideNow();
+    bool restingSinceHidden() const { return m_restingAt && m_pointer == m_restingAt; }
     void clearLockHint();
     void dropPendingClick();
 
@@ -152,6 +163,9 @@ private:
     std::optional<Scheduler::TimerId> m_lockHintTimer;
     std::optional<Scheduler::TimerId> m_pendingClick;
     std::optional<Scheduler::Millis> m_lastHoverWake;
+    WindowMouseMoves *m_moves;
+    std::optional<QPointF> m_pointer;
+    std::optional<QPointF> m_restingAt;
     bool m_locked = false;
     bool m_unlockHint = false;
     bool m_volumeButtonHover = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/window_mouse_moves.h"
 #include "util/scheduler.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class QQuickItem;
-class QQuickWindow;
 
 namespace kivorel {
 
@@ -38,19 +38,12 @@ public:
     QQuickItem *area() const;
     void setArea(QQuickItem *area);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 signals:
     void cursorVisibleChanged();
 
 private:
-    void watchWindow(QQuickWindow *window);
-
     Scheduler &m_scheduler;
-    QPointer<QQuickItem> m_area;
-    QPointer<QQuickWindow> m_window;
-    QMetaObject::Connection m_windowConnection;
+    WindowMouseMoves *m_moves;
     std::optional<Scheduler::TimerId> m_timer;
     bool m_visible = true;
 };

@@ -5,6 +5,7 @@ target_sources(kivorel_playback PRIVATE
   player/seek_bar_state.h player/seek_bar_state.cpp
   player/player_keyboard.h player/player_keyboard.cpp
   player/cursor_hider.h player/cursor_hider.cpp
+  player/window_mouse_moves.h player/window_mouse_moves.cpp
   player/media_choice.h player/media_choice.cpp)
 qt_target_qml_sources(kivorel_playback QML_FILES
   player/qml/ControlsOverlay.qml

@@ -41,7 +41,10 @@ Item {
         qualities: root.qualities
         onQualitySelected: (entry) => root.qualitySelected(entry)
         onBackRequested: root.backRequested()
-        Component.onCompleted: fullScreen = root.windowFullScreen()
+        Component.onCompleted: {
+            fullScreen = root.windowFullScreen()
+            watchPointerIn(root)
+        }
     }
     Component.onDestruction: overlay.dispose()
 
