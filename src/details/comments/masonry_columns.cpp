@@ -1,5 +1,7 @@
 #include "comments/masonry_columns.h"
 
+#include "util/formatting.h"
+
 #include <QSGGeometryNode>
 #include <QSGVertexColorMaterial>
 #include <QPointer>
@@ -180,11 +182,35 @@ void appendOutline(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vect
     }
 }
 
-// The items inside a cell that ask for an outline ("outlineColor", "outlineRadius").
+// A dashed line down the item: dashes of one pixel's width, "dashHeight" tall, spread
+// evenly from its top to its bottom, as plain quads like a rectangle item's.
+void appendDashes(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector<quint32> &indices,
+                  const QRectF &r, float dashHeight, const QColor &color)
+{
+    const int dashes = Formatting::dashCount(r.height(), dashHeight);
+    // Rounded as a rectangle item rounds its colour.
+    float red, green, blue, alpha;
+    color.getRgbF(&red, &green, &blue, &alpha);
+    const auto channel = [alpha](float c) { return uchar(qRound(c * alpha * 255)); };
+    const uchar cr = channel(red), cg = channel(green), cb = channel(blue), ca = uchar(qRound(alpha * 255));
+    for (int i = 0; i < dashes; ++i) {
+        const float top = float(r.top()) + (dashes > 1 ? float(i * (r.height() - dashHeight) / (dashes - 1)) : 0.f);
+        const float left = float(r.left()), right = left + 1, bottom = top + dashHeight;
+        const quint32 first = quint32(vertices.size());
+        vertices.push_back({left, top, cr, cg, cb, ca});
+        vertices.push_back({right, top, cr, cg, cb, ca});
+        vertices.push_back({left, bottom, cr, cg, cb, ca});
+        vertices.push_back({right, bottom, cr, cg, cb, ca});
+        indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+    }
+}
+
+// The items inside a cell that ask for an outline ("outlineColor") or a dashed line
+// ("dashColor").
 void findOutlined(QQuickItem *item, QList<QPointer<QQuickItem>> &found)
 {
     for (QQuickItem *child : item->childItems()) {
-        if (child->property("outlineColor").isValid())
+        if (child->property("outlineColor").isValid() || child->property("dashColor").isValid())
             found.append(child);
         findOutlined(child, found);
     }
@@ -214,8 +240,8 @@ QSGNode *MasonryColumns::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                         m_panelColor);
         }
     }
-    // Drawn here, beneath the cells, the outlines keep the texts of different cells
-    // mergeable, as the panels do. A cell's outlined items are looked for once per height.
+    // Drawn here, beneath the cells, the outlines and dashed lines keep the texts of
+    // different cells mergeable, as the panels do. A cell's outlined items are looked for once per height.
     for (QQuickItem *child : childItems()) {
         if (!child->isVisible() || child->opacity() <= 0 || !child->property("panel").toBool())
             continue;
@@ -227,10 +253,17 @@ QSGNode *MasonryColumns::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         for (const QPointer<QQuickItem> &item : std::as_const(*found)) {
             if (!item || !shownIn(item, child))
                 continue;
+            const QRectF rect = item->mapRectToItem(this, QRectF(0, 0, item->width(), item->height()));
+            const QVariant dash = item->property("dashColor");
+            if (dash.isValid()) {
+                const QColor color = dash.value<QColor>();
+                if (color.alpha() > 0)
+                    appendDashes(vertices, indices, rect, item->property("dashHeight").toFloat(), color);
+                continue;
+            }
             const QColor color = item->property("outlineColor").value<QColor>();
             if (color.alpha() > 0)
-                appendOutline(vertices, indices, item->mapRectToItem(this, QRectF(0, 0, item->width(), item->height())),
-                              item->property("outlineRadius").toFloat(), color);
+                appendOutline(vertices, indices, rect, item->property("outlineRadius").toFloat(), color);
         }
     }
     if (indices.empty()) {

@@ -17,7 +17,8 @@ namespace kivorel::details {
 // the panels themselves, as one node beneath the cells: a panel per cell, drawn between
 // one cell's texts and the next's, would keep the renderer from merging those texts.
 // Items inside a cell with an "outlineColor" (and "outlineRadius") get a one-pixel rounded
-// outline drawn with the panels, for the same reason.
+// outline drawn with the panels, for the same reason; items with a "dashColor" (and
+// "dashHeight") a vertical dashed line, as DashedLine draws it, without an item per dash.
 class MasonryColumns : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

@@ -158,7 +158,7 @@ Item {
 
     // A reply, made by the view it answers straight in its column, with its values, so its
     // texts are laid out once, at their width. The first of a thread carries the dashed
-    // separator, drawn from the far side of the indent.
+    // separator, drawn from the far side of the indent by the columns.
     Component {
         id: _replyCell
         CommentView {
@@ -175,10 +175,15 @@ Item {
             comment: modelData
             controller: commentsController
             replyDelegate: _replyCell
-            DashedLine {
+            // The columns draw its dashes with the panels.
+            Item {
+                readonly property color dashColor: Theme.white70
+                readonly property real dashHeight: 3
                 visible: reply.index === 0
                 anchors.right: reply.right
                 anchors.rightMargin: -14
+                width: 1
+                height: 35
             }
         }
     }
