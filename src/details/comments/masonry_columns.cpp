@@ -5,6 +5,7 @@
 #include <QSGGeometryNode>
 #include <QSGVertexColorMaterial>
 #include <QPointer>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -93,8 +94,23 @@ void MasonryColumns::updatePolish()
         m_contentHeight = content;
         emit contentHeightChanged();
     }
-    emit placed();
+    cull();
     update();
+}
+
+void MasonryColumns::cull()
+{
+    const QQuickWindow *win = window();
+    if (!win)
+        return;
+    const qreal reach = win->height() / 4;
+    const qreal top = mapToScene(QPointF(0, 0)).y();
+    for (QQuickItem *child : childItems()) {
+        if (child->inherits("QQuickRepeater"))
+            continue;
+        const bool far = top + child->y() + child->height() < -reach || top + child->y() > win->height() + reach;
+        child->setOpacity(far ? 0 : 1);
+    }
 }
 
 namespace {

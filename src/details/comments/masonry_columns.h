@@ -39,14 +39,18 @@ public:
     qreal panelRadius() const { return m_panelRadius; }
     void setPanelRadius(qreal radius);
 
+    // Cells more than a quarter of the window's height outside the window keep their place
+    // and their size but are not drawn (their opacity is 0): every cell drawn costs its draw
+    // calls in each frame, seen or not, and the list only grows. Done after each placing;
+    // the page asks again when anything above the columns moves or the window is resized.
+    Q_INVOKABLE void cull();
+
 signals:
     void gapChanged();
     void columnWidthChanged();
     void contentHeightChanged();
     void panelColorChanged();
     void panelRadiusChanged();
-    // After each pass, so the page can hide the cells far outside the window.
-    void placed();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;

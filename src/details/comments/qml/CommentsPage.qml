@@ -52,7 +52,6 @@ Item {
                 gap: 12
                 panelColor: StyleConstants.color("commentPanel")
                 panelRadius: 16
-                onPlaced: cull()
 
                 Repeater {
                     id: cells
@@ -86,22 +85,6 @@ Item {
                     for (const p of watched) {
                         if (p)
                             p.yChanged.disconnect(grid.cull)
-                    }
-                }
-
-                // Cells more than a quarter of the window's height outside the window keep
-                // their place and their size but are not drawn: every cell drawn costs its
-                // draw calls in each frame, seen or not, and the list only grows.
-                function cull() {
-                    const win = page.Window.window
-                    if (!win)
-                        return
-                    const reach = win.height / 4
-                    const top = grid.mapToItem(null, 0, 0).y
-                    for (let i = 0; i < cells.count; ++i) {
-                        const item = cells.itemAt(i)
-                        if (item)
-                            item.opacity = top + item.y + item.height < -reach || top + item.y > win.height + reach ? 0 : 1
                     }
                 }
             }
