@@ -160,6 +160,7 @@ Item {
             replyDelegate: _replyCell
             // The columns draw its dashes with the panels.
             Item {
+                objectName: "threadDashes"
                 readonly property color dashColor: Theme.white70
                 readonly property real dashHeight: 3
                 visible: reply.index === 0
