@@ -50,10 +50,10 @@ void MasonryColumns::itemChange(ItemChange change, const ItemChangeData &data)
 {
     if (change == ItemChildAddedChange) {
         QQuickItem *child = data.item;
-        // A cell changes its height as it gains or loses items: its outlined items are looked
-        // for again.
+        // A cell changes its height as it gains or loses items: what it asks the columns to
+        // draw is read again.
         connect(child, &QQuickItem::heightChanged, this, [this, child] {
-            m_outlined.remove(child);
+            m_marks.remove(child);
             polish();
         });
         connect(child, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
@@ -62,7 +62,7 @@ void MasonryColumns::itemChange(ItemChange change, const ItemChangeData &data)
         polish();
     } else if (change == ItemChildRemovedChange) {
         disconnect(data.item, nullptr, this, nullptr);
-        m_outlined.remove(data.item);
+        m_marks.remove(data.item);
         polish();
     }
     QQuickItem::itemChange(change, data);
@@ -223,7 +223,7 @@ void appendDashes(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vecto
 
 // The items inside a cell that ask for an outline ("outlineColor") or a dashed line
 // ("dashColor").
-void findOutlined(QQuickItem *item, QList<QPointer<QQuickItem>> &found)
+void findOutlined(QQuickItem *item, QList<QQuickItem *> &found)
 {
     for (QQuickItem *child : item->childItems()) {
         if (child->property("outlineColor").isValid() || child->property("dashColor").isValid())
@@ -244,42 +244,51 @@ bool shownIn(const QQuickItem *item, const QQuickItem *cell)
 
 } // namespace
 
+const MasonryColumns::CellMarks &MasonryColumns::marksOf(QQuickItem *cell)
+{
+    auto found = m_marks.find(cell);
+    if (found != m_marks.end())
+        return *found;
+    CellMarks marks;
+    marks.panel = cell->property("panel").toBool();
+    if (marks.panel) {
+        QList<QQuickItem *> items;
+        findOutlined(cell, items);
+        for (QQuickItem *item : std::as_const(items)) {
+            const QVariant dash = item->property("dashColor");
+            marks.marks.append(dash.isValid()
+                                   ? Mark{item, dash.value<QColor>(), item->property("dashHeight").toFloat(), true}
+                                   : Mark{item, item->property("outlineColor").value<QColor>(),
+                                          item->property("outlineRadius").toFloat(), false});
+        }
+    }
+    return *m_marks.insert(cell, std::move(marks));
+}
+
 QSGNode *MasonryColumns::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     std::vector<QSGGeometry::ColoredPoint2D> vertices;
     std::vector<quint32> indices;
+    std::vector<QQuickItem *> cells;
+    for (QQuickItem *child : childItems()) {
+        if (child->isVisible() && child->opacity() > 0 && marksOf(child).panel)
+            cells.push_back(child);
+    }
     if (m_panelColor.alpha() > 0) {
-        for (QQuickItem *child : childItems()) {
-            if (!child->isVisible() || child->opacity() <= 0 || !child->property("panel").toBool())
-                continue;
-            appendPanel(vertices, indices, QRectF(child->position(), child->size()), float(m_panelRadius),
-                        m_panelColor);
-        }
+        for (QQuickItem *cell : cells)
+            appendPanel(vertices, indices, QRectF(cell->position(), cell->size()), float(m_panelRadius), m_panelColor);
     }
     // Drawn here, beneath the cells, the outlines and dashed lines keep the texts of
-    // different cells mergeable, as the panels do. A cell's outlined items are looked for once per height.
-    for (QQuickItem *child : childItems()) {
-        if (!child->isVisible() || child->opacity() <= 0 || !child->property("panel").toBool())
-            continue;
-        auto found = m_outlined.find(child);
-        if (found == m_outlined.end()) {
-            found = m_outlined.insert(child, {});
-            findOutlined(child, *found);
-        }
-        for (const QPointer<QQuickItem> &item : std::as_const(*found)) {
-            if (!item || !shownIn(item, child))
+    // different cells mergeable, as the panels do.
+    for (QQuickItem *cell : cells) {
+        for (const Mark &mark : marksOf(cell).marks) {
+            if (!mark.item || !shownIn(mark.item, cell) || mark.color.alpha() == 0)
                 continue;
-            const QRectF rect = item->mapRectToItem(this, QRectF(0, 0, item->width(), item->height()));
-            const QVariant dash = item->property("dashColor");
-            if (dash.isValid()) {
-                const QColor color = dash.value<QColor>();
-                if (color.alpha() > 0)
-                    appendDashes(vertices, indices, rect, item->property("dashHeight").toFloat(), color);
-                continue;
-            }
-            const QColor color = item->property("outlineColor").value<QColor>();
-            if (color.alpha() > 0)
-                appendOutline(vertices, indices, rect, item->property("outlineRadius").toFloat(), color);
+            const QRectF rect = mark.item->mapRectToItem(this, QRectF(0, 0, mark.item->width(), mark.item->height()));
+            if (mark.dash)
+                appendDashes(vertices, indices, rect, mark.size, mark.color);
+            else
+                appendOutline(vertices, indices, rect, mark.size, mark.color);
         }
     }
     if (indices.empty()) {

@@ -63,7 +63,20 @@ private:
     qreal m_contentHeight = 0;
     QColor m_panelColor = Qt::transparent;
     qreal m_panelRadius = 0;
-    QHash<QQuickItem *, QList<QPointer<QQuickItem>>> m_outlined;
+    // What a cell asks the columns to draw: read once per height of the cell, as these are
+    // fixed for a cell, not at each frame by name.
+    struct Mark {
+        QPointer<QQuickItem> item;
+        QColor color;
+        float size = 0; // the outline's radius, or the dash's height
+        bool dash = false;
+    };
+    struct CellMarks {
+        bool panel = false;
+        QList<Mark> marks;
+    };
+    const CellMarks &marksOf(QQuickItem *cell);
+    QHash<QQuickItem *, CellMarks> m_marks;
 };
 
 } // namespace kivorel::details
