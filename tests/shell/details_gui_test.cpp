@@ -25,6 +25,7 @@
 #include "ui/snack_mixin.h"
 #include "../details/title_fixture.h"
 
+#include <cmath>
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
@@ -580,6 +581,25 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     // A reply to a reply, typed and sent.
     QQuickItem *nested = item(QStringLiteral("replyButton"), item(QStringLiteral("reply_0"), item(QStringLiteral("comment_0"), comments())));
     ASSERT_NE(nested, nullptr);
+    {
+        // The columns draw the thread's dashed separator: a light dash at its top, then a gap.
+        QQuickItem *dashes = item(QStringLiteral("threadDashes"), item(QStringLiteral("reply_0"), item(QStringLiteral("comment_0"), comments())));
+        ASSERT_NE(dashes, nullptr);
+        // Once more after the flick has settled: it may carry the separator on past the window.
+        scrollTo(dashes);
+        scrollTo(dashes);
+        test::spin(200ms);
+        ASSERT_TRUE(onWindow(dashes));
+        const QImage shot = s_window->grabWindow();
+        const qreal dpr = shot.devicePixelRatio();
+        // A dash one pixel wide covers the pixel whose centre falls in it, wherever it starts.
+        const QPointF origin = dashes->mapToScene(QPointF(0, 0));
+        const int column = int(std::ceil(origin.x() * dpr - 0.5));
+        const QColor dashColor = shot.pixelColor(QPoint(column, int((origin.y() + 1.5) * dpr)));
+        const QColor gapColor = shot.pixelColor(QPoint(column, int((origin.y() + 5.5) * dpr)));
+        EXPECT_GT(dashColor.red(), 120) << dashColor.name().toStdString();
+        EXPECT_LT(gapColor.red(), 60) << gapColor.name().toStdString();
+    }
     scrollTo(nested);
     test::spin(200ms);
     {

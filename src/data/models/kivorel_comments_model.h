@@ -32,6 +32,7 @@ struct KivorelCommentsModel {
     static constexpr int kMaxReplyDepth = 64;
 
     static KivorelCommentsModel fromJson(const json::Json &j); // throws json::ReadError
+    friend bool operator==(const KivorelCommentsModel &, const KivorelCommentsModel &) = default;
 };
 
 } // namespace kivorel

@@ -96,19 +96,23 @@ void CommentsPageController::sync()
     if (current != m_shown) {
         m_shown = current;
         m_rows.clear();
+        m_source.clear();
     }
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::size_t shown = m_rows.rows().size();
-        if (i >= shown) {
-            std::vector<CommentRow> more;
-            for (std::size_t j = i; j < list.size(); ++j)
-                more.push_back(CommentRow::of(list[j]));
-            m_rows.append(std::move(more));
-            break;
+    const std::size_t kept = std::min(list.size(), m_source.size());
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (list[i] == m_source[i])
+            continue;
+        m_source[i] = list[i];
+        m_rows.replace(int(i), CommentRow::of(list[i]));
+    }
+    if (list.size() > m_source.size()) {
+        std::vector<CommentRow> more;
+        more.reserve(list.size() - m_source.size());
+        for (std::size_t j = m_source.size(); j < list.size(); ++j) {
+            more.push_back(CommentRow::of(list[j]));
+            m_source.push_back(list[j]);
         }
-        CommentRow row = CommentRow::of(list[i]);
-        if (!(row == m_rows.rows()[i]))
-            m_rows.replace(int(i), std::move(row));
+        m_rows.append(std::move(more));
     }
     emit changed();
 }

@@ -109,6 +109,9 @@ private:
     bool m_loading = false;
     state::Watch<std::shared_ptr<CommentsNotifier>> m_notifier;
     std::shared_ptr<CommentsNotifier> m_shown; // the notifier whose list the rows show
+    // The comments the rows were made from: a page more compares the comments shown so far
+    // as they are, instead of making each one's row again to compare.
+    std::vector<KivorelCommentsModel> m_source;
     RecordListModel<CommentRow> m_rows;
     CommentComposer m_composer;
 };

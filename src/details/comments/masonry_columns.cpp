@@ -1,8 +1,11 @@
 #include "comments/masonry_columns.h"
 
+#include "util/formatting.h"
+
 #include <QSGGeometryNode>
 #include <QSGVertexColorMaterial>
 #include <QPointer>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -47,10 +50,10 @@ void MasonryColumns::itemChange(ItemChange change, const ItemChangeData &data)
 {
     if (change == ItemChildAddedChange) {
         QQuickItem *child = data.item;
-        // A cell changes its height as it gains or loses items: its outlined items are looked
-        // for again.
+        // A cell changes its height as it gains or loses items: what it asks the columns to
+        // draw is read again.
         connect(child, &QQuickItem::heightChanged, this, [this, child] {
-            m_outlined.remove(child);
+            m_marks.remove(child);
             polish();
         });
         connect(child, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
@@ -59,7 +62,7 @@ void MasonryColumns::itemChange(ItemChange change, const ItemChangeData &data)
         polish();
     } else if (change == ItemChildRemovedChange) {
         disconnect(data.item, nullptr, this, nullptr);
-        m_outlined.remove(data.item);
+        m_marks.remove(data.item);
         polish();
     }
     QQuickItem::itemChange(change, data);
@@ -91,8 +94,23 @@ void MasonryColumns::updatePolish()
         m_contentHeight = content;
         emit contentHeightChanged();
     }
-    emit placed();
+    cull();
     update();
+}
+
+void MasonryColumns::cull()
+{
+    const QQuickWindow *win = window();
+    if (!win)
+        return;
+    const qreal reach = win->height() / 4;
+    const qreal top = mapToScene(QPointF(0, 0)).y();
+    for (QQuickItem *child : childItems()) {
+        if (child->inherits("QQuickRepeater"))
+            continue;
+        const bool far = top + child->y() + child->height() < -reach || top + child->y() > win->height() + reach;
+        child->setOpacity(far ? 0 : 1);
+    }
 }
 
 namespace {
@@ -180,11 +198,35 @@ void appendOutline(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vect
     }
 }
 
-// The items inside a cell that ask for an outline ("outlineColor", "outlineRadius").
-void findOutlined(QQuickItem *item, QList<QPointer<QQuickItem>> &found)
+// A dashed line down the item: dashes of one pixel's width, "dashHeight" tall, spread
+// evenly from its top to its bottom, as plain quads like a rectangle item's.
+void appendDashes(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector<quint32> &indices,
+                  const QRectF &r, float dashHeight, const QColor &color)
+{
+    const int dashes = Formatting::dashCount(r.height(), dashHeight);
+    // Rounded as a rectangle item rounds its colour.
+    float red, green, blue, alpha;
+    color.getRgbF(&red, &green, &blue, &alpha);
+    const auto channel = [alpha](float c) { return uchar(qRound(c * alpha * 255)); };
+    const uchar cr = channel(red), cg = channel(green), cb = channel(blue), ca = uchar(qRound(alpha * 255));
+    for (int i = 0; i < dashes; ++i) {
+        const float top = float(r.top()) + (dashes > 1 ? float(i * (r.height() - dashHeight) / (dashes - 1)) : 0.f);
+        const float left = float(r.left()), right = left + 1, bottom = top + dashHeight;
+        const quint32 first = quint32(vertices.size());
+        vertices.push_back({left, top, cr, cg, cb, ca});
+        vertices.push_back({right, top, cr, cg, cb, ca});
+        vertices.push_back({left, bottom, cr, cg, cb, ca});
+        vertices.push_back({right, bottom, cr, cg, cb, ca});
+        indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+    }
+}
+
+// The items inside a cell that ask for an outline ("outlineColor") or a dashed line
+// ("dashColor").
+void findOutlined(QQuickItem *item, QList<QQuickItem *> &found)
 {
     for (QQuickItem *child : item->childItems()) {
-        if (child->property("outlineColor").isValid())
+        if (child->property("outlineColor").isValid() || child->property("dashColor").isValid())
             found.append(child);
         findOutlined(child, found);
     }
@@ -202,35 +244,51 @@ bool shownIn(const QQuickItem *item, const QQuickItem *cell)
 
 } // namespace
 
+const MasonryColumns::CellMarks &MasonryColumns::marksOf(QQuickItem *cell)
+{
+    auto found = m_marks.find(cell);
+    if (found != m_marks.end())
+        return *found;
+    CellMarks marks;
+    marks.panel = cell->property("panel").toBool();
+    if (marks.panel) {
+        QList<QQuickItem *> items;
+        findOutlined(cell, items);
+        for (QQuickItem *item : std::as_const(items)) {
+            const QVariant dash = item->property("dashColor");
+            marks.marks.append(dash.isValid()
+                                   ? Mark{item, dash.value<QColor>(), item->property("dashHeight").toFloat(), true}
+                                   : Mark{item, item->property("outlineColor").value<QColor>(),
+                                          item->property("outlineRadius").toFloat(), false});
+        }
+    }
+    return *m_marks.insert(cell, std::move(marks));
+}
+
 QSGNode *MasonryColumns::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     std::vector<QSGGeometry::ColoredPoint2D> vertices;
     std::vector<quint32> indices;
-    if (m_panelColor.alpha() > 0) {
-        for (QQuickItem *child : childItems()) {
-            if (!child->isVisible() || child->opacity() <= 0 || !child->property("panel").toBool())
-                continue;
-            appendPanel(vertices, indices, QRectF(child->position(), child->size()), float(m_panelRadius),
-                        m_panelColor);
-        }
-    }
-    // Drawn here, beneath the cells, the outlines keep the texts of different cells
-    // mergeable, as the panels do. A cell's outlined items are looked for once per height.
+    std::vector<QQuickItem *> cells;
     for (QQuickItem *child : childItems()) {
-        if (!child->isVisible() || child->opacity() <= 0 || !child->property("panel").toBool())
-            continue;
-        auto found = m_outlined.find(child);
-        if (found == m_outlined.end()) {
-            found = m_outlined.insert(child, {});
-            findOutlined(child, *found);
-        }
-        for (const QPointer<QQuickItem> &item : std::as_const(*found)) {
-            if (!item || !shownIn(item, child))
+        if (child->isVisible() && child->opacity() > 0 && marksOf(child).panel)
+            cells.push_back(child);
+    }
+    if (m_panelColor.alpha() > 0) {
+        for (QQuickItem *cell : cells)
+            appendPanel(vertices, indices, QRectF(cell->position(), cell->size()), float(m_panelRadius), m_panelColor);
+    }
+    // Drawn here, beneath the cells, the outlines and dashed lines keep the texts of
+    // different cells mergeable, as the panels do.
+    for (QQuickItem *cell : cells) {
+        for (const Mark &mark : marksOf(cell).marks) {
+            if (!mark.item || !shownIn(mark.item, cell) || mark.color.alpha() == 0)
                 continue;
-            const QColor color = item->property("outlineColor").value<QColor>();
-            if (color.alpha() > 0)
-                appendOutline(vertices, indices, item->mapRectToItem(this, QRectF(0, 0, item->width(), item->height())),
-                              item->property("outlineRadius").toFloat(), color);
+            const QRectF rect = mark.item->mapRectToItem(this, QRectF(0, 0, mark.item->width(), mark.item->height()));
+            if (mark.dash)
+                appendDashes(vertices, indices, rect, mark.size, mark.color);
+            else
+                appendOutline(vertices, indices, rect, mark.size, mark.color);
         }
     }
     if (indices.empty()) {

@@ -17,7 +17,8 @@ namespace kivorel::details {
 // the panels themselves, as one node beneath the cells: a panel per cell, drawn between
 // one cell's texts and the next's, would keep the renderer from merging those texts.
 // Items inside a cell with an "outlineColor" (and "outlineRadius") get a one-pixel rounded
-// outline drawn with the panels, for the same reason.
+// outline drawn with the panels, for the same reason; items with a "dashColor" (and
+// "dashHeight") a vertical dashed line, as DashedLine draws it, without an item per dash.
 class MasonryColumns : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -38,14 +39,18 @@ public:
     qreal panelRadius() const { return m_panelRadius; }
     void setPanelRadius(qreal radius);
 
+    // Cells more than a quarter of the window's height outside the window keep their place
+    // and their size but are not drawn (their opacity is 0): every cell drawn costs its draw
+    // calls in each frame, seen or not, and the list only grows. Done after each placing;
+    // the page asks again when anything above the columns moves or the window is resized.
+    Q_INVOKABLE void cull();
+
 signals:
     void gapChanged();
     void columnWidthChanged();
     void contentHeightChanged();
     void panelColorChanged();
     void panelRadiusChanged();
-    // After each pass, so the page can hide the cells far outside the window.
-    void placed();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
@@ -58,7 +63,20 @@ private:
     qreal m_contentHeight = 0;
     QColor m_panelColor = Qt::transparent;
     qreal m_panelRadius = 0;
-    QHash<QQuickItem *, QList<QPointer<QQuickItem>>> m_outlined;
+    // What a cell asks the columns to draw: read once per height of the cell, as these are
+    // fixed for a cell, not at each frame by name.
+    struct Mark {
+        QPointer<QQuickItem> item;
+        QColor color;
+        float size = 0; // the outline's radius, or the dash's height
+        bool dash = false;
+    };
+    struct CellMarks {
+        bool panel = false;
+        QList<Mark> marks;
+    };
+    const CellMarks &marksOf(QQuickItem *cell);
+    QHash<QQuickItem *, CellMarks> m_marks;
 };
 
 } // namespace kivorel::details

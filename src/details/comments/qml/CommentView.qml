@@ -57,7 +57,8 @@ Item {
                     id: answered
                     objectName: "answeredTo"
                     visible: view.comment.isReplyTo === true
-                    text: " در پاسخ به " + " (" + (view.comment.replayname || "") + ") "
+                    // Laid out only where it is shown.
+                    text: visible ? " در پاسخ به " + " (" + (view.comment.replayname || "") + ") " : ""
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
                     font: StyleConstants.fontOf("IranSansMedium", 13)
@@ -74,25 +75,7 @@ Item {
             }
         }
 
-        Rectangle {
-            objectName: "spoilerBadge"
-            visible: view.comment.spoiler === true
-            anchors.right: parent.right
-            width: badgeText.implicitWidth + 16
-            height: badgeText.implicitHeight + 6
-            radius: 8
-            color: StyleConstants.color("commentSpoilerBadge")
-            Text {
-                id: badgeText
-                anchors.centerIn: parent
-                text: "حاوی اسپویل"
-                textFormat: Text.PlainText
-                color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 11)
-            }
-        }
-
-        // Plain text in place; only a spoiler pays for the blur's loader.
+        // Plain text in place; only a spoiler pays for its badge and the blur, in a loader.
         Text {
             objectName: "commentText"
             visible: view.comment.spoiler !== true
@@ -108,7 +91,29 @@ Item {
             active: view.comment.spoiler === true
             visible: active
             width: parent.width
-            sourceComponent: BlurOverlayText { text: view.comment.commentContent || "" }
+            sourceComponent: Column {
+                spacing: 10
+                Rectangle {
+                    objectName: "spoilerBadge"
+                    anchors.right: parent.right
+                    width: badgeText.implicitWidth + 16
+                    height: badgeText.implicitHeight + 6
+                    radius: 8
+                    color: StyleConstants.color("commentSpoilerBadge")
+                    Text {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        text: "حاوی اسپویل"
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font: StyleConstants.fontOf("IranSansMedium", 11)
+                    }
+                }
+                BlurOverlayText {
+                    width: parent.width
+                    text: view.comment.commentContent || ""
+                }
+            }
         }
 
         // Reply, then the like and dislike buttons at the far end.

@@ -52,7 +52,6 @@ Item {
                 gap: 12
                 panelColor: StyleConstants.color("commentPanel")
                 panelRadius: 16
-                onPlaced: cull()
 
                 Repeater {
                     id: cells
@@ -86,22 +85,6 @@ Item {
                     for (const p of watched) {
                         if (p)
                             p.yChanged.disconnect(grid.cull)
-                    }
-                }
-
-                // Cells more than a quarter of the window's height outside the window keep
-                // their place and their size but are not drawn: every cell drawn costs its
-                // draw calls in each frame, seen or not, and the list only grows.
-                function cull() {
-                    const win = page.Window.window
-                    if (!win)
-                        return
-                    const reach = win.height / 4
-                    const top = grid.mapToItem(null, 0, 0).y
-                    for (let i = 0; i < cells.count; ++i) {
-                        const item = cells.itemAt(i)
-                        if (item)
-                            item.opacity = top + item.y + item.height < -reach || top + item.y > win.height + reach ? 0 : 1
                     }
                 }
             }
@@ -158,7 +141,7 @@ Item {
 
     // A reply, made by the view it answers straight in its column, with its values, so its
     // texts are laid out once, at their width. The first of a thread carries the dashed
-    // separator, drawn from the far side of the indent.
+    // separator, drawn from the far side of the indent by the columns.
     Component {
         id: _replyCell
         CommentView {
@@ -175,10 +158,16 @@ Item {
             comment: modelData
             controller: commentsController
             replyDelegate: _replyCell
-            DashedLine {
+            // The columns draw its dashes with the panels.
+            Item {
+                objectName: "threadDashes"
+                readonly property color dashColor: Theme.white70
+                readonly property real dashHeight: 3
                 visible: reply.index === 0
                 anchors.right: reply.right
                 anchors.rightMargin: -14
+                width: 1
+                height: 35
             }
         }
     }
