@@ -53,11 +53,10 @@ ControlsOverlayState::ControlsOverlayState(Scheduler &scheduler, QObject *parent
     : QObject(parent), m_scheduler(scheduler),
       m_moves(new WindowMouseMoves([this](QPointF scenePos) { pointerMovedTo(scenePos); }, this))
 {
-    connect(&PlayerFlags::instance(), &PlayerFlags::showControlsChanged, this,
-            &ControlsOverlayState::controlsVisibleChanged);
     connect(&PlayerFlags::instance(), &PlayerFlags::showControlsChanged, this, [this] {
         if (!PlayerFlags::instance().showControls())
             m_restingAt = m_pointer;
+        emit controlsVisibleChanged();
     });
 }
 

@@ -7,21 +7,14 @@ namespace kivorel {
 CursorHider::CursorHider(QObject *parent) : CursorHider(Scheduler::system(), parent) {}
 
 CursorHider::CursorHider(Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_scheduler(scheduler), m_moves(new WindowMouseMoves(
-                                                   [this](QPointF scene) {
-                                                       QQuickItem *area = m_moves->item();
-                                                       if (area && area->isVisible()
-                                                           && area->contains(area->mapFromScene(scene)))
-                                                           mouseMoved();
-                                                   },
-                                                   this))
+    : QObject(parent), m_scheduler(scheduler),
+      m_moves(new WindowMouseMoves([this](QPointF scene) { windowMouseMoved(scene); }, this))
 {
 }
 
 CursorHider::~CursorHider()
 {
     stop();
-    m_moves->setItem(nullptr);
 }
 
 QQuickItem *CursorHider::area() const
@@ -32,6 +25,13 @@ QQuickItem *CursorHider::area() const
 void CursorHider::setArea(QQuickItem *area)
 {
     m_moves->setItem(area);
+}
+
+void CursorHider::windowMouseMoved(QPointF scenePos)
+{
+    QQuickItem *area = m_moves->item();
+    if (area && area->isVisible() && area->contains(area->mapFromScene(scenePos)))
+        mouseMoved();
 }
 
 

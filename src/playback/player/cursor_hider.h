@@ -4,7 +4,6 @@
 #include "util/scheduler.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -42,6 +41,8 @@ signals:
     void cursorVisibleChanged();
 
 private:
+    void windowMouseMoved(QPointF scenePos);
+
     Scheduler &m_scheduler;
     WindowMouseMoves *m_moves;
     std::optional<Scheduler::TimerId> m_timer;
