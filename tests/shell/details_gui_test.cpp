@@ -453,17 +453,20 @@ int demoComments(const QString &postID)
 TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
 {
     ASSERT_TRUE(s_boot->demo.reset());
-    // Wheels the title page until the item shows whole, downwards or back up.
+    // Wheels the title page until the item shows whole inside it, downwards or back up; the
+    // shell's bars cover the window's edges, so the window's own bounds are not enough.
     const auto scrollTo = [](QQuickItem *it) {
         QQuickItem *flick = item(QStringLiteral("detailsScroll"), titlePage());
         ASSERT_NE(flick, nullptr);
         ASSERT_NE(it, nullptr);
         const QPointF at = flick->mapToScene(QPointF(flick->width() / 2, flick->height() / 2));
+        const QRectF view = flick->mapRectToScene(QRectF(0, 0, flick->width(), flick->height()))
+                                .intersected(QRectF(0, 0, s_window->width(), s_window->height()));
         for (int i = 0; i < 60; ++i) {
             const QRectF r = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
-            if (it->isVisible() && r.top() > 0 && r.bottom() < s_window->height() - 10)
+            if (it->isVisible() && r.top() > view.top() && r.bottom() < view.bottom() - 10)
                 break;
-            test::wheelNotch(s_window, at, r.top() <= 0 ? 120 : -120);
+            test::wheelNotch(s_window, at, r.top() <= view.top() ? 120 : -120);
             test::spin(80ms);
         }
         test::spin(400ms); // the flick settles
