@@ -163,7 +163,9 @@ TEST_F(RootWindow, ShowsThePersianThemeAndAMessageBar)
 }
 
 // A page keeps its placeholders hidden under its content: they must not keep the window
-// redrawing. Shown, their animations play. A window of their own, so nothing else draws.
+// redrawing. Shown, their animations play, every time they show (an animation stopped
+// and started again used to stall for good, as could one started just as it loaded).
+// A window of their own, so nothing else draws.
 TEST_F(RootWindow, HiddenPlaceholdersLetTheWindowRest)
 {
     QQmlComponent page(s_engine);
@@ -187,16 +189,22 @@ TEST_F(RootWindow, HiddenPlaceholdersLetTheWindowRest)
 
     int frames = 0;
     QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&] { ++frames; });
-    test::spin(600ms);
-    EXPECT_LE(frames, 2) << "hidden placeholders redraw the window";
-    window->setProperty("shown", true);
-    // The placeholders make their animations a moment after showing, and each reads its
-    // file before it plays: count once both play, however long that took.
-    ASSERT_TRUE(test::waitUntil([&] { return readyAnimations(window->contentItem()) == 2; }))
-        << "the shown placeholders' animations never became ready";
-    // Counted until five, not over a fixed time: a loaded machine draws fewer a second.
-    frames = 0;
-    EXPECT_TRUE(test::waitUntil([&] { return frames >= 5; }, 10s)) << "shown, the animations play: " << frames;
+    for (const char *time : {"first", "second"}) {
+        SCOPED_TRACE(time);
+        frames = 0;
+        test::spin(600ms);
+        EXPECT_LE(frames, 2) << "hidden placeholders redraw the window";
+        window->setProperty("shown", true);
+        // The placeholders make their animations a moment after showing, and each reads its
+        // file before it plays: count once both play, however long that took.
+        ASSERT_TRUE(test::waitUntil([&] { return readyAnimations(window->contentItem()) == 2; }))
+            << "the shown placeholders' animations never became ready";
+        // Counted until five, not over a fixed time: a loaded machine draws fewer a second.
+        frames = 0;
+        EXPECT_TRUE(test::waitUntil([&] { return frames >= 5; }, 10s)) << "shown, the animations play: " << frames;
+        window->setProperty("shown", false);
+        test::spin(300ms);
+    }
 }
 
 TEST_F(RootWindow, MouseDragScrollsAListAndTheBusyOverlayLetsInputThrough)

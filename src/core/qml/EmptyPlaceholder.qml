@@ -1,5 +1,4 @@
 import QtQuick
-import Qt.labs.lottieqt
 import Kivorel.Core
 
 // Shown when a list has nothing in it.
@@ -22,11 +21,8 @@ Column {
         width: 200
         height: 200
         active: placeholder.visible && placeholder.settled
-        sourceComponent: LottieAnimation {
+        sourceComponent: LottieView {
             source: "qrc:/assets/anims/empty.json"
-            loops: LottieAnimation.Infinite
-            autoPlay: true
-            quality: LottieAnimation.MediumQuality
         }
     }
     StyledText {

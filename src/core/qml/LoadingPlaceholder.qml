@@ -1,5 +1,4 @@
 import QtQuick
-import Qt.labs.lottieqt
 import Kivorel.Core
 
 // Shown while a page waits for its data.
@@ -8,30 +7,25 @@ Item {
     implicitWidth: 150
     implicitHeight: 150
 
-    // Made once the placeholder has stayed on screen a moment, and then kept, so a page's
-    // next load does not read and parse the animation again. A load that is over within
-    // that moment never makes it: a playing animation redraws the whole window at every
-    // tick, and a page that is in at once would pay for frames nobody sees. It plays only
-    // while shown, for the same reason.
-    property bool made: false
+    // Made only while shown, and only once shown a moment: a playing animation redraws
+    // the whole window at every tick, and a page that is in at once would pay for frames
+    // nobody sees. Hidden, it goes: an animation stopped and started again can stall
+    // (LottieView), and its small file is read again in no time.
+    property bool settled: false
+    onVisibleChanged: if (!visible) settled = false
     Timer {
         interval: 250
-        running: placeholder.visible && !placeholder.made
-        onTriggered: placeholder.made = true
+        running: placeholder.visible && !placeholder.settled
+        onTriggered: placeholder.settled = true
     }
 
     Loader {
         anchors.centerIn: parent
         width: 150
         height: 150
-        active: placeholder.made
-        sourceComponent: LottieAnimation {
-            readonly property bool shown: placeholder.visible
+        active: placeholder.visible && placeholder.settled
+        sourceComponent: LottieView {
             source: "qrc:/assets/anims/loading.json"
-            loops: LottieAnimation.Infinite
-            autoPlay: shown
-            quality: LottieAnimation.MediumQuality
-            onShownChanged: shown ? start() : stop()
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt.labs.lottieqt
 import Kivorel.Core
 
 // Shown where a section needs a signed-in user; the button runs onLogin.
@@ -8,14 +7,11 @@ Column {
     signal login()
     spacing: 0
 
-    LottieAnimation {
+    LottieView {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 200
         height: 200
         source: "qrc:/assets/anims/login.json"
-        loops: LottieAnimation.Infinite
-        autoPlay: true
-        quality: LottieAnimation.MediumQuality
     }
     StyledText {
         width: root.width

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt.labs.lottieqt
 import Kivorel.Core
 import Kivorel.Account
 
@@ -51,12 +50,10 @@ Rectangle {
                     width: parent.width
                     anchors.verticalCenter: parent.verticalCenter
                     Item { width: 1; height: 32 }
-                    LottieAnimation {
+                    LottieView {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 160; height: 160
                         source: "qrc:/assets/anims/login.json"
-                        loops: LottieAnimation.Infinite
-                        autoPlay: true
                     }
                     Item { width: 1; height: 16 }
                     Text {
@@ -148,12 +145,10 @@ Rectangle {
                 width: Math.min(400, parent.width - 64)
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: Math.max(32, (parent.height - implicitHeight) / 2)
-                LottieAnimation {
+                LottieView {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 140; height: 140
                     source: "qrc:/assets/anims/login.json"
-                    loops: LottieAnimation.Infinite
-                    autoPlay: true
                 }
                 Item { width: 1; height: 24 }
                 Text {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt.labs.lottieqt
 import Kivorel.Core
 import Kivorel.Account
 
@@ -174,12 +173,10 @@ Rectangle {
                             font: StyleConstants.fontOf("IranSansBold", 16)
                         }
                     }
-                    LottieAnimation {
+                    LottieView {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 150; height: 150
                         source: "qrc:/assets/anims/changepassword.json"
-                        loops: LottieAnimation.Infinite
-                        autoPlay: true
                     }
                     PasswordFields {
                         id: passwordFields

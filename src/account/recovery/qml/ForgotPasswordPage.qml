@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt.labs.lottieqt
 import Kivorel.Core
 import Kivorel.Account
 
@@ -48,12 +47,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 32
 
-            LottieAnimation {
+            LottieView {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 200; height: 200
                 source: "qrc:/assets/anims/login.json"
-                loops: LottieAnimation.Infinite
-                autoPlay: true
             }
             Text {
                 id: heading

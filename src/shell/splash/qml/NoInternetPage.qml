@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt.labs.lottieqt
 import Kivorel.Core
 import Kivorel.Shell
 
@@ -12,15 +11,12 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 32
 
-        LottieAnimation {
+        LottieView {
             anchors.horizontalCenter: parent.horizontalCenter
             height: 200
             width: 200
             source: "qrc:/assets/anims/internet.json"
             frameRate: 60
-            loops: LottieAnimation.Infinite
-            autoPlay: true
-            quality: LottieAnimation.MediumQuality
         }
         StyledText {
             anchors.horizontalCenter: parent.horizontalCenter
