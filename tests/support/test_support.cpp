@@ -94,6 +94,11 @@ std::optional<QPoint> restingPoint(const std::function<QQuickItem *()> &find, st
     // unlaid page is never taken at its word.
     int frames = 0;
     QPointer<QQuickWindow> window;
+    // The frame count's context: frames are swapped in the render thread, so each count
+    // reaches this thread as a posted call, and one may still be queued when this returns.
+    // Destroying the context drops it; with the window as context it ran later, counting
+    // into a stack frame long gone (a test crashed in the event loop of its next click).
+    QObject counter;
     QMetaObject::Connection counting;
     const bool resting = waitUntil([&] {
         QQuickItem *target = find();
@@ -102,7 +107,7 @@ std::optional<QPoint> restingPoint(const std::function<QQuickItem *()> &find, st
             QObject::disconnect(counting);
             window = now;
             if (window)
-                counting = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
+                counting = QObject::connect(window, &QQuickWindow::frameSwapped, &counter, [&frames] { ++frames; });
         }
         const QPointF p = window ? target->mapToScene(local ? *local : QPointF(target->width() / 2, target->height() / 2))
                                  : QPointF(-1, -1);
