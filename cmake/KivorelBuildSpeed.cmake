@@ -2,12 +2,10 @@
 # and by the test programs, library folders and test programs compiled in batches,
 # line tables instead of full debug info, lld, and a lighter sanitizer build. Each is
 # an option, so a build without it can be measured against one with it.
-# KIVOREL_TEST_BUILD is a flavour for running the tests, in a folder of its own
-# (scripts/build-tests.sh): all of them on, -O1 and QML compiled to byte code only.
-# The default flavour (build/, for the benches and for development) keeps them off, so
-# the figures the benches measure come from the same optimised code as ever.
-# scripts/test.sh still builds the default flavour: switching it makes CI's next run a
-# build from an empty cache, which must first fit well inside CI's limit.
+# KIVOREL_TEST_BUILD is the flavour scripts/test.sh runs the tests in, in a folder of
+# its own (scripts/build-tests.sh): all of them on, -O1 and QML compiled to byte code
+# only. The default flavour (build/, for the demo, the benches and development) keeps
+# them off, so the figures the benches measure come from the same optimised code as ever.
 option(KIVOREL_TEST_BUILD "Build for running the tests: every speed option on, -O1" OFF)
 if(KIVOREL_TEST_BUILD)
   set(_kivorel_speed ON)

@@ -9,10 +9,12 @@ cd "$root"
 # The test programs of the sanitizer step; core_tests holds the image cache's tests.
 sanitized_tests="core_tests data_tests"
 scripts/setup.sh
-# No bench is built (no test runs one), nor the sanitizer step's programs: the main
+# The tests run in the test flavour (scripts/build-tests.sh, build-test/): -O1 and the
+# build speed-ups; build/ stays the optimised flavour of the demo and the benches.
+# No bench is built (no test runs one), nor the sanitizer step's programs: the test
 # build folder keeps leaving them out until configured with an empty list.
-KIVOREL_BUILD_TARGETS=all scripts/build.sh -DKIVOREL_SANITIZER_STEP_TESTS="${sanitized_tests// /;}"
-build="${KIVOREL_BUILD_DIR:-$root/build}"
+KIVOREL_BUILD_TARGETS=all scripts/build-tests.sh -DKIVOREL_SANITIZER_STEP_TESTS="${sanitized_tests// /;}"
+build="${KIVOREL_TEST_BUILD_DIR:-$root/build-test}"
 # -noreset: by default the server resets whenever its last client leaves, and a test
 # program connecting during that reset is refused ("could not connect to display").
 in_session() {
@@ -30,7 +32,7 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
 # It takes the test flavour's build speed-ups (shared precompiled headers, batches, lld,
 # line tables), at -O0 (cmake/KivorelBuildSpeed.cmake). The demo service runs
-# unsanitized in a process of its own: the main build's is used, and so is the
+# unsanitized in a process of its own: the test build's is used, and so is the
 # program the deep links test starts.
 cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVOREL_SANITIZE=ON \
   -DKIVOREL_TEST_BUILD=ON -DKIVOREL_BUILD_BENCH=OFF \

@@ -73,12 +73,18 @@ measure() {
   end=$(now)
   total=$(echo "$end - $start" | bc)
   # Where the time went: start and end of every build step, for ninja's own log readers.
-  cp "$tree/build/.ninja_log" "$work/$name.ninja_log" 2>/dev/null || true
+  # The test run builds build-test/; a tree from before the test flavour, build/.
+  local tests_build="$tree/build-test"
+  [ -d "$tests_build" ] || tests_build="$tree/build"
+  cp "$tests_build/.ninja_log" "$work/$name.ninja_log" 2>/dev/null || true
   cp "$tree/build-asan/.ninja_log" "$work/$name-asan.ninja_log" 2>/dev/null || true
   printf '\n// edited by the build bench\n' >>"$tree/$edited"
   start=$(now)
-  # What the test run builds (a tree whose build script builds everything ignores this).
-  (cd "$tree" && KIVOREL_BUILD_TARGETS=all taskset -c "$cores" scripts/build.sh) >>"$log" 2>&1 || passed=0
+  # What the test run builds, in its own folder (a tree whose build script builds
+  # everything ignores the targets).
+  local rebuild=scripts/build.sh
+  [ "$tests_build" = "$tree/build" ] || rebuild=scripts/build-tests.sh
+  (cd "$tree" && KIVOREL_BUILD_TARGETS=all taskset -c "$cores" $rebuild) >>"$log" 2>&1 || passed=0
   end=$(now)
   inc=$(echo "$end - $start" | bc)
   echo "build bench: $name: $total s clean run, $inc s rebuild" >&2
