@@ -3,6 +3,9 @@
 #include <QUrl>
 #include <httplib.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace kivorel::test {
 
 DemoServiceProcess::DemoServiceProcess() = default;
@@ -22,6 +25,9 @@ bool DemoServiceProcess::start(const QStringList &extraArgs)
     stop();
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes never runs stop(): the service then ends with it instead of
+    // holding its port and files until the machine stops.
+    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process->start(executablePath(), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extraArgs);
     if (!m_process->waitForStarted(10000))
         return false;
