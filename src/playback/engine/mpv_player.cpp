@@ -144,8 +144,11 @@ bool MpvPlayer::ensureCore()
     setOpt(h, "mute", "no");
     setOpt(h, "audio-pitch-correction", m_options.pitchCorrection ? "yes" : "no");
     setOpt(h, "vo", m_options.videoToItem ? "libmpv" : "null");
-    if (!m_options.audioOutput)
-        setOpt(h, "ao", "null");
+    // The sound servers and devices only: SDL's audio is one per process, and two
+    // engines starting and stopping it at once (no device found, as on a machine
+    // without sound) can leave its device watcher running for good, with the engine's
+    // teardown, and so the window's close, waiting on it.
+    setOpt(h, "ao", m_options.audioOutput ? "pipewire,pulse,alsa,jack" : "null");
     if (!m_options.title.isEmpty())
         setOpt(h, "force-media-title", m_options.title.toUtf8());
 
