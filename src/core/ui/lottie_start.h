@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace kivorel {
@@ -11,10 +12,14 @@ class LottieStart : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // LottieView's file, for a Loader that makes one only once the window is up: naming
+    // the type instead would load the animation module with the page.
+    Q_PROPERTY(QUrl view READ view CONSTANT)
 
 public:
     using QObject::QObject;
     Q_INVOKABLE static void playFrom(QObject *animation, int frame);
+    static QUrl view();
 };
 
 } // namespace kivorel

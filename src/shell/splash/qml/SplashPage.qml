@@ -23,7 +23,7 @@ Rectangle {
         function onFrameSwapped() {
             controller.redirectPage()
             if (intro.source.toString() === "")
-                intro.setSource("qrc:/Kivorel/Core/qml/LottieView.qml",
+                intro.setSource(LottieStart.view,
                                 { source: "qrc:/assets/anims/intro.json", frameRate: 60 })
         }
     }
