@@ -400,7 +400,11 @@ TEST_F(PageRoutes, ClickPlaysOrPausesAndDoubleClickOnlyTogglesFullScreen)
     ASSERT_TRUE(controls);
     const auto settle = kivorel::ControlsOverlayState::doubleClickInterval() + 300ms;
     const QPoint onVideo(240, 270);
+    // The hand comes to the video and the controls answer before it clicks: a double
+    // click sent the instant the page's first pointer move arrived was now and then
+    // lost whole on two loaded cores.
     moveTo(window(), onVideo);
+    ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s));
 
     struct Case {
         const char *name;
