@@ -196,6 +196,10 @@ TEST_F(UserDetails, TheUserBoxShowsTheNameOfTheSignedInUserOnly)
     auto &c = state::ProviderContainer::instance();
     c.invalidate(kivorelUserDetailDataProvider);
     signIn("tok-box", 42);
+    // The next two summaries come a moment late: the loopback service can answer before
+    // the request call returns, and the states in between would then never be seen.
+    ASSERT_TRUE(demo().script(QStringLiteral("user"), 200, {{"display_name", "سارا محمدی"}, {"login_name", "sara.m"}},
+                              150, {}, 2));
     UserBoxController box;
     std::pair<bool, QString> told;
     QObject::connect(&box, &UserBoxController::detailsChanged, [&] { told = {box.showsName(), box.userName()}; });
