@@ -267,6 +267,7 @@ Rectangle {
                         color: StyleConstants.panelLight
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 24; color: parent.color }
                         Text {
+                            objectName: "ticketsPanelTitle"
                             anchors.right: parent.right; anchors.rightMargin: 24
                             anchors.verticalCenter: parent.verticalCenter
                             text: "تیکت های اخیر"

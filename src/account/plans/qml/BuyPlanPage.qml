@@ -42,6 +42,7 @@ Rectangle {
                 width: parent.width
                 height: Math.max(48, tip.visible ? tip.height : 0)
                 Row {
+                    objectName: "plansTitle"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 10

@@ -46,6 +46,7 @@ Rectangle {
             }
 
             Row {
+                objectName: "checkoutTitle"
                 anchors.right: parent.right
                 spacing: 10
                 layoutDirection: Qt.RightToLeft

@@ -43,12 +43,14 @@ Item {
                 anchors.centerIn: parent
                 layoutDirection: Qt.RightToLeft
                 Text {
+                    objectName: "planDays"
                     text: card.model.time + " "
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
                     font: StyleConstants.fontOf("IranSansBold", 15)
                 }
                 Text {
+                    objectName: "planDaysWord"
                     text: "روزه"
                     textFormat: Text.PlainText
                     color: "white"
@@ -78,6 +80,7 @@ Item {
                 font: StyleConstants.fontOf("IranSansBold", 22)
             }
             Text {
+                objectName: "priceUnit"
                 text: "تومان"
                 textFormat: Text.PlainText
                 color: StyleConstants.hint

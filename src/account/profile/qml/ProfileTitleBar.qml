@@ -9,6 +9,7 @@ Rectangle {
     height: 56
     color: Theme.background
     Row {
+        objectName: "profileTitle"
         anchors.right: parent.right; anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12

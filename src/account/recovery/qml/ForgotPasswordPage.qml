@@ -25,6 +25,7 @@ Rectangle {
         width: parent.width; height: 56
         color: Theme.background
         Text {
+            objectName: "forgotTitle"
             anchors.left: parent.left; anchors.leftMargin: 16 // mirrored: the title sits on the right
             anchors.verticalCenter: parent.verticalCenter
             text: "فراموشی رمز عبور"

@@ -25,6 +25,7 @@ Item {
         width: parent.width - 48
         height: 56
         Row {
+            objectName: "requestsTitle"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
@@ -117,6 +118,7 @@ Item {
                 Repeater {
                     model: ["نام فیلم یا سریال", "ارجاع", "وضعیت", "توضیحات"]
                     delegate: Text {
+                        objectName: "requestsHeading" + index
                         required property string modelData
                         required property int index
                         width: page.unit * page.shares[index]

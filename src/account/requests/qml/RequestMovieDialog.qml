@@ -34,6 +34,7 @@ Popup {
         id: body
         active: dialog.visible
         sourceComponent: Rectangle {
+            objectName: "requestDialogCard"
             readonly property RequestMovieDialogController form: formController
             implicitHeight: content.implicitHeight + 48
             color: StyleConstants.panel
@@ -61,6 +62,7 @@ Popup {
                     width: parent.width
                     height: 32
                     Text {
+                        objectName: "requestDialogTitle"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         text: "ارسال درخواست"

@@ -43,6 +43,7 @@ Popup {
         id: body
         active: dialog.visible
         sourceComponent: Rectangle {
+            objectName: "captchaCard"
             id: card
             readonly property CaptchaLoginController controller: captchaController
             implicitHeight: Math.min(content.implicitHeight + 48,
@@ -91,6 +92,7 @@ Popup {
                         width: parent.width
                         height: 36
                         StyledText {
+                            objectName: "captchaTitle"
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             textStyle: "textYekanTitleBoldLight"

@@ -34,6 +34,7 @@ Popup {
         id: body
         active: dialog.visible
         sourceComponent: Rectangle {
+            objectName: "ticketDialogCard"
             id: card
             readonly property TicketDialogController controller: dialogController
             implicitHeight: Math.min(content.implicitHeight + 48,
@@ -79,6 +80,7 @@ Popup {
                         width: parent.width
                         height: 36
                         StyledText {
+                            objectName: "ticketDialogTitle"
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             textStyle: "textYekanTitleBoldLight"

@@ -38,6 +38,7 @@ Rectangle {
             EvaIcon { anchors.centerIn: parent; name: "message-circle-outline"; size: 24; color: StyleConstants.orange }
         }
         StyledText {
+            objectName: "ticketsTitle"
             anchors.right: headerTile.left
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter

@@ -37,6 +37,7 @@ Rectangle {
         visible: !controller.isLoading && !controller.empty
 
         Row {
+            objectName: "transactionsTitle"
             id: title
             anchors.right: parent.right
             spacing: 10
@@ -64,6 +65,7 @@ Rectangle {
                 Repeater {
                     model: ["#", "مبلغ", "کد تراکنش", "وضعیت", "ساعت", "تاریخ"]
                     delegate: Text {
+                        objectName: "transactionsHeading" + index
                         required property string modelData
                         required property int index
                         width: page.unit * page.shares[index]

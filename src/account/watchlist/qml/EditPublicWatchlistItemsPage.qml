@@ -32,6 +32,7 @@ Item {
         width: parent.width; height: 56
         color: "#0B0F14"
         Text {
+            objectName: "editorTitle"
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
             text: "ساختن لیست تماشا"
             textFormat: Text.PlainText
@@ -116,6 +117,7 @@ Item {
 
         // The search pane, at the reading start.
         Rectangle {
+            objectName: "editorSearchPane"
             width: (panes.width - 16) / 2; height: panes.height
             radius: 16
             color: StyleConstants.panel
@@ -156,6 +158,7 @@ Item {
 
         // The list pane.
         Rectangle {
+            objectName: "editorListPane"
             width: (panes.width - 16) / 2; height: panes.height
             radius: 16
             color: StyleConstants.panel

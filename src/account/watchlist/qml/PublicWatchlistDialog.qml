@@ -46,6 +46,7 @@ Popup {
         id: body
         active: dialog.visible
         sourceComponent: Rectangle {
+            objectName: "publicWatchlistDialogCard"
             id: panel
             readonly property PublicWatchlistDialogController controller: form
             implicitHeight: Math.min(column.implicitHeight + 24 + 40, dialog.parent ? dialog.parent.height - 48 : 640)

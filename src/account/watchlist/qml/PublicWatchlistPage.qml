@@ -32,6 +32,7 @@ Item {
             Item {
                 width: parent.width; height: 48
                 Row {
+                    objectName: "publicListsTitle"
                     anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                     spacing: 8
                     layoutDirection: Qt.RightToLeft
@@ -94,6 +95,7 @@ Item {
                         Repeater {
                             model: ["", "عنوان", "نوع", "تعداد", "عملیات", ""]
                             delegate: Text {
+                                objectName: "publicListsHeading" + index
                                 required property string modelData
                                 required property int index
                                 width: page.columnWidth(index, parent.width)

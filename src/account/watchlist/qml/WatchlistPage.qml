@@ -46,6 +46,7 @@ Item {
                 width: parent.width; height: 70
                 color: StyleConstants.dark
                 Text {
+                    objectName: "watchlistTitle"
                     anchors { right: parent.right; rightMargin: 16; top: parent.top; topMargin: 16 }
                     text: "لیست تماشا کاربران"
                     textFormat: Text.PlainText

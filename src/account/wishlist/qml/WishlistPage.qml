@@ -89,7 +89,7 @@ Item {
             id: countRow
             anchors.centerIn: parent
             layoutDirection: Qt.RightToLeft
-            Text { text: "تعداد آیتم: "; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 12) }
+            Text { objectName: "countLabel"; text: "تعداد آیتم: "; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 12) }
             Text { objectName: "countValue"; text: countBox.value; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12) }
         }
     }
@@ -131,6 +131,7 @@ Item {
                     layoutDirection: Qt.RightToLeft
                     spacing: 12
                     Row {
+                        objectName: "wishlistTitle"
                         anchors.verticalCenter: parent.verticalCenter
                         layoutDirection: Qt.RightToLeft
                         spacing: 6
