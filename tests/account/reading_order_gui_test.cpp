@@ -143,7 +143,7 @@ const PageRow kPages[] = {
     {"sign_up", "SignInUpPage", "signInUpPage", nullptr,
      {{"segment0", "segment1"}, {"genderMan", "genderWoman"}},
      [] { R::tap("segment1"); }},
-    {"captcha_dialog", "SignInUpPage", "captchaCard", "captchaTitle", {{"captchaTitle", "captchaCloseButton"}, {"captchaConfirm", "captchaCancel"}},
+    {"captcha_dialog", "SignInUpPage", "captchaCard", "captchaTitle", {{"captchaTitle", "captchaCloseButton"}, {"captchaCancel", "captchaConfirm"}},
      [] {
          R::tap("segment0");
          R::tap("userNameField");
@@ -166,7 +166,7 @@ const PageRow kPages[] = {
     {"requests", "/request-movies", "requestMoviePage", "requestsTitle",
      {{"requestsHeading0", "requestsHeading1"}, {"requestsHeading2", "requestsHeading3"}}},
     {"request_dialog", "/request-movies", "requestDialogCard", "requestDialogTitle",
-     {{"requestDialogTitle", "closeRequestDialog"}, {"sendRequestButton", "cancelRequestButton"}},
+     {{"requestDialogTitle", "closeRequestDialog"}, {"cancelRequestButton", "sendRequestButton"}},
      [] { R::tap("openRequestDialog"); }, "requestDialogCard"},
     {"profile", "/userprofile", "userProfilePage", "profileTitle", {}},
     {"edit_profile", "/edit-userprofile", "editUserProfilePage", "profileTitle",
@@ -174,7 +174,7 @@ const PageRow kPages[] = {
     {"edit_password", "/edit-password", "editPassPage", "profileTitle", {}},
     {"tickets", "/tickets", "ticketsPage", "ticketsTitle", {{"ticketsTitle", "ticketsNewTicketButton"}}},
     {"ticket_dialog", "/tickets", "ticketDialogCard", "ticketDialogTitle",
-     {{"ticketDialogTitle", "ticketDialogClose"}, {"ticketSendButton", "ticketCancelButton"}},
+     {{"ticketDialogTitle", "ticketDialogClose"}, {"ticketCancelButton", "ticketSendButton"}},
      [] { R::tap("ticketsNewTicketButton"); }, "ticketDialogCard"},
     {"watchlists", "WatchlistPage", "watchlistPage", "watchlistTitle", {{"watchlistCard-0", "watchlistCard-1"}}},
     {"watchlist_items", "WatchlistPage", "watchlistItemsPage", "watchlistItemsHeading",
@@ -183,7 +183,7 @@ const PageRow kPages[] = {
      {{"publicListsHeading1", "publicListsHeading2"}, {"publicListsHeading2", "publicListsHeading3"},
       {"publicListsHeading3", "publicListsHeading4"}}},
     {"public_list_dialog", "/public-watchlist", "publicWatchlistDialogCard", "publicWatchlistDialogHeading",
-     {{"publicWatchlistDialogHeading", "publicWatchlistDialogClose"}, {"publicWatchlistConfirm", "publicWatchlistCancel"}},
+     {{"publicWatchlistDialogHeading", "publicWatchlistDialogClose"}, {"publicWatchlistCancel", "publicWatchlistConfirm"}},
      [] { R::tap("createWatchlistButton"); }, "publicWatchlistDialogCard"},
     {"public_list_editor", "/public-watchlist", "editPublicWatchlistPage", "editorTitle",
      {{"editorSearchPane", "editorListPane"}},
