@@ -26,7 +26,7 @@ Rectangle {
         color: Theme.background
         Text {
             objectName: "forgotTitle"
-            anchors.left: parent.left; anchors.leftMargin: 16 // mirrored: the title sits on the right
+            anchors.left: parent.left; anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             text: "فراموشی رمز عبور"
             textFormat: Text.PlainText
@@ -114,6 +114,10 @@ Rectangle {
         }
         contentItem: Loader {
             id: sheetContent
+            // A popup lies on the window's overlay, outside the page tree: it reads the
+            // way the page reads.
+            LayoutMirroring.enabled: page.LayoutMirroring.enabled
+            LayoutMirroring.childrenInherit: true
             active: false
             sourceComponent: VerifyCode {
                 objectName: "verifyCode"
