@@ -9,8 +9,6 @@ import Kivorel.Account
 Item {
     id: page
     objectName: "requestMoviePage"
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
 
     RequestMovieController { id: controller }
     Timer { interval: 0; running: true; onTriggered: controller.open() }
@@ -26,10 +24,9 @@ Item {
         height: 56
         Row {
             objectName: "requestsTitle"
-            anchors.right: parent.right
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
-            layoutDirection: Qt.RightToLeft
             EvaIcon { name: "film-outline"; size: 28; color: StyleConstants.orange }
             Text {
                 text: "درخواست فیلم / سریال"
@@ -39,7 +36,7 @@ Item {
             }
         }
         Row {
-            anchors.left: parent.left
+            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
             Rectangle {
@@ -54,7 +51,6 @@ Item {
                     id: sendRow
                     anchors.centerIn: parent
                     spacing: 8
-                    layoutDirection: Qt.RightToLeft
                     EvaIcon { name: "paper-plane-outline"; size: 20 }
                     Text {
                         text: "ارسال درخواست"
@@ -113,8 +109,7 @@ Item {
             color: StyleConstants.panel
             Row {
                 anchors.fill: parent
-                anchors.leftMargin: 16; anchors.rightMargin: 16
-                layoutDirection: Qt.RightToLeft
+                anchors.rightMargin: 16; anchors.leftMargin: 16
                 Repeater {
                     model: ["نام فیلم یا سریال", "ارجاع", "وضعیت", "توضیحات"]
                     delegate: Text {
@@ -153,8 +148,7 @@ Item {
                 color: index % 2 === 0 ? Theme.background : StyleConstants.panel
                 Row {
                     anchors.fill: parent
-                    anchors.leftMargin: 16; anchors.rightMargin: 16
-                    layoutDirection: Qt.RightToLeft
+                    anchors.rightMargin: 16; anchors.leftMargin: 16
                     Cell { share: 0; text: row.model.name }
                     Cell {
                         objectName: "reference"
@@ -172,7 +166,7 @@ Item {
         }
     }
 
-    RequestMovieDialog { id: dialog }
+    RequestMovieDialog { id: dialog; pageMirrored: page.LayoutMirroring.enabled }
 
     component Cell: Text {
         property int share

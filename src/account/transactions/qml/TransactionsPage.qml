@@ -8,8 +8,6 @@ import Kivorel.Account
 Rectangle {
     id: page
     objectName: "transactionsPage"
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
     color: Theme.background
 
     TransactionsController { id: controller }
@@ -39,9 +37,8 @@ Rectangle {
         Row {
             objectName: "transactionsTitle"
             id: title
-            anchors.right: parent.right
+            anchors.left: parent.left
             spacing: 10
-            layoutDirection: Qt.RightToLeft
             EvaIcon { name: "credit-card-outline"; size: 28; color: StyleConstants.orange }
             Text {
                 text: "سوابق خرید اشتراک"
@@ -60,8 +57,7 @@ Rectangle {
             color: StyleConstants.panel
             Row {
                 anchors.fill: parent
-                anchors.leftMargin: 16; anchors.rightMargin: 16
-                layoutDirection: Qt.RightToLeft
+                anchors.rightMargin: 16; anchors.leftMargin: 16
                 Repeater {
                     model: ["#", "مبلغ", "کد تراکنش", "وضعیت", "ساعت", "تاریخ"]
                     delegate: Text {
@@ -105,8 +101,7 @@ Rectangle {
                 color: index % 2 === 0 ? Theme.background : StyleConstants.panel
                 Row {
                     anchors.fill: parent
-                    anchors.leftMargin: 16; anchors.rightMargin: 16
-                    layoutDirection: Qt.RightToLeft
+                    anchors.rightMargin: 16; anchors.leftMargin: 16
                     Cell { share: 0; text: row.model.number }
                     Cell { share: 1; text: row.model.amount }
                     Cell { share: 2; text: row.model.code }
