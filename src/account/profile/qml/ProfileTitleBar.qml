@@ -10,10 +10,9 @@ Rectangle {
     color: Theme.background
     Row {
         objectName: "profileTitle"
-        anchors.right: parent.right; anchors.rightMargin: 16
+        anchors.left: parent.left; anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
-        layoutDirection: Qt.RightToLeft
         EvaIcon {
             objectName: "backArrow"
             name: "arrow-forward-outline"
