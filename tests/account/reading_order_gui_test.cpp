@@ -6,6 +6,7 @@
 // build/screenshots/.
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
+#include "models/search_globals.h"
 #include "reading_order.h"
 #include "state/screens.h"
 #include "test_support.h"
@@ -53,7 +54,7 @@ public:
     {
         makeApp();
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        ASSERT_TRUE(s_boot->demo.seedWishlist(16));
+        ASSERT_TRUE(s_boot->demo.seedWishlist(42)); // the demo user's wishlist
         showApp(QStringLiteral("tok-reading"));
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         s_window->resize(1366, 768);
@@ -99,6 +100,7 @@ public:
 TEST_P(ReadingOrder, ReadsRightToLeft)
 {
     const PageRow &row = GetParam();
+    resetSearchGlobals(); // the seen page's years would narrow the wishlist
     screens().clearAllAndGoToHome();
     ASSERT_TRUE(test::waitUntil([] { return screens().lenghtOfScreens() == 1; }));
     if (*row.route)
@@ -127,7 +129,8 @@ TEST_P(ReadingOrder, ReadsRightToLeft)
     shoot(QStringLiteral("reading_%1.png").arg(QString::fromLatin1(row.name)));
 
     if (row.heading) {
-        QQuickItem *frame = row.container ? shown(QString::fromLatin1(row.container)) : page;
+        // A frame may reach below the window: found by name, not by being on it.
+        QQuickItem *frame = row.container ? test::findItem(root(), QString::fromLatin1(row.container)) : page;
         EXPECT_TRUE(test::startsAtRight(shown(QString::fromLatin1(row.heading)), frame, kRightMargin));
     }
     for (const Pair &p : row.pairs)
@@ -160,7 +163,7 @@ const PageRow kPages[] = {
     {"plans", "/buy-plan", "buyPlanPage", "plansTitle",
      {{"planCard0", "planCard1"}, {"planDays", "planDaysWord"}, {"priceLine", "priceUnit"}}},
     {"checkout", "/buy-plan", "checkoutPage", "checkoutTitle", {{"planSummaryCard", "priceSummaryCard"}},
-     [] { R::tap("buyButton", "planCard1"); }},
+     [] { R::tap("buyButton", "planCard1"); }, "checkoutContent"},
     {"transactions", "TransactionsPage", "transactionsPage", "transactionsTitle",
      {{"transactionsHeading0", "transactionsHeading1"}, {"transactionsHeading4", "transactionsHeading5"}}},
     {"requests", "/request-movies", "requestMoviePage", "requestsTitle",
@@ -172,7 +175,8 @@ const PageRow kPages[] = {
     {"edit_profile", "/edit-userprofile", "editUserProfilePage", "profileTitle",
      {{"userNameField", "emailField"}, {"profilePanel", "passwordPanel"}}},
     {"edit_password", "/edit-password", "editPassPage", "profileTitle", {}},
-    {"tickets", "/tickets", "ticketsPage", "ticketsTitle", {{"ticketsTitle", "ticketsNewTicketButton"}}},
+    {"tickets", "/tickets", "ticketsPage", "ticketsHeaderTile",
+     {{"ticketsHeaderTile", "ticketsTitle"}, {"ticketsTitle", "ticketsNewTicketButton"}}},
     {"ticket_dialog", "/tickets", "ticketDialogCard", "ticketDialogTitle",
      {{"ticketDialogTitle", "ticketDialogClose"}, {"ticketCancelButton", "ticketSendButton"}},
      [] { R::tap("ticketsNewTicketButton"); }, "ticketDialogCard"},
@@ -188,10 +192,12 @@ const PageRow kPages[] = {
     {"public_list_editor", "/public-watchlist", "editPublicWatchlistPage", "editorTitle",
      {{"editorSearchPane", "editorListPane"}},
      [] { R::tap("publicWatchlistAction-items-0"); }},
-    {"seen", "SeenPage", "seenPage", "seenTitle",
-     {{"yearMinField", "yearMaxField"}, {"seenCard-0", "seenCard-1"}}},
-    {"wishlist", "WishlistPage", "wishlistPage", "wishlistTitle",
-     {{"typeChip-0", "typeChip-1"}, {"countLabel", "countValue"}, {"wishlistCard-0", "wishlistCard-1"}}},
+    // The side bar hands these two the signed-in flag.
+    {"seen", "", "seenPage", "seenHeading", {{"yearMinField", "yearMaxField"}, {"seenCard-0", "seenCard-1"}},
+     [] { R::tap("sideEntry-SeenPage"); }},
+    {"wishlist", "", "wishlistPage", "wishlistTitle",
+     {{"typeChip-0", "typeChip-1"}, {"countLabel", "countValue"}, {"wishlistCard-0", "wishlistCard-1"}},
+     [] { R::tap("sideEntry-WishlistPage"); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, ReadingOrder, ::testing::ValuesIn(kPages),

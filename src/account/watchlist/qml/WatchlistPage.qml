@@ -47,7 +47,7 @@ Item {
                 color: StyleConstants.dark
                 Text {
                     objectName: "watchlistTitle"
-                    anchors { right: parent.right; rightMargin: 16; top: parent.top; topMargin: 16 }
+                    anchors { left: parent.left; leftMargin: 16; top: parent.top; topMargin: 16 }
                     text: "لیست تماشا کاربران"
                     textFormat: Text.PlainText
                     color: "white"
