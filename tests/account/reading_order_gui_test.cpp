@@ -17,7 +17,6 @@
 
 #include <functional>
 #include <ostream>
-#include <utility>
 #include <vector>
 
 using namespace kivorel;
@@ -34,10 +33,10 @@ struct Pair {
 struct PageRow {
     const char *name;    // the test's and the screenshot's name
     const char *route;   // pushed onto the shell's stack; empty when `reach` leads there
-    const char *page;    // the page's root item
+    const char *page;    // the page's root item, or a dialog's card
     const char *heading; // starts at the page's right; none on a centred page
     std::vector<Pair> pairs;
-    // Clicks after the page is up (another tab, a card that opens the page under test).
+    // Clicks after the route is pushed (another tab, the card or button that opens the view).
     std::function<void()> reach = {};
     const char *container = nullptr; // the heading's frame when not the page itself
 };
