@@ -288,6 +288,13 @@ TEST_F(DownloadsWindow, AFilmsDirectLinkThroughTheFolderDialogFailsAndIsRetried)
     DownloadManager::instance().setFolderChooser(&dialogs);
     const auto restore = qScopeGuard([] { DownloadManager::instance().setFolderChooser(s_chooser); });
 
+    // From the home page, wherever an earlier test left the shell.
+    auto screens = state::ProviderContainer::instance().read(screensProvider);
+    while (screens->lenghtOfScreens() > 1) {
+        const int before = screens->lenghtOfScreens();
+        click(QStringLiteral("backButton"));
+        ASSERT_TRUE(test::waitUntil([&] { return screens->lenghtOfScreens() == before - 1; }));
+    }
     click(QStringLiteral("downloadsButton"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("inAppSwitch"))); }));
     if (item(QStringLiteral("inAppSwitchText"))->property("text").toString() != QStringLiteral("دانلود درون برنامهای: فعال"))
