@@ -25,6 +25,7 @@ Rectangle {
     height: 122
     radius: 16
     color: StyleConstants.panel
+    // A task reads left to right whatever the reading direction: the controls, then the name.
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
