@@ -7,7 +7,8 @@
 #
 # KIVOREL_SOAK_CORES: the cores (default 0,1); KIVOREL_SOAK_LOAD: compiles kept running
 # beside the tests (default 2); KIVOREL_TEST_BUILD_DIR: the test build (default build-test/,
-# built first by scripts/build-tests.sh). Extra arguments after N go to ctest.
+# built first by scripts/build-tests.sh, the targets KIVOREL_SOAK_BUILD_TARGETS, default all).
+# Extra arguments after N go to ctest.
 # Each failed run's output stays in $KIVOREL_SOAK_LOGS (default /tmp/kivorel-soak).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +19,7 @@ cores="${KIVOREL_SOAK_CORES:-0,1}"
 load="${KIVOREL_SOAK_LOAD:-2}"
 logs="${KIVOREL_SOAK_LOGS:-/tmp/kivorel-soak}"
 build="${KIVOREL_TEST_BUILD_DIR:-$root/build-test}"
-KIVOREL_BUILD_TARGETS=all scripts/build-tests.sh >/dev/null
+KIVOREL_BUILD_TARGETS="${KIVOREL_SOAK_BUILD_TARGETS:-all}" scripts/build-tests.sh >/dev/null
 mkdir -p "$logs"
 rm -f "$logs"/run-*.log
 
