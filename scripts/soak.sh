@@ -28,7 +28,7 @@ rm -f "$logs"/run-*.log
 command=$(python3 - "$build/compile_commands.json" <<'PY'
 import json, shlex, sys
 entries = json.load(open(sys.argv[1]))
-pick = [e for e in entries if "shell_gui_tests" in e["output"] and "unity" in e["file"]] or entries
+pick = [e for e in entries if "shell_gui_tests.dir/Unity/" in e["file"]] or entries
 e = pick[0]
 args = shlex.split(e["command"])
 if "ccache" in args[0]:
