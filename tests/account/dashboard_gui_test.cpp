@@ -47,12 +47,12 @@ TEST_F(DashboardWindow, UserBoxOpensTheDashboardAndTheEmailIsConfirmed)
     EXPECT_EQ(item(QStringLiteral("gaugeLabel"))->property("text").toString(), QStringLiteral("64 %"));
     EXPECT_EQ(item(QStringLiteral("countdownNumber0"))->property("text").toString(), QStringLiteral("30"));
     EXPECT_EQ(test::requestsFor(s_boot->demo, "Tickets"), 1);
-    test::spin(1200ms); // the gauge's sweep
+    settleForPicture(); // the gauge's sweep
     shoot(QStringLiteral("dashboard_home.png"));
 
     click(QStringLiteral("confirmEmailButton"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("emailPinInput"))); }, 10s));
-    test::spin(300ms); // the sheet's slide
+    ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("emailPinInput")); })) << "the sheet's slide";
     click(QStringLiteral("emailPinInput"));
     type(QStringLiteral("K7R2Q"));
     {
@@ -63,7 +63,7 @@ TEST_F(DashboardWindow, UserBoxOpensTheDashboardAndTheEmailIsConfirmed)
         QTest::mouseClick(s_window, Qt::LeftButton, {},
                           confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
     }
-    test::spin(200ms);
+    letItSettle();
     EXPECT_EQ(test::requestsFor(s_boot->demo, "approveEmail"), 0) << "five characters are not sent";
     type(QStringLiteral("9"));
     shoot(QStringLiteral("dashboard_code_sheet.png"));
@@ -77,10 +77,9 @@ TEST_F(DashboardWindow, UserBoxOpensTheDashboardAndTheEmailIsConfirmed)
 
     // A resize fetches nothing more.
     const int fetches = test::requestsFor(s_boot->demo, "user");
-    s_window->resize(1400, 800);
-    test::spin(300ms);
-    s_window->resize(1366, 768);
-    test::spin(300ms);
+    EXPECT_TRUE(resizeTo(QSize(1400, 800)));
+    EXPECT_TRUE(resizeTo(QSize(1366, 768)));
+    letItSettle();
     EXPECT_EQ(test::requestsFor(s_boot->demo, "user"), fetches);
     backToHome();
 }
@@ -100,7 +99,7 @@ TEST_F(DashboardWindow, ProfileSavesADisplayName)
     QTest::keyClick(s_window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(s_window, Qt::Key_Backspace);
     type(QStringLiteral("Sara M"));
-    test::spin(500ms); // the fades
+    settleForPicture(); // the fades
     shoot(QStringLiteral("profile_editor.png"));
     click(QStringLiteral("saveProfileButton"));
     ASSERT_TRUE(test::waitUntil([] { return snackText() == QStringLiteral("اطلاعات حساب با موفقیت ذخیره شد"); }, 10s));
@@ -126,7 +125,7 @@ TEST_F(DashboardWindow, LogoutEndsSignedOut)
     ASSERT_TRUE(test::waitUntil([] { return !JwtTokenHelper().existJwtToken(); }, 10s));
     ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("userBox"))); }, 15s));
-    test::spin(500ms); // the fresh shell's first frames
+    test::waitFrames(s_window, 3); // the fresh shell's first frames
     EXPECT_FALSE(LocalStorageCore().exist(QString::fromLatin1(LocalStorageCore::kUserId)));
     EXPECT_EQ(screens().lenghtOfScreens(), 1);
     // Signed out, the user box opens the sign-in page.

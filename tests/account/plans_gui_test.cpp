@@ -152,7 +152,7 @@ TEST_F(PlansWindow, BuyingAPlanWithACodeEndsOnTheDashboardWithThePaymentListed)
     EXPECT_TRUE(summary.contains(QStringLiteral("66,000 تومان")));
     EXPECT_TRUE(summary.contains(QStringLiteral("264,000 تومان")));
     click(QStringLiteral("gateway1"));
-    test::spin(300ms);
+    settleForPicture();
     shoot(QStringLiteral("checkout_discount.png"));
 
     click(QStringLiteral("payButton"));
@@ -188,7 +188,7 @@ TEST_F(PlansWindow, BuyingAPlanWithACodeEndsOnTheDashboardWithThePaymentListed)
     const QPointF over = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
     for (int i = 0; i < 20 && list->property("contentY").toReal() < 100; ++i) {
         test::wheelNotch(s_window, over);
-        test::spin(100ms);
+        test::waitMovesEnded(list, 5s);
     }
     ASSERT_TRUE(test::waitUntil([&] { return !list->property("moving").toBool(); }));
     ASSERT_GE(list->property("contentY").toReal(), 100) << "the wheel scrolls the table";
@@ -221,7 +221,7 @@ TEST_F(PlansWindow, ATitleRequestShowsInTheTable)
 
     click(QStringLiteral("openRequestDialog"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("requestTitleField"))); }, 10s));
-    test::spin(400ms); // the dialog's entrance
+    ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("requestTitleField")); })) << "the dialog's entrance";
     click(QStringLiteral("requestTitleField"));
     type(QStringLiteral("Blade Runner"));
     click(QStringLiteral("requestReleaseField"));
@@ -237,7 +237,7 @@ TEST_F(PlansWindow, ATitleRequestShowsInTheTable)
         if (r.value("path", std::string()) == "createRequest")
             sentSeries = nlohmann::json::parse(r.value("body", std::string("{}")), nullptr, false).value("type", "") == "1";
     EXPECT_TRUE(sentSeries);
-    test::spin(400ms);
+    settleForPicture();
     shoot(QStringLiteral("requests.png"));
 }
 

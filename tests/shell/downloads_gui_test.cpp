@@ -3,6 +3,7 @@
 // episodes downloaded into a temporary folder, paused, continued and finished, each
 // state seen on its card. Screenshots go to build/screenshots/.
 #include "../playback/download_test_util.h"
+#include "app_window_fixture.h"
 #include "app/velmorin_app.h"
 #include "demo_app_fixture.h"
 #include "demo_shell_fixture.h"
@@ -33,15 +34,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class DownloadsWindow : public ::testing::Test {
+class DownloadsWindow : public test::AppWindow<DownloadsWindow> {
 protected:
     static void SetUpTestSuite()
     {
-        s_boot = new test::DemoBootstrap;
-        ASSERT_TRUE(s_boot->start());
-        s_docs = new QTemporaryDir;
-        s_engine = new QQmlApplicationEngine;
-        test::startAppAgainstDemo(*s_boot, *s_docs, *s_engine, s_window, QStringLiteral("tok-downloads"));
+        startApp(QStringLiteral("tok-downloads"));
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         s_chooser = new test::ScriptedChooser;
         DownloadManager::instance().setFolderChooser(s_chooser);
@@ -51,10 +48,7 @@ protected:
         DownloadManager::instance().clearAllTasks();
         DownloadManager::instance().setFolderChooser(nullptr);
         delete s_chooser;
-        delete s_engine;
-        delete s_docs;
-        delete s_boot;
-        SessionVault::instance().resetForTests();
+        closeApp();
     }
 
     static QQuickItem *root() { return s_window->contentItem(); }
@@ -83,9 +77,10 @@ protected:
             QQuickItem *target = item(name);
             const int dir = target && target->mapToScene(QPointF(0, 0)).y() < 0 ? 120 : -120;
             test::wheelNotch(s_window, over->mapToScene(QPointF(over->width() / 2, over->height() / 2)), dir);
-            test::spin(120ms);
+            test::waitMovesEnded(over);
         }
-        test::spin(300ms);
+        test::waitMovesEnded(over);
+        test::waitFrames(s_window);
     }
     static void shoot(const QString &name)
     {
@@ -113,7 +108,7 @@ protected:
         QQuickItem *list = item(QStringLiteral("homeList"));
         for (int i = 0; i < 20 && !onWindow(item(QStringLiteral("historyPoster"), card)); ++i) {
             test::wheelNotch(s_window, list->mapToScene(QPointF(list->width() / 2, list->height() / 2)));
-            test::spin(150ms);
+            test::waitMovesEnded(list);
         }
         click(QStringLiteral("historyPoster"), card);
         ASSERT_TRUE(test::waitUntil([] {
@@ -122,12 +117,19 @@ protected:
             return state && !state->isLoading();
         }, 20s));
         QTest::mouseMove(s_window, QPoint(600, 300));
-        test::spin(100ms);
+        test::waitFrames(s_window);
         QTest::mouseMove(s_window, QPoint(620, 320));
         click(QStringLiteral("overlayBack"), playPage());
         ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }));
         ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("detailsPage"), topScreen()) != nullptr; }));
-        test::spin(1500ms);
+        // The title page's entrance has run to its end.
+        ASSERT_TRUE(test::waitUntil([] {
+            QQuickItem *page = item(QStringLiteral("detailsPage"), topScreen());
+            for (const char *progress : {"heroProgress", "contentProgress", "menuProgress", "sectionProgress"})
+                if (!page || page->property(progress).toReal() != 1)
+                    return false;
+            return true;
+        }, 10s));
     }
     static std::shared_ptr<DownloadTask> taskNamed(const QString &part)
     {
@@ -181,10 +183,6 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return !list || !onWindow(list); })) << "the dialog closes";
     }
 
-    static inline test::DemoBootstrap *s_boot = nullptr;
-    static inline QTemporaryDir *s_docs = nullptr;
-    static inline QQmlApplicationEngine *s_engine = nullptr;
-    static inline QQuickWindow *s_window = nullptr;
     static inline test::ScriptedChooser *s_chooser = nullptr;
 };
 
@@ -250,7 +248,7 @@ TEST_F(DownloadsWindow, SwitchOnDownloadEpisodesPauseContinueFinish)
         return item(QStringLiteral("speedText"), card(third))->property("text").toString() != QStringLiteral("0 MB/s");
     }, 5s));
     EXPECT_TRUE(item(QStringLiteral("pauseButton"), card(third))->property("source").toString().contains(QStringLiteral("pause")));
-    test::spin(1200ms); // a tick of the screen
+    test::waitFrames(s_window); // the cards' last figures drawn
     shoot(QStringLiteral("downloads_screen.png"));
 
     // The filter "متوقف شده" shows only the paused one.

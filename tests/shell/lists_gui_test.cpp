@@ -118,10 +118,22 @@ protected:
             for (int y = 690; y >= 300; y -= quick ? 60 : 15)
                 QTest::mouseMove(&m_view, QPoint(683, y), quick ? 2 : 5);
             QTest::mouseRelease(&m_view, Qt::LeftButton, {}, QPoint(683, 300), quick ? 1 : 5);
-            test::spin(quick ? 350ms : 600ms);
+            if (!movedToRest())
+                return false;
         }
         return false;
     }
+    // Waits for every flick to end and its last place to be drawn; a page with posters
+    // still arriving keeps drawing, so the frames are not waited on to stop.
+    bool movedToRest()
+    {
+        const bool rested = test::waitMovesEnded(m_view.contentItem());
+        test::waitFrames(&m_view);
+        return rested;
+    }
+    // Waits for the window to draw nothing more before a picture; an animation that never
+    // ends only makes the picture wait its time-out.
+    void settleForPicture() { test::waitIdle(&m_view, 250ms, 3s); }
     void shoot(const QString &name)
     {
         const QString dir = QStringLiteral(KIVOREL_BINARY_DIR) + QStringLiteral("/screenshots");
@@ -148,7 +160,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("categoriesPanel")) != nullptr; }));
         click(QStringLiteral("categoryKind-%1").arg(kind));
         ASSERT_TRUE(test::waitUntil([&] { return visible(entry); })) << entry.toStdString();
-        test::spin(300ms);
+        ASSERT_TRUE(test::waitStill([&] { return item(entry); })) << "the panel opens";
         // A tile answers on its text alone, which may be narrower than the tile.
         std::function<QQuickItem *(QQuickItem *)> mouseArea = [&](QQuickItem *it) -> QQuickItem * {
             if (QByteArray(it->metaObject()->className()).contains("MouseArea"))
@@ -221,7 +233,7 @@ protected:
         const auto moved = [&] { return gridAt - grid->mapToScene(QPointF(0, 0)).y(); };
         for (int i = 0; i < 20 && moved() < 120; ++i) {
             test::wheelNotch(&m_view, at);
-            test::spin(100ms);
+            test::waitUntil([&] { return !flick->property("moving").toBool(); }, 5s);
         }
         ASSERT_TRUE(test::waitUntil([&] { return !flick->property("moving").toBool(); }));
         ASSERT_GE(moved(), 120) << "the wheel scrolls the list";
@@ -235,7 +247,7 @@ protected:
         clickItem(button, QLatin1String(buttonName));
         ASSERT_TRUE(test::waitUntil([&] { return controller->property("sheetOpen").toBool(); })) << "the click reaches the bar";
         EXPECT_EQ(state::ProviderContainer::instance().read(screensProvider)->state().size(), screens) << "no poster opened";
-        test::spin(300ms);
+        test::waitIdle(&m_view, 250ms, 3s); // the sheet's opening
         // A click beside the sheet closes it.
         QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(12, 12));
         ASSERT_TRUE(test::waitUntil([&] { return !controller->property("sheetOpen").toBool(); }));
@@ -284,7 +296,7 @@ TEST_F(ListScreens, AGenreTileOpensTheGenrePage)
     EXPECT_EQ(params.value("search_posttype", ""), "movie");
     EXPECT_EQ(onTop(QStringLiteral("genreTitle"))->property("text").toString(), QStringLiteral("درام"));
     EXPECT_GT(page->results()->rowCount(), 0);
-    test::spin(500ms);
+    settleForPicture();
     shoot(QStringLiteral("genre_page.png"));
 }
 
@@ -296,7 +308,8 @@ TEST_F(ListScreens, TheGenreBarStaysOverItsScrolledList)
         page = topController<catalogue::GenrePageController>("genrePage");
         return page && !page->loading() && page->results() && page->results()->rowCount() > 6;
     }));
-    test::spin(400ms);
+    ASSERT_TRUE(test::waitStill([&] { return onTop(QStringLiteral("genreScroll")); })) << "the page comes to rest";
+    test::waitFrames(&m_view); // the results laid out
     expectPinnedBar("genrePage", "genreScroll", "genreButton", QStringLiteral("genre_scrolled.png"));
 }
 
@@ -402,13 +415,13 @@ TEST_F(ListScreens, ThePeopleDirectoryOpensAPersonAndTheirSeries)
     EXPECT_EQ(actor->slug(), QStringLiteral("person-1"));
     EXPECT_TRUE(actor->imdbAvailable());
     EXPECT_EQ(actor->totalPages(), 4) << "the first person plays in all 32 films";
-    test::spin(600ms);
+    settleForPicture();
     shoot(QStringLiteral("actor_page.png"));
 
     clickOnTop(QStringLiteral("actorTab-1"));
     ASSERT_TRUE(test::waitUntil([&] { return actor->tab() == 1; }));
     EXPECT_EQ(actor->itemAt(0).value<actors::Series>().type, "Series");
-    test::spin(400ms);
+    settleForPicture();
     shoot(QStringLiteral("actor_series.png"));
 }
 
@@ -420,7 +433,7 @@ TEST_F(ListScreens, TheBestListLoadsAsItScrollsToRankTwoHundredFifty)
         page = topController<catalogue::BestListController>("bestListPage");
         return page && !page->firstLoading() && page->rows() && page->rows()->rowCount() == 30;
     }));
-    test::spin(500ms);
+    settleForPicture();
     shoot(QStringLiteral("best_list.png"));
 
     ASSERT_TRUE(scrollTo([&] { return onTop(QStringLiteral("chartRow-249")); }, 300, true));
@@ -435,7 +448,7 @@ TEST_F(ListScreens, TheBestListLoadsAsItScrollsToRankTwoHundredFifty)
     for (const auto &r : requestsOf("chart"))
         pages.push_back(r["params"].value("page", ""));
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-    test::spin(300ms);
+    settleForPicture();
     shoot(QStringLiteral("best_list_end.png"));
 }
 

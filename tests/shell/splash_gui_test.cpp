@@ -52,7 +52,7 @@ protected:
     }
     static void shoot(const QString &name)
     {
-        test::spin(600ms);
+        test::waitIdle(s_window, 250ms, 3s); // before the picture, the window at rest
         QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
         const QImage shot = s_window->grabWindow();
         ASSERT_FALSE(shot.isNull());

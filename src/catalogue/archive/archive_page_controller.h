@@ -12,7 +12,8 @@ QueriesModel determineTypeBasedOnTab(int index);
 QStringList archiveTabLabels();
 
 // The archive: nine tabs, each a fixed preset of the global filters over one list.
-class ArchivePageController : public ListingController {
+// The base by its full name: the QML type registry records it as written.
+class ArchivePageController : public kivorel::catalogue::ListingController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int currentTab READ currentTab NOTIFY tabChanged)

@@ -29,7 +29,7 @@ ListView {
         }
         opacity: Math.min(1, t / 0.8)
         scale: 0.85 + 0.15 * t
-        transform: Translate { x: 7.5 * (1 - t) }
+        transform: Translate { x: 7.5 * (1 - cell.t) }
 
         Loader {
             width: parent.width
