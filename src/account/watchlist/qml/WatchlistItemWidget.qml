@@ -62,7 +62,7 @@ Rectangle {
         elide: Text.ElideRight
         maximumLineCount: 1
         horizontalAlignment: Text.AlignLeft
-        LayoutMirroring.enabled: false
+        LayoutMirroring.enabled: false // the card lays its title out left to right
         color: "white"
         font: StyleConstants.fontOf("IranSansBold", 14)
     }
@@ -73,7 +73,7 @@ Rectangle {
         width: parent.width - 16
         topPadding: 16; bottomPadding: 16
         spacing: 8
-        LayoutMirroring.enabled: false
+        LayoutMirroring.enabled: false // owner and date read left to right on the card
         EvaIcon { name: "person-outline"; size: 17; color: Qt.rgba(1, 1, 1, 0.7); anchors.verticalCenter: parent.verticalCenter }
         Text {
             objectName: "watchlistCardOwner"

@@ -46,7 +46,8 @@ Item {
                 width: parent.width; height: 70
                 color: StyleConstants.dark
                 Text {
-                    anchors { right: parent.right; rightMargin: 16; top: parent.top; topMargin: 16 }
+                    objectName: "watchlistTitle"
+                    anchors { left: parent.left; leftMargin: 16; top: parent.top; topMargin: 16 }
                     text: "لیست تماشا کاربران"
                     textFormat: Text.PlainText
                     color: "white"
