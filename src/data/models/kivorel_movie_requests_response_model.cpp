@@ -14,6 +14,7 @@ KivorelMovieRequestsResponseModel KivorelMovieRequestsResponseModel::fromJson(co
         json::readOptionalTextForm(*message, out.message, json::Path{});
     const auto items = j.find("items");
     if (items != j.end() && items->is_array()) {
+        json::checkRows(*items, json::Path{});
         for (const auto &item : *items)
             if (item.is_object())
                 out.items.push_back(KivorelMovieRequestsModel::fromJson(item));

@@ -16,6 +16,7 @@ std::vector<KivorelPublicWatchlistModel> kivorelPublicWatchListFromAnswer(const 
 {
     if (!answer || !answer->body.is_array())
         throw json::FetchError::expectedList();
+    json::checkRows(answer->body, json::Path{});
     std::vector<KivorelPublicWatchlistModel> out;
     out.reserve(answer->body.size());
     for (const auto &element : answer->body)
