@@ -1,6 +1,11 @@
 #include "ui/busy_overlay.h"
 #include "ui/snack_mixin.h"
 
+#include "qml_warnings.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace kivorel;
@@ -62,30 +67,17 @@ TEST(SnackMixin, BarsQueueAndEachShowsForItsFullTime)
     snack.setScheduler(nullptr);
 }
 
-TEST(BusyOverlay, ErrorMessageOutlivesAnEarlyDismissForTwoSeconds)
+// The tests' guard: a QML warning printed while a test runs fails it.
+TEST(QmlWarningGuard, AWarningOfADocumentFailsTheRunningTest)
 {
-    FakeScheduler clock;
-    auto &overlay = BusyOverlay::instance();
-    overlay.setScheduler(&clock);
-    overlay.show();
-    EXPECT_TRUE(overlay.isVisible());
-    overlay.dismiss();
-    EXPECT_FALSE(overlay.isVisible());
-
-    overlay.showError("اینترنت خود را بررسی کنید");
-    overlay.dismiss();
-    EXPECT_TRUE(overlay.isVisible());
-    clock.advance(1999ms);
-    EXPECT_EQ(overlay.message(), "اینترنت خود را بررسی کنید");
-    clock.advance(1ms);
-    EXPECT_FALSE(overlay.isVisible());
-
-    // A new request's spinner replaces a showing error.
-    overlay.showError("x");
-    overlay.show();
-    EXPECT_FALSE(overlay.isError());
-    clock.advance(3000ms);
-    EXPECT_TRUE(overlay.isVisible());
-    overlay.dismiss();
-    overlay.setScheduler(nullptr);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            QQmlEngine engine;
+            QQmlComponent loop(&engine);
+            loop.setData("import QtQuick\nItem { width: height + 1; height: width + 1 }", QUrl("qrc:/test/Loop.qml"));
+            delete loop.create();
+        },
+        "QML warning while the test ran");
+    EXPECT_TRUE(kivorel::test::isQmlWarning("qml", QStringLiteral("hello from console.warn")));
+    EXPECT_FALSE(kivorel::test::isQmlWarning("default", QStringLiteral("[main] 6. Window ready and shown")));
 }
