@@ -67,6 +67,57 @@ TEST(SnackMixin, BarsQueueAndEachShowsForItsFullTime)
     snack.setScheduler(nullptr);
 }
 
+// A message already up or waiting is not queued again, however often it is asked for.
+TEST(SnackMixin, TheSameMessageIsNotQueuedTwice)
+{
+    FakeScheduler clock;
+    auto &snack = SnackMixin::instance();
+    snack.setScheduler(&clock);
+    const QString added = QStringLiteral("فیلم یا سریال قبلا اضافه شده");
+    for (int i = 0; i < 10; ++i)
+        snack.showError(added);
+    snack.showSuccess(QStringLiteral("یک"));
+    snack.showSuccess(QStringLiteral("یک"));
+    snack.showSuccess(added); // a success of the same words is another message
+    EXPECT_EQ(snack.queued(), 2);
+    clock.advance(4500ms);
+    EXPECT_EQ(snack.text(), QStringLiteral("یک"));
+    snack.showError(added); // gone from the screen: it may show again
+    EXPECT_EQ(snack.queued(), 2);
+    for (int i = 0; i < 3; ++i)
+        clock.advance(4500ms);
+    EXPECT_FALSE(snack.isVisible());
+    snack.setScheduler(nullptr);
+}
+
+TEST(BusyOverlay, ErrorMessageOutlivesAnEarlyDismissForTwoSeconds)
+{
+    FakeScheduler clock;
+    auto &overlay = BusyOverlay::instance();
+    overlay.setScheduler(&clock);
+    overlay.show();
+    EXPECT_TRUE(overlay.isVisible());
+    overlay.dismiss();
+    EXPECT_FALSE(overlay.isVisible());
+
+    overlay.showError("اینترنت خود را بررسی کنید");
+    overlay.dismiss();
+    EXPECT_TRUE(overlay.isVisible());
+    clock.advance(1999ms);
+    EXPECT_EQ(overlay.message(), "اینترنت خود را بررسی کنید");
+    clock.advance(1ms);
+    EXPECT_FALSE(overlay.isVisible());
+
+    // A new request's spinner replaces a showing error.
+    overlay.showError("x");
+    overlay.show();
+    EXPECT_FALSE(overlay.isError());
+    clock.advance(3000ms);
+    EXPECT_TRUE(overlay.isVisible());
+    overlay.dismiss();
+    overlay.setScheduler(nullptr);
+}
+
 // The tests' guard: a QML warning printed while a test runs fails it.
 TEST(QmlWarningGuard, AWarningOfADocumentFailsTheRunningTest)
 {
