@@ -168,6 +168,52 @@ TEST_F(SeenWindow, HistoryPagesFiltersDeletesAndResumes)
     resetSearchGlobals();
 }
 
+// The seen page's filters are its own: the home row below it keeps the whole history.
+TEST_F(SeenWindow, TheSeenPagesFiltersLeaveTheHomeRowWhole)
+{
+    backToHome();
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        row = item(QStringLiteral("historyList"));
+        return row && row->property("count").toInt() > 0;
+    }, 15s));
+    auto *model = row->property("model").value<QAbstractItemModel *>();
+    ASSERT_NE(model, nullptr);
+    const int postRole = model->roleNames().key("postID", -1);
+    ASSERT_GE(postRole, 0);
+    const auto postIDs = [&] {
+        QStringList out;
+        for (int i = 0; i < model->rowCount(); ++i)
+            out << model->index(i, 0).data(postRole).toString();
+        return out;
+    };
+    const QStringList whole = postIDs();
+
+    clickIn(root(), QStringLiteral("sideEntry-SeenPage"));
+    QQuickItem *page = nullptr;
+    account::SeenListController *seen = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        page = item(QStringLiteral("seenPage"));
+        seen = controllerOf<account::SeenListController>(page);
+        return seen && !seen->loading() && seen->cards()->rowCount() > 0;
+    }, 15s));
+    const std::size_t loads = requestsOf("getViewsv2").size();
+    wheelTo(in(page, QStringLiteral("seenScroll")), [&] { return in(page, QStringLiteral("switch-dubbing")); }, 120);
+    click(in(page, QStringLiteral("switch-dubbing")));
+    ASSERT_TRUE(test::waitUntil([&] { return requestsOf("getViewsv2").size() == loads + 1 && !seen->loading(); }, 10s));
+    ASSERT_EQ(requestsOf("getViewsv2").back()["params"]["dubbing"], "yes");
+    QStringList filtered;
+    for (int i = 0; i < seen->cards()->rowCount(); ++i)
+        filtered << seen->cards()->index(i, 0).data(seen->cards()->roleNames().key("postID")).toString();
+    ASSERT_NE(filtered, whole) << "the filter changed nothing to compare";
+
+    backToHome();
+    EXPECT_EQ(postIDs(), whole) << "the home row shows the seen page's filtered history";
+    EXPECT_EQ(row->property("count").toInt(), whole.size());
+    shoot(QStringLiteral("home_after_seen_filters.png"));
+    resetSearchGlobals();
+}
+
 TEST_F(SeenWindow, WishlistChipsSortDeleteAndSavedLists)
 {
     clickIn(root(), QStringLiteral("sideEntry-WishlistPage"));

@@ -1,5 +1,6 @@
 #include "query/listing_controller.h"
 
+#include "models/genre_labels.h"
 #include "models/search_globals.h"
 #include "repositories/search/search_options_provider.h"
 #include "search/paginator.h"
@@ -180,7 +181,10 @@ void ListingController::pickSheet(int index)
 {
     if (!m_sheetOpen || index < 0 || index >= int(m_sheet.size()))
         return;
-    applySheetPick(m_sheetOwner, m_sheetKind, m_sheet[std::size_t(index)].value);
+    const auto &picked = m_sheet[std::size_t(index)];
+    if (m_sheetKind == QLatin1String("genre"))
+        rememberGenreLabel(picked.value, dropTrailingZero(picked.label));
+    applySheetPick(m_sheetOwner, m_sheetKind, picked.value);
     emit filtersChanged();
     onReturnFromSearchOptions(true);
     closeSheet();

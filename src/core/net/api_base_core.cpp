@@ -336,7 +336,8 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
         target += (target.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + joined;
     }
 
-    if (lcApiDiagnostics().isDebugEnabled()) {
+    const bool unlogged = diagnostics::isUnloggedPath(path);
+    if (!unlogged && lcApiDiagnostics().isDebugEnabled()) {
         const QString rule = QStringLiteral("____________________");
         qCDebug(lcApiDiagnostics).noquote() << rule;
         qCDebug(lcApiDiagnostics).noquote() << "URL:" << o.baseUrl + diagnostics::redactPath(path);
@@ -479,7 +480,8 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
                     : error.kind == HttpClientError::Kind::BadResponse ? statusText(error.response->status)
                                                                         : kindText(error.kind);
     // Error interceptor: the path without its query, so no token or user data shows.
-    qCDebug(lcApiDiagnostics).noquote() << "ERROR:" << error.message << "for" << method << path.section(QLatin1Char('?'), 0, 0);
+    if (!unlogged)
+        qCDebug(lcApiDiagnostics).noquote() << "ERROR:" << error.message << "for" << method << path.section(QLatin1Char('?'), 0, 0);
 
     state->lastError = error;
     BusyOverlay::instance().dismiss();

@@ -12,6 +12,7 @@
 #include "state/provider.h"
 #include "storage/jwt_token_helper.h"
 #include "storage/local_storage_core.h"
+#include "ui/snack_mixin.h"
 #include "util/spawn.h"
 
 #include <QCoreApplication>
@@ -184,8 +185,9 @@ QCoro::Task<void> SplashController::setSettings(KivorelSplashModel payload, Serv
     if (payload.yearsMin)
         years.yearsofmin = std::to_string(*payload.yearsMin);
     search::setSearchDefaults(std::move(years));
-    if (services.hasSession()) {
-        const QString token = QString::fromStdString(payload.token.value_or(std::string()));
+    // A payload without "token" leaves the session as it is; an empty one ends it.
+    if (services.hasSession() && payload.token) {
+        const QString token = QString::fromStdString(*payload.token);
         co_await services.saveTokens(token, token);
     }
 }
@@ -254,15 +256,18 @@ void SplashController::update()
 {
     if (m_dialog == NoDialog)
         return;
+    m_dialog = NoDialog;
+    emit changed();
     const QUrl url(m_updateAddress, QUrl::StrictMode);
     // Only a secure web address is handed to the desktop.
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-        qInfo().noquote() << "Could not launch" << m_updateAddress << ", consider prompting the user to install ADM.";
+    const bool safe = url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+    if (!safe)
         log(QStringLiteral("update address refused (not https)"));
-        return;
-    }
-    if (!m_services.openUrl(url))
+    if (!safe || !m_services.openUrl(url)) {
         qInfo().noquote() << "Could not launch " + m_updateAddress + ", consider prompting the user to install ADM.";
+        // The dialog is gone: the user learns why nothing opened.
+        SnackMixin::instance().showError(kUpdateNotOpenedText);
+    }
 }
 
 } // namespace kivorel
