@@ -9,7 +9,9 @@
 #include "storage/session_vault.h"
 
 #include <QCoreApplication>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,7 +31,8 @@ inline void pointClientAtDemo(const QTemporaryDir &dir, const DemoServiceProcess
     qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
 }
 
-// The landing shell in view at the size the window tests use, shown and exposed.
+// The landing shell in view at the size the window tests use, shown and exposed, the
+// window mirrored as the application's root window mirrors it.
 inline void showLandingShell(QQuickView &view)
 {
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
@@ -38,6 +41,10 @@ inline void showLandingShell(QQuickView &view)
     WindowManager::instance().setWindow(&view);
     view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
     ASSERT_EQ(view.status(), QQuickView::Ready);
+    // The page's own imports name the attached type.
+    QQmlContext *context = qmlContext(view.rootObject());
+    ASSERT_TRUE(QQmlProperty(view.contentItem(), QStringLiteral("LayoutMirroring.enabled"), context).write(true));
+    ASSERT_TRUE(QQmlProperty(view.contentItem(), QStringLiteral("LayoutMirroring.childrenInherit"), context).write(true));
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
 }
