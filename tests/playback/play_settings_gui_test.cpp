@@ -183,11 +183,12 @@ TEST_F(PlaySettingsWindow, SkippableAdvertIsSkippedAfterItsCountdownAndTheFilmPl
     EXPECT_TRUE(state->adShowing());
     EXPECT_FALSE(player->playing()) << "the film waits paused below the advert";
     // The page's keys do nothing while the advert shows. The film below may still be
-    // opening and moving to where it was left: read its place once it has settled.
+    // opening and moving to where it was left: read its place once it is there and still.
+    const qint64 resumeAt = state->startFrom().toString().toLongLong() * 1000;
     qint64 before = -1;
     QElapsedTimer still;
     ASSERT_TRUE(waitUntil([&] {
-        if (player->duration() <= 0 || player->position() != before) {
+        if (player->duration() <= 0 || player->position() != before || player->position() < resumeAt - 1500) {
             before = player->position();
             still.start();
             return false;

@@ -8,7 +8,6 @@ ListView {
     property var cards: []
     width: parent ? parent.width : 800
     orientation: ListView.Horizontal
-    layoutDirection: Qt.RightToLeft
     spacing: 16
     leftMargin: 16
     rightMargin: 16
