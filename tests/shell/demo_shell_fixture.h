@@ -9,7 +9,9 @@
 #include "storage/session_vault.h"
 
 #include <QCoreApplication>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,7 +31,17 @@ inline void pointClientAtDemo(const QTemporaryDir &dir, const DemoServiceProcess
     qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
 }
 
-// The landing shell in view at the size the window tests use, shown and exposed.
+// Mirroring on for the whole view, as the application's root window turns it on once.
+inline void mirrorAsTheRootWindow(QQuickView &view)
+{
+    // The loaded page's own imports name the attached type.
+    QQmlContext *context = qmlContext(view.rootObject());
+    ASSERT_TRUE(QQmlProperty(view.contentItem(), QStringLiteral("LayoutMirroring.enabled"), context).write(true));
+    ASSERT_TRUE(QQmlProperty(view.contentItem(), QStringLiteral("LayoutMirroring.childrenInherit"), context).write(true));
+}
+
+// The landing shell in view at the size the window tests use, shown and exposed, the
+// window mirrored as the application's root window mirrors it.
 inline void showLandingShell(QQuickView &view)
 {
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
@@ -38,6 +50,7 @@ inline void showLandingShell(QQuickView &view)
     WindowManager::instance().setWindow(&view);
     view.setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
     ASSERT_EQ(view.status(), QQuickView::Ready);
+    ASSERT_NO_FATAL_FAILURE(mirrorAsTheRootWindow(view));
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
 }

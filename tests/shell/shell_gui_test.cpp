@@ -1,6 +1,7 @@
 // The landing shell in a real window under Xvfb: driven by the mouse, then
 // its layout checked on a screenshot.
 #include "pages/page_registry.h"
+#include "demo_shell_fixture.h"
 #include "net_fixture.h"
 
 #include "platform/window_manager.h"
@@ -64,6 +65,7 @@ TEST_F(ShellWindowTest, SideBarOpensScreensPushAndPopAndTheLayoutIsRightToLeft)
     WindowManager::instance().setWindow(m_view.get());
     m_view->setSource(QUrl(QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")));
     ASSERT_EQ(m_view->status(), QQuickView::Ready);
+    ASSERT_NO_FATAL_FAILURE(test::mirrorAsTheRootWindow(*m_view));
     m_view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
     EXPECT_EQ(routes(), QStringList{"/home"});

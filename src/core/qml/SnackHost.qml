@@ -10,8 +10,7 @@ Item {
         id: bar
         objectName: "snackBar"
         visible: SnackMixin.visible
-        // Geometry is computed in window coordinates from the left edge.
-        LayoutMirroring.enabled: false
+        // Geometry is computed in window coordinates from the left edge (x is never mirrored).
         x: SnackMixin.barX
         width: SnackMixin.barWidth
         height: label.implicitHeight + 28
@@ -26,7 +25,8 @@ Item {
             text: SnackMixin.text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            horizontalAlignment: SnackMixin.error ? Text.AlignRight : Text.AlignHCenter
+            // An error reads from the start of the line.
+            horizontalAlignment: SnackMixin.error ? Text.AlignLeft : Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font: StyleConstants.font("textYekanNormalLight")
             color: StyleConstants.color("textYekanNormalLight")

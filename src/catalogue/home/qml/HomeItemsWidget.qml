@@ -28,6 +28,8 @@ Column {
         model: row.section.cards
         delegate: MiniItemsWidget {
             required property var modelData
+            required property int index
+            objectName: "rowCard-" + index
             width: 200
             item: modelData
         }

@@ -3,7 +3,7 @@ import Kivorel.Catalogue
 
 // A horizontal, bouncing list of a home row that keeps its scroll position under its
 // storage key (the page holds the positions, so a row rebuilt comes back where it was)
-// and moves by the arrows. The shell mirrors it: the first card stands at the right.
+// and moves by the arrows. Mirrored with the window: the first card stands at the right.
 ListView {
     id: list
     property HomeController controller

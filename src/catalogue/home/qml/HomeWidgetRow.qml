@@ -42,6 +42,8 @@ Column {
         id: poster
         MiniItemsWidget {
             required property var modelData
+            required property int index
+            objectName: "rowCard-" + index
             width: 200
             item: modelData
         }
@@ -50,6 +52,8 @@ Column {
         id: landscape
         LandscapeCard {
             required property var modelData
+            required property int index
+            objectName: "rowCard-" + index
             entry: modelData
             onClicked: row.controller.openTitle(modelData.postID)
         }

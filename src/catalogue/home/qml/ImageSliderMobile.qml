@@ -7,12 +7,14 @@ HomeRowList {
     property var cards: []
     signal open(string postID)
 
-    // Left to right whether or not the shell mirrors its pages.
-    layoutDirection: LayoutMirroring.enabled ? Qt.RightToLeft : Qt.LeftToRight
+    // The one row that runs left to right: the first suggestion stands at the left.
+    LayoutMirroring.enabled: false
     spacing: 16
     model: cards
     delegate: SliderItemWidget {
         required property var modelData
+        required property int index
+        objectName: "sliderCard-" + index
         entry: modelData
         onClicked: slider.open(modelData.postID)
     }

@@ -63,6 +63,7 @@ Item {
         font.pixelSize: 14
         font.weight: Font.Medium
         horizontalAlignment: Text.AlignHCenter
+        // The Latin title is laid out left to right.
         LayoutMirroring.enabled: false
         maximumLineCount: 1
         elide: Text.ElideNone

@@ -15,6 +15,7 @@ Rectangle {
         width: parent.width; height: 56
         color: "#0B0F14"
         Text {
+            objectName: "notificationsHeading"
             anchors.left: parent.left
             anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
@@ -67,8 +68,9 @@ Rectangle {
                     Row {
                         width: parent.width
                         spacing: 16
-                        Image { source: "qrc:/assets/image/notif_1.svg"; sourceSize: Qt.size(32, 32); anchors.verticalCenter: parent.verticalCenter }
+                        Image { objectName: "notificationIcon"; source: "qrc:/assets/image/notif_1.svg"; sourceSize: Qt.size(32, 32); anchors.verticalCenter: parent.verticalCenter }
                         Text {
+                            objectName: "notificationTitle"
                             width: parent.width - 48
                             anchors.verticalCenter: parent.verticalCenter
                             text: card.title
@@ -93,6 +95,7 @@ Rectangle {
                         height: Math.max(dateChip.height, mark.height)
                         Rectangle {
                             id: dateChip
+                            objectName: "notificationDate"
                             anchors.left: parent.left
                             width: dateText.implicitWidth + 32; height: dateText.implicitHeight + 8
                             radius: 16
@@ -104,6 +107,7 @@ Rectangle {
                                 textFormat: Text.PlainText
                                 color: "white"
                                 font: StyleConstants.fontOf("IranSansMedium", 16)
+                                // A date is numbers: left to right.
                                 LayoutMirroring.enabled: false
                             }
                         }

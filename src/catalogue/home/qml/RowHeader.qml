@@ -1,9 +1,8 @@
 import QtQuick
 import Kivorel.Core
 
-// A home row's header: the title at the reading edge, then (optionally) the two
-// arrow buttons and "مشاهده کل" at the other edge. Written left to right: the
-// shell mirrors it.
+// A home row's header: the title at the reading start, then (optionally) the two
+// arrow buttons and "مشاهده کل" at the end.
 Item {
     id: header
     property string title

@@ -42,6 +42,7 @@ Item {
             font.pixelSize: card.narrow ? 14 : 16
             font.weight: Font.Medium
             horizontalAlignment: Text.AlignHCenter
+            // The Latin title is laid out left to right.
             LayoutMirroring.enabled: false
         }
         RateWidget {

@@ -27,6 +27,7 @@ Column {
             delegate: PosterCardBody {
                 id: card
                 required property int index
+                objectName: "resultCard-" + index
                 required property string type
                 width: grid.cellWidth
                 filmCard: type === "Movies"

@@ -14,9 +14,6 @@ Item {
     // The close button (false) or "اعمال تغییرات" (true).
     signal closeRequested(bool applied)
 
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
-
     SearchOptionsState { id: optionsState }
 
     component Selector: Rectangle {
@@ -74,6 +71,7 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 64
         Text {
+            objectName: "searchOptionsTitle"
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             text: "جستجو پیشرفته"
             textFormat: Text.PlainText
@@ -119,6 +117,7 @@ Item {
 
     Flickable {
         id: scroller
+        objectName: "searchOptionsScroll"
         anchors { left: parent.left; right: parent.right; top: rule.bottom; bottom: parent.bottom; topMargin: 12 }
         contentHeight: body.implicitHeight + 16
         clip: true

@@ -80,9 +80,15 @@ Item {
                     id: bar
                     anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                     spacing: 14
-                    readonly property bool wide: page.windowWidth > 1350
+                    // Switches beside their labels on a wide window, as long as the whole bar
+                    // then still fits (an open side bar narrows it); else under them.
+                    readonly property real besideWidth: types.width + genreButton.width + advancedButton.width
+                        + searchButton.width + 4 + 10 * spacing
+                        + dubbing.besideWidth + subtitle.besideWidth + online.besideWidth
+                    readonly property bool wide: page.windowWidth > 1350 && besideWidth <= parent.width - 24
 
                     Row {
+                        id: types
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
                         Repeater {
@@ -108,6 +114,7 @@ Item {
                     }
                     Divider {}
                     Rectangle {
+                        id: genreButton
                         objectName: "genreButton"
                         anchors.verticalCenter: parent.verticalCenter
                         width: genreRow.implicitWidth + 24; height: 36
@@ -129,12 +136,13 @@ Item {
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.openGenreSheet() }
                     }
                     Divider {}
-                    FilterSwitch { objectName: "switch-dubbing"; anchors.verticalCenter: parent.verticalCenter; beside: bar.wide; label: "دوبله فارسی"; checked: pageController.dubbing; onToggled: pageController.toggle("dubbing") }
+                    FilterSwitch { id: dubbing; objectName: "switch-dubbing"; anchors.verticalCenter: parent.verticalCenter; beside: bar.wide; label: "دوبله فارسی"; checked: pageController.dubbing; onToggled: pageController.toggle("dubbing") }
                     Divider {}
-                    FilterSwitch { objectName: "switch-subtitle"; anchors.verticalCenter: parent.verticalCenter; beside: bar.wide; label: "زیرنویس چسبیده"; checked: pageController.subtitle; onToggled: pageController.toggle("subtitle") }
+                    FilterSwitch { id: subtitle; objectName: "switch-subtitle"; anchors.verticalCenter: parent.verticalCenter; beside: bar.wide; label: "زیرنویس چسبیده"; checked: pageController.subtitle; onToggled: pageController.toggle("subtitle") }
                     Divider {}
-                    FilterSwitch { objectName: "switch-online"; anchors.verticalCenter: parent.verticalCenter; beside: bar.wide; label: "پخش آنلاین"; checked: pageController.online; onToggled: pageController.toggle("online") }
+                    FilterSwitch { id: online; objectName: "switch-online"; anchors.verticalCenter: parent.verticalCenter; beside: bar.wide; label: "پخش آنلاین"; checked: pageController.online; onToggled: pageController.toggle("online") }
                     Rectangle {
+                        id: advancedButton
                         objectName: "advancedFiltersButton"
                         anchors.verticalCenter: parent.verticalCenter
                         width: advRow.implicitWidth + 24; height: 36
@@ -155,6 +163,7 @@ Item {
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.showFiltersScreen(page) }
                     }
                     Rectangle {
+                        id: searchButton
                         objectName: "searchButton"
                         anchors.verticalCenter: parent.verticalCenter
                         width: 95; height: 36
@@ -188,6 +197,7 @@ Item {
                     // row again, whatever kind it turns into.
                     delegate: PosterCardBody {
                         required property int index
+                        objectName: "resultCard-" + index
                         required property string type
                         width: grid.cellWidth
                         filmCard: type === "Movies"

@@ -66,18 +66,18 @@ Rectangle {
         }
     }
 
-    // The language marks from the top corner: subtitles 8 in, the microphone 4 past it
-    // (4 in alone); one text of both glyphs, spaced by its letter spacing, which also
-    // follows the last glyph. A mirrored page puts them at the other corner, reading
-    // from the corner.
+    // The language marks from the top corner at the reading start: subtitles 8 in, the
+    // microphone 4 past it (4 in alone); one text of both glyphs, drawn left to right and
+    // spaced by its letter spacing, which also follows the last glyph.
     Text {
         id: languageMarks
+        objectName: "languageMarks"
         anchors.top: parent.top
         anchors.topMargin: 8
-        anchors.right: parent.right
-        anchors.rightMargin: badge.mirrored ? (badge.subtitle ? 8 : 4) : (badge.subtitle ? 4 : 0)
-        text: badge.mirrored ? (badge.subtitle ? EvaIcons.glyph("message-square") : "") + (badge.dubbed ? EvaIcons.glyph("mic") : "")
-                       : (badge.dubbed ? EvaIcons.glyph("mic") : "") + (badge.subtitle ? EvaIcons.glyph("message-square") : "")
+        anchors.left: parent.left
+        anchors.leftMargin: badge.mirrored ? (badge.subtitle ? 4 : 0) : (badge.subtitle ? 8 : 4)
+        text: badge.mirrored ? (badge.dubbed ? EvaIcons.glyph("mic") : "") + (badge.subtitle ? EvaIcons.glyph("message-square") : "")
+                       : (badge.subtitle ? EvaIcons.glyph("message-square") : "") + (badge.dubbed ? EvaIcons.glyph("mic") : "")
         font.family: EvaIcons.family
         font.pixelSize: 18
         font.letterSpacing: 4
@@ -86,6 +86,7 @@ Rectangle {
     }
     // The online mark, 8 in from the top left on every page.
     Text {
+        objectName: "onlineMark"
         x: 8; y: 8
         text: badge.online ? EvaIcons.glyph("play-circle") : ""
         font.family: EvaIcons.family
@@ -122,7 +123,6 @@ Rectangle {
                     visible: badge.hasRate || badge.hasLike
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 32
-                    layoutDirection: Qt.LeftToRight
                     Row {
                         visible: badge.hasRate
                         spacing: 4
@@ -132,8 +132,13 @@ Rectangle {
                             sourceSize: Qt.size(18, 18)
                             anchors.verticalCenter: parent.verticalCenter
                         }
-                        Text { text: badge.rate; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
-                        Text { text: "/10"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12); anchors.baseline: parent.children[1].baseline }
+                        Row {
+                            // A number with its unit reads left to right.
+                            LayoutMirroring.enabled: false
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text { id: rateValue; text: badge.rate; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
+                            Text { text: "/10"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12); anchors.baseline: rateValue.baseline }
+                        }
                     }
                     Row {
                         visible: badge.hasLike
@@ -145,8 +150,13 @@ Rectangle {
                             fillMode: Image.PreserveAspectFit
                             anchors.verticalCenter: parent.verticalCenter
                         }
-                        Text { text: String(badge.percentLike); textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
-                        Text { text: "%"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12) }
+                        Row {
+                            // A number with its unit reads left to right.
+                            LayoutMirroring.enabled: false
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text { id: likeValue; text: String(badge.percentLike); textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
+                            Text { text: "%"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12); anchors.baseline: likeValue.baseline }
+                        }
                     }
                 }
             }

@@ -10,6 +10,9 @@ Item {
     property bool checked
     property bool beside: true
     signal toggled()
+    // Its width beside its label, whatever `beside` says: a bar that lays switches out
+    // asks whether they fit so.
+    readonly property real besideWidth: labelText.implicitWidth + 8 + toggle.implicitWidth
 
     implicitWidth: beside ? labelText.implicitWidth + 8 + toggle.implicitWidth
                           : Math.max(labelText.implicitWidth, toggle.implicitWidth)
@@ -18,7 +21,9 @@ Item {
 
     Text {
         id: labelText
-        x: root.beside ? parent.width - width : (parent.width - width) / 2
+        // Beside: the label at the start, the switch at the end.
+        anchors.left: root.beside ? parent.left : undefined
+        anchors.horizontalCenter: root.beside ? undefined : parent.horizontalCenter
         anchors.verticalCenter: root.beside ? parent.verticalCenter : undefined
         text: root.label
         textFormat: Text.PlainText
@@ -33,7 +38,8 @@ Item {
     Switch {
         id: toggle
         objectName: root.objectName + "-switch"
-        x: root.beside ? 0 : (parent.width - width) / 2
+        anchors.right: root.beside ? parent.right : undefined
+        anchors.horizontalCenter: root.beside ? undefined : parent.horizontalCenter
         y: root.beside ? (parent.height - height) / 2 : labelText.height
         checked: root.checked
         // The filter decides; the view only follows it.

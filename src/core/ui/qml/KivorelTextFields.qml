@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Kivorel.Core
 
 // The outlined text field of every form: floating label, optional leading icon,
-// eye toggle for passwords.
+// eye toggle for passwords. From the start: label and icon, then the text; the eye at the end.
 Item {
     id: root
     property string text
@@ -28,6 +28,7 @@ Item {
     implicitWidth: 320
 
     Rectangle {
+        objectName: "fieldBox"
         anchors.fill: parent
         anchors.leftMargin: 16; anchors.rightMargin: 16
         anchors.topMargin: 8
@@ -38,11 +39,11 @@ Item {
 
         Row {
             id: lead
+            objectName: "fieldIcon"
             visible: root.icon !== ""
-            anchors.right: parent.right; anchors.rightMargin: 16
+            anchors.left: parent.left; anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            layoutDirection: Qt.RightToLeft
             EvaIcon { name: root.icon; size: 20 }
             Rectangle { width: 0.5; height: 12; color: StyleConstants.divider; anchors.verticalCenter: parent.verticalCenter }
         }
@@ -50,8 +51,8 @@ Item {
             id: area
             objectName: "multiLineInput"
             visible: root.maxLines > 1
-            anchors.left: eye.visible ? eye.right : parent.left
-            anchors.right: lead.visible ? lead.left : parent.right
+            anchors.left: lead.visible ? lead.right : parent.left
+            anchors.right: eye.visible ? eye.left : parent.right
             anchors.verticalCenter: parent.verticalCenter
             FontMetrics { id: lineMetrics; font: area.font }
             height: Math.max(root.minLines, Math.min(root.maxLines, lineCount)) * lineMetrics.height
@@ -60,7 +61,7 @@ Item {
             enabled: root.isEnable && visible
             wrapMode: TextEdit.Wrap
             inputMethodHints: root.inputType
-            horizontalAlignment: TextEdit.AlignRight
+            horizontalAlignment: TextEdit.AlignLeft
             color: root.isEnable ? "white" : StyleConstants.hint
             font: StyleConstants.font("textYekanNormalLight")
             placeholderText: root.subtitle
@@ -74,8 +75,8 @@ Item {
             id: input
             objectName: "singleLineInput"
             visible: root.maxLines <= 1
-            anchors.left: eye.visible ? eye.right : parent.left
-            anchors.right: lead.visible ? lead.left : parent.right
+            anchors.left: lead.visible ? lead.right : parent.left
+            anchors.right: eye.visible ? eye.left : parent.right
             anchors.verticalCenter: parent.verticalCenter
             padding: 16
             enabled: root.isEnable && visible
@@ -84,7 +85,7 @@ Item {
             inputMethodHints: root.inputType
             text: root.text
             onTextChanged: if (visible && text !== root.text) root.text = text
-            horizontalAlignment: TextInput.AlignRight
+            horizontalAlignment: TextInput.AlignLeft
             color: root.isEnable ? "white" : StyleConstants.hint
             font: StyleConstants.font("textYekanNormalLight")
             placeholderText: root.subtitle
@@ -99,8 +100,9 @@ Item {
         }
         EvaIcon {
             id: eye
+            objectName: "fieldEye"
             visible: root.isPasswordTextFiled
-            anchors.left: parent.left; anchors.leftMargin: 16
+            anchors.right: parent.right; anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             name: root.fieldState.hidden ? "eye-outline" : "eye-off-outline"
             size: 20
@@ -109,7 +111,7 @@ Item {
         }
         Text {
             objectName: "fieldLabel"
-            anchors.right: parent.right; anchors.rightMargin: 20
+            anchors.left: parent.left; anchors.leftMargin: 20
             y: -height / 2
             text: root.title
             textFormat: Text.PlainText

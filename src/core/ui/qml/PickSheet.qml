@@ -36,8 +36,6 @@ Popup {
     }
 
     contentItem: Item {
-        LayoutMirroring.enabled: true
-        LayoutMirroring.childrenInherit: true
 
         TextField {
             id: field
@@ -48,7 +46,6 @@ Popup {
             placeholderText: "جستجو"
             placeholderTextColor: StyleConstants.hint
             color: "white"
-            // Mirrored with the sheet: the reading (right) edge.
             horizontalAlignment: TextInput.AlignLeft
             font: StyleConstants.fontOf("IranSansMedium", 14)
             background: Rectangle { color: StyleConstants.panel; radius: 10; border.color: StyleConstants.outline }

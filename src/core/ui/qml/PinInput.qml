@@ -14,7 +14,9 @@ Item {
 
     implicitWidth: 320
     implicitHeight: 48
+    // Code cells read left to right inside the right-to-left interface.
     LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     TextInput {
         id: hidden

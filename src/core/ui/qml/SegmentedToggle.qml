@@ -15,6 +15,8 @@ Rectangle {
     // Optional, one per index: {family, size, color}; a style without a colour takes
     // the active or inactive foreground colour.
     property var labelStyles: []
+    // The order of the segments on screen, whatever the page's direction: a form may ask
+    // for its segments left to right inside the right-to-left interface.
     property int textDirection: Qt.RightToLeft
     property int cursorShape: Qt.ArrowCursor
     property real availableWidth: parent ? parent.width : segmentWidth * labels.length
@@ -33,9 +35,10 @@ Rectangle {
 
     Row {
         anchors.fill: parent
-        // textDirection is the order on screen; a mirrored page flips a Row's own.
-        layoutDirection: (toggle.textDirection === Qt.RightToLeft) !== toggle.LayoutMirroring.enabled
-                         ? Qt.RightToLeft : Qt.LeftToRight
+        // textDirection places the segments on screen, so the page's mirroring is off here.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
+        layoutDirection: toggle.textDirection
         Repeater {
             model: toggle.labels.length
             delegate: Item {

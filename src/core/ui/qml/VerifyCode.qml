@@ -34,7 +34,6 @@ Flickable {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
-            layoutDirection: Qt.RightToLeft
             Text { text: AppLocalizations.count_down(state_.countdown); textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 16) }
             Text {
                 text: "ارسال مجدد"

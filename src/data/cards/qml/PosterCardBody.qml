@@ -50,6 +50,7 @@ PosterCard {
         color: "white"
         font: StyleConstants.fontOf("Poppins", body.narrow ? 14 : 16)
         horizontalAlignment: Text.AlignHCenter
+        // The Latin title is laid out left to right.
         LayoutMirroring.enabled: false
         elide: Text.ElideRight
     }

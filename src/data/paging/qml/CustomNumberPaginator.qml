@@ -30,6 +30,8 @@ Row {
                       : kind === "ellipsis" ? "pageEllipsis" : kind + "Page"
             width: arrow ? 52 + 32 : kind === "page" ? 45 + 8 : 10 + 16
             height: arrow ? 52 + 32 : 45 + 8
+            // One centred line: arrows level with the numbers.
+            y: (52 + 32 - height) / 2
 
             Rectangle {
                 visible: slot.kind !== "ellipsis"
@@ -51,7 +53,7 @@ Row {
                     visible: slot.arrow
                     anchors.centerIn: parent
                     size: 20
-                    // Previous points to the reading edge (right), next away from it.
+                    // Previous points to the reading start (right), next away from it.
                     name: slot.kind === "previous" ? "arrow-ios-forward-outline" : "arrow-ios-back-outline"
                 }
                 MouseArea {

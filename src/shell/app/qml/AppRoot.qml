@@ -8,8 +8,6 @@ import Kivorel.Shell
 // come through Navigator.
 Item {
     id: root
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
 
     RouteStackView {
         anchors.fill: parent

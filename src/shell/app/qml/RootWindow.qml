@@ -12,6 +12,10 @@ ApplicationWindow {
     color: Theme.background
     locale: Qt.locale("fa_IR")
     font.family: "Vazirmatn"
+    // The one place mirroring is turned on: every page, panel and popup (popups hang on
+    // the window's overlay, not under a page) inherits it and is written in start/end terms.
+    LayoutMirroring.enabled: true
+    LayoutMirroring.childrenInherit: true
 
     onWidthChanged: SnackMixin.windowWidth = width
 

@@ -6,8 +6,6 @@ import Kivorel.Shell
 HoverEffect {
     id: button
     property LandingController shell
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
     implicitWidth: box.width
     implicitHeight: box.height
 

@@ -4,8 +4,7 @@ import Kivorel.Core
 import Kivorel.Shell
 
 // The categories panel over the content area: the kinds at the reading edge,
-// then the service's lists or one of the two genre grids. Laid out mirrored,
-// so "left" below is the right-hand side on screen.
+// then the service's lists or one of the two genre grids.
 Item {
     id: menuLayer
     objectName: "categoriesMenu"
@@ -13,8 +12,6 @@ Item {
     property LandingController shell
     readonly property int payloadState: menu ? menu.payloadState : CategoriesMenuState.Loading
     readonly property int kind: menu ? menu.selectedCategoryIndex : 0
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
 
     // The dimmed backdrop; a click nothing else takes closes the panel.
     Rectangle {

@@ -22,6 +22,7 @@ Rectangle {
     Item {
         id: titleStrip
         objectName: "titleStrip"
+        // The window's own strip reads left to right whatever the interface's direction.
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: true
         anchors { left: parent.left; right: parent.right; top: parent.top }
@@ -77,8 +78,6 @@ Rectangle {
     Rectangle {
         id: page
         objectName: "shellPage"
-        LayoutMirroring.enabled: true
-        LayoutMirroring.childrenInherit: true
         anchors { left: parent.left; right: parent.right; top: titleStrip.bottom; bottom: parent.bottom }
         color: StyleConstants.dark
 
@@ -157,16 +156,18 @@ Rectangle {
             anchors.fill: parent
             onClicked: SettingsOverlay.remove()
         }
+        // The right half: the reading start.
         Rectangle {
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            objectName: "settingsPanelBox"
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             width: parent.width / 2
             height: parent.height
             color: StyleConstants.dark
             radius: 30
-            // Square on the right side.
+            // Square on the window's edge side.
             Rectangle {
                 id: topLeftRadiusHack
-                anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
                 width: 30
                 color: parent.color
             }

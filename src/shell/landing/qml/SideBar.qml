@@ -36,7 +36,8 @@ Item {
             objectName: "userBox"
             shell: side.shell
             open: side.open
-            x: 8
+            anchors.left: parent.left
+            anchors.leftMargin: 8
         }
 
         HoverEffect {
@@ -59,7 +60,6 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: side.width - 35 - 40
                     elide: Text.ElideRight
-                    // Mirrored with the page: the reading (right) edge.
                     horizontalAlignment: Text.AlignLeft
                     text: "صفحه اصلی"
                 }

@@ -85,7 +85,6 @@ Rectangle {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 verticalAlignment: Text.AlignVCenter
-                // Mirrored with the page: the reading (right) edge.
                 horizontalAlignment: Text.AlignLeft
                 textStyle: "textIranSansDescriptionNormalDark"
                 text: bar.shell.homeBanner
@@ -134,6 +133,7 @@ Rectangle {
             height: 40
             Row {
                 id: backRow
+                // A text button laid out left to right: the arrow, then "بازگشت".
                 LayoutMirroring.enabled: false
                 anchors.centerIn: parent
                 spacing: 4

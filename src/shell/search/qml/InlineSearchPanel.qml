@@ -30,8 +30,6 @@ Item {
         height: column.implicitHeight + 32
         color: StyleConstants.panelLight
         radius: 16
-        LayoutMirroring.enabled: true
-        LayoutMirroring.childrenInherit: true
         MouseArea { anchors.fill: parent } // swallows clicks no control takes
 
         Column {
@@ -40,20 +38,19 @@ Item {
             width: parent.width - 32
             spacing: 24
 
+            // The title takes the free width; the button ends the row, 8 from its end.
             Row {
                 width: parent.width
-                layoutDirection: Qt.RightToLeft
                 Text {
+                    objectName: "searchPanelTitle"
                     width: parent.width - more.width - 8
                     anchors.verticalCenter: parent.verticalCenter
                     text: "نتایج جستجوی شما:"
                     textFormat: Text.PlainText
-                    // Mirrored with the page: the reading (right) edge.
                     horizontalAlignment: Text.AlignLeft
                     color: "white"
                     font: StyleConstants.fontOf("IranSansThin", 14)
                 }
-                Item { width: 8; height: 1 }
                 Rectangle {
                     id: more
                     objectName: "searchShowMore"
@@ -86,11 +83,12 @@ Item {
                     x: 8
                     width: parent.width - 16
                     spacing: 4
-                    layoutDirection: Qt.RightToLeft
                     Repeater {
                         model: panelLayer.search ? panelLayer.search.cards : []
                         delegate: Loader {
                             required property var modelData
+                            required property int index
+                            objectName: "searchResult-" + index
                             width: (cards.width - 8) / 3
                             sourceComponent: modelData.film ? filmCard : statusCard
                             onLoaded: item.item = modelData

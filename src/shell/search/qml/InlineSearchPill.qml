@@ -16,8 +16,6 @@ Rectangle {
     radius: 16
     implicitHeight: row.implicitHeight + 32
     implicitWidth: row.implicitWidth + 32
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
 
     MouseArea {
         anchors.fill: parent
@@ -30,9 +28,9 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 0
-        layoutDirection: Qt.RightToLeft
 
         EvaIcon {
+            objectName: "searchClose"
             visible: pill.isOpen
             name: "close-outline"; size: 15
             anchors.verticalCenter: parent.verticalCenter
@@ -44,7 +42,6 @@ Rectangle {
             visible: pill.isOpen
             width: 220; height: 20
             anchors.verticalCenter: parent.verticalCenter
-            // Mirrored with the page: the reading (right) edge.
             horizontalAlignment: TextInput.AlignLeft
             leftPadding: 16; rightPadding: 16; topPadding: 0; bottomPadding: 0
             color: "white"

@@ -110,7 +110,6 @@ Rectangle {
             text: "نسخه جدید موجود و آماده دانلود می باشد"
         }
         footer: Row {
-            layoutDirection: Qt.RightToLeft
             spacing: 8
             padding: 8
             Button {
