@@ -73,6 +73,7 @@ placeholderReplacement=127.0.0.1
 digit=$digit
 digitReplacement=$(( (digit + 1) % 10 ))
 extraCaFile=$certs/ca.pem
+downloadReferer=https://dl.kivorel-demo.invalid/
 
 [links]
 instagram=https://instagram.kivorel.example/kivorel

@@ -155,9 +155,9 @@ int main(int argc, char **argv)
     std::printf("four 128 MiB files at once: downloader %.3f s, curl %.3f s\n", a4, c4);
     bench::printSpread("one_file_time_ratio_to_curl", bench::side("downloader", oneApp, "s"),
                        bench::side("curl", oneCurl, "s"));
-    bench::printFigure("one_file_time_ratio_to_curl", a1 / c1, 1.11);
+    bench::printFigure("one_file_time_ratio_to_curl", a1 / c1, 1.1);
     bench::printSpread("four_files_time_ratio_to_curl", bench::side("downloader", fourApp, "s"),
                        bench::side("curl", fourCurl, "s"));
-    bench::printFigure("four_files_time_ratio_to_curl", a4 / c4, 1.11);
+    bench::printFigure("four_files_time_ratio_to_curl", a4 / c4, 1.1);
     return 0;
 }

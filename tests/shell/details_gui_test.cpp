@@ -265,6 +265,50 @@ TEST_F(TitleWindow, HeaderMenuAndSections)
     shoot(QStringLiteral("title_information.png"));
 }
 
+// The users' lists section: each list's card inside the page's margins, with its
+// pictures, title and owner; a click on a card opens that list's items page.
+TEST_F(TitleWindow, AUsersListCardOpensThatListsItems)
+{
+    openHistoryTitle();
+    QQuickItem *page = titlePage();
+    ASSERT_FALSE(controller()->lists().isEmpty()) << "the demo's series has users' lists";
+    const QVariant first = controller()->lists().front();
+    const auto member = [&](const char *name) {
+        return first.metaType().metaObject()->property(first.metaType().metaObject()->indexOfProperty(name))
+            .readOnGadget(first.constData());
+    };
+    click(QStringLiteral("menuItem_4"), page);
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(QStringLiteral("listCard_0"), page)); }));
+    QQuickItem *card = item(QStringLiteral("listCard_0"), page);
+    // Down the page by the wheel, as a person does, until the whole card shows.
+    for (int i = 0; i < 20 && card->mapRectToScene(card->boundingRect()).bottom() > s_window->height(); ++i) {
+        test::wheelNotch(s_window, page->mapToScene(QPointF(page->width() / 2, page->height() / 2)));
+        test::waitStill([&] { return card; });
+    }
+    test::waitStill([&] { return card; });
+    ASSERT_TRUE(test::waitUntil([&] { return posters(card) >= 1; }, 10s)) << "the list's pictures are painted";
+    EXPECT_EQ(item(QStringLiteral("watchlistCardTitle"), card)->property("text"), member("title").toString());
+    EXPECT_EQ(item(QStringLiteral("watchlistCardOwner"), card)->property("text"), member("userName").toString());
+    const QRectF area = page->mapRectToScene(QRectF(16, 0, page->width() - 32, page->height()));
+    const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    EXPECT_GE(cardRect.left(), area.left() - 0.5);
+    EXPECT_LE(cardRect.right(), area.right() + 0.5);
+    shoot(QStringLiteral("title_users_lists.png"));
+
+    click(card);
+    ASSERT_TRUE(test::waitUntil([] {
+        return topScreenUrl() == pages::PageRegistry::instance().find(QStringLiteral("WatchlistItemsPage"))->page;
+    }));
+    const auto screens = state::ProviderContainer::instance().read(screensProvider)->state();
+    EXPECT_EQ(screens.back().arguments.value(QStringLiteral("listId")).toString(), member("id").toString());
+    QQuickItem *itemsPage = item(QStringLiteral("watchlistItemsPage"), item(QStringLiteral("screen-%1").arg(screens.back().id)));
+    ASSERT_NE(itemsPage, nullptr);
+    EXPECT_EQ(itemsPage->property("listId").toString(), member("id").toString());
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(QStringLiteral("watchlistItem-0"), itemsPage)); }, 10s))
+        << "the list's titles are shown";
+    shoot(QStringLiteral("title_users_list_items.png"));
+}
+
 TEST_F(TitleWindow, AnEpisodeThroughBothChoosers)
 {
     openHistoryTitle();

@@ -6,6 +6,7 @@
 #include "app/velmorin_app.h"
 #include "demo_app_fixture.h"
 #include "demo_shell_fixture.h"
+#include "downloads/dialog_folder_chooser.h"
 #include "downloads/download_manager.h"
 #include "engine/mpv_player.h"
 #include "play/play_page_state.h"
@@ -20,6 +21,9 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -137,6 +141,46 @@ protected:
         return item(QStringLiteral("downloadCard_") + t->fileName());
     }
 
+    static QQuickItem *findWhere(QQuickItem *in, const std::function<bool(QQuickItem *)> &pred)
+    {
+        if (!in)
+            return nullptr;
+        if (pred(in))
+            return in;
+        for (QQuickItem *child : in->childItems())
+            if (QQuickItem *found = findWhere(child, pred))
+                return found;
+        return nullptr;
+    }
+    // The folder dialog drawn on the window, answered as a person does: the parent
+    // folder's path typed into its location bar, the folder clicked in its list, Open.
+    static void pickInFolderDialog(const QString &parent, const QString &name)
+    {
+        ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("fileDialogListView"))); }, 10s))
+            << "the folder dialog opens on the window";
+        const QPointer<QQuickItem> list = item(QStringLiteral("fileDialogListView"));
+        QTest::keyClick(s_window, Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(s_window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : parent)
+            QTest::keyClick(s_window, c.toLatin1());
+        QTest::keyClick(s_window, Qt::Key_Return);
+        const auto entry = [&] {
+            QQuickItem *found = findWhere(list,
+                                          [&](QQuickItem *it) { return it->property("fileName").toString() == name; });
+            return onWindow(found) ? found : nullptr;
+        };
+        ASSERT_TRUE(test::waitUntil([&] { return entry() != nullptr; })) << "the folder is listed";
+        test::clickResting(entry);
+        const auto open = [] {
+            QQuickItem *button = findWhere(root(), [](QQuickItem *it) {
+                return it->inherits("QQuickAbstractButton") && it->property("text").toString() == QLatin1String("Open");
+            });
+            return onWindow(button) ? button : nullptr;
+        };
+        test::clickResting(open);
+        ASSERT_TRUE(test::waitUntil([&] { return !list || !onWindow(list); })) << "the dialog closes";
+    }
+
     static inline test::DemoBootstrap *s_boot = nullptr;
     static inline QTemporaryDir *s_docs = nullptr;
     static inline QQmlApplicationEngine *s_engine = nullptr;
@@ -229,4 +273,94 @@ TEST_F(DownloadsWindow, SwitchOnDownloadEpisodesPauseContinueFinish)
     ASSERT_TRUE(test::waitUntil([&] { return card(third) == nullptr; }));
     EXPECT_FALSE(QFileInfo::exists(third->savePath()));
     shoot(QStringLiteral("downloads_screen_done.png"));
+}
+
+// A film's direct link with the in-app downloader on, its folder picked in the real
+// folder dialog: the task shows on the downloads screen; the connection drops, so its
+// card shows the failure with its reason; the retry continues with a range and the file
+// is the service's, byte for byte. Every request names the installation's Referer.
+TEST_F(DownloadsWindow, AFilmsDirectLinkThroughTheFolderDialogFailsAndIsRetried)
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("films"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    DialogFolderChooser dialogs(s_engine, s_window);
+    DownloadManager::instance().setFolderChooser(&dialogs);
+    const auto restore = qScopeGuard([] { DownloadManager::instance().setFolderChooser(s_chooser); });
+
+    // From the home page, wherever an earlier test left the shell.
+    auto screens = state::ProviderContainer::instance().read(screensProvider);
+    while (screens->lenghtOfScreens() > 1) {
+        const int before = screens->lenghtOfScreens();
+        click(QStringLiteral("backButton"));
+        ASSERT_TRUE(test::waitUntil([&] { return screens->lenghtOfScreens() == before - 1; }));
+    }
+    click(QStringLiteral("downloadsButton"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("inAppSwitch"))); }));
+    if (item(QStringLiteral("inAppSwitchText"))->property("text").toString() != QStringLiteral("دانلود درون برنامهای: فعال"))
+        click(QStringLiteral("inAppSwitch"));
+    ASSERT_TRUE(test::waitUntil([] {
+        return item(QStringLiteral("inAppSwitchText"))->property("text").toString() == QStringLiteral("دانلود درون برنامهای: فعال");
+    }));
+    click(QStringLiteral("backButton"));
+    ASSERT_TRUE(test::waitUntil([] { return !onWindow(item(QStringLiteral("downloadStatusWidget"))); }));
+
+    // A film from the home page's first row, its download box, its first group.
+    const auto film = [] {
+        return findWhere(item(QStringLiteral("rowList-0")), [](QQuickItem *it) {
+            return it->metaObject()->indexOfProperty("filmCard") >= 0 && it->property("filmCard").toBool() && onWindow(it);
+        });
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return film() != nullptr; }, 20s)) << "a film on the home page";
+    test::clickResting(film);
+    ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("detailsPage"), topScreen()) != nullptr; }, 10s));
+    QQuickItem *page = item(QStringLiteral("detailsPage"), topScreen());
+    click(QStringLiteral("menuItem_1"), page);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("movieGroup_subtitle"), page) != nullptr; }, 10s));
+    scrollTo(QStringLiteral("movieGroup_subtitle"), page);
+    click(QStringLiteral("movieGroup_subtitle"), page);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("directLink"), page) != nullptr; }));
+    scrollTo(QStringLiteral("directLink"), page);
+
+    auto &demo = s_boot->demo;
+    ASSERT_TRUE(demo.resetDownloadScripts());
+    ASSERT_TRUE(demo.scriptDownload({{"drop_after", 400000}}));
+    const std::size_t before = DownloadManager::instance().activeDownloads().size();
+    click(QStringLiteral("directLink"), page);
+    // The first download of a run asks for the folder, then for access to it.
+    pickInFolderDialog(parent.path(), QStringLiteral("films"));
+    if (!test::waitUntil([] { return DownloadManager::instance().activeDownloads().size() > 0
+                                  && DownloadManager::instance().activeDownloads().back()->savePath().contains(QStringLiteral("/films/")); }, 2s))
+        pickInFolderDialog(parent.path(), QStringLiteral("films"));
+    ASSERT_TRUE(test::waitUntil([&] { return DownloadManager::instance().activeDownloads().size() == before + 1; }));
+    const auto task = DownloadManager::instance().activeDownloads().back();
+    EXPECT_TRUE(task->savePath().startsWith(folder + QLatin1Char('/'))) << task->savePath().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return task->isFailed(); }, 10s));
+
+    // The downloads screen: the card says it failed, and why.
+    click(QStringLiteral("downloadsButton"));
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(card(task)); }));
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(QStringLiteral("failedState"), card(task))); }));
+    EXPECT_EQ(item(QStringLiteral("failureText"), card(task))->property("text").toString(), task->lastError());
+    EXPECT_FALSE(task->lastError().isEmpty());
+    EXPECT_FALSE(item(QStringLiteral("speedText"), card(task))->isVisible());
+    EXPECT_TRUE(item(QStringLiteral("pauseButton"), card(task))->property("source").toString().contains(QStringLiteral("retry")));
+    shoot(QStringLiteral("downloads_failed.png"));
+
+    // Retry: the rest by a range, the file the service's.
+    click(QStringLiteral("pauseButton"), card(task));
+    ASSERT_TRUE(test::waitUntil([&] { return task->isFinished(); }, 20s)) << task->lastError().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("completeIcon"), card(task))->isVisible(); }));
+    EXPECT_FALSE(item(QStringLiteral("failedState"), card(task))->isVisible());
+    EXPECT_EQ(test::fileBytes(task->savePath()), test::demoBytes(0, std::uint64_t(*task->totalBytes())));
+    std::vector<nlohmann::json> transfers;
+    for (const auto &r : demo.requests())
+        if (r.value("path", std::string()).rfind("dl/", 0) == 0 && QUrl(task->url()).path().endsWith(QString::fromStdString(r.value("path", std::string()))))
+            transfers.push_back(r);
+    ASSERT_EQ(transfers.size(), 2u);
+    EXPECT_EQ(transfers[0]["range"], "");
+    EXPECT_EQ(transfers[1]["range"], "bytes=400000-");
+    for (const auto &r : transfers)
+        EXPECT_EQ(r["referer"], "https://dl.kivorel-demo.invalid/");
+    shoot(QStringLiteral("downloads_retried.png"));
 }

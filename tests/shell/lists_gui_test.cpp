@@ -5,6 +5,7 @@
 #include "archive/archive_page_controller.h"
 #include "await_task.h"
 #include "bests/best_list_controller.h"
+#include "cards/poster_item.h"
 #include "casts/casts_page_controller.h"
 #include "demo_service_process.h"
 #include "demo_shell_fixture.h"
@@ -25,6 +26,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -318,6 +320,61 @@ TEST_F(ListScreens, TheArchiveOpensFromTheSideBarAndItsAnimationTab)
     EXPECT_EQ(animation["params"].value("advscountry_not", ""), "ژاپن");
     EXPECT_EQ(animation["params"].value("advsgenre", ""), "انیمیشن");
     shoot(QStringLiteral("archive_animation.png"));
+}
+
+// Each tab's grid shows that tab's answer and nothing of the tab before: as many cards
+// as titles, each card the title, kind and chip of its row, in the answer's order.
+TEST_F(ListScreens, TheArchiveGridShowsEachTabsAnswer)
+{
+    click(QStringLiteral("sideEntry-ArchivePage"));
+    catalogue::ArchivePageController *page = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        page = topController<catalogue::ArchivePageController>("archivePage");
+        return page && !page->loading() && page->results() && page->results()->rowCount() > 0;
+    }));
+    const auto cardsShown = [&] {
+        std::vector<QQuickItem *> out;
+        QQuickItem *grid = onTop(QStringLiteral("resultsGrid"));
+        for (QQuickItem *child : grid ? grid->childItems() : QList<QQuickItem *>())
+            if (child->isVisible() && child->metaObject()->indexOfProperty("filmCard") >= 0)
+                out.push_back(child);
+        std::sort(out.begin(), out.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->property("index").toInt() < b->property("index").toInt();
+        });
+        return out;
+    };
+    const struct { int tab; const char *posttype; } tabs[] = {{1, "serie"}, {0, "movie"}, {3, "serie"}};
+    QSet<QString> before;
+    for (const auto &t : tabs) {
+        SCOPED_TRACE(t.tab);
+        const std::size_t asked = requestsOf("search").size();
+        clickOnTop(QStringLiteral("archiveTab-%1").arg(t.tab));
+        ASSERT_TRUE(test::waitUntil([&] {
+            return page->currentTab() == t.tab && !page->loading() && requestsOf("search").size() > asked
+                && page->results() && page->results()->rowCount() > 0
+                && int(cardsShown().size()) == page->results()->rowCount();
+        }, 10s)) << "cards " << cardsShown().size();
+        EXPECT_EQ(requestsOf("search").back()["params"].value("search_posttype", ""), t.posttype);
+        const auto cards = cardsShown();
+        QSet<QString> shown;
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const PosterItem row = PosterItem::fromVariant(page->itemAt(int(i)));
+            EXPECT_EQ(cards[i]->property("postID").toString(), row.postID) << i;
+            EXPECT_EQ(cards[i]->property("title").toString(), row.title) << i;
+            EXPECT_EQ(test::findItem(cards[i], QStringLiteral("posterTitle"))->property("text"),
+                      cards[i]->property("shortTitle")) << i;
+            EXPECT_EQ(cards[i]->property("filmCard").toBool(), row.type == QLatin1String("Movies")) << i;
+            EXPECT_EQ(row.type == QLatin1String("Movies"), QLatin1String(t.posttype) == QLatin1String("movie")) << i;
+            if (!cards[i]->property("filmCard").toBool()) {
+                EXPECT_EQ(cards[i]->property("status").toString(), row.status) << i;
+            }
+            shown.insert(row.postID);
+        }
+        EXPECT_NE(shown, before) << "the grid changed with the tab";
+        before = shown;
+        test::waitStill([&] { return onTop(QStringLiteral("resultsGrid")); });
+        shoot(QStringLiteral("archive_tab_%1.png").arg(t.tab));
+    }
 }
 
 TEST_F(ListScreens, ThePeopleDirectoryOpensAPersonAndTheirSeries)

@@ -35,6 +35,8 @@ signals:
 
 protected:
     search::SearchQuery query(int page) const override;
+    // The archive's reload leaves the list where the user left it.
+    bool scrollsAfterReload() const override { return false; }
 
 private:
     int m_tab = 0;

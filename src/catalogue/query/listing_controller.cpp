@@ -89,8 +89,12 @@ QVariantList ListingController::sheetItems() const
 
 void ListingController::renew()
 {
+    // Views let go of the old list while it still lives: the new one may be made at
+    // the old one's address, and a view that saw the same address again would keep
+    // the old list's cards.
+    [[maybe_unused]] const auto old = std::exchange(m_notifier, nullptr);
+    emit resultsChanged();
     m_watch.release();
-    m_notifier.reset();
     m_container->invalidate(search::searchProvider(key()));
     m_attached = true;
     m_watch = m_container->watch(search::searchProvider(key()), [this] { emit changed(); });
@@ -131,6 +135,8 @@ QCoro::Task<void> ListingController::load(bool firstPage)
     if (!self || ticket != m_loadTicket)
         co_return;
     setLoading(false);
+    if (!scrollsAfterReload())
+        co_return;
     co_await QCoro::sleepFor(std::chrono::milliseconds(100));
     if (self && ticket == m_loadTicket)
         emit scrollToTop();

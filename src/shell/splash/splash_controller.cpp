@@ -3,6 +3,7 @@
 #include "bootstrap/api_route_helper.h"
 #include "bootstrap/installation_settings.h"
 #include "bootstrap/splash_services.h"
+#include "downloads/download_manager.h"
 #include "log/app_logger.h"
 #include "models/search_globals.h"
 #include "repositories/search/search_fetch.h"
@@ -40,6 +41,8 @@ struct SettingsCache {
 QCoro::Task<KivorelConfigModel> requestConfig(std::shared_ptr<SettingsCache> cache)
 {
     cache->settings.reset(); // read afresh at every run
+    // Every in-app download of the run names the installation's download host.
+    DownloadManager::instance().setReferer(cache->get().downloadReferer);
     const ApiRouteHelper helper(cache->get());
     co_return co_await helper.getConfig();
 }

@@ -20,10 +20,9 @@ Rectangle {
 
     Row {
         id: head
-        anchors.right: parent.right; anchors.rightMargin: 24
+        anchors.left: parent.left; anchors.leftMargin: 24
         anchors.top: parent.top; anchors.topMargin: 28
         spacing: 16
-        layoutDirection: Qt.RightToLeft
         Item {
             width: 72; height: 72
             // The glow of the first colour.
@@ -59,14 +58,14 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             Text {
                 objectName: "cardCount"
-                anchors.right: parent.right
+                anchors.left: parent.left
                 text: card.count
                 textFormat: Text.PlainText
                 color: "white"
                 font: StyleConstants.fontOf("IranSansBold", 26)
             }
             Text {
-                anchors.right: parent.right
+                anchors.left: parent.left
                 text: card.label
                 textFormat: Text.PlainText
                 color: "white"
@@ -75,11 +74,10 @@ Rectangle {
         }
     }
     Row {
-        anchors.left: parent.left; anchors.leftMargin: 20
         anchors.right: parent.right; anchors.rightMargin: 20
+        anchors.left: parent.left; anchors.leftMargin: 20
         anchors.bottom: parent.bottom; anchors.bottomMargin: 24
         spacing: 12
-        layoutDirection: Qt.RightToLeft
         Rectangle {
             objectName: "showAllButton"
             width: parent.width - (card.hasPlus ? 50 + parent.spacing : 0)

@@ -8,9 +8,6 @@ import Kivorel.Account
 Rectangle {
     id: page
     objectName: "dashboardPage"
-    // The page lays itself out right to left; the shell\'s mirroring would turn it back.
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
     color: Theme.background
 
     DashboardController {
@@ -63,10 +60,10 @@ Rectangle {
                     radius: 16
                     color: "#80140C"
                     Text {
-                        anchors.right: parent.right; anchors.rightMargin: 24
-                        anchors.left: confirmButton.right; anchors.leftMargin: 16
+                        anchors.left: parent.left; anchors.leftMargin: 24
+                        anchors.right: confirmButton.left; anchors.rightMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
-                        horizontalAlignment: Text.AlignRight
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideLeft
                         text: "جهت دسترسی به برخی از قسمت ها نیاز به تایید ایمیل می باشد"
                         textFormat: Text.PlainText
@@ -76,7 +73,7 @@ Rectangle {
                     Rectangle {
                         id: confirmButton
                         objectName: "confirmEmailButton"
-                        anchors.left: parent.left; anchors.leftMargin: 12
+                        anchors.right: parent.right; anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         width: confirmLabel.implicitWidth + 40
                         height: 44
@@ -103,7 +100,6 @@ Rectangle {
                 width: parent.width - 32
                 height: 317
                 spacing: 16
-                layoutDirection: Qt.RightToLeft
                 readonly property real panelWidth: (width - spacing) / 2
 
                 Rectangle {
@@ -118,13 +114,12 @@ Rectangle {
                     Row {
                         anchors.centerIn: parent
                         spacing: 40
-                        layoutDirection: Qt.RightToLeft
                         Column {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 0
                             Text {
                                 objectName: "subscriptionStatus"
-                                anchors.right: parent.right
+                                anchors.left: parent.left
                                 text: controller.subscriptionActive ? "اشتراک شما فعال است!" : "اشتراک ندارید!"
                                 textFormat: Text.PlainText
                                 color: "white"
@@ -134,7 +129,7 @@ Rectangle {
                             Rectangle {
                                 objectName: "expiryChip"
                                 visible: controller.subscriptionActive
-                                anchors.right: parent.right
+                                anchors.left: parent.left
                                 width: expiryText.implicitWidth + 24
                                 height: expiryText.implicitHeight + 12
                                 radius: 8
@@ -151,53 +146,59 @@ Rectangle {
                             Item { width: 1; height: 32 }
                             Text {
                                 visible: controller.subscriptionActive
-                                anchors.right: parent.right
+                                anchors.left: parent.left
                                 text: "زمان باقی مانده اکانت شما:"
                                 textFormat: Text.PlainText
                                 color: "white"
                                 font: StyleConstants.fontOf("IranSansMedium", 14)
                             }
                             Item { width: 1; height: 8; visible: controller.subscriptionActive }
-                            // Days, hours, minutes: left to right whatever the page's direction.
-                            Row {
-                                objectName: "countdown"
+                            Item {
                                 visible: controller.subscriptionActive
-                                anchors.right: parent.right
-                                layoutDirection: Qt.LeftToRight
-                                Repeater {
-                                    model: [
-                                        { value: controller.countdown.days, label: "روز" },
-                                        { value: controller.countdown.hours, label: "ساعت" },
-                                        { value: controller.countdown.minutes, label: "دقیقه" }
-                                    ]
-                                    delegate: Row {
-                                        required property var modelData
-                                        required property int index
-                                        Text {
-                                            visible: index > 0
-                                            leftPadding: 10; rightPadding: 10
-                                            text: ":"
-                                            textFormat: Text.PlainText
-                                            color: "white"
-                                            font: StyleConstants.fontOf("IranSansBold", 16)
-                                            anchors.verticalCenter: parent.verticalCenter
-                                        }
-                                        Column {
-                                            spacing: 5
+                                anchors.left: parent.left
+                                width: countdownRow.width
+                                height: countdownRow.height
+                                // Days, hours, minutes: left to right whatever the page's direction.
+                                Row {
+                                    id: countdownRow
+                                    objectName: "countdown"
+                                    LayoutMirroring.enabled: false
+                                    LayoutMirroring.childrenInherit: true
+                                    Repeater {
+                                        model: [
+                                            { value: controller.countdown.days, label: "روز" },
+                                            { value: controller.countdown.hours, label: "ساعت" },
+                                            { value: controller.countdown.minutes, label: "دقیقه" }
+                                        ]
+                                        delegate: Row {
+                                            required property var modelData
+                                            required property int index
                                             Text {
-                                                objectName: "countdownNumber" + index
-                                                anchors.horizontalCenter: parent.horizontalCenter
-                                                text: modelData.value
+                                                visible: index > 0
+                                                leftPadding: 10; rightPadding: 10
+                                                text: ":"
                                                 textFormat: Text.PlainText
                                                 color: "white"
-                                                font: StyleConstants.fontOf("IranSansBold", 26)
+                                                font: StyleConstants.fontOf("IranSansBold", 16)
+                                                anchors.verticalCenter: parent.verticalCenter
                                             }
-                                            Text {
-                                                anchors.horizontalCenter: parent.horizontalCenter
-                                                text: modelData.label
-                                                textFormat: Text.PlainText
-                                                color: "white"
-                                                font: StyleConstants.fontOf("IranSansThin", 14)
+                                            Column {
+                                                spacing: 5
+                                                Text {
+                                                    objectName: "countdownNumber" + index
+                                                    anchors.horizontalCenter: parent.horizontalCenter
+                                                    text: modelData.value
+                                                    textFormat: Text.PlainText
+                                                    color: "white"
+                                                    font: StyleConstants.fontOf("IranSansBold", 26)
+                                                }
+                                                Text {
+                                                    anchors.horizontalCenter: parent.horizontalCenter
+                                                    text: modelData.label
+                                                    textFormat: Text.PlainText
+                                                    color: "white"
+                                                    font: StyleConstants.fontOf("IranSansThin", 14)
+                                                }
                                             }
                                         }
                                     }
@@ -267,7 +268,8 @@ Rectangle {
                         color: StyleConstants.panelLight
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 24; color: parent.color }
                         Text {
-                            anchors.right: parent.right; anchors.rightMargin: 24
+                            objectName: "ticketsPanelTitle"
+                            anchors.left: parent.left; anchors.leftMargin: 24
                             anchors.verticalCenter: parent.verticalCenter
                             text: "تیکت های اخیر"
                             textFormat: Text.PlainText
@@ -276,7 +278,7 @@ Rectangle {
                         }
                         Rectangle {
                             objectName: "newTicketButton"
-                            anchors.left: parent.left; anchors.leftMargin: 16
+                            anchors.right: parent.right; anchors.rightMargin: 16
                             anchors.verticalCenter: parent.verticalCenter
                             width: newTicketLabel.implicitWidth + 32
                             height: 40
@@ -310,8 +312,8 @@ Rectangle {
                         objectName: "ticketList"
                         anchors.top: ticketsHeader.bottom; anchors.topMargin: 16
                         anchors.bottom: parent.bottom
-                        anchors.left: parent.left; anchors.leftMargin: 16
                         anchors.right: parent.right; anchors.rightMargin: 16
+                        anchors.left: parent.left; anchors.leftMargin: 16
                         visible: !controller.ticketsEmpty
                         clip: true
                         // Rows are made as they scroll in: the first frame makes only the
@@ -351,10 +353,10 @@ Rectangle {
                                                                  : row.statusCode === "answer" ? StyleConstants.green
                                                                  : StyleConstants.hint
                                 Text {
-                                    anchors.right: parent.right; anchors.rightMargin: 16
-                                    anchors.left: chip.right; anchors.leftMargin: 12
+                                    anchors.left: parent.left; anchors.leftMargin: 16
+                                    anchors.right: chip.left; anchors.rightMargin: 12
                                     y: 14
-                                    horizontalAlignment: Text.AlignRight
+                                    horizontalAlignment: Text.AlignLeft
                                     elide: Text.ElideLeft
                                     text: row.title
                                     textFormat: Text.PlainText
@@ -364,7 +366,7 @@ Rectangle {
                                 Rectangle {
                                     id: chip
                                     visible: row.statusLabel !== ""
-                                    anchors.left: parent.left; anchors.leftMargin: 16
+                                    anchors.right: parent.right; anchors.rightMargin: 16
                                     y: 10
                                     width: chipText.implicitWidth + 20
                                     height: chipText.implicitHeight + 8
@@ -382,10 +384,9 @@ Rectangle {
                                     }
                                 }
                                 Row {
-                                    anchors.right: parent.right; anchors.rightMargin: 16
+                                    anchors.left: parent.left; anchors.leftMargin: 16
                                     anchors.bottom: parent.bottom; anchors.bottomMargin: 12
                                     spacing: 8
-                                    layoutDirection: Qt.RightToLeft
                                     EvaIcon { name: "folder-outline"; size: 20 }
                                     Text {
                                         text: row.departName
@@ -416,7 +417,6 @@ Rectangle {
                 x: 16
                 width: parent.width - 32
                 spacing: 16
-                layoutDirection: Qt.RightToLeft
                 readonly property real cardWidth: (width - 3 * spacing) / 4
 
                 DashboardOptionCard {
@@ -500,7 +500,6 @@ Rectangle {
                                 Row {
                                     anchors.centerIn: parent
                                     spacing: 8
-                                    layoutDirection: Qt.RightToLeft
                                     EvaIcon {
                                         name: "log-out-outline"
                                         size: 18
@@ -563,6 +562,10 @@ Rectangle {
                     }
                 }
                 contentItem: Flickable {
+                    // A popup lies on the window's overlay, outside the page tree: it
+                    // reads the way the page reads.
+                    LayoutMirroring.enabled: page.LayoutMirroring.enabled
+                    LayoutMirroring.childrenInherit: true
                     contentHeight: sheetContent.implicitHeight
                     clip: true
                     Loader {

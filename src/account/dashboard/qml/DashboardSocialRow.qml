@@ -12,10 +12,9 @@ Item {
     signal tapped()
 
     Row {
-        anchors.right: parent.right
+        anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
-        layoutDirection: Qt.RightToLeft
         Item {
             width: 42; height: 42
             Rectangle {
@@ -44,14 +43,14 @@ Item {
         Column {
             anchors.verticalCenter: parent.verticalCenter
             Text {
-                anchors.right: parent.right
+                anchors.left: parent.left
                 text: row.title
                 textFormat: Text.PlainText
                 color: "white"
                 font: StyleConstants.fontOf("IranSansMedium", 14)
             }
             Text {
-                anchors.right: parent.right
+                anchors.left: parent.left
                 text: row.subtitle
                 textFormat: Text.PlainText
                 color: StyleConstants.hint

@@ -173,7 +173,7 @@ Rectangle {
                         id: codeField
                         objectName: "codeField"
                         anchors.fill: parent
-                        LayoutMirroring.enabled: false
+                        LayoutMirroring.enabled: false // the code reads left to right
                         leftPadding: 24; rightPadding: 24; topPadding: 20; bottomPadding: 20
                         background: null
                         maximumLength: 6

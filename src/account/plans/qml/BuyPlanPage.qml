@@ -7,8 +7,6 @@ import Kivorel.Account
 Rectangle {
     id: page
     objectName: "buyPlanPage"
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
     color: Theme.background
 
     BuyPlanController { id: controller }
@@ -42,10 +40,10 @@ Rectangle {
                 width: parent.width
                 height: Math.max(48, tip.visible ? tip.height : 0)
                 Row {
-                    anchors.right: parent.right
+                    objectName: "plansTitle"
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 10
-                    layoutDirection: Qt.RightToLeft
                     EvaIcon { name: "shopping-bag-outline"; size: 28; color: StyleConstants.orange }
                     Text {
                         text: "تعرفه های خرید اشتراک"
@@ -59,7 +57,7 @@ Rectangle {
                     id: tip
                     objectName: "vipMessage"
                     visible: controller.hasVipMessage
-                    anchors.left: parent.left
+                    anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(tipText.implicitWidth + 32, parent.width * 0.55)
                     height: tipText.height + 20

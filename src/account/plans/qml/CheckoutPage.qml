@@ -7,8 +7,6 @@ import Kivorel.Account
 Rectangle {
     id: page
     objectName: "checkoutPage"
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
     color: Theme.background
 
     property var plan
@@ -32,6 +30,7 @@ Rectangle {
 
         Column {
             id: content
+            objectName: "checkoutContent"
             width: Math.min(scroller.width - 48, 1200)
             x: (scroller.width - width) / 2
             y: 16
@@ -46,9 +45,9 @@ Rectangle {
             }
 
             Row {
-                anchors.right: parent.right
+                objectName: "checkoutTitle"
+                anchors.left: parent.left
                 spacing: 10
-                layoutDirection: Qt.RightToLeft
                 EvaIcon { name: "shopping-cart-outline"; size: 28; color: StyleConstants.orange }
                 Text {
                     text: "تکمیل خرید"
@@ -61,7 +60,6 @@ Rectangle {
             Row {
                 width: parent.width
                 spacing: 24
-                layoutDirection: Qt.RightToLeft
                 readonly property real unit: (width - spacing) / 5
 
                 // First column: plan, discount, gateways.
@@ -76,10 +74,9 @@ Rectangle {
                         radius: 20
                         color: StyleConstants.panel
                         Row {
-                            anchors.right: parent.right; anchors.rightMargin: 20
+                            anchors.left: parent.left; anchors.leftMargin: 20
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 16
-                            layoutDirection: Qt.RightToLeft
                             Image {
                                 width: 80; height: 80
                                 sourceSize: Qt.size(80, 80)
@@ -89,15 +86,14 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 6
                                 Text {
-                                    anchors.right: parent.right
+                                    anchors.left: parent.left
                                     text: "پلن انتخابی"
                                     textFormat: Text.PlainText
                                     color: StyleConstants.hint
                                     font: StyleConstants.fontOf("IranSansMedium", 13)
                                 }
                                 Row {
-                                    anchors.right: parent.right
-                                    layoutDirection: Qt.RightToLeft
+                                    anchors.left: parent.left
                                     Text { text: "اشتراک "; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 17) }
                                     Text { text: controller.planTime; textFormat: Text.PlainText; color: StyleConstants.orange; font: StyleConstants.fontOf("IranSansBold", 17) }
                                     Text { text: " " + "روزه"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 17) }
@@ -118,7 +114,7 @@ Rectangle {
                             width: parent.width - 40
                             spacing: 14
                             Text {
-                                anchors.right: parent.right
+                                anchors.left: parent.left
                                 text: "کد تخفیف"
                                 textFormat: Text.PlainText
                                 color: "white"
@@ -128,7 +124,6 @@ Rectangle {
                                 width: parent.width
                                 height: 48
                                 spacing: 12
-                                layoutDirection: Qt.RightToLeft
                                 Rectangle {
                                     width: (parent.width - parent.spacing) * 3 / 4
                                     height: parent.height
@@ -140,7 +135,7 @@ Rectangle {
                                         id: couponField
                                         objectName: "couponField"
                                         anchors.fill: parent
-                                        anchors.leftMargin: 36; anchors.rightMargin: 36
+                                        anchors.rightMargin: 36; anchors.leftMargin: 36
                                         verticalAlignment: TextInput.AlignVCenter
                                         horizontalAlignment: TextInput.AlignHCenter
                                         enabled: !controller.isCouponApplied
@@ -166,7 +161,7 @@ Rectangle {
                                         name: "checkmark-circle-2-outline"
                                         size: 22
                                         color: StyleConstants.orange
-                                        anchors.left: parent.left; anchors.leftMargin: 10
+                                        anchors.right: parent.right; anchors.rightMargin: 10
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                 }
@@ -202,10 +197,9 @@ Rectangle {
                                 radius: 12
                                 color: StyleConstants.alpha(StyleConstants.orange, 0.15)
                                 Row {
-                                    anchors.right: parent.right; anchors.rightMargin: 14
+                                    anchors.left: parent.left; anchors.leftMargin: 14
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 8
-                                    layoutDirection: Qt.RightToLeft
                                     EvaIcon { name: "gift-outline"; size: 22; color: StyleConstants.orange }
                                     Text {
                                         text: controller.appliedMessage
@@ -231,7 +225,7 @@ Rectangle {
                             width: parent.width - 40
                             spacing: 10
                             Text {
-                                anchors.right: parent.right
+                                anchors.left: parent.left
                                 text: "درگاه پرداخت"
                                 textFormat: Text.PlainText
                                 color: "white"
@@ -251,10 +245,9 @@ Rectangle {
                                     border.width: chosen ? 2 : 1
                                     border.color: chosen ? StyleConstants.orange : StyleConstants.divider
                                     Row {
-                                        anchors.right: parent.right; anchors.rightMargin: 16
+                                        anchors.left: parent.left; anchors.leftMargin: 16
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 12
-                                        layoutDirection: Qt.RightToLeft
                                         Rectangle {
                                             width: 20; height: 20; radius: 10
                                             color: "transparent"
@@ -294,7 +287,7 @@ Rectangle {
                             width: parent.width - 40
                             spacing: 14
                             Text {
-                                anchors.right: parent.right
+                                anchors.left: parent.left
                                 text: "خلاصه سفارش"
                                 textFormat: Text.PlainText
                                 color: "white"
@@ -326,7 +319,6 @@ Rectangle {
                         Row {
                             anchors.centerIn: parent
                             spacing: 10
-                            layoutDirection: Qt.RightToLeft
                             EvaIcon { name: "shopping-cart-outline"; size: 22 }
                             Text {
                                 text: "پرداخت و خرید"
@@ -352,7 +344,7 @@ Rectangle {
         width: parent ? parent.width : 0
         height: 30
         Text {
-            anchors.right: parent.right
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: parent.label
             textFormat: Text.PlainText
@@ -361,7 +353,7 @@ Rectangle {
         }
         Text {
             objectName: "amount"
-            anchors.left: parent.left
+            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: parent.amount + " " + "تومان"
             textFormat: Text.PlainText

@@ -41,14 +41,20 @@ Item {
             Row {
                 id: chipRow
                 anchors.centerIn: parent
-                layoutDirection: Qt.RightToLeft
+                // The space after the number, between the words: a Text's trailing space
+                // would take no width, or land on the number's far side.
+                spacing: daysSpace.advanceWidth
+                TextMetrics { id: daysSpace; font: days.font; text: " " }
                 Text {
-                    text: card.model.time + " "
+                    id: days
+                    objectName: "planDays"
+                    text: card.model.time
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
                     font: StyleConstants.fontOf("IranSansBold", 15)
                 }
                 Text {
+                    objectName: "planDaysWord"
                     text: "روزه"
                     textFormat: Text.PlainText
                     color: "white"
@@ -69,15 +75,19 @@ Item {
         }
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
-            layoutDirection: Qt.RightToLeft
+            // Two spaces between the price and its unit (see the chip above).
+            spacing: priceSpace.advanceWidth
+            TextMetrics { id: priceSpace; font: price.font; text: "  " }
             Text {
+                id: price
                 objectName: "priceLine"
-                text: card.model.price + "  "
+                text: card.model.price
                 textFormat: Text.PlainText
                 color: "white"
                 font: StyleConstants.fontOf("IranSansBold", 22)
             }
             Text {
+                objectName: "priceUnit"
                 text: "تومان"
                 textFormat: Text.PlainText
                 color: StyleConstants.hint
@@ -89,7 +99,8 @@ Item {
             objectName: "offerCountdown"
             visible: card.model.offer && card.model.countdown !== null
             anchors.horizontalCenter: parent.horizontalCenter
-            layoutDirection: Qt.LeftToRight
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             spacing: 6
             Repeater {
                 model: [

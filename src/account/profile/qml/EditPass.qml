@@ -7,9 +7,6 @@ import Kivorel.Account
 Rectangle {
     id: page
     objectName: "editPassPage"
-    // The page lays itself out right to left; the shell\'s mirroring would turn it back.
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
     color: Theme.background
 
     PasswordChangeController { id: passwords }

@@ -7,9 +7,6 @@ import Kivorel.Account
 Rectangle {
     id: page
     objectName: "editUserProfilePage"
-    // The page lays itself out right to left; the shell\'s mirroring would turn it back.
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
     color: Theme.background
 
     ProfileController { id: controller }
@@ -20,10 +17,9 @@ Rectangle {
 
     Row {
         anchors.top: bar.bottom; anchors.bottom: parent.bottom
-        anchors.left: parent.left; anchors.right: parent.right
+        anchors.right: parent.right; anchors.left: parent.left
         anchors.margins: 16
         spacing: 16
-        layoutDirection: Qt.RightToLeft
         readonly property real panelWidth: (width - spacing) / 2
 
         // The profile form.
@@ -53,7 +49,7 @@ Rectangle {
                         radius: 16
                         color: StyleConstants.panelLight
                         Text {
-                            anchors.right: parent.right; anchors.rightMargin: 24
+                            anchors.left: parent.left; anchors.leftMargin: 24
                             anchors.verticalCenter: parent.verticalCenter
                             text: "ویرایش اطلاعات"
                             textFormat: Text.PlainText
@@ -67,7 +63,6 @@ Rectangle {
                         width: parent.width - 16
                         columns: 2
                         rowSpacing: 12
-                        layoutDirection: Qt.RightToLeft
                         readonly property real cell: width / 2
                         FadeIn on opacity { delay: 100 }
                         KivorelTextFields {
@@ -105,9 +100,8 @@ Rectangle {
                         }
                     }
                     Row {
-                        anchors.right: parent.right; anchors.rightMargin: 32
+                        anchors.left: parent.left; anchors.leftMargin: 32
                         spacing: 24
-                        layoutDirection: Qt.RightToLeft
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "جنسیت"
@@ -165,7 +159,7 @@ Rectangle {
                         radius: 16
                         color: StyleConstants.panelLight
                         Text {
-                            anchors.right: parent.right; anchors.rightMargin: 24
+                            anchors.left: parent.left; anchors.leftMargin: 24
                             anchors.verticalCenter: parent.verticalCenter
                             text: "ویرایش رمز عبور"
                             textFormat: Text.PlainText

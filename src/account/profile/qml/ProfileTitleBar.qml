@@ -9,10 +9,10 @@ Rectangle {
     height: 56
     color: Theme.background
     Row {
-        anchors.right: parent.right; anchors.rightMargin: 16
+        objectName: "profileTitle"
+        anchors.left: parent.left; anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
-        layoutDirection: Qt.RightToLeft
         EvaIcon {
             objectName: "backArrow"
             name: "arrow-forward-outline"

@@ -7,9 +7,6 @@ import Kivorel.Account
 Rectangle {
     id: page
     objectName: "userProfilePage"
-    // The page lays itself out right to left; the shell\'s mirroring would turn it back.
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
     color: Theme.background
 
     ProfileController { id: controller }
@@ -80,10 +77,9 @@ Rectangle {
                         objectName: modelData.name
                         width: parent.width; height: 56
                         Row {
-                            anchors.right: parent.right
+                            anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 16
-                            layoutDirection: Qt.RightToLeft
                             Rectangle {
                                 width: 48; height: 48; radius: 16
                                 color: modelData.tint

@@ -25,7 +25,8 @@ Rectangle {
         width: parent.width; height: 56
         color: Theme.background
         Text {
-            anchors.left: parent.left; anchors.leftMargin: 16 // mirrored: the title sits on the right
+            objectName: "forgotTitle"
+            anchors.left: parent.left; anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             text: "فراموشی رمز عبور"
             textFormat: Text.PlainText
@@ -113,6 +114,10 @@ Rectangle {
         }
         contentItem: Loader {
             id: sheetContent
+            // A popup lies on the window's overlay, outside the page tree: it reads the
+            // way the page reads.
+            LayoutMirroring.enabled: page.LayoutMirroring.enabled
+            LayoutMirroring.childrenInherit: true
             active: false
             sourceComponent: VerifyCode {
                 objectName: "verifyCode"

@@ -9,8 +9,6 @@ import Kivorel.Account
 Item {
     id: page
     objectName: "requestMoviePage"
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
 
     RequestMovieController { id: controller }
     Timer { interval: 0; running: true; onTriggered: controller.open() }
@@ -25,10 +23,10 @@ Item {
         width: parent.width - 48
         height: 56
         Row {
-            anchors.right: parent.right
+            objectName: "requestsTitle"
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
-            layoutDirection: Qt.RightToLeft
             EvaIcon { name: "film-outline"; size: 28; color: StyleConstants.orange }
             Text {
                 text: "درخواست فیلم / سریال"
@@ -38,7 +36,7 @@ Item {
             }
         }
         Row {
-            anchors.left: parent.left
+            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
             Rectangle {
@@ -53,7 +51,6 @@ Item {
                     id: sendRow
                     anchors.centerIn: parent
                     spacing: 8
-                    layoutDirection: Qt.RightToLeft
                     EvaIcon { name: "paper-plane-outline"; size: 20 }
                     Text {
                         text: "ارسال درخواست"
@@ -112,11 +109,11 @@ Item {
             color: StyleConstants.panel
             Row {
                 anchors.fill: parent
-                anchors.leftMargin: 16; anchors.rightMargin: 16
-                layoutDirection: Qt.RightToLeft
+                anchors.rightMargin: 16; anchors.leftMargin: 16
                 Repeater {
                     model: ["نام فیلم یا سریال", "ارجاع", "وضعیت", "توضیحات"]
                     delegate: Text {
+                        objectName: "requestsHeading" + index
                         required property string modelData
                         required property int index
                         width: page.unit * page.shares[index]
@@ -151,8 +148,7 @@ Item {
                 color: index % 2 === 0 ? Theme.background : StyleConstants.panel
                 Row {
                     anchors.fill: parent
-                    anchors.leftMargin: 16; anchors.rightMargin: 16
-                    layoutDirection: Qt.RightToLeft
+                    anchors.rightMargin: 16; anchors.leftMargin: 16
                     Cell { share: 0; text: row.model.name }
                     Cell {
                         objectName: "reference"
@@ -170,7 +166,7 @@ Item {
         }
     }
 
-    RequestMovieDialog { id: dialog }
+    RequestMovieDialog { id: dialog; pageMirrored: page.LayoutMirroring.enabled }
 
     component Cell: Text {
         property int share

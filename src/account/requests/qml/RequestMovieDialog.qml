@@ -7,6 +7,9 @@ import Kivorel.Account
 // starts empty with "فیلم" chosen; `submitted` tells of an accepted request.
 Popup {
     id: dialog
+    // A popup lies on the window's overlay, outside the page tree: it reads the way the
+    // page that opens it reads.
+    property bool pageMirrored: false
     objectName: "requestMovieDialog"
     signal submitted()
 
@@ -32,16 +35,17 @@ Popup {
 
     contentItem: Loader {
         id: body
+        LayoutMirroring.enabled: dialog.pageMirrored
+        LayoutMirroring.childrenInherit: true
         active: dialog.visible
         sourceComponent: Rectangle {
+            objectName: "requestDialogCard"
             readonly property RequestMovieDialogController form: formController
             implicitHeight: content.implicitHeight + 48
             color: StyleConstants.panel
             radius: 16
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.09)
-            LayoutMirroring.enabled: false
-            LayoutMirroring.childrenInherit: true
 
             RequestMovieDialogController {
                 id: formController
@@ -61,7 +65,8 @@ Popup {
                     width: parent.width
                     height: 32
                     Text {
-                        anchors.right: parent.right
+                        objectName: "requestDialogTitle"
+                        anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         text: "ارسال درخواست"
                         textFormat: Text.PlainText
@@ -70,7 +75,7 @@ Popup {
                     }
                     EvaIcon {
                         objectName: "closeRequestDialog"
-                        anchors.left: parent.left
+                        anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         name: "close-outline"
                         TapHandler { onTapped: dialog.close() }
@@ -79,12 +84,11 @@ Popup {
                 Row {
                     width: parent.width
                     spacing: 8
-                    layoutDirection: Qt.RightToLeft
                     EvaIcon { name: "info-outline"; size: 20; color: StyleConstants.orange }
                     Text {
                         width: parent.width - 28
                         wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignRight
+                        horizontalAlignment: Text.AlignLeft
                         text: "درخواست فقط شامل محتوای خارجی هست که در سایت وجود ندارد، در غیر این صورت درخواست رد خواهد شد."
                         textFormat: Text.PlainText
                         color: StyleConstants.hint
@@ -116,14 +120,14 @@ Popup {
                     onTextChanged: formController.imdb = text
                 }
                 Text {
-                    anchors.right: parent.right
+                    anchors.left: parent.left
                     text: "انتخاب دسته بندی"
                     textFormat: Text.PlainText
                     color: "white"
                     font: StyleConstants.fontOf("IranSansMedium", 14)
                 }
                 Rectangle {
-                    anchors.right: parent.right
+                    anchors.left: parent.left
                     width: toggle.width + 8
                     height: 48
                     radius: 10
@@ -149,8 +153,24 @@ Popup {
                     width: parent.width
                     height: 48
                     spacing: 12
-                    layoutDirection: Qt.RightToLeft
                     readonly property real unit: (width - spacing) / 3
+                    Rectangle {
+                        objectName: "cancelRequestButton"
+                        width: parent.unit
+                        height: parent.height
+                        radius: 12
+                        color: "transparent"
+                        border.width: 1
+                        border.color: StyleConstants.orange
+                        Text {
+                            anchors.centerIn: parent
+                            text: "بیخیال"
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font: StyleConstants.fontOf("IranSansMedium", 15)
+                        }
+                        TapHandler { enabled: !formController.isSubmitting; onTapped: dialog.close() }
+                    }
                     Rectangle {
                         objectName: "sendRequestButton"
                         width: parent.unit * 2
@@ -172,23 +192,6 @@ Popup {
                             font: StyleConstants.fontOf("IranSansBold", 15)
                         }
                         TapHandler { enabled: !formController.isSubmitting; onTapped: formController.submit() }
-                    }
-                    Rectangle {
-                        objectName: "cancelRequestButton"
-                        width: parent.unit
-                        height: parent.height
-                        radius: 12
-                        color: "transparent"
-                        border.width: 1
-                        border.color: StyleConstants.orange
-                        Text {
-                            anchors.centerIn: parent
-                            text: "بیخیال"
-                            textFormat: Text.PlainText
-                            color: "white"
-                            font: StyleConstants.fontOf("IranSansMedium", 15)
-                        }
-                        TapHandler { enabled: !formController.isSubmitting; onTapped: dialog.close() }
                     }
                 }
             }

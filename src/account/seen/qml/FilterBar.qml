@@ -60,7 +60,6 @@ Flickable {
         id: row
         height: bar.height
         spacing: 12
-        layoutDirection: Qt.RightToLeft
         x: Math.max(0, bar.width - implicitWidth)
         PickButton { objectName: "sortButton"; visible: bar.withSort; label: "مرتب سازی"; onChosen: bar.controller.openSheet("sorder") }
         PickButton { objectName: "genreButton"; label: "انتخاب ژانر"; onChosen: bar.controller.openSheet("genre") }

@@ -52,8 +52,8 @@ Item {
             Item {
                 width: parent.width; height: 64
                 Row {
-                    anchors { right: parent.right; rightMargin: 32; verticalCenter: parent.verticalCenter }
-                    layoutDirection: Qt.RightToLeft
+                    objectName: "seenHeading"
+                    anchors { left: parent.left; leftMargin: 32; verticalCenter: parent.verticalCenter }
                     spacing: 8
                     Image {
                         anchors.verticalCenter: parent.verticalCenter
@@ -98,7 +98,6 @@ Item {
                     columns: Math.max(1, StyleConstants.itemsCount(page.windowWidth, false) - 2)
                     columnSpacing: 48
                     rowSpacing: 48
-                    layoutDirection: Qt.RightToLeft
                     readonly property real cellWidth: (width - columnSpacing * (columns - 1)) / columns
                     Repeater {
                         id: cards

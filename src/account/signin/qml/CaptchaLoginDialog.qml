@@ -12,6 +12,9 @@ Popup {
     objectName: "captchaDialog"
     property string userName
     property string password
+    // A popup lies on the window's overlay, outside the page tree: it reads the way the
+    // page that opens it reads.
+    property bool pageMirrored: false
     signal finished(string userId)
 
     function openFor(name, secret) {
@@ -41,8 +44,11 @@ Popup {
 
     contentItem: Loader {
         id: body
+        LayoutMirroring.enabled: dialog.pageMirrored
+        LayoutMirroring.childrenInherit: true
         active: dialog.visible
         sourceComponent: Rectangle {
+            objectName: "captchaCard"
             id: card
             readonly property CaptchaLoginController controller: captchaController
             implicitHeight: Math.min(content.implicitHeight + 48,
@@ -91,14 +97,15 @@ Popup {
                         width: parent.width
                         height: 36
                         StyledText {
-                            anchors.right: parent.right
+                            objectName: "captchaTitle"
+                            anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             textStyle: "textYekanTitleBoldLight"
                             text: "کد امنیتی"
                         }
                         Rectangle {
                             objectName: "captchaCloseButton"
-                            anchors.left: parent.left
+                            anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             width: 32; height: 32; radius: 16
                             color: StyleConstants.panelLight
@@ -108,7 +115,7 @@ Popup {
                     }
                     Item { width: 1; height: 16 }
                     StyledText {
-                        anchors.right: parent.right
+                        anchors.left: parent.left
                         textStyle: "textYekanDescription"
                         text: "کد نمایش داده شده در تصویر را وارد کنید"
                     }
@@ -145,7 +152,6 @@ Popup {
                                 objectName: "captchaReload"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 spacing: 4
-                                layoutDirection: Qt.RightToLeft
                                 EvaIcon { name: "refresh-outline"; size: 18; color: StyleConstants.orange }
                                 StyledText { textStyle: "textButtonPrimaryColorYekanSmall"; text: "بارگذاری مجدد" }
                                 TapHandler { onTapped: captchaController.loadCaptcha() }
@@ -181,7 +187,7 @@ Popup {
                             Rectangle {
                                 objectName: "captchaRefresh"
                                 anchors.top: parent.top; anchors.topMargin: 8
-                                anchors.right: parent.right; anchors.rightMargin: 8
+                                anchors.left: parent.left; anchors.leftMargin: 8
                                 width: 36; height: 36; radius: 8
                                 color: Qt.rgba(22 / 255, 29 / 255, 37 / 255, 0.9)
                                 EvaIcon { anchors.centerIn: parent; name: "refresh-outline"; size: 20; color: StyleConstants.orange }
@@ -202,7 +208,7 @@ Popup {
                             focus: true
                             padding: 16
                             horizontalAlignment: TextInput.AlignHCenter
-                            LayoutMirroring.enabled: false
+                            LayoutMirroring.enabled: false // the code reads left to right
                             color: "white"
                             font: StyleConstants.font("textYekanNormalLight")
                             placeholderText: "کد امنیتی را وارد کنید"
@@ -219,7 +225,7 @@ Popup {
                             }
                         }
                         Text {
-                            anchors.right: parent.right; anchors.rightMargin: 20
+                            anchors.left: parent.left; anchors.leftMargin: 20
                             y: 12 - height / 2
                             text: "کد امنیتی"
                             textFormat: Text.PlainText
@@ -233,7 +239,6 @@ Popup {
                     Row {
                         width: parent.width
                         spacing: 16
-                        layoutDirection: Qt.RightToLeft
                         Rectangle {
                             objectName: "captchaCancel"
                             width: (parent.width - 16) / 2; height: 48; radius: 20

@@ -15,7 +15,6 @@ Rectangle {
 
     Row {
         anchors.fill: parent
-        layoutDirection: Qt.RightToLeft
         Repeater {
             model: [{label: "مرد", picture: "qrc:/assets/image/man.svg"},
                     {label: "زن", picture: "qrc:/assets/image/woman.svg"}]
@@ -32,7 +31,6 @@ Rectangle {
                 Row {
                     anchors.centerIn: parent
                     spacing: 8
-                    layoutDirection: Qt.RightToLeft
                     Image { source: modelData.picture; sourceSize: Qt.size(20, 20); anchors.verticalCenter: parent.verticalCenter }
                     StyledText { textStyle: "textButton"; text: modelData.label }
                 }

@@ -160,11 +160,9 @@ FocusScope {
                     visible: pageController.isSignIn
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 16
-                    layoutDirection: Qt.RightToLeft
                     Row {
                         objectName: "forgotPasswordLink"
                         spacing: 8
-                        layoutDirection: Qt.RightToLeft
                         Image { source: "qrc:/assets/image/new-lock.svg"; sourceSize: Qt.size(20, 20); anchors.verticalCenter: parent.verticalCenter }
                         StyledText { textStyle: "textYekanDescription"; text: "رمز عبور را فراموش کرده اید؟" }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -174,7 +172,6 @@ FocusScope {
                     Row {
                         objectName: "easyLoginLink"
                         spacing: 8
-                        layoutDirection: Qt.RightToLeft
                         Image { source: "qrc:/assets/image/qr.svg"; sourceSize: Qt.size(17, 17); anchors.verticalCenter: parent.verticalCenter }
                         StyledText { textStyle: "textYekanDescription"; text: "ورود آسان" }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -197,6 +194,7 @@ FocusScope {
 
     CaptchaLoginDialog {
         id: captchaDialog
+        pageMirrored: page.LayoutMirroring.enabled
         onFinished: (userId) => pageController.captchaFinished(userId)
     }
 }

@@ -19,40 +19,39 @@ Rectangle {
     Item {
         id: header
         anchors.top: parent.top
-        anchors.left: parent.left
         anchors.right: parent.right
+        anchors.left: parent.left
         height: 72
         Rectangle {
             id: tile
-            anchors.right: parent.right
-            anchors.rightMargin: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             width: 44; height: 44; radius: 12
             color: StyleConstants.orange
             Image { anchors.centerIn: parent; source: "qrc:/assets/image/chat_5.svg"; sourceSize: Qt.size(24, 24) }
             Rectangle {
                 width: 12; height: 12; radius: 6
-                anchors.left: parent.left; anchors.bottom: parent.bottom
-                anchors.leftMargin: -2; anchors.bottomMargin: -2
+                anchors.right: parent.right; anchors.bottom: parent.bottom
+                anchors.rightMargin: -2; anchors.bottomMargin: -2
                 color: StyleConstants.green
                 border.width: 2; border.color: StyleConstants.panel
             }
         }
         Column {
-            anchors.right: tile.left
-            anchors.rightMargin: 12
+            anchors.left: tile.right
+            anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             StyledText {
                 objectName: "chatDepartment"
-                anchors.right: parent.right
+                anchors.left: parent.left
                 textStyle: "textYekanDescriptionBold"
                 text: root.departmentKnown ? root.departmentName : "بخش تیکت"
             }
             Row {
-                anchors.right: parent.right
+                anchors.left: parent.left
                 spacing: 6
-                layoutDirection: Qt.RightToLeft
                 Rectangle { width: 8; height: 8; radius: 4; color: StyleConstants.green; anchors.verticalCenter: parent.verticalCenter }
                 StyledText { textStyle: "textYekanSubtitle"; text: "گفتگو با پشتیبانی" }
             }
@@ -63,8 +62,8 @@ Rectangle {
     Item {
         id: holder
         anchors.top: header.bottom
-        anchors.left: parent.left
         anchors.right: parent.right
+        anchors.left: parent.left
         anchors.bottom: banner.visible ? banner.top : parent.bottom
     }
 
@@ -73,8 +72,8 @@ Rectangle {
         objectName: "closedBanner"
         visible: root.isClosed
         anchors.bottom: parent.bottom
-        anchors.left: parent.left
         anchors.right: parent.right
+        anchors.left: parent.left
         height: visible ? 52 : 0
         color: StyleConstants.panelLight
         StyledText {

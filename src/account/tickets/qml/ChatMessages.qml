@@ -23,8 +23,8 @@ Rectangle {
         id: list
         objectName: "chatList"
         anchors.top: parent.top
-        anchors.left: parent.left
         anchors.right: parent.right
+        anchors.left: parent.left
         anchors.bottom: bar.visible ? bar.top : parent.bottom
         anchors.margins: 12
         clip: true
@@ -68,8 +68,8 @@ Rectangle {
                     id: bubble
                     objectName: entry.own ? "ownBubble" : "otherBubble"
                     // The user's own on the right, support's on the left.
-                    anchors.right: entry.own ? parent.right : undefined
-                    anchors.left: entry.own ? undefined : parent.left
+                    anchors.left: entry.own ? parent.left : undefined
+                    anchors.right: entry.own ? undefined : parent.right
                     readonly property real maxWidth: Math.min(440, parent.width * 0.72)
                     width: Math.min(maxWidth, Math.max(body.implicitWidth, linkText.visible ? linkText.implicitWidth : 0) + 28)
                     height: content.implicitHeight + 20
@@ -86,7 +86,7 @@ Rectangle {
                             text: entry.text
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            horizontalAlignment: Text.AlignRight
+                            horizontalAlignment: Text.AlignLeft
                             color: entry.own ? "white" : StyleConstants.dark
                             font: StyleConstants.fontOf("IranSansMedium", 16)
                         }
@@ -125,8 +125,8 @@ Rectangle {
         id: bar
         objectName: "chatInputBar"
         visible: root.canSendMessage
-        anchors.left: parent.left
         anchors.right: parent.right
+        anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: 12
         height: 52
@@ -137,8 +137,8 @@ Rectangle {
 
         Row {
             id: sendBox
-            anchors.left: parent.left
-            anchors.leftMargin: 8
+            anchors.right: parent.right
+            anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             visible: root.hasText
@@ -166,19 +166,19 @@ Rectangle {
         TextInput {
             id: input
             objectName: "chatInput"
-            anchors.left: sendBox.right
-            anchors.right: parent.right
-            anchors.leftMargin: 8
-            anchors.rightMargin: 14
+            anchors.right: sendBox.left
+            anchors.left: parent.left
+            anchors.rightMargin: 8
+            anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             clip: true
             color: "white"
             font: StyleConstants.fontOf("IranSansMedium", 14)
-            horizontalAlignment: TextInput.AlignRight
+            horizontalAlignment: TextInput.AlignLeft
             selectByMouse: true
             Text {
                 anchors.fill: parent
-                horizontalAlignment: Text.AlignRight
+                horizontalAlignment: Text.AlignLeft
                 verticalAlignment: Text.AlignVCenter
                 visible: input.text.length === 0
                 text: "پیام خود را بنویسید ..."

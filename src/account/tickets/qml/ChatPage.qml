@@ -11,8 +11,6 @@ Item {
     property string userID
     property bool canSendMessage: false
     property var departmentName
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
 
     ChatController {
         id: controller

@@ -7,6 +7,9 @@ import Kivorel.Account
 // not close. Each opening starts with empty fields; a ticket sent reloads the list.
 Popup {
     id: dialog
+    // A popup lies on the window's overlay, outside the page tree: it reads the way the
+    // page that opens it reads.
+    property bool pageMirrored: false
     objectName: "ticketDialog"
     signal submitted()
 
@@ -32,8 +35,11 @@ Popup {
 
     contentItem: Loader {
         id: body
+        LayoutMirroring.enabled: dialog.pageMirrored
+        LayoutMirroring.childrenInherit: true
         active: dialog.visible
         sourceComponent: Rectangle {
+            objectName: "ticketDialogCard"
             id: card
             readonly property TicketDialogController controller: dialogController
             implicitHeight: Math.min(content.implicitHeight + 48,
@@ -79,14 +85,15 @@ Popup {
                         width: parent.width
                         height: 36
                         StyledText {
-                            anchors.right: parent.right
+                            objectName: "ticketDialogTitle"
+                            anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             textStyle: "textYekanTitleBoldLight"
                             text: "تیکت ها"
                         }
                         Rectangle {
                             objectName: "ticketDialogClose"
-                            anchors.left: parent.left
+                            anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             width: 32; height: 32; radius: 16
                             color: StyleConstants.panelLight
@@ -116,7 +123,7 @@ Popup {
                     }
                     Item { width: 1; height: 20 }
                     StyledText {
-                        anchors.right: parent.right
+                        anchors.left: parent.left
                         textStyle: "textYekanDescription"
                         text: "دپارتمان تیکت را انتخاب کنید"
                     }
@@ -155,8 +162,19 @@ Popup {
                         id: buttons
                         width: parent.width
                         spacing: 12
-                        layoutDirection: Qt.RightToLeft
                         readonly property real share: (width - spacing) / 3
+                        Rectangle {
+                            objectName: "ticketCancelButton"
+                            width: buttons.share
+                            height: 52
+                            radius: 12
+                            color: "transparent"
+                            border.width: 1
+                            border.color: StyleConstants.outline
+                            opacity: dialogController.submitting ? 0.5 : 1
+                            StyledText { anchors.centerIn: parent; textStyle: "textButton"; text: "بیخیال" }
+                            TapHandler { enabled: !dialogController.submitting; onTapped: dialog.close() }
+                        }
                         Rectangle {
                             objectName: "ticketSendButton"
                             width: buttons.share * 2
@@ -182,18 +200,6 @@ Popup {
                                 enabled: !dialogController.submitting
                                 onTapped: dialogController.submit(titleField.text, descriptionField.text)
                             }
-                        }
-                        Rectangle {
-                            objectName: "ticketCancelButton"
-                            width: buttons.share
-                            height: 52
-                            radius: 12
-                            color: "transparent"
-                            border.width: 1
-                            border.color: StyleConstants.outline
-                            opacity: dialogController.submitting ? 0.5 : 1
-                            StyledText { anchors.centerIn: parent; textStyle: "textButton"; text: "بیخیال" }
-                            TapHandler { enabled: !dialogController.submitting; onTapped: dialog.close() }
                         }
                     }
                 }

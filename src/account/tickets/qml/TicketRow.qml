@@ -34,14 +34,13 @@ Item {
 
         Column {
             id: body
-            anchors.left: parent.left
             anchors.right: parent.right
+            anchors.left: parent.left
             anchors.top: parent.top
             anchors.margins: 12
             spacing: 8
             Row {
                 width: parent.width
-                layoutDirection: Qt.RightToLeft
                 spacing: 8
                 Rectangle {
                     width: 8; height: 8; radius: 4
@@ -56,25 +55,25 @@ Item {
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
-                    horizontalAlignment: Text.AlignRight
+                    horizontalAlignment: Text.AlignLeft
                     color: "white"
                     font: StyleConstants.fontOf(row.selected ? "IranSansBold" : "IranSansMedium", 14)
                 }
             }
             Rectangle {
-                anchors.right: parent.right
+                anchors.left: parent.left
                 height: 24
                 width: depart.implicitWidth + 34
                 radius: 8
                 color: StyleConstants.alpha(StyleConstants.orange, 0.1)
                 EvaIcon {
-                    anchors.right: parent.right; anchors.rightMargin: 8
+                    anchors.left: parent.left; anchors.leftMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     name: "folder-outline"; size: 12; color: StyleConstants.orange
                 }
                 Text {
                     id: depart
-                    anchors.left: parent.left; anchors.leftMargin: 8
+                    anchors.right: parent.right; anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.model.departName
                     textFormat: Text.PlainText
@@ -86,7 +85,7 @@ Item {
                 width: parent.width
                 height: 24
                 Text {
-                    anchors.right: parent.right
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.model.date
                     textFormat: Text.PlainText
@@ -95,7 +94,7 @@ Item {
                 }
                 Rectangle {
                     objectName: "statusChip"
-                    anchors.left: parent.left
+                    anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     height: 24
                     width: status.implicitWidth + 16

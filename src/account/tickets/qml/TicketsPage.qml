@@ -10,8 +10,6 @@ Rectangle {
     objectName: "ticketsPage"
     property string initialTicketID
     readonly property alias controller: controller
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
     color: Theme.background
 
     TicketsController {
@@ -25,28 +23,30 @@ Rectangle {
     Item {
         id: header
         anchors.top: parent.top
-        anchors.left: parent.left
         anchors.right: parent.right
+        anchors.left: parent.left
         anchors.margins: 24
         height: 56
         Rectangle {
             id: headerTile
-            anchors.right: parent.right
+            objectName: "ticketsHeaderTile"
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             width: 44; height: 44; radius: 12
             color: StyleConstants.alpha(StyleConstants.orange, 0.15)
             EvaIcon { anchors.centerIn: parent; name: "message-circle-outline"; size: 24; color: StyleConstants.orange }
         }
         StyledText {
-            anchors.right: headerTile.left
-            anchors.rightMargin: 12
+            objectName: "ticketsTitle"
+            anchors.left: headerTile.right
+            anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             textStyle: "textYekanTitleBoldLight"
             text: "تیکت های اخیر"
         }
         Rectangle {
             objectName: "ticketsNewTicketButton"
-            anchors.left: parent.left
+            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: newLabel.implicitWidth + 40
             height: 44
@@ -71,11 +71,11 @@ Rectangle {
         id: area
         anchors.top: header.bottom
         anchors.topMargin: 16
-        anchors.left: parent.left
         anchors.right: parent.right
+        anchors.left: parent.left
         anchors.bottom: parent.bottom
-        anchors.leftMargin: 24
         anchors.rightMargin: 24
+        anchors.leftMargin: 24
         anchors.bottomMargin: 24
 
         LoadingPlaceholder {
@@ -122,7 +122,7 @@ Rectangle {
             // The ticket list.
             Rectangle {
                 id: listPanel
-                anchors.right: parent.right
+                anchors.left: parent.left
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 width: split.listWidth
@@ -132,21 +132,21 @@ Rectangle {
                 Item {
                     id: listHeader
                     anchors.top: parent.top
-                    anchors.left: parent.left
                     anchors.right: parent.right
+                    anchors.left: parent.left
                     height: 56
                     StyledText {
                         id: listTitle
-                        anchors.right: parent.right
-                        anchors.rightMargin: 16
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
                         textStyle: "textYekanDescriptionBold"
                         text: "تیکت ها"
                     }
                     Rectangle {
                         objectName: "ticketsBadge"
-                        anchors.right: listTitle.left
-                        anchors.rightMargin: 8
+                        anchors.left: listTitle.right
+                        anchors.leftMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         height: 22
                         width: Math.max(22, badgeText.implicitWidth + 12)
@@ -169,8 +169,8 @@ Rectangle {
                     id: ticketList
                     objectName: "ticketsPageList"
                     anchors.top: listHeader.bottom
-                    anchors.left: parent.left
                     anchors.right: parent.right
+                    anchors.left: parent.left
                     anchors.bottom: parent.bottom
                     anchors.margins: 8
                     clip: true
@@ -226,11 +226,11 @@ Rectangle {
             // The conversation.
             Item {
                 id: chatSide
-                anchors.left: parent.left
+                anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                anchors.right: listPanel.left
-                anchors.rightMargin: 16
+                anchors.left: listPanel.right
+                anchors.leftMargin: 16
 
                 Rectangle {
                     objectName: "chatPlaceholder"
@@ -305,5 +305,5 @@ Rectangle {
         }
     }
 
-    TicketDialog { id: ticketDialog }
+    TicketDialog { id: ticketDialog; pageMirrored: page.LayoutMirroring.enabled }
 }

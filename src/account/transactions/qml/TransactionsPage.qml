@@ -8,8 +8,6 @@ import Kivorel.Account
 Rectangle {
     id: page
     objectName: "transactionsPage"
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
     color: Theme.background
 
     TransactionsController { id: controller }
@@ -37,10 +35,10 @@ Rectangle {
         visible: !controller.isLoading && !controller.empty
 
         Row {
+            objectName: "transactionsTitle"
             id: title
-            anchors.right: parent.right
+            anchors.left: parent.left
             spacing: 10
-            layoutDirection: Qt.RightToLeft
             EvaIcon { name: "credit-card-outline"; size: 28; color: StyleConstants.orange }
             Text {
                 text: "سوابق خرید اشتراک"
@@ -59,11 +57,11 @@ Rectangle {
             color: StyleConstants.panel
             Row {
                 anchors.fill: parent
-                anchors.leftMargin: 16; anchors.rightMargin: 16
-                layoutDirection: Qt.RightToLeft
+                anchors.rightMargin: 16; anchors.leftMargin: 16
                 Repeater {
                     model: ["#", "مبلغ", "کد تراکنش", "وضعیت", "ساعت", "تاریخ"]
                     delegate: Text {
+                        objectName: "transactionsHeading" + index
                         required property string modelData
                         required property int index
                         width: page.unit * page.shares[index]
@@ -103,8 +101,7 @@ Rectangle {
                 color: index % 2 === 0 ? Theme.background : StyleConstants.panel
                 Row {
                     anchors.fill: parent
-                    anchors.leftMargin: 16; anchors.rightMargin: 16
-                    layoutDirection: Qt.RightToLeft
+                    anchors.rightMargin: 16; anchors.leftMargin: 16
                     Cell { share: 0; text: row.model.number }
                     Cell { share: 1; text: row.model.amount }
                     Cell { share: 2; text: row.model.code }

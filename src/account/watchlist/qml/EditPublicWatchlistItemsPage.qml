@@ -32,7 +32,8 @@ Item {
         width: parent.width; height: 56
         color: "#0B0F14"
         Text {
-            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            objectName: "editorTitle"
+            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: "ساختن لیست تماشا"
             textFormat: Text.PlainText
             color: "white"
@@ -42,29 +43,28 @@ Item {
 
     Rectangle {
         id: searchBar
-        anchors { top: header.bottom; left: parent.left; right: parent.right }
+        anchors { top: header.bottom; right: parent.right; left: parent.left }
         height: 56 + 32
         color: "#0B0F14"
         Row {
             anchors { fill: parent; margins: 16 }
             spacing: 16
-            layoutDirection: Qt.RightToLeft
             Rectangle {
                 width: parent.width - saveButton.width - 16; height: parent.height
                 radius: 16
                 color: StyleConstants.dark
                 EvaIcon {
                     id: searchIcon
-                    anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                     name: "search-outline"; size: 20; color: Qt.rgba(1, 1, 1, 0.7)
                 }
                 TextInput {
                     id: field
                     objectName: "editorSearchField"
-                    anchors { right: searchIcon.left; rightMargin: 12; left: clearButton.right; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                    anchors { left: searchIcon.right; leftMargin: 12; right: clearButton.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
                     color: "white"
                     font: StyleConstants.fontOf("IranSansMedium", 16)
-                    horizontalAlignment: TextInput.AlignRight
+                    horizontalAlignment: TextInput.AlignLeft
                     clip: true
                     onTextChanged: editor.searchText = text
                     onAccepted: focus = false
@@ -73,7 +73,7 @@ Item {
                         visible: field.text.length === 0
                         text: "فیلم، سریال مورد نظر را جستجو کنید..."
                         textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignRight
+                        horizontalAlignment: Text.AlignLeft
                         color: Qt.rgba(1, 1, 1, 0.7)
                         font: StyleConstants.fontOf("IranSansThin", 14)
                     }
@@ -81,7 +81,7 @@ Item {
                 Item {
                     id: clearButton
                     objectName: "editorSearchClear"
-                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                     width: field.text.length > 0 ? 20 : 0; height: 20
                     visible: field.text.length > 0
                     EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20 }
@@ -110,18 +110,18 @@ Item {
 
     Row {
         id: panes
-        anchors { top: searchBar.bottom; topMargin: 16; left: parent.left; leftMargin: 16; right: parent.right; rightMargin: 16; bottom: parent.bottom; bottomMargin: 16 }
+        anchors { top: searchBar.bottom; topMargin: 16; right: parent.right; rightMargin: 16; left: parent.left; leftMargin: 16; bottom: parent.bottom; bottomMargin: 16 }
         spacing: 16
-        layoutDirection: Qt.RightToLeft
 
         // The search pane, at the reading start.
         Rectangle {
+            objectName: "editorSearchPane"
             width: (panes.width - 16) / 2; height: panes.height
             radius: 16
             color: StyleConstants.panel
             PaneHeading { id: searchHeading; text: "جستجو" }
             Item {
-                anchors { top: searchHeading.bottom; topMargin: 16; left: parent.left; right: parent.right; bottom: parent.bottom }
+                anchors { top: searchHeading.bottom; topMargin: 16; right: parent.right; left: parent.left; bottom: parent.bottom }
                 LoadingPlaceholder { anchors.centerIn: parent; visible: editor.searching }
                 EmptyPlaceholder { objectName: "editorSearchEmpty"; anchors.centerIn: parent; visible: !editor.searching && editor.resultsEmpty }
                 Flickable {
@@ -156,6 +156,7 @@ Item {
 
         // The list pane.
         Rectangle {
+            objectName: "editorListPane"
             width: (panes.width - 16) / 2; height: panes.height
             radius: 16
             color: StyleConstants.panel
@@ -165,7 +166,7 @@ Item {
                 chip: editor.count > 0 ? String(editor.count) : ""
             }
             Item {
-                anchors { top: listHeading.bottom; topMargin: 16; left: parent.left; right: parent.right; bottom: parent.bottom }
+                anchors { top: listHeading.bottom; topMargin: 16; right: parent.right; left: parent.left; bottom: parent.bottom }
                 LoadingPlaceholder { anchors.centerIn: parent; visible: editor.loading }
                 EmptyPlaceholder { objectName: "editorListEmpty"; anchors.centerIn: parent; visible: !editor.loading && editor.count === 0 }
                 Flickable {

@@ -10,9 +10,8 @@ Item {
     height: 20 + 32
     Row {
         id: row
-        anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+        anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
         spacing: 16
-        layoutDirection: Qt.RightToLeft
         EvaIcon { name: "film-outline"; size: 20; color: StyleConstants.orange; anchors.verticalCenter: parent.verticalCenter }
         Text {
             text: heading.text
@@ -39,7 +38,7 @@ Item {
         }
     }
     Rectangle {
-        anchors { left: parent.left; leftMargin: 16; right: row.left; rightMargin: 16; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; rightMargin: 16; left: row.right; leftMargin: 16; verticalCenter: parent.verticalCenter }
         height: 1
         color: Qt.rgba(1, 1, 1, 0.5)
     }

@@ -7,6 +7,9 @@ import Kivorel.Account
 // `createResult`; showEdit(...) sends them itself and tells `saved`.
 Popup {
     id: dialog
+    // A popup lies on the window's overlay, outside the page tree: it reads the way the
+    // page that opens it reads.
+    property bool pageMirrored: false
     objectName: "publicWatchlistDialog"
     signal createResult(var result)
     signal saved()
@@ -44,8 +47,11 @@ Popup {
 
     contentItem: Loader {
         id: body
+        LayoutMirroring.enabled: dialog.pageMirrored
+        LayoutMirroring.childrenInherit: true
         active: dialog.visible
         sourceComponent: Rectangle {
+            objectName: "publicWatchlistDialogCard"
             id: panel
             readonly property PublicWatchlistDialogController controller: form
             implicitHeight: Math.min(column.implicitHeight + 24 + 40, dialog.parent ? dialog.parent.height - 48 : 640)
@@ -66,7 +72,7 @@ Popup {
             }
 
             Flickable {
-                anchors { fill: parent; leftMargin: 24; rightMargin: 24; topMargin: 24; bottomMargin: 40 }
+                anchors { fill: parent; rightMargin: 24; leftMargin: 24; topMargin: 24; bottomMargin: 40 }
                 contentHeight: column.implicitHeight
                 clip: true
                 Column {
@@ -76,7 +82,7 @@ Popup {
                         width: parent.width; height: 40
                         Text {
                             objectName: "publicWatchlistDialogHeading"
-                            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                             text: form.heading
                             textFormat: Text.PlainText
                             color: "white"
@@ -84,7 +90,7 @@ Popup {
                         }
                         Rectangle {
                             objectName: "publicWatchlistDialogClose"
-                            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                             width: 36; height: 36; radius: 18
                             color: StyleConstants.panelLight
                             EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20; color: Qt.rgba(1, 1, 1, 0.7) }
@@ -127,7 +133,7 @@ Popup {
                         height: kindBox.height
                         Rectangle {
                             id: kindBox
-                            anchors.right: parent.right
+                            anchors.left: parent.left
                             width: kindToggle.width + 16; height: kindToggle.height + 8
                             color: StyleConstants.dark
                             border.color: StyleConstants.outline
@@ -154,7 +160,6 @@ Popup {
                     Row {
                         width: parent.width
                         spacing: 16
-                        layoutDirection: Qt.RightToLeft
                         Rectangle {
                             objectName: "publicWatchlistCancel"
                             width: (parent.width - 16) / 3; height: 52

@@ -32,9 +32,9 @@ Item {
             Item {
                 width: parent.width; height: 48
                 Row {
-                    anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                    objectName: "publicListsTitle"
+                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                     spacing: 8
-                    layoutDirection: Qt.RightToLeft
                     EvaIcon { name: "list-outline"; size: 22; color: StyleConstants.orange; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         text: "لیست تماشا عمومی"
@@ -46,7 +46,7 @@ Item {
                 }
                 Rectangle {
                     objectName: "createWatchlistButton"
-                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                     width: createRow.implicitWidth + 32; height: createRow.implicitHeight + 16
                     radius: 10
                     gradient: Gradient {
@@ -58,7 +58,6 @@ Item {
                         id: createRow
                         anchors.centerIn: parent
                         spacing: 12
-                        layoutDirection: Qt.RightToLeft
                         EvaIcon { name: "list-outline"; size: 22; color: StyleConstants.dark; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             text: "ساختن لیست تماشا"
@@ -89,11 +88,11 @@ Item {
                     radius: 16
                     color: StyleConstants.panel
                     Row {
-                        anchors { fill: parent; leftMargin: 32; rightMargin: 32 }
-                        layoutDirection: Qt.RightToLeft
+                        anchors { fill: parent; rightMargin: 32; leftMargin: 32 }
                         Repeater {
                             model: ["", "عنوان", "نوع", "تعداد", "عملیات", ""]
                             delegate: Text {
+                                objectName: "publicListsHeading" + index
                                 required property string modelData
                                 required property int index
                                 width: page.columnWidth(index, parent.width)
@@ -129,13 +128,12 @@ Item {
                         Row {
                             id: cellsRow
                             anchors { fill: parent; margins: 32 }
-                            layoutDirection: Qt.RightToLeft
                             Item {
                                 width: page.columnWidth(0, cellsRow.width); height: parent.height
                                 Grid {
                                     id: cells
-                                    anchors.left: parent.left
-                                    anchors.leftMargin: 16
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 16
                                     columns: 2
                                     spacing: 4
                                     readonly property real cell: Math.max(12, (parent.width - 16 - 4) / 2)
@@ -172,10 +170,9 @@ Item {
                                 objectName: "publicWatchlistCount"
                                 width: page.columnWidth(3, cellsRow.width)
                                 anchors.verticalCenter: parent.verticalCenter
-                                // Digits alone would sit at the left edge, against the kind
-                                // beside them: at the reading edge, under its heading.
-                                LayoutMirroring.enabled: false
-                                horizontalAlignment: Text.AlignRight
+                                // Digits alone would sit at the far edge, against the kind
+                                // beside them: at the reading start, under its heading.
+                                horizontalAlignment: Text.AlignLeft
                                 text: row.count === undefined || row.count === null ? "" : String(row.count)
                                 textFormat: Text.PlainText
                                 color: "white"
@@ -185,10 +182,7 @@ Item {
                                 width: page.columnWidth(4, cellsRow.width)
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 24
-                                // From the reading edge, under its heading, each icon before its text.
-                                LayoutMirroring.enabled: false
-                                LayoutMirroring.childrenInherit: true
-                                layoutDirection: Qt.RightToLeft
+                                // From the reading start, under its heading, each icon before its text.
                                 Repeater {
                                     model: [["edit-outline", "ویرایش اطلاعات", "info"],
                                             ["list-outline", "ویرایش آیتم ها", "items"],
@@ -197,7 +191,6 @@ Item {
                                         required property var modelData
                                         objectName: "publicWatchlistAction-" + modelData[2] + "-" + row.index
                                         spacing: 16 / 3
-                                        layoutDirection: Qt.RightToLeft
                                         EvaIcon { name: modelData[0]; size: 21; anchors.verticalCenter: parent.verticalCenter }
                                         Text {
                                             text: modelData[1]
@@ -240,6 +233,7 @@ Item {
     PublicWatchlistDialog {
         id: dialog
         parent: Overlay.overlay
+        pageMirrored: page.LayoutMirroring.enabled
         onCreateResult: (result) => pageController.createConfirmed(result.title, result.description, result.type)
     }
 
@@ -258,6 +252,10 @@ Item {
         background: Rectangle { color: "white"; radius: 16 }
         contentItem: Column {
             objectName: "deleteConfirmBody"
+            // A popup lies on the window's overlay, outside the page tree: it reads the
+            // way the page reads.
+            LayoutMirroring.enabled: page.LayoutMirroring.enabled
+            LayoutMirroring.childrenInherit: true
             spacing: 24
             Text {
                 width: parent.width
@@ -269,20 +267,20 @@ Item {
             Row {
                 spacing: 24
                 Text {
-                    objectName: "deleteConfirmYes"
-                    text: "حذف"
-                    textFormat: Text.PlainText
-                    color: StyleConstants.orange
-                    font: StyleConstants.fontOf("IranSansBold", 14)
-                    TapHandler { onTapped: pageController.deleteList(confirm.listId) }
-                }
-                Text {
                     objectName: "deleteConfirmNo"
                     text: "بیخیال"
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
                     font: StyleConstants.fontOf("IranSansBold", 14)
                     TapHandler { onTapped: confirm.close() }
+                }
+                Text {
+                    objectName: "deleteConfirmYes"
+                    text: "حذف"
+                    textFormat: Text.PlainText
+                    color: StyleConstants.orange
+                    font: StyleConstants.fontOf("IranSansBold", 14)
+                    TapHandler { onTapped: pageController.deleteList(confirm.listId) }
                 }
             }
         }

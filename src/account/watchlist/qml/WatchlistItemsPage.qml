@@ -30,7 +30,7 @@ Item {
         color: "#0B0F14"
         Text {
             objectName: "watchlistItemsHeading"
-            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             width: Math.min(implicitWidth, parent.width - 100)
             text: pageController.heading
             textFormat: Text.PlainText
@@ -43,7 +43,7 @@ Item {
             objectName: "watchlistSaveToggle"
             readonly property bool saved: pageController.saved
             visible: pageController.toggleShown
-            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
             width: 36; height: 36
             radius: 8
             color: StyleConstants.dark
@@ -59,7 +59,7 @@ Item {
     }
 
     Item {
-        anchors { top: header.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { top: header.bottom; right: parent.right; left: parent.left; bottom: parent.bottom }
         LoadingPlaceholder { objectName: "watchlistItemsLoading"; anchors.centerIn: parent; visible: pageController.loading }
         EmptyPlaceholder { objectName: "watchlistItemsEmpty"; anchors.centerIn: parent; visible: pageController.empty }
         Flickable {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Kivorel.Core
+import Kivorel.Data
 import Kivorel.Account
 
 // The users' published lists, a page of cards at a time.
@@ -46,7 +47,8 @@ Item {
                 width: parent.width; height: 70
                 color: StyleConstants.dark
                 Text {
-                    anchors { right: parent.right; rightMargin: 16; top: parent.top; topMargin: 16 }
+                    objectName: "watchlistTitle"
+                    anchors { left: parent.left; leftMargin: 16; top: parent.top; topMargin: 16 }
                     text: "لیست تماشا کاربران"
                     textFormat: Text.PlainText
                     color: "white"

@@ -38,7 +38,6 @@ Item {
         required property var controller
         spacing: 4
         height: 36
-        layoutDirection: Qt.RightToLeft
         Repeater {
             model: chips.controller.types
             delegate: Rectangle {
@@ -88,8 +87,7 @@ Item {
         Row {
             id: countRow
             anchors.centerIn: parent
-            layoutDirection: Qt.RightToLeft
-            Text { text: "تعداد آیتم: "; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 12) }
+            Text { objectName: "countLabel"; text: "تعداد آیتم: "; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 12) }
             Text { objectName: "countValue"; text: countBox.value; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12) }
         }
     }
@@ -127,12 +125,11 @@ Item {
             Item {
                 width: parent.width; height: 64
                 Row {
-                    anchors { right: parent.right; rightMargin: 32; verticalCenter: parent.verticalCenter }
-                    layoutDirection: Qt.RightToLeft
+                    anchors { left: parent.left; leftMargin: 32; verticalCenter: parent.verticalCenter }
                     spacing: 12
                     Row {
+                        objectName: "wishlistTitle"
                         anchors.verticalCenter: parent.verticalCenter
-                        layoutDirection: Qt.RightToLeft
                         spacing: 6
                         Image { anchors.verticalCenter: parent.verticalCenter; source: "qrc:/assets/image/sort.svg"; sourceSize: Qt.size(20, 20) }
                         Text { anchors.verticalCenter: parent.verticalCenter; text: "نمایش"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 13) }
@@ -142,7 +139,7 @@ Item {
                 }
                 CountBox {
                     objectName: "wishlistCount"
-                    anchors { left: parent.left; leftMargin: 32; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: 32; verticalCenter: parent.verticalCenter }
                     value: pageController.count
                 }
             }
@@ -172,7 +169,6 @@ Item {
                     columns: Math.max(1, StyleConstants.itemsCount(page.windowWidth, true))
                     columnSpacing: 8
                     rowSpacing: 24
-                    layoutDirection: Qt.RightToLeft
                     readonly property real cellWidth: (width - columnSpacing * (columns - 1)) / columns
                     Repeater {
                         model: pageController.cards
@@ -217,15 +213,14 @@ Item {
             Item {
                 width: parent.width; height: 56
                 Row {
-                    anchors { right: parent.right; rightMargin: 32; verticalCenter: parent.verticalCenter }
-                    layoutDirection: Qt.RightToLeft
+                    anchors { left: parent.left; leftMargin: 32; verticalCenter: parent.verticalCenter }
                     spacing: 12
                     SortButton { anchors.verticalCenter: parent.verticalCenter; onChosen: pageController.openSheet("sorder") }
                     TypeChips { anchors.verticalCenter: parent.verticalCenter; controller: pageController }
                 }
                 CountBox {
                     objectName: "savedListsCount"
-                    anchors { left: parent.left; leftMargin: 32; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; rightMargin: 32; verticalCenter: parent.verticalCenter }
                     visible: listsGrid.count > 0
                     value: String(listsGrid.count)
                 }

@@ -33,7 +33,9 @@ Rectangle {
 
     Row {
         anchors.fill: parent
-        layoutDirection: toggle.textDirection
+        // textDirection is the order on screen; a mirrored page flips a Row's own.
+        layoutDirection: (toggle.textDirection === Qt.RightToLeft) !== toggle.LayoutMirroring.enabled
+                         ? Qt.RightToLeft : Qt.LeftToRight
         Repeater {
             model: toggle.labels.length
             delegate: Item {

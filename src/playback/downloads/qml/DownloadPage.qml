@@ -52,11 +52,11 @@ Item {
                         spacing: 10
                         Image { width: 22; height: 22; anchors.verticalCenter: parent.verticalCenter
                                 source: group.modelData.kind === "subtitle" ? "qrc:/assets/image/import.svg" : "qrc:/assets/image/microphone.svg" }
-                        Text { anchors.verticalCenter: parent.verticalCenter; text: group.modelData.name; color: "white"
+                        Text { anchors.verticalCenter: parent.verticalCenter; text: group.modelData.name; textFormat: Text.PlainText; color: "white"
                                font: StyleConstants.fontOf("IranSansBold", 15) }
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; radius: 8; height: 26
                                     width: badgeText.implicitWidth + 16; color: StyleConstants.alpha(group.modelData.color, 0.15)
-                                    Text { id: badgeText; anchors.centerIn: parent; text: group.modelData.badge; color: group.modelData.color
+                                    Text { id: badgeText; anchors.centerIn: parent; text: group.modelData.badge; textFormat: Text.PlainText; color: group.modelData.color
                                            font: StyleConstants.fontOf("IranSansMedium", 12) } }
                     }
                     Rectangle { anchors.verticalCenter: parent.verticalCenter; x: 64; width: parent.width / 3; height: 1; color: StyleConstants.divider }
@@ -98,7 +98,7 @@ Item {
                         spacing: 10
                         Rectangle { radius: 14; height: 30; width: seasonTitle.implicitWidth + 20; color: StyleConstants.panelLight
                                     anchors.verticalCenter: parent.verticalCenter
-                                    Text { id: seasonTitle; anchors.centerIn: parent; text: season.modelData.title; color: "white"
+                                    Text { id: seasonTitle; anchors.centerIn: parent; text: season.modelData.title; textFormat: Text.PlainText; color: "white"
                                            font: StyleConstants.fontOf("IranSansBold", 14) } }
                         Rectangle { visible: season.modelData.text !== ""; width: 1; height: 20; color: StyleConstants.divider
                                     anchors.verticalCenter: parent.verticalCenter }

@@ -32,7 +32,7 @@ Rectangle {
                        font: StyleConstants.fontOf("IranSansBold", 14) }
                 Rectangle { radius: 6; height: 24; width: gb.implicitWidth + 12; color: StyleConstants.alpha(tile.modelData.badgeColor, 0.2)
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { id: gb; anchors.centerIn: parent; text: tile.modelData.badge; color: tile.modelData.badgeColor
+                            Text { id: gb; anchors.centerIn: parent; text: tile.modelData.badge; textFormat: Text.PlainText; color: tile.modelData.badgeColor
                                    font: StyleConstants.fontOf("IranSansMedium", 11) } }
                 Rectangle { width: 1; height: 20; color: StyleConstants.divider; anchors.verticalCenter: parent.verticalCenter }
                 Image { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter; source: "qrc:/assets/image/episode-count.svg" }

@@ -31,7 +31,7 @@ Rectangle {
             LayoutMirroring.enabled: false
             Rectangle { visible: card.modelData.badge !== ""; radius: 6; height: 24; width: b.implicitWidth + 12
                         color: StyleConstants.alpha(card.groupColor, 0.2); anchors.verticalCenter: parent.verticalCenter
-                        Text { id: b; anchors.centerIn: parent; text: card.modelData.badge; color: card.groupColor
+                        Text { id: b; anchors.centerIn: parent; text: card.modelData.badge; textFormat: Text.PlainText; color: card.groupColor
                                font: StyleConstants.fontOf("IranSansMedium", 11) } }
             Text { text: card.modelData.quality; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 20) }
         }

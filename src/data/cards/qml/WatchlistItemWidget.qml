@@ -1,6 +1,6 @@
 import QtQuick
 import Kivorel.Core
-import Kivorel.Account
+import Kivorel.Data
 
 // The card of one list: its first four images, its title, its owner and date. A click
 // opens the list's items page.
@@ -20,9 +20,9 @@ Rectangle {
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler {
-        onTapped: WatchlistNavigation.openItems(card.record ? card.record.id || "" : "",
-                                                card.record ? card.record.title || "" : "",
-                                                card.outsideSavedLists)
+        onTapped: WatchlistCardNavigation.openItems(card.record ? card.record.id || "" : "",
+                                                    card.record ? card.record.title || "" : "",
+                                                    card.outsideSavedLists)
     }
 
     // Four square cells; a cell without an image shows the panel.
@@ -62,7 +62,7 @@ Rectangle {
         elide: Text.ElideRight
         maximumLineCount: 1
         horizontalAlignment: Text.AlignLeft
-        LayoutMirroring.enabled: false
+        LayoutMirroring.enabled: false // the card lays its title out left to right
         color: "white"
         font: StyleConstants.fontOf("IranSansBold", 14)
     }
@@ -73,7 +73,7 @@ Rectangle {
         width: parent.width - 16
         topPadding: 16; bottomPadding: 16
         spacing: 8
-        LayoutMirroring.enabled: false
+        LayoutMirroring.enabled: false // owner and date read left to right on the card
         EvaIcon { name: "person-outline"; size: 17; color: Qt.rgba(1, 1, 1, 0.7); anchors.verticalCenter: parent.verticalCenter }
         Text {
             objectName: "watchlistCardOwner"
