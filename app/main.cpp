@@ -5,6 +5,7 @@
 #include "bootstrap/installation_settings.h"
 #include "downloads/dialog_folder_chooser.h"
 #include "downloads/download_manager.h"
+#include "engine/mpv_library.h"
 #include "log/app_logger.h"
 #include "platform/deep_links.h"
 #include "net/api_base_core.h"
@@ -20,7 +21,6 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
-#include <mpv/client.h>
 
 #include <cstdio>
 #include <fstream>
@@ -49,17 +49,6 @@ long residentKiB()
             return std::stol(line.substr(6));
     }
     return 0;
-}
-
-// libmpv's client library is loaded and a handle can be made and released.
-QString initialiseMediaEngine()
-{
-    mpv_handle *handle = mpv_create();
-    if (!handle)
-        throw std::runtime_error("libmpv could not create a handle");
-    mpv_terminate_destroy(handle);
-    const unsigned long version = mpv_client_api_version();
-    return QStringLiteral("%1.%2").arg(version >> 16).arg(version & 0xffff);
 }
 
 // For the start-up benchmark: resident memory at the first frame of the built tree.
@@ -101,8 +90,10 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
     // memory before the view tree is attached. The keychain answers meanwhile.
     auto sessionLoad = SessionVault::instance().load();
 
-    const QString mpvVersion = initialiseMediaEngine();
-    log.log(QStringLiteral("[main] 2. Media engine initialized (libmpv client API %1)").arg(mpvVersion));
+    // libmpv and the libraries it brings load with the first video (MpvPlayer), so the
+    // window never waits for them.
+    log.log(QStringLiteral("[main] 2. Media engine initialized (%1 loads with the first video)")
+                .arg(QLatin1String(mpv_library::fileName())));
 
     try {
         co_await DatabaseHelper::instance().initializeDatabase();

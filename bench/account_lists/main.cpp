@@ -245,6 +245,8 @@ int main(int argc, char **argv)
                 bench::median(pageChange), bench::median(bareChange));
     std::printf("resident memory: after the first page %ld KiB, after paging there and back %ld KiB\n", afterFirst,
                 afterPaging);
+    bench::printSpread("seen_page_change_vs_bare", bench::side("page", pageChange, "ms"),
+                       bench::side("bare", bareChange, "ms"));
     bench::printFigure("seen_page_change_vs_bare", bench::median(pageChange) / bench::median(bareChange), 1.5);
     bench::printFigure("seen_paging_memory_vs_first_page", double(afterPaging) / double(afterFirst), 1.1);
     return 0;

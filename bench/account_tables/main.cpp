@@ -371,8 +371,14 @@ int main(int argc, char **argv)
     std::printf("history page change, click to rows drawn, median of %zu each, the sides in turns: page %.1f ms, "
                 "bare ListView over a bare GET %.1f ms\n",
                 pageChange.size(), bench::median(pageChange), bench::median(bareChange));
+    bench::printSpread("requests_flick_mean_frame_vs_bare", bench::side("page frames", pageFrames, "ms"),
+                       bench::side("bare frames", bareFrames, "ms"));
     bench::printFigure("requests_flick_mean_frame_vs_bare", mean(pageFrames) / mean(bareFrames), 1.3);
+    bench::printSpread("requests_flick_worst_frame_vs_bare", bench::side("page worst per turn", pageWorst, "ms"),
+                       bench::side("bare worst per turn", bareWorst, "ms"));
     bench::printFigure("requests_flick_worst_frame_vs_bare", worst(pageFrames) / worst(bareFrames), 1.3);
+    bench::printSpread("transactions_page_change_vs_bare", bench::side("page", pageChange, "ms"),
+                       bench::side("bare", bareChange, "ms"));
     bench::printFigure("transactions_page_change_vs_bare", bench::median(pageChange) / bench::median(bareChange), 1.5);
     return 0;
 }

@@ -162,6 +162,8 @@ int main(int argc, char **argv)
     std::printf("first start, splash's first frame to /landing: %.1f ms; repeat bootstrap in one process: %.1f ms; "
                 "curl x3 + libzip: %.1f ms (median of %d); fixed minimum display time left out: 0 ms\n",
                 median(program), median(inProcess), median(baseline), kRuns);
+    kivorel::bench::printSpread("bootstrap_time_ratio", kivorel::bench::side("program", program, "ms"),
+                                kivorel::bench::side("baseline", baseline, "ms"));
     kivorel::bench::printFigure("bootstrap_time_ratio", median(program) / median(baseline), 2.0);
     return 0;
 }

@@ -107,6 +107,7 @@ int main()
     }
     std::printf("decode and split: %.3f ms\n", baseBest * 1000);
     std::printf("parseWebVTT: %.3f ms\n", parseBest * 1000);
+    kivorel::bench::printSpread("captions_parse_ratio", kivorel::bench::side("parse over baseline, per round", ratios, "x"));
     kivorel::bench::printFigure("captions_parse_ratio", kivorel::bench::median(ratios), 3.0);
     return 0;
 }

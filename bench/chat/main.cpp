@@ -277,7 +277,11 @@ int main(int argc, char **argv)
                 pageFrames.size(), bareFrames.size(), pageMean, pageWorst, bareMean, bareWorst);
     std::printf("frame ratios: mean %.3f, worst %.3f (the figure is the larger)\n", pageMean / bareMean,
                 pageWorst / bareWorst);
+    bench::printSpread("chat_500_selection_to_drawn_vs_bare", bench::side("conversation", pageMs, "ms"),
+                       bench::side("bare list", bareMs, "ms"));
     bench::printFigure("chat_500_selection_to_drawn_vs_bare", bench::median(pageMs) / bench::median(bareMs), 1.5);
+    bench::printSpread("chat_500_flick_frame_time_vs_bare", bench::side("conversation frames", pageFrames, "ms"),
+                       bench::side("bare frames", bareFrames, "ms"));
     bench::printFigure("chat_500_flick_frame_time_vs_bare", std::max(pageMean / bareMean, pageWorst / bareWorst), 1.3);
     return 0;
 }

@@ -242,6 +242,8 @@ int main(int argc, char **argv)
     std::printf("median of 20: section %.1f ms, bare fetch and column %.1f ms for 120 comments in 25 pages, "
                 "each page painted\n",
                 bench::median(sectionMs), bench::median(bareMs));
+    bench::printSpread("comments_paged_to_end_vs_bare", bench::side("section", sectionMs, "ms"),
+                       bench::side("bare", bareMs, "ms"));
     bench::printFigure("comments_paged_to_end_vs_bare", bench::median(sectionMs) / bench::median(bareMs), 1.5);
     return 0;
 }

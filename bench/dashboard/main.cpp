@@ -259,6 +259,8 @@ int main(int argc, char **argv)
                 bench::median(pageMs), bench::median(bareMs));
     std::printf("resident memory: %ld KiB after the first open and close, %ld KiB after 30 more\n", afterFirst,
                 afterThirty);
+    bench::printSpread("dashboard_first_frame_vs_bare", bench::side("dashboard", pageMs, "ms"),
+                       bench::side("bare page", bareMs, "ms"));
     bench::printFigure("dashboard_first_frame_vs_bare", bench::median(pageMs) / bench::median(bareMs), 1.5);
     bench::printFigure("dashboard_memory_after_30_cycles", double(afterThirty) / double(afterFirst), 1.1);
     return 0;

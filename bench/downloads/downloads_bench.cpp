@@ -140,7 +140,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 4; ++i)
         four << base + QStringLiteral("part%1.mkv?size=%2").arg(i).arg(128ll << 20);
 
-    const int rounds = 3;
+    const int rounds = 5;
     std::vector<double> oneApp, oneCurl, fourApp, fourCurl;
     for (int r = 0; r < rounds; ++r) {
         oneCurl.push_back(viaCurl(one, dir.filePath(QStringLiteral("curl"))));
@@ -153,7 +153,11 @@ int main(int argc, char **argv)
     const double a4 = bench::median(fourApp), c4 = bench::median(fourCurl);
     std::printf("one 512 MiB file: downloader %.3f s, curl %.3f s\n", a1, c1);
     std::printf("four 128 MiB files at once: downloader %.3f s, curl %.3f s\n", a4, c4);
+    bench::printSpread("one_file_time_ratio_to_curl", bench::side("downloader", oneApp, "s"),
+                       bench::side("curl", oneCurl, "s"));
     bench::printFigure("one_file_time_ratio_to_curl", a1 / c1, 1.1);
+    bench::printSpread("four_files_time_ratio_to_curl", bench::side("downloader", fourApp, "s"),
+                       bench::side("curl", fourCurl, "s"));
     bench::printFigure("four_files_time_ratio_to_curl", a4 / c4, 1.1);
     return 0;
 }

@@ -299,14 +299,14 @@ int main(int argc, char **argv)
     // Scrolling turn about, three times each: one pass of each alone swung with whatever
     // else the machine ran at that moment.
     std::vector<double> homeScrolls, bareScrolls;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         b.open(openBare);
         bareScrolls.push_back(b.scrollPage(QStringLiteral("pageList"), QStringLiteral("row-0")));
         b.open(openHome);
         waitFor([] { return false; }, 1200); // past the entrance animation
         homeScrolls.push_back(b.scrollPage(QStringLiteral("homeList"), QStringLiteral("rowList-0")));
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 5; ++i)
         std::printf("scroll pass %d: p95 frame home page %.2f ms, bare lists %.2f ms\n", i + 1, homeScrolls[i],
                     bareScrolls[i]);
     const double homeScroll = bench::median(homeScrolls);
@@ -315,10 +315,14 @@ int main(int argc, char **argv)
     std::printf("home page %.1f ms, bare lists %.1f ms to every poster in view painted "
                 "(entrance animation not waited for: hero 900 ms, sections from 550 ms for 400 ms)\n",
                 bench::median(homeMs), bench::median(bareMs));
-    std::printf("p95 frame while scrolling (median of 3 passes): home page %.2f ms, bare lists %.2f ms (%d rows)\n",
+    std::printf("p95 frame while scrolling (median of 5 passes): home page %.2f ms, bare lists %.2f ms (%d rows)\n",
                 homeScroll, bareScroll,
                 int(b.rows.size()));
+    bench::printSpread("home_first_paint_vs_bare_lists", bench::side("home page", homeMs, "ms"),
+                       bench::side("bare lists", bareMs, "ms"));
     bench::printFigure("home_first_paint_vs_bare_lists", bench::median(homeMs) / bench::median(bareMs), 1.5);
+    bench::printSpread("home_scroll_p95_frame_vs_bare_lists", bench::side("home page", homeScrolls, "ms"),
+                       bench::side("bare lists", bareScrolls, "ms"));
     bench::printFigure("home_scroll_p95_frame_vs_bare_lists", homeScroll / bareScroll, 1.25);
     return 0;
 }

@@ -1,6 +1,7 @@
 // bench/http: the cost of the HTTP core (session interceptor, time-out timers,
 // JSON decoding, error mapping) over a bare QNetworkAccessManager, both against
 // the demo service on loopback in the same run.
+#include "bench_support.h"
 #include "demo_service_process.h"
 #include "net/api_base_core.h"
 #include "storage/jwt_token_helper.h"
@@ -117,6 +118,7 @@ int main(int argc, char **argv)
     std::printf("QNetworkAccessManager: %d GETs in %.1f ms (%.1f us each)\n", kRequests, bareNs / 1e6,
                 bareNs / 1e3 / kRequests);
     std::printf("ratio of the totals: %.3f\n", double(coreNs) / double(bareNs));
-    std::printf("FIGURE: http_ratio: %.3f (goal <= 1.15)\n", ratio);
+    kivorel::bench::printSpread("http_ratio", kivorel::bench::side("core over bare, per block", ratios, "x"));
+    kivorel::bench::printFigure("http_ratio", ratio, 1.15);
     return 0;
 }

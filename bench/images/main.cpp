@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     const QString base = demo.baseUrl();
 
     std::vector<double> cold, curl, warm, direct;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         curl.push_back(curlParallel(addresses(base, 100 + round)));
         cold.push_back(loadIntoViews(addresses(base, round)));
     }
@@ -112,7 +112,11 @@ int main(int argc, char **argv)
     }
     std::printf("cached into views: %.1f ms, QImageReader: %.1f ms; first load: %.1f ms, curl: %.1f ms\n",
                 bench::median(warm), bench::median(direct), bench::median(cold), bench::median(curl));
+    bench::printSpread("cached_posters_vs_qimagereader", bench::side("cached into views", warm, "ms"),
+                       bench::side("QImageReader", direct, "ms"));
     bench::printFigure("cached_posters_vs_qimagereader", bench::median(warm) / bench::median(direct), 1.3);
+    bench::printSpread("first_load_vs_curl_parallel", bench::side("first load", cold, "ms"),
+                       bench::side("curl --parallel", curl, "ms"));
     bench::printFigure("first_load_vs_curl_parallel", bench::median(cold) / bench::median(curl), 1.5);
     return 0;
 }

@@ -229,7 +229,7 @@ int main(int argc, char **argv)
     const auto passes = [&](QQuickItem *list) {
         scrollP95(window.get(), list);
         std::vector<double> p95;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 5; ++i)
             p95.push_back(scrollP95(window.get(), list));
         return bench::median(p95);
     };
@@ -263,6 +263,8 @@ int main(int argc, char **argv)
     std::printf("loading the chart: ChartsNotifier %.1f ms (%zu rows), bare manager %.1f ms (%zu rows)\n",
                 bench::median(notifierMs), notifierRows, bench::median(bareMs), bareRows);
     bench::printFigure("best_list_scroll_p95_frame_vs_bare_list", pageScroll / bareScroll, 1.25);
+    bench::printSpread("best_list_load_vs_bare_manager", bench::side("notifier", notifierMs, "ms"),
+                       bench::side("bare manager", bareMs, "ms"));
     bench::printFigure("best_list_load_vs_bare_manager", bench::median(notifierMs) / bench::median(bareMs), 1.3);
     return 0;
 }

@@ -2,9 +2,12 @@
 // demo service, and the mpv command line on the same address in the same run:
 // time from the route push to the first shown video frame vs
 // `mpv --vo=null --frames=1` (median of 5 each), and resident memory after 20
-// open/close cycles against after the first.
+// open/close cycles against after the first. Every close must leave, within a
+// second, no page, state, player, video item, renderer or engine behind.
 #include "bench_support.h"
+#include "bench_window.h"
 #include "engine/mpv_player.h"
+#include "engine/mpv_video_item.h"
 #include "play/play_page_state.h"
 #include "play_route.h"
 #include "routes/navigator.h"
@@ -26,17 +29,7 @@ Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using kivorel::bench::waitFor;
 
 // The test pattern paints colour over the whole frame; the loading layer and
 // the page below are near black.
@@ -71,6 +64,22 @@ double mpvFirstFrameMs(const QString &address)
         return -1;
     }
     return ms;
+}
+
+// What a closed play page may have left behind.
+QString leftBehind()
+{
+    QStringList left;
+    const auto note = [&left](int count, const char *what) {
+        if (count)
+            left << QStringLiteral("%1 %2").arg(count).arg(QLatin1String(what));
+    };
+    note(kivorel::PlayPageState::liveCount(), "page states");
+    note(kivorel::MpvPlayer::liveCount(), "players");
+    note(kivorel::MpvVideoItem::liveCount(), "video items");
+    note(kivorel::MpvVideoItem::liveRenderers(), "renderers");
+    note(kivorel::MpvHandle::liveCount(), "engines");
+    return left.join(QStringLiteral(", "));
 }
 
 class Bench {
@@ -131,16 +140,17 @@ private:
         return page;
     }
 
-    // Through the overlay's back action, as the back button closes the page.
+    // Through the overlay's back action, as the back button closes the page; the
+    // page and all it made must be gone within a second.
     bool close(QQuickItem *page)
     {
         QPointer<QQuickItem> alive = page;
         QObject *overlay = page->findChild<QObject *>(QStringLiteral("controls"));
         QMetaObject::invokeMethod(overlay->property("controls").value<QObject *>(), "back");
-        const bool gone = waitFor([&] { return alive.isNull() && m_host.settled(); }, 5000)
-                          && waitFor([] { return kivorel::MpvHandle::liveCount() == 0; }, 5000);
+        const bool gone = waitFor([&] { return alive.isNull() && m_host.settled() && leftBehind().isEmpty(); }, 1000);
         if (!gone)
-            std::fprintf(stderr, "closing left the page or %d engines\n", kivorel::MpvHandle::liveCount());
+            std::fprintf(stderr, "a second after closing: %s%s\n", alive ? "the page, " : "",
+                         qPrintable(leftBehind()));
         waitFor([] { return false; }, 100);
         return gone;
     }
@@ -184,26 +194,43 @@ int main(int argc, char **argv)
         mpvMs.push_back(mpvFirstFrameMs(address));
         std::printf("run %d: route push to first frame %.1f ms, mpv %.1f ms\n", i + 1, pageMs.back(), mpvMs.back());
         std::fflush(stdout);
+        if (pageMs.back() < 0 || mpvMs.back() < 0) {
+            std::fprintf(stderr, "run %d showed no video frame\n", i + 1);
+            return 1;
+        }
     }
 
-    long afterFirst = 0;
+    // Resident memory read five times a little apart after the first cycle and after
+    // the twentieth: the medians are compared.
+    const auto residentRuns = [] {
+        std::vector<double> kib;
+        for (int i = 0; i < 5; ++i) {
+            waitFor([] { return false; }, 100);
+            kib.push_back(double(kivorel::bench::residentKiB()));
+        }
+        return kib;
+    };
+    std::vector<double> afterFirst;
     for (int i = 1; i <= 20; ++i) {
         if (!bench.cycle()) {
             std::fprintf(stderr, "cycle %d failed\n", i);
             return 1;
         }
         if (i == 1)
-            afterFirst = kivorel::bench::residentKiB();
+            afterFirst = residentRuns();
     }
-    const long afterTwenty = kivorel::bench::residentKiB();
+    const std::vector<double> afterTwenty = residentRuns();
 
-    const double page = kivorel::bench::median(pageMs);
-    const double mpv = kivorel::bench::median(mpvMs);
-    std::printf("time from the route push to the first video frame: %.1f ms median; "
-                "mpv --vo=null --frames=1: %.1f ms median\n",
-                page, mpv);
-    std::printf("resident: %ld KiB after 1 cycle, %ld KiB after 20\n", afterFirst, afterTwenty);
-    kivorel::bench::printFigure("first_frame_vs_mpv_ratio", page > 0 && mpv > 0 ? page / mpv : 99, 1.5);
-    kivorel::bench::printFigure("resident_after_20_vs_1_cycle_ratio", afterFirst > 0 ? double(afterTwenty) / afterFirst : 99, 1.2);
+    using kivorel::bench::median;
+    using kivorel::bench::side;
+    const double page = median(pageMs);
+    const double mpv = median(mpvMs);
+    kivorel::bench::printSpread("first_frame_vs_mpv_ratio", side("route push to first video frame", pageMs, "ms"),
+                                side("mpv --vo=null --frames=1", mpvMs, "ms"));
+    kivorel::bench::printFigure("first_frame_vs_mpv_ratio", page > 0 && mpv > 0 ? page / mpv : 99, 0.8);
+    kivorel::bench::printSpread("resident_after_20_vs_1_cycle_ratio", side("after 20 cycles", afterTwenty, "KiB"),
+                                side("after 1 cycle", afterFirst, "KiB"));
+    kivorel::bench::printFigure("resident_after_20_vs_1_cycle_ratio",
+                                median(afterFirst) > 0 ? median(afterTwenty) / median(afterFirst) : 99, 1.05);
     return 0;
 }

@@ -157,6 +157,8 @@ int main(int argc, char **argv)
     std::printf("libmpv: median %.1f us over %zu changes\n", mpvMedian, mpv.size());
     if (page.empty() || mpv.empty() || mpvMedian <= 0)
         return 1;
+    kivorel::bench::printSpread("player_settings_apply_ratio", kivorel::bench::side("page", page, "us"),
+                                kivorel::bench::side("libmpv", mpv, "us"));
     kivorel::bench::printFigure("player_settings_apply_ratio", pageMedian / mpvMedian, 2);
     return 0;
 }

@@ -2,6 +2,7 @@
 // KivorelDetailModel, against nlohmann's bare parse of the same bytes, and the heap the
 // record holds against the size of its JSON text.
 
+#include "bench_support.h"
 #include "catalogue/catalogue.h"
 #include "demo_service_process.h"
 #include "models/kivorel_detail_model.h"
@@ -44,18 +45,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 std::atomic<long long> g_sink{0};
 
+// Seconds per call of f, one figure per round of perRound calls.
 template <class F>
-double bestOf(int rounds, int perRound, F &&f)
+double perCall(int perRound, F &&f)
 {
-    double best = 1e300;
-    for (int r = 0; r < rounds; ++r) {
-        const auto start = Clock::now();
-        for (int i = 0; i < perRound; ++i)
-            f();
-        const double s = std::chrono::duration<double>(Clock::now() - start).count() / perRound;
-        best = std::min(best, s);
-    }
-    return best;
+    const auto start = Clock::now();
+    for (int i = 0; i < perRound; ++i)
+        f();
+    return std::chrono::duration<double>(Clock::now() - start).count() / perRound;
 }
 
 } // namespace
@@ -87,17 +84,17 @@ int main()
     }
 
     const int rounds = 15, perRound = 20;
-    // Interleave the two so that neither gets a warmer machine.
-    double bare = 1e300, reading = 1e300;
-    for (int k = 0; k < 3; ++k) {
-        bare = std::min(bare, bestOf(rounds, perRound, [&] {
-                            auto j = nlohmann::json::parse(text);
-                            g_sink += static_cast<long long>(j.size());
-                        }));
-        reading = std::min(reading, bestOf(rounds, perRound, [&] {
-                               auto r = kivorel::KivorelDetailModel::fromJson(nlohmann::json::parse(text));
-                               g_sink += *r.postID;
-                           }));
+    // Interleaved rounds, so that neither gets a warmer machine; medians are compared.
+    std::vector<double> bare, reading;
+    for (int k = 0; k < rounds; ++k) {
+        bare.push_back(perCall(perRound, [&] {
+            auto j = nlohmann::json::parse(text);
+            g_sink += static_cast<long long>(j.size());
+        }) * 1e6);
+        reading.push_back(perCall(perRound, [&] {
+            auto r = kivorel::KivorelDetailModel::fromJson(nlohmann::json::parse(text));
+            g_sink += *r.postID;
+        }) * 1e6);
     }
 
     // Heap the record holds, read the way the title fetch reads it (texts moved out of the
@@ -108,10 +105,12 @@ int main()
     g_sink += *record->postID;
     delete record;
 
+    using kivorel::bench::median;
     std::printf("title answer: %zu bytes, %zu seasons\n", text.size(), check.seriesOnlinePlay.size());
-    std::printf("bare parse: %.1f us, reading into the record: %.1f us\n", bare * 1e6, reading * 1e6);
     std::printf("record holds %lld bytes\n", held);
-    std::printf("read time vs bare parse: %.3f (goal <= 1.5)\n", reading / bare);
-    std::printf("memory held vs JSON text: %.3f (goal <= 3)\n", double(held) / double(text.size()));
+    kivorel::bench::printSpread("record_read_vs_bare_parse", kivorel::bench::side("reading into the record", reading, "us"),
+                                kivorel::bench::side("bare parse", bare, "us"));
+    kivorel::bench::printFigure("record_read_vs_bare_parse", median(reading) / median(bare), 1.5);
+    kivorel::bench::printFigure("record_memory_vs_json_text", double(held) / double(text.size()), 3);
     return 0;
 }

@@ -405,7 +405,11 @@ int main(int argc, char **argv)
                 bench::median(pageMs), bench::median(bareMs), kChanges);
     std::printf("request and read: search page %.2f ms, bare fetch and parse %.2f ms\n",
                 bench::median(run.pageFetchMs), bench::median(bareFetchMs));
+    bench::printSpread("search_page_change_vs_bare", bench::side("page", pageMs, "ms"),
+                       bench::side("bare", bareMs, "ms"));
     bench::printFigure("search_page_change_vs_bare", bench::median(pageMs) / bench::median(bareMs), 1.5);
+    bench::printSpread("search_request_and_read_vs_bare", bench::side("page fetch", run.pageFetchMs, "ms"),
+                       bench::side("bare fetch", bareFetchMs, "ms"));
     bench::printFigure("search_request_and_read_vs_bare",
                        bench::median(run.pageFetchMs) / bench::median(bareFetchMs), 1.2);
     return 0;

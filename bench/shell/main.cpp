@@ -96,8 +96,13 @@ int main(int argc, char **argv)
     const double popMs = bench::median(pop);
     std::printf("first screen %.3f ms, push %.3f ms, pop %.3f ms; resident %ld KiB with 1, %ld KiB with 10\n",
                 firstMs, pushMs, popMs, one, ten);
+    bench::printSpread("shell_push_to_first_ratio", bench::side("push", push, "ms"),
+                       bench::side("first", first, "ms"));
     bench::printFigure("shell_push_to_first_ratio", pushMs / firstMs, 1.5);
+    bench::printSpread("shell_pop_to_first_ratio", bench::side("pop", pop, "ms"),
+                       bench::side("first", first, "ms"));
     bench::printFigure("shell_pop_to_first_ratio", popMs / firstMs, 1.0);
+    bench::printSpread("shell_pop_ms", bench::side("pop", pop, "ms"));
     bench::printFigure("shell_pop_ms", popMs, 16);
     bench::printFigure("shell_resident_10_to_1_ratio", double(ten) / double(one), 1.5);
     bench::printFigure("shell_resident_growth_per_screen_kib", double(ten - one) / 9.0, 2048);

@@ -202,6 +202,8 @@ int main(int argc, char **argv)
     std::printf("signin: bare POST + two keychain writes median %.3f ms\n", theirs);
     if (failures > 0)
         return 1;
+    bench::printSpread("signin_vs_bare_post_and_keychain", bench::side("authenticateUserWithCaptcha", client, "ms"),
+                       bench::side("bare POST + two keychain writes", bare, "ms"));
     bench::printFigure("signin_vs_bare_post_and_keychain", theirs > 0 ? ours / theirs : 0, 1.3);
     return 0;
 }

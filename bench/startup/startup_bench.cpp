@@ -1,6 +1,6 @@
 // Time from process start to the first frame of the window, and resident memory
-// then, for the client against a bare Qt Quick window that also loads libmpv, median of
-// 5 runs each.
+// then, for the client against a bare Qt Quick window, median of 5 runs each. The
+// client loads libmpv only with its first video, so the bare window loads none either.
 #include "bench_support.h"
 
 #include <QCoreApplication>
@@ -58,14 +58,13 @@ int main(int argc, char **argv)
     const QString baseline = QStringLiteral(KIVOREL_BINARY_DIR "/bench/startup_baseline");
     QTemporaryDir home;
     constexpr int kRuns = 5;
-    std::vector<double> clientMs, clientRss, baseMs, baseRss, mpvMs;
+    std::vector<double> clientMs, clientRss, baseMs, baseRss;
     runOnce(client, home); // warm the disk cache for both alike
     runOnce(baseline, home);
     for (int i = 0; i < kRuns; ++i) {
         const Sample c = runOnce(client, home);
         const Sample b = runOnce(baseline, home);
-        const Sample m = runOnce(baseline, home, {QStringLiteral("--with-mpv")});
-        if (c.ms <= 0 || b.ms <= 0 || m.ms <= 0) {
+        if (c.ms <= 0 || b.ms <= 0) {
             std::fprintf(stderr, "a run did not report its first frame\n");
             return 1;
         }
@@ -73,18 +72,14 @@ int main(int argc, char **argv)
         clientRss.push_back(c.rssKiB);
         baseMs.push_back(b.ms);
         baseRss.push_back(b.rssKiB);
-        mpvMs.push_back(m.ms);
     }
     using kivorel::bench::median;
-    std::printf("client: %.1f ms, %.0f KiB; bare window: %.1f ms, %.0f KiB (median of %d)\n", median(clientMs),
-                median(clientRss), median(baseMs), median(baseRss), kRuns);
-    // The client must load libmpv before its window exists, and that library alone costs a
-    // bare window about as much as the window itself: the fair measure is the bare window
-    // that loads it too. The ratio to the window without it is shown for information.
-    std::printf("bare window that only loads libmpv: %.1f ms, %.3f of the bare window\n", median(mpvMs),
-                median(mpvMs) / median(baseMs));
-    std::printf("client against the bare window without libmpv: %.3f\n", median(clientMs) / median(baseMs));
-    kivorel::bench::printFigure("startup_time_ratio", median(clientMs) / median(mpvMs), 1.3);
+    using kivorel::bench::side;
+    kivorel::bench::printSpread("startup_vs_bare_window_ratio", side("client", clientMs, "ms"),
+                                side("bare window", baseMs, "ms"));
+    kivorel::bench::printFigure("startup_vs_bare_window_ratio", median(clientMs) / median(baseMs), 1.3);
+    kivorel::bench::printSpread("startup_memory_ratio", side("client", clientRss, "KiB"),
+                                side("bare window", baseRss, "KiB"));
     kivorel::bench::printFigure("startup_memory_ratio", median(clientRss) / median(baseRss), 1.5);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace kivorel::bench {
@@ -26,6 +27,24 @@ inline double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// One side of a figure: "NAME median M UNIT (min A, max B, N runs)".
+inline std::string side(const char *name, const std::vector<double> &runs, const char *unit)
+{
+    const auto [low, high] = std::minmax_element(runs.begin(), runs.end());
+    char text[256];
+    std::snprintf(text, sizeof text, "%s median %.1f %s (min %.1f, max %.1f, %zu runs)", name, median(runs), unit,
+                  runs.empty() ? 0.0 : *low, runs.empty() ? 0.0 : *high, runs.size());
+    return text;
+}
+
+// The line above a figure: how far its runs spread, so a slow run on a loaded machine
+// shows instead of deciding the figure.
+inline void printSpread(const char *figure, const std::string &measured, const std::string &baseline = {})
+{
+    std::printf("spread of %s: %s%s%s\n", figure, measured.c_str(), baseline.empty() ? "" : "; ", baseline.c_str());
+    std::fflush(stdout);
 }
 
 } // namespace kivorel::bench

@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -18,18 +20,28 @@
 
 namespace kivorel::bench {
 
-// Runs the event loop until done() holds or ms pass; returns done().
+// Runs an event loop until done() holds or ms pass; returns done(). A running loop, as
+// the application's: processEvents() outside one never carries out deleteLater(), so
+// closed pages would pile up and be measured.
 template<class P>
 bool waitFor(P done, int ms = 30000)
 {
+    if (done())
+        return true;
     QElapsedTimer t;
     t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    bool held = false;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        held = done();
+        if (held || t.elapsed() > ms)
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    return held;
 }
 
 // The bench's window from its QML text; null, with the reason on stderr, when it does

@@ -1,6 +1,7 @@
 // Download-task store: opening a large file against reading it and summing
 // its CRC-32; writing progress records against bare write(2) calls of the
 // same frames; and the file size that compaction leaves behind.
+#include "bench_support.h"
 #include "store/task_codec.h"
 #include "store/task_store.h"
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -126,16 +128,15 @@ int main(int argc, char **argv)
             return 1;
         std::printf("data file: %zu bytes, %d frames\n", file.size(), kFrames);
     }
-    double baselineOpen = 1e9, storeOpen = 1e9;
+    std::vector<double> baselineOpens, storeOpens;
     for (int r = 0; r < kRepeats; ++r) {
-        baselineOpen = std::min(baselineOpen, readAndCrc(openFolder + QStringLiteral("/downloads.store")));
+        baselineOpens.push_back(readAndCrc(openFolder + QStringLiteral("/downloads.store")) * 1e3);
         const auto start = Clock::now();
         auto store = run(TaskStore::open(openFolder));
-        storeOpen = std::min(storeOpen, seconds(Clock::now() - start));
+        storeOpens.push_back(seconds(Clock::now() - start) * 1e3);
         if (store->getAllTasks().size() != kFrames / 2)
             return 2;
     }
-    std::printf("read + crc32: %.2f ms, open: %.2f ms\n", baselineOpen * 1e3, storeOpen * 1e3);
 
     // 2. Writing 100,000 progress records of 20 running downloads, issued in one
     //    burst without waiting (as the downloader does) until the last is written.
@@ -146,7 +147,7 @@ int main(int argc, char **argv)
         records.push_back(episode(i % kProgressTasks, qint64(i) * 65536));
         frames.push_back(frameOf(records.back()));
     }
-    double bareWrite = 1e9, storeWrite = 1e9;
+    std::vector<double> bareWrites, storeWrites;
     qint64 sizeAfter = 0, liveBytes = 0, largestFrame = 0;
     for (int r = 0; r < kRepeats; ++r) {
         const QString bare = dir.path() + QStringLiteral("/bare.bin");
@@ -156,7 +157,7 @@ int main(int argc, char **argv)
             if (::write(fd, f.data(), f.size()) != ssize_t(f.size()))
                 return 3;
         }
-        bareWrite = std::min(bareWrite, seconds(Clock::now() - start));
+        bareWrites.push_back(seconds(Clock::now() - start) * 1e3);
         ::close(fd);
 
         const QString folder = dir.path() + QStringLiteral("/write%1").arg(r);
@@ -166,21 +167,24 @@ int main(int argc, char **argv)
         for (const DownloadTaskModel &t : records)
             last = store->insertTask(t);
         run(std::move(last));
-        storeWrite = std::min(storeWrite, seconds(Clock::now() - start));
+        storeWrites.push_back(seconds(Clock::now() - start) * 1e3);
         sizeAfter = QFileInfo(store->dataFilePath()).size();
     }
     for (int i = kFrames - kProgressTasks; i < kFrames; ++i)
         liveBytes += qint64(frames[size_t(i)].size());
     for (const std::string &f : frames)
         largestFrame = std::max(largestFrame, qint64(f.size()));
-    std::printf("bare write(2): %.2f ms, store: %.2f ms\n", bareWrite * 1e3, storeWrite * 1e3);
     std::printf("file after writes: %lld bytes, live frames: %lld bytes, largest frame: %lld bytes\n",
                 (long long)sizeAfter, (long long)liveBytes, (long long)largestFrame);
 
-    std::printf("open_vs_read_crc32: %.3f (goal <= 5)\n", storeOpen / baselineOpen);
-    std::printf("write_vs_bare_write: %.3f (goal <= 2)\n", storeWrite / bareWrite);
+    using kivorel::bench::median;
+    using kivorel::bench::side;
+    kivorel::bench::printSpread("open_vs_read_crc32", side("open", storeOpens, "ms"), side("read + crc32", baselineOpens, "ms"));
+    kivorel::bench::printFigure("open_vs_read_crc32", median(storeOpens) / median(baselineOpens), 5);
+    kivorel::bench::printSpread("write_vs_bare_write", side("store", storeWrites, "ms"), side("bare write(2)", bareWrites, "ms"));
+    kivorel::bench::printFigure("write_vs_bare_write", median(storeWrites) / median(bareWrites), 2);
     // Compaction keeps the dead part within 15 % of the live part plus 61 frames.
-    std::printf("file_size_over_live: %.3f (goal <= %.3f)\n", double(sizeAfter) / double(liveBytes),
-                1.15 + 61.0 * double(largestFrame) / double(liveBytes));
+    kivorel::bench::printFigure("file_size_over_live", double(sizeAfter) / double(liveBytes),
+                                1.15 + 61.0 * double(largestFrame) / double(liveBytes));
     return 0;
 }

@@ -279,6 +279,8 @@ int main(int argc, char **argv)
     std::printf("warm median of 20: title page %.1f ms, bare fetch and page %.1f ms to header, menu and "
                 "suggestions painted (entrance animations not waited for)\n",
                 bench::median(pageMs), bench::median(bareMs));
+    bench::printSpread("title_page_first_paint_vs_bare", bench::side("page", pageMs, "ms"),
+                       bench::side("bare", bareMs, "ms"));
     bench::printFigure("title_page_first_paint_vs_bare", bench::median(pageMs) / bench::median(bareMs), 1.5);
     return 0;
 }

@@ -156,7 +156,7 @@ Frames passes(QQuickWindow *window, QQuickItem *list)
 {
     flick(window, list);
     std::vector<double> mean, worst;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const Frames f = flick(window, list);
         mean.push_back(f.mean);
         worst.push_back(f.worst);
@@ -325,6 +325,8 @@ int main(int argc, char **argv)
                 bench::median(bareMs));
     bench::printFigure("editor_pane_mean_frame_vs_bare_grid", editorFrames.mean / bareFrames.mean, 1.3);
     bench::printFigure("editor_pane_worst_frame_vs_bare_grid", editorFrames.worst / bareFrames.worst, 1.3);
+    bench::printSpread("archive_page_change_vs_bare_grid", bench::side("page", pageMs, "ms"),
+                       bench::side("bare grid", bareMs, "ms"));
     bench::printFigure("archive_page_change_vs_bare_grid", bench::median(pageMs) / bench::median(bareMs), 1.5);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "clip_server.h"
+#include "engine/mpv_library.h"
 #include "engine/mpv_player.h"
 #include "test_support.h"
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <dlfcn.h>
 
 using namespace std::chrono_literals;
 using kivorel::MpvPlayer;
@@ -195,3 +197,26 @@ TEST_F(MpvPlayerTest, VolumeAndSpeedAreCachedAndClamped)
 }
 
 } // namespace
+
+// libmpv and the libraries it brings are not in the process until a player is made,
+// though this program links the playback library as the application does; the first
+// player loads it and plays.
+TEST(MediaEngineLoading, TheLibraryComesWithTheFirstPlayerOnly)
+{
+    if (kivorel::mpv_library::loaded())
+        GTEST_SKIP() << "another suite of this process made a player: run this suite on its own, as ctest does";
+    const auto inProcess = [] { return dlopen(kivorel::mpv_library::fileName(), RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+    ASSERT_FALSE(inProcess()) << "loaded before any player";
+
+    std::setlocale(LC_NUMERIC, "C");
+    MpvPlayerOptions options;
+    options.videoToItem = false;
+    options.audioOutput = false;
+    MpvPlayer player(options);
+    player.play(); // makes the engine
+    EXPECT_TRUE(kivorel::mpv_library::loaded());
+    EXPECT_TRUE(inProcess());
+    EXPECT_EQ(kivorel::MpvHandle::liveCount(), 1);
+    player.dispose();
+    EXPECT_EQ(kivorel::MpvHandle::liveCount(), 0);
+}

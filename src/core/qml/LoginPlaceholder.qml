@@ -7,11 +7,16 @@ Column {
     signal login()
     spacing: 0
 
-    LottieView {
+    // Made only while seen: a playing animation asks for a frame at every tick even when
+    // hidden, and a signed-in page keeps this placeholder hidden for good.
+    Loader {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 200
         height: 200
-        source: "qrc:/assets/anims/login.json"
+        active: root.Showing.shown
+        sourceComponent: LottieView {
+            source: "qrc:/assets/anims/login.json"
+        }
     }
     StyledText {
         width: root.width

@@ -1,5 +1,5 @@
 target_sources(kivorel_core PRIVATE ui/busy_overlay.h ui/busy_overlay.cpp ui/snack_mixin.h ui/snack_mixin.cpp
-  ui/overlay_layer.h ui/overlay_layer.cpp ui/lottie_start.h ui/lottie_start.cpp)
+  ui/overlay_layer.h ui/overlay_layer.cpp ui/lottie_start.h ui/lottie_start.cpp ui/showing.h ui/showing.cpp)
 qt_target_qml_sources(kivorel_core QML_FILES
   qml/BusyOverlayView.qml qml/SnackHost.qml qml/StyledText.qml qml/EvaIcon.qml
   qml/LoadingPlaceholder.qml qml/EmptyPlaceholder.qml qml/LoginPlaceholder.qml

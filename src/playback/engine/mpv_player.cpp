@@ -1,12 +1,13 @@
 #include "engine/mpv_player.h"
 
+#include "engine/mpv_library.h"
+
 #include <QDebug>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
-#include <mpv/client.h>
-
 #include <clocale>
+#include <malloc.h>
 #include <cmath>
 
 namespace kivorel {
@@ -37,8 +38,8 @@ qint64 secondsToMs(double s)
 
 void setOpt(mpv_handle *h, const char *name, const QByteArray &value)
 {
-    if (int err = mpv_set_option_string(h, name, value.constData()); err < 0)
-        qWarning().noquote() << "[mpv] option" << name << "refused:" << mpv_error_string(err);
+    if (int err = mpvApi().set_option_string(h, name, value.constData()); err < 0)
+        qWarning().noquote() << "[mpv] option" << name << "refused:" << mpvApi().error_string(err);
 }
 
 std::atomic<int> g_liveEngines{0};
@@ -53,8 +54,11 @@ MpvHandle::MpvHandle(mpv_handle *handle) : m_handle(handle)
 MpvHandle::~MpvHandle()
 {
     if (m_handle)
-        mpv_terminate_destroy(m_handle);
+        mpvApi().terminate_destroy(m_handle);
     --g_liveEngines;
+    // The engine's threads freed their caches into malloc arenas of their own, which
+    // keep the pages: without this every play leaves the process a little larger.
+    malloc_trim(0);
 }
 
 int MpvHandle::liveCount()
@@ -67,6 +71,9 @@ MpvPlayer::MpvPlayer(QObject *parent) : MpvPlayer(MpvPlayerOptions{}, parent) {}
 MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject *parent)
     : MediaPlayer(parent), m_options(std::move(options))
 {
+    // A page makes its player before it asks the service what to play: the engine
+    // loads meanwhile.
+    mpv_library::loadInBackground();
 }
 
 MpvPlayer::~MpvPlayer()
@@ -86,7 +93,7 @@ void MpvPlayer::setTitle(const QString &title)
         return;
     m_options.title = title;
     if (m_core)
-        mpv_set_property_string(m_core->get(), "force-media-title", title.toUtf8().constData());
+        mpvApi().set_property_string(m_core->get(), "force-media-title", title.toUtf8().constData());
     emit titleChanged();
 }
 
@@ -96,7 +103,7 @@ void MpvPlayer::setPitchCorrection(bool on)
         return;
     m_options.pitchCorrection = on;
     if (m_core)
-        mpv_set_property_string(m_core->get(), "audio-pitch-correction", on ? "yes" : "no");
+        mpvApi().set_property_string(m_core->get(), "audio-pitch-correction", on ? "yes" : "no");
     emit pitchCorrectionChanged();
 }
 
@@ -107,7 +114,14 @@ bool MpvPlayer::ensureCore()
         return true;
     if (m_disposed || m_failed)
         return false;
-    mpv_handle *h = mpv_create();
+    QString missing;
+    if (!mpv_library::load(&missing)) {
+        m_failed = true;
+        qWarning().noquote() << "[mpv] the media engine could not be loaded:" << missing;
+        emit errorOccurred(QStringLiteral("media engine unavailable"));
+        return false;
+    }
+    mpv_handle *h = mpvApi().create();
     if (!h) {
         m_failed = true;
         qWarning() << "[mpv] could not create the engine (is LC_NUMERIC \"C\"?)";
@@ -152,25 +166,25 @@ bool MpvPlayer::ensureCore()
     if (!m_options.title.isEmpty())
         setOpt(h, "force-media-title", m_options.title.toUtf8());
 
-    if (int err = mpv_initialize(h); err < 0) {
-        mpv_terminate_destroy(h);
+    if (int err = mpvApi().initialize(h); err < 0) {
+        mpvApi().terminate_destroy(h);
         m_failed = true;
-        qWarning().noquote() << "[mpv] initialisation failed:" << mpv_error_string(err);
-        emit errorOccurred(QString::fromUtf8(mpv_error_string(err)));
+        qWarning().noquote() << "[mpv] initialisation failed:" << mpvApi().error_string(err);
+        emit errorOccurred(QString::fromUtf8(mpvApi().error_string(err)));
         return false;
     }
-    mpv_request_log_messages(h, "error");
-    mpv_observe_property(h, ObsTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, ObsDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, ObsCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, ObsPause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(h, ObsVolume, "volume", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, ObsSpeed, "speed", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, ObsPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpvApi().request_log_messages(h, "error");
+    mpvApi().observe_property(h, ObsTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpvApi().observe_property(h, ObsDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpvApi().observe_property(h, ObsCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
+    mpvApi().observe_property(h, ObsPause, "pause", MPV_FORMAT_FLAG);
+    mpvApi().observe_property(h, ObsVolume, "volume", MPV_FORMAT_DOUBLE);
+    mpvApi().observe_property(h, ObsSpeed, "speed", MPV_FORMAT_DOUBLE);
+    mpvApi().observe_property(h, ObsPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
 
     m_core = std::make_shared<MpvHandle>(h);
     // Called on an engine thread: only queue a drain on the event loop.
-    mpv_set_wakeup_callback(h, [](void *ctx) {
+    mpvApi().set_wakeup_callback(h, [](void *ctx) {
         auto *self = static_cast<MpvPlayer *>(ctx);
         if (self->m_drainQueued.exchange(true))
             return;
@@ -236,7 +250,7 @@ void MpvPlayer::loadNow(const QString &address)
 {
     const QByteArray utf8 = address.toUtf8();
     const char *cmd[] = {"loadfile", utf8.constData(), "replace", nullptr};
-    if (mpv_command_async(m_core->get(), ReplyLoad, cmd) >= 0)
+    if (mpvApi().command_async(m_core->get(), ReplyLoad, cmd) >= 0)
         ++m_pendingStarts;
 }
 
@@ -245,7 +259,7 @@ void MpvPlayer::play()
     if (!ensureCore())
         return;
     int flag = 0;
-    mpv_set_property_async(m_core->get(), ReplyOther, "pause", MPV_FORMAT_FLAG, &flag);
+    mpvApi().set_property_async(m_core->get(), ReplyOther, "pause", MPV_FORMAT_FLAG, &flag);
     m_paused = false;
     setPlaying(m_loaded || m_pendingStarts > 0 || !m_deferred.isEmpty());
 }
@@ -255,7 +269,7 @@ void MpvPlayer::pause()
     if (!ensureCore())
         return;
     int flag = 1;
-    mpv_set_property_async(m_core->get(), ReplyOther, "pause", MPV_FORMAT_FLAG, &flag);
+    mpvApi().set_property_async(m_core->get(), ReplyOther, "pause", MPV_FORMAT_FLAG, &flag);
     m_paused = true;
     setPlaying(false);
 }
@@ -275,7 +289,7 @@ void MpvPlayer::seek(qint64 positionMs)
     const double seconds = double(std::max<qint64>(0, positionMs)) / 1000.0;
     const QByteArray target = QByteArray::number(seconds, 'f', 3);
     const char *cmd[] = {"seek", target.constData(), "absolute", nullptr};
-    mpv_command_async(m_core->get(), ReplyOther, cmd);
+    mpvApi().command_async(m_core->get(), ReplyOther, cmd);
 }
 
 void MpvPlayer::setVolume(double volume)
@@ -284,8 +298,8 @@ void MpvPlayer::setVolume(double volume)
         return;
     volume = std::clamp(std::isfinite(volume) ? volume : 0.0, 0.0, 100.0);
     int mute = 0;
-    mpv_set_property_async(m_core->get(), ReplyOther, "mute", MPV_FORMAT_FLAG, &mute);
-    mpv_set_property_async(m_core->get(), ReplyOther, "volume", MPV_FORMAT_DOUBLE, &volume);
+    mpvApi().set_property_async(m_core->get(), ReplyOther, "mute", MPV_FORMAT_FLAG, &mute);
+    mpvApi().set_property_async(m_core->get(), ReplyOther, "volume", MPV_FORMAT_DOUBLE, &volume);
     if (volume != m_volume) {
         m_volume = volume;
         emit volumeChanged(volume);
@@ -296,7 +310,7 @@ bool MpvPlayer::setSpeed(double rate)
 {
     if (!std::isfinite(rate) || rate <= 0 || !ensureCore())
         return false;
-    if (mpv_set_property_async(m_core->get(), ReplyOther, "speed", MPV_FORMAT_DOUBLE, &rate) < 0)
+    if (mpvApi().set_property_async(m_core->get(), ReplyOther, "speed", MPV_FORMAT_DOUBLE, &rate) < 0)
         return false;
     if (rate != m_speed) {
         m_speed = rate;
@@ -310,7 +324,7 @@ void MpvPlayer::setCoverFit(bool cover)
     if (!ensureCore())
         return;
     double panscan = cover ? 1.0 : 0.0;
-    mpv_set_property_async(m_core->get(), ReplyOther, "panscan", MPV_FORMAT_DOUBLE, &panscan);
+    mpvApi().set_property_async(m_core->get(), ReplyOther, "panscan", MPV_FORMAT_DOUBLE, &panscan);
 }
 
 void MpvPlayer::dispose()
@@ -322,11 +336,11 @@ void MpvPlayer::dispose()
     if (m_core) {
         mpv_handle *h = m_core->get();
         // After this returns no engine thread calls back into this object.
-        mpv_set_wakeup_callback(h, nullptr, nullptr);
+        mpvApi().set_wakeup_callback(h, nullptr, nullptr);
         // A render context may keep the core alive a little longer; it must
         // not go on playing meanwhile.
         const char *cmd[] = {"stop", nullptr};
-        mpv_command_async(h, ReplyOther, cmd);
+        mpvApi().command_async(h, ReplyOther, cmd);
         m_core.reset();
     }
     setPlaying(false);
@@ -337,7 +351,7 @@ void MpvPlayer::drainEvents()
 {
     m_drainQueued = false;
     while (m_core && !m_disposed) {
-        mpv_event *event = mpv_wait_event(m_core->get(), 0);
+        mpv_event *event = mpvApi().wait_event(m_core->get(), 0);
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -378,7 +392,7 @@ void MpvPlayer::handleEvent(const mpv_event &event)
                 emit errorOccurred(QStringLiteral("the media ended before its end"));
             }
         } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-            const QString message = QString::fromUtf8(mpv_error_string(end->error));
+            const QString message = QString::fromUtf8(mpvApi().error_string(end->error));
             qWarning().noquote() << "[mpv] media failed:" << message;
             emit errorOccurred(message);
         }
@@ -386,16 +400,16 @@ void MpvPlayer::handleEvent(const mpv_event &event)
     }
     case MPV_EVENT_COMMAND_REPLY:
         if (event.error < 0) {
-            qWarning().noquote() << "[mpv] command failed:" << mpv_error_string(event.error);
+            qWarning().noquote() << "[mpv] command failed:" << mpvApi().error_string(event.error);
             if (event.reply_userdata == ReplyLoad && m_pendingStarts > 0) {
                 --m_pendingStarts;
-                emit errorOccurred(QString::fromUtf8(mpv_error_string(event.error)));
+                emit errorOccurred(QString::fromUtf8(mpvApi().error_string(event.error)));
             }
         }
         break;
     case MPV_EVENT_SET_PROPERTY_REPLY:
         if (event.error < 0)
-            qWarning().noquote() << "[mpv] property refused:" << mpv_error_string(event.error);
+            qWarning().noquote() << "[mpv] property refused:" << mpvApi().error_string(event.error);
         break;
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *msg = static_cast<const mpv_event_log_message *>(event.data);

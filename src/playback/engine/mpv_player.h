@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/live_count.h"
 #include "engine/media_player.h"
 
 #include <QPointer>
@@ -42,7 +43,7 @@ struct MpvPlayerOptions {
 
 // The libmpv player. Engine events are drained on the event loop and turned
 // into the signals of MediaPlayer; every value is cached.
-class MpvPlayer : public MediaPlayer {
+class MpvPlayer : public MediaPlayer, public LiveCount<MpvPlayer> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)

@@ -1,13 +1,13 @@
 #include "engine/mpv_video_item.h"
 
+#include "engine/mpv_library.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QQuickOpenGLUtils>
 #include <QQuickWindow>
-
-#include <mpv/render_gl.h>
 
 namespace kivorel {
 
@@ -20,7 +20,7 @@ void *procAddress(void *, const char *name)
 }
 
 // Lives on the render thread.
-class MpvRenderer final : public QQuickFramebufferObject::Renderer {
+class MpvRenderer final : public QQuickFramebufferObject::Renderer, public LiveCount<MpvRenderer> {
 public:
     ~MpvRenderer() override { release(); }
 
@@ -60,7 +60,7 @@ protected:
             {MPV_RENDER_PARAM_FLIP_Y, &flip},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        mpv_render_context_render(m_context, params);
+        mpvApi().render_context_render(m_context, params);
         QQuickOpenGLUtils::resetOpenGLState();
     }
 
@@ -74,15 +74,15 @@ private:
             {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        if (int err = mpv_render_context_create(&m_context, m_core->get(), params); err < 0) {
-            qWarning().noquote() << "[mpv] render context failed:" << mpv_error_string(err);
+        if (int err = mpvApi().render_context_create(&m_context, m_core->get(), params); err < 0) {
+            qWarning().noquote() << "[mpv] render context failed:" << mpvApi().error_string(err);
             m_context = nullptr;
             m_core.reset();
             return;
         }
         // Called on an engine thread; only queue a repaint on the GUI thread.
         m_updateTarget = new QPointer<MpvVideoItem>(m_item);
-        mpv_render_context_set_update_callback(m_context, [](void *ctx) {
+        mpvApi().render_context_set_update_callback(m_context, [](void *ctx) {
             QPointer<MpvVideoItem> item = *static_cast<QPointer<MpvVideoItem> *>(ctx);
             QMetaObject::invokeMethod(qApp, [item] {
                 if (item)
@@ -99,7 +99,7 @@ private:
     void release()
     {
         if (m_context) {
-            mpv_render_context_free(m_context);
+            mpvApi().render_context_free(m_context);
             m_context = nullptr;
             QMetaObject::invokeMethod(qApp, [player = m_player] {
                 if (player)
@@ -151,6 +151,11 @@ void MpvVideoItem::setCover(bool cover)
 QQuickFramebufferObject::Renderer *MpvVideoItem::createRenderer() const
 {
     return new MpvRenderer;
+}
+
+int MpvVideoItem::liveRenderers()
+{
+    return MpvRenderer::liveCount();
 }
 
 } // namespace kivorel

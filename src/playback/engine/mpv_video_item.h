@@ -11,7 +11,7 @@ namespace kivorel {
 // Draws the picture of an MpvPlayer into the scene (OpenGL scene graph only:
 // MpvPlayer::prepareProcess chooses it). The render context is made and freed
 // on the render thread; it holds the engine core until it is freed.
-class MpvVideoItem : public QQuickFramebufferObject {
+class MpvVideoItem : public QQuickFramebufferObject, public LiveCount<MpvVideoItem> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kivorel::MpvPlayer *player READ player WRITE setPlayer NOTIFY playerChanged)
@@ -26,6 +26,9 @@ public:
     void setCover(bool cover);
 
     Renderer *createRenderer() const override;
+    // Renderers not yet destroyed: each belongs to an item's render node and may hold
+    // a render context with its engine and frames.
+    static int liveRenderers();
 
 signals:
     void playerChanged();

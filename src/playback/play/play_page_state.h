@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/live_count.h"
 #include "engine/media_player.h"
 #include "models/ad_model.h"
 #include "models/kivorel_detail_model.h"
@@ -38,7 +39,7 @@ class DisplayKeeper;
 // A page whose `askService` is set (the route's page) reads the player preferences
 // and asks for a pre-roll advert at its first opening; the tests of the media choice
 // give their preferences instead.
-class PlayPageState : public QObject {
+class PlayPageState : public QObject, public LiveCount<PlayPageState> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kivorel::MediaPlayer *player READ player WRITE setPlayer NOTIFY playerChanged)

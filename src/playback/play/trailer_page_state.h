@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/live_count.h"
 #include "engine/media_player.h"
 
 #include <QMetaObject>
@@ -15,7 +16,7 @@ class DisplayKeeper;
 // The trailer page's state: opens the trailer, lifts the loading layer once
 // playback has moved, keeps the display awake while it plays and releases the
 // player once at closing. Set the address and the player, then call start().
-class TrailerPageState : public QObject {
+class TrailerPageState : public QObject, public LiveCount<TrailerPageState> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kivorel::MediaPlayer *player READ player WRITE setPlayer NOTIFY playerChanged)

@@ -77,8 +77,12 @@ Item {
                     id: pulse
                     property real value: 1
                 }
+                // While the poster shows on the page on top and a person uses the window;
+                // stopped, it ends its beat at rest size, so a page left alone draws nothing.
                 SequentialAnimation {
-                    running: poster.visible
+                    objectName: "trailerPulse"
+                    running: Showing.lively
+                    alwaysRunToEnd: true
                     loops: Animation.Infinite
                     NumberAnimation { target: pulse; property: "value"; from: 1; to: 1.12; duration: 1200; easing.type: Easing.InOutQuad }
                     NumberAnimation { target: pulse; property: "value"; from: 1.12; to: 1; duration: 1200; easing.type: Easing.InOutQuad }

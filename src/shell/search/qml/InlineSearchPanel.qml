@@ -65,7 +65,8 @@ Item {
                         color: "white"
                         font: StyleConstants.fontOf("IranSansThin", 14)
                     }
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: panelLayer.search.showMore() }
+                    // The field gives up the keys: its blinking caret would keep redrawing the page.
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: { panelLayer.forceActiveFocus(); panelLayer.search.showMore() } }
                 }
             }
 
