@@ -17,35 +17,36 @@ Popup {
         spacing: 20
         Text {
             width: parent.width
-            horizontalAlignment: Text.AlignRight
+            horizontalAlignment: Text.AlignLeft
             text: "تأیید حذف"
             color: "white"
             font: StyleConstants.fontOf("IranSansBold", 18)
         }
         Text {
             width: parent.width
-            horizontalAlignment: Text.AlignRight
+            horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             text: dialog.text
             color: "white"
             font: StyleConstants.fontOf("IranSansMedium", 14)
         }
+        // The buttons stand at the end, "لغو" read first.
         Row {
-            anchors.left: parent.left
+            anchors.right: parent.right
             spacing: 12
-            Rectangle {
-                objectName: "confirmDelete"
-                width: 90; height: 40; radius: 8
-                color: StyleConstants.errorRed
-                Text { anchors.centerIn: parent; text: "حذف"; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 14) }
-                MouseArea { anchors.fill: parent; onClicked: { dialog.close(); dialog.confirmed() } }
-            }
             Rectangle {
                 objectName: "cancelDelete"
                 width: 90; height: 40; radius: 8
                 color: StyleConstants.panelLight
                 Text { anchors.centerIn: parent; text: "لغو"; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 14) }
                 MouseArea { anchors.fill: parent; onClicked: dialog.close() }
+            }
+            Rectangle {
+                objectName: "confirmDelete"
+                width: 90; height: 40; radius: 8
+                color: StyleConstants.errorRed
+                Text { anchors.centerIn: parent; text: "حذف"; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 14) }
+                MouseArea { anchors.fill: parent; onClicked: { dialog.close(); dialog.confirmed() } }
             }
         }
     }
