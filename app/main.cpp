@@ -124,11 +124,6 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
     {
         static DialogFolderChooser chooser(engine, window);
         DownloadManager::instance().setFolderChooser(&chooser);
-        try {
-            DownloadManager::instance().setReferer(InstallationSettings::load().downloadReferer);
-        } catch (const std::exception &) {
-            // The splash reports a broken installation; downloads then send no Referer.
-        }
     }
     startup::setUpWindow(window);
     log.log(QStringLiteral("[main] 6. Window ready and shown"));

@@ -4,10 +4,13 @@
 # an option, so a build without it can be measured against one with it.
 # KIVOREL_TEST_BUILD is the flavour scripts/test.sh runs the tests in, in a folder of
 # its own (scripts/build-tests.sh): all of them on, -O1 and QML compiled to byte code
-# only. The default flavour (build/, for the demo, the benches and development) keeps
+# only. The default flavour (build/, for the benches and development) keeps
 # them off, so the figures the benches measure come from the same optimised code as ever.
+# KIVOREL_DEMO_BUILD is the flavour scripts/demo.sh runs (scripts/build-demo.sh, build-demo/):
+# the same speed options with the optimiser kept, for a newcomer's first window in minutes.
 option(KIVOREL_TEST_BUILD "Build for running the tests: every speed option on, -O1" OFF)
-if(KIVOREL_TEST_BUILD)
+option(KIVOREL_DEMO_BUILD "Build the demo: every speed option on, optimised" OFF)
+if(KIVOREL_TEST_BUILD OR KIVOREL_DEMO_BUILD)
   set(_kivorel_speed ON)
   set(_kivorel_full_debug OFF)
 else()
@@ -19,7 +22,8 @@ option(KIVOREL_UNITY_TESTS "Compile each test program's sources in a few batches
 option(KIVOREL_UNITY_LIBS "Compile each library folder's sources, and its compiled QML, in batches" ${_kivorel_speed})
 option(KIVOREL_LLD "Link with lld when it is installed" ${_kivorel_speed})
 option(KIVOREL_FULL_DEBUG_INFO "Full debug info in RelWithDebInfo builds (else line tables only)" ${_kivorel_full_debug})
-option(KIVOREL_QML_BYTECODE_ONLY "Compile the QML to byte code only, not to C++ as well" ${_kivorel_speed})
+# The demo keeps its QML compiled to C++ as well, as the optimised build does.
+option(KIVOREL_QML_BYTECODE_ONLY "Compile the QML to byte code only, not to C++ as well" ${KIVOREL_TEST_BUILD})
 
 # Line tables keep file and line in debuggers and sanitizer reports at a fraction of
 # the compile and link time of full debug info.

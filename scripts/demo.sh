@@ -13,10 +13,21 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
-scripts/build.sh
-build="${KIVOREL_BUILD_DIR:-$root/build}"
-# The play page's demo clips (made once, a few minutes long).
-tools/media/make_clips.sh --demo tools/demo_service/media/clips
+# The play page's clips (made once, a minute long) are encoded while the client builds,
+# at a lower priority than the compiles the first window waits for.
+clips_log=$(mktemp /tmp/kivorel-demo-clips.XXXXXX)
+nice -n 10 tools/media/make_clips.sh --demo tools/demo_service/media/clips >"$clips_log" 2>&1 &
+clips=$!
+trap 'kill "$clips" 2>/dev/null || true' EXIT
+# Only the client and the demo service, optimised with the build speed-ups (build-demo/).
+scripts/build-demo.sh
+build="${KIVOREL_DEMO_BUILD_DIR:-$root/build-demo}"
+if ! wait "$clips"; then
+  echo "demo: making the clips failed:" >&2
+  cat "$clips_log" >&2
+  exit 1
+fi
+rm -f "$clips_log"
 
 state=$(mktemp -d /tmp/kivorel-demo.XXXXXX)
 chmod 700 "$state"
@@ -73,6 +84,7 @@ placeholderReplacement=127.0.0.1
 digit=$digit
 digitReplacement=$(( (digit + 1) % 10 ))
 extraCaFile=$certs/ca.pem
+downloadReferer=https://dl.kivorel-demo.invalid/
 
 [links]
 instagram=https://instagram.kivorel.example/kivorel

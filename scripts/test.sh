@@ -15,6 +15,9 @@ scripts/setup.sh
 # build folder keeps leaving them out until configured with an empty list.
 KIVOREL_BUILD_TARGETS=all scripts/build-tests.sh -DKIVOREL_SANITIZER_STEP_TESTS="${sanitized_tests// /;}"
 build="${KIVOREL_TEST_BUILD_DIR:-$root/build-test}"
+# What the compiler does not check: every QML module through qmllint (unqualified
+# access, unknown types, failed imports; scripts/qmllint-allowed.txt lists what is allowed).
+scripts/qmllint.sh "$build"
 # -noreset: by default the server resets whenever its last client leaves, and a test
 # program connecting during that reset is refused ("could not connect to display").
 in_session() {

@@ -153,7 +153,7 @@ int main(int argc, char **argv)
     const double a4 = bench::median(fourApp), c4 = bench::median(fourCurl);
     std::printf("one 512 MiB file: downloader %.3f s, curl %.3f s\n", a1, c1);
     std::printf("four 128 MiB files at once: downloader %.3f s, curl %.3f s\n", a4, c4);
-    bench::printFigure("one_file_time_ratio_to_curl", a1 / c1, 1.11);
-    bench::printFigure("four_files_time_ratio_to_curl", a4 / c4, 1.11);
+    bench::printFigure("one_file_time_ratio_to_curl", a1 / c1, 1.1);
+    bench::printFigure("four_files_time_ratio_to_curl", a4 / c4, 1.1);
     return 0;
 }

@@ -14,6 +14,8 @@
 #include "storage/session_vault.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -84,18 +86,31 @@ QString freshCaptcha(QNetworkAccessManager &nam, const test::DemoServiceProcess 
     return demo.captchaText();
 }
 
+// Once a keychain write timed out, the baseline keeps its token in a file, as the
+// client's vault does: a silent keychain would otherwise cost each write its time-out.
+bool g_keychainSilent = false;
+
 bool bareWrite(const QString &service, const QString &key, const QString &value)
 {
+    if (g_keychainSilent) {
+        QSettings file(QDir::temp().filePath(service + QStringLiteral(".ini")), QSettings::IniFormat);
+        file.setValue(key, value);
+        file.sync();
+        return file.status() == QSettings::NoError;
+    }
     auto *job = new QKeychain::WritePasswordJob(service);
     job->setKey(key);
     job->setTextData(value);
     bool done = false, ok = false;
-    QObject::connect(job, &QKeychain::Job::finished, [&](QKeychain::Job *j) {
+    const auto watch = QObject::connect(job, &QKeychain::Job::finished, [&](QKeychain::Job *j) {
         ok = j->error() == QKeychain::NoError;
         done = true;
     });
     job->start();
-    waitFor([&] { return done; });
+    if (!waitFor([&] { return done; }, int(SessionVault::instance().jobTimeout().count()))) {
+        QObject::disconnect(watch); // the job deletes itself whenever it ends
+        g_keychainSilent = true;
+    }
     return ok;
 }
 

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("userBox"))); }, 10s));
         click(QStringLiteral("userBox"));
         ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(link)); }, 10s)) << "the sign-in page's link";
-        test::spin(400ms); // the page's slide
+        ASSERT_TRUE(test::waitStill([&] { return item(link); })) << "the page's slide";
         click(link);
     }
 };
@@ -76,7 +76,9 @@ TEST_F(AccountWindow, SideBarShowsTheQrCodeOfTheSignedInUser)
     const QString code = chip->property("text").toString();
     ASSERT_EQ(code.size(), 6);
     EXPECT_EQ(QFontInfo(chip->property("font").value<QFont>()).family(), QStringLiteral("JetBrains Mono Medium"));
-    test::spin(400ms); // the box's fade and the first paint
+    // The box's fade and the first paint.
+    ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("qrCode"))->property("paints").toInt() > 0; }));
+    settleForPicture();
     QQuickItem *qr = item(QStringLiteral("qrCode"));
     const QRectF area = qr->mapRectToScene(QRectF(0, 0, qr->width(), qr->height()));
     const QImage shot = s_window->grabWindow();
@@ -97,10 +99,9 @@ TEST_F(AccountWindow, SideBarShowsTheQrCodeOfTheSignedInUser)
 
     // Redraws and a resize ask for nothing more.
     const int paintsBefore = qr->property("paints").toInt();
-    s_window->resize(1400, 800);
-    test::spin(300ms);
-    s_window->resize(1366, 768);
-    test::spin(300ms);
+    EXPECT_TRUE(resizeTo(QSize(1400, 800)));
+    EXPECT_TRUE(resizeTo(QSize(1366, 768)));
+    letItSettle();
     EXPECT_EQ(test::requestsFor(s_boot->demo, "generateLoginQr"), 1);
     EXPECT_EQ(chip->property("text").toString(), code);
     EXPECT_LE(qr->property("paints").toInt(), paintsBefore + 2) << "a picture per size, not per frame";
@@ -127,7 +128,7 @@ TEST_F(AccountWindow, PlayerSettingsPanelSavesASizeAndReloads)
     EXPECT_EQ(countOf("get_user_player_setting"), reads + 1);
     EXPECT_TRUE(item(QStringLiteral("sizeLabel_2"))->property("selected").toBool()) << "28.96 is stored";
     EXPECT_TRUE(item(QStringLiteral("quality_480"))->property("selected").toBool());
-    test::spin(300ms);
+    settleForPicture();
     shoot(QStringLiteral("player_settings_panel.png"));
 
     click(QStringLiteral("sizeLabel_3"));
@@ -144,8 +145,8 @@ TEST_F(AccountWindow, PlayerSettingsPanelSavesASizeAndReloads)
 
     // A resize of the window reloads nothing.
     const int afterSave = countOf("get_user_player_setting");
-    s_window->resize(s_window->width() + 40, s_window->height());
-    test::spin(500ms);
+    EXPECT_TRUE(resizeTo(QSize(s_window->width() + 40, s_window->height())));
+    letItSettle();
     EXPECT_EQ(countOf("get_user_player_setting"), afterSave);
 
     // Back to the stored default for the tests after this one; the back arrow closes.
@@ -191,7 +192,7 @@ TEST_F(AccountWindow, RecoveryByClicksSetsANewPassword)
     shoot(QStringLiteral("account_recovery_sheet.png"));
     click(confirm);
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("mismatchError"))); }));
-    test::spin(200ms);
+    letItSettle();
     EXPECT_EQ(test::requestsFor(s_boot->demo, "forgetPassSubmit"), 0) << "unequal passwords send nothing";
 
     click(fields[1]);
@@ -229,7 +230,7 @@ TEST_F(AccountWindow, CodeEntrySignsInAndRestartsTheShell)
     click(field);
     type(QStringLiteral("  "));
     QTest::keyClick(s_window, Qt::Key_Return); // blanks only: nothing happens
-    test::spin(200ms);
+    letItSettle();
     EXPECT_EQ(test::requestsFor(s_boot->demo, "loginbyQr"), 0);
     QTest::keyClick(s_window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(s_window, Qt::Key_Backspace);
@@ -259,7 +260,7 @@ TEST_F(AccountWindow, CodeEntrySignsInAndRestartsTheShell)
     EXPECT_TRUE(JwtTokenHelper().existJwtToken());
     EXPECT_EQ(LocalStorageCore().read(QString::fromLatin1(LocalStorageCore::kUserId)), nlohmann::json(42));
     EXPECT_EQ(screens().lenghtOfScreens(), 1);
-    test::spin(500ms);
+    settleForPicture();
     shoot(QStringLiteral("account_signed_in_after_code.png"));
     const std::string log = s_boot->demo.requests().dump();
     EXPECT_EQ(log.find(code.toStdString()), std::string::npos);

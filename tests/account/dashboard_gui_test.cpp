@@ -26,10 +26,33 @@ namespace {
 
 class DashboardWindow : public test::AppWindow<DashboardWindow> {
 protected:
-    static void SetUpTestSuite() { startApp(QStringLiteral("tok-dashboard")); }
+    static void SetUpTestSuite()
+    {
+        makeApp();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // This start's home payload carries no "token": the stored session must stay.
+        ASSERT_TRUE(s_boot->demo.script(QStringLiteral("splash"), 200, {{"version_app", "15"}}, 0, {}, 1));
+        showApp(QStringLiteral("tok-dashboard"));
+    }
 
     static QString snackText() { return SnackMixin::instance().isVisible() ? SnackMixin::instance().text() : QString(); }
 };
+
+// A home payload without "token" leaves the session as it was: still signed in, the
+// user box opens the dashboard, not the sign-in page.
+TEST_F(DashboardWindow, ASplashPayloadWithoutATokenKeepsTheSession)
+{
+    ASSERT_EQ(test::requestsFor(s_boot->demo, "splash"), 1);
+    EXPECT_EQ(JwtTokenHelper().getAccessToken(), QStringLiteral("tok-dashboard"));
+    for (int i = 0; i < 5 && screens().lenghtOfScreens() < 2; ++i) {
+        click(QStringLiteral("userBox"));
+        test::waitUntil([] { return screens().lenghtOfScreens() >= 2; }, 2s);
+    }
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("logoutButton"))); }, 15s))
+        << "signed out by the home payload";
+    EXPECT_FALSE(onWindow(item(QStringLiteral("signInUpPage"))));
+    backToHome();
+}
 
 // The user box opens the dashboard with the banner, the gauge and the tickets; the
 // banner's button mails a code, five characters cannot be sent, the sixth confirms, and
@@ -47,12 +70,12 @@ TEST_F(DashboardWindow, UserBoxOpensTheDashboardAndTheEmailIsConfirmed)
     EXPECT_EQ(item(QStringLiteral("gaugeLabel"))->property("text").toString(), QStringLiteral("64 %"));
     EXPECT_EQ(item(QStringLiteral("countdownNumber0"))->property("text").toString(), QStringLiteral("30"));
     EXPECT_EQ(test::requestsFor(s_boot->demo, "Tickets"), 1);
-    test::spin(1200ms); // the gauge's sweep
+    settleForPicture(); // the gauge's sweep
     shoot(QStringLiteral("dashboard_home.png"));
 
     click(QStringLiteral("confirmEmailButton"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("emailPinInput"))); }, 10s));
-    test::spin(300ms); // the sheet's slide
+    ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("emailPinInput")); })) << "the sheet's slide";
     click(QStringLiteral("emailPinInput"));
     type(QStringLiteral("K7R2Q"));
     {
@@ -63,7 +86,7 @@ TEST_F(DashboardWindow, UserBoxOpensTheDashboardAndTheEmailIsConfirmed)
         QTest::mouseClick(s_window, Qt::LeftButton, {},
                           confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
     }
-    test::spin(200ms);
+    letItSettle();
     EXPECT_EQ(test::requestsFor(s_boot->demo, "approveEmail"), 0) << "five characters are not sent";
     type(QStringLiteral("9"));
     shoot(QStringLiteral("dashboard_code_sheet.png"));
@@ -77,10 +100,9 @@ TEST_F(DashboardWindow, UserBoxOpensTheDashboardAndTheEmailIsConfirmed)
 
     // A resize fetches nothing more.
     const int fetches = test::requestsFor(s_boot->demo, "user");
-    s_window->resize(1400, 800);
-    test::spin(300ms);
-    s_window->resize(1366, 768);
-    test::spin(300ms);
+    EXPECT_TRUE(resizeTo(QSize(1400, 800)));
+    EXPECT_TRUE(resizeTo(QSize(1366, 768)));
+    letItSettle();
     EXPECT_EQ(test::requestsFor(s_boot->demo, "user"), fetches);
     backToHome();
 }
@@ -100,7 +122,7 @@ TEST_F(DashboardWindow, ProfileSavesADisplayName)
     QTest::keyClick(s_window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(s_window, Qt::Key_Backspace);
     type(QStringLiteral("Sara M"));
-    test::spin(500ms); // the fades
+    settleForPicture(); // the fades
     shoot(QStringLiteral("profile_editor.png"));
     click(QStringLiteral("saveProfileButton"));
     ASSERT_TRUE(test::waitUntil([] { return snackText() == QStringLiteral("اطلاعات حساب با موفقیت ذخیره شد"); }, 10s));
@@ -122,11 +144,20 @@ TEST_F(DashboardWindow, LogoutEndsSignedOut)
 {
     ASSERT_TRUE(s_boot->demo.reset());
     click(QStringLiteral("userBox"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("logoutButton"))); }, 15s));
     click(QStringLiteral("logoutButton"));
     ASSERT_TRUE(test::waitUntil([] { return !JwtTokenHelper().existJwtToken(); }, 10s));
     ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("userBox"))); }, 15s));
-    test::spin(500ms); // the fresh shell's first frames
+    test::waitFrames(s_window, 3); // the fresh shell's first frames
+    // The pages still on the stack while the session ended ask for nothing without it.
+    for (const auto &r : s_boot->demo.requests()) {
+        const std::string path = r.value("path", std::string());
+        if (path != "user" && path != "single" && path != "lists")
+            continue;
+        const bool withToken = r.contains("params") && r["params"].contains("token");
+        EXPECT_TRUE(withToken) << path << " was asked for without a session: " << r.dump();
+    }
     EXPECT_FALSE(LocalStorageCore().exist(QString::fromLatin1(LocalStorageCore::kUserId)));
     EXPECT_EQ(screens().lenghtOfScreens(), 1);
     // Signed out, the user box opens the sign-in page.

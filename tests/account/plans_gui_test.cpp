@@ -7,6 +7,7 @@
 // Screenshots go to build/screenshots/.
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
+#include "log/app_logger.h"
 #include "platform/deep_links.h"
 #include "plans/checkout_controller.h"
 #include "routes/navigator.h"
@@ -119,6 +120,35 @@ protected:
     static inline std::future<bool> s_forwarded;
 };
 
+// A link another local program hands to the running copy is no payment: no success
+// bar, the screens stay, and the log says it was ignored.
+TEST_F(PlansWindow, AForgedPaymentLinkShowsNoSuccess)
+{
+    const auto ignored = [] {
+        AppLogger::instance().flush();
+        return test::readFile(AppLogger::instance().path()).count(QStringLiteral("[deep link] ignored"));
+    };
+    const int screensBefore = screens().lenghtOfScreens();
+    const char *const forged[] = {
+        "kivorel://fake/?status=succesful",
+        // The keys of a real return, but no checkout opened a payment page.
+        "kivorel://payment?status=succesful&action=buy_subscriptions_application&plan=12&userID=42",
+    };
+    for (const char *link : forged) {
+        SCOPED_TRACE(link);
+        const int before = ignored();
+        auto sent = std::async(std::launch::async, [link = QString::fromLatin1(link)] {
+            return DeepLinks::forwardToRunning(link, s_linkServer);
+        });
+        ASSERT_TRUE(test::waitUntil([&] { return sent.wait_for(0s) == std::future_status::ready; }, 10s));
+        EXPECT_TRUE(sent.get()) << "the running copy did not take the link";
+        ASSERT_TRUE(test::waitUntil([&] { return ignored() == before + 1; }, 10s));
+        EXPECT_FALSE(SnackMixin::instance().isVisible() && !SnackMixin::instance().isError())
+            << SnackMixin::instance().text().toStdString();
+        EXPECT_EQ(screens().lenghtOfScreens(), screensBefore);
+    }
+}
+
 TEST_F(PlansWindow, BuyingAPlanWithACodeEndsOnTheDashboardWithThePaymentListed)
 {
     ASSERT_TRUE(s_boot->demo.reset());
@@ -152,7 +182,7 @@ TEST_F(PlansWindow, BuyingAPlanWithACodeEndsOnTheDashboardWithThePaymentListed)
     EXPECT_TRUE(summary.contains(QStringLiteral("66,000 تومان")));
     EXPECT_TRUE(summary.contains(QStringLiteral("264,000 تومان")));
     click(QStringLiteral("gateway1"));
-    test::spin(300ms);
+    settleForPicture();
     shoot(QStringLiteral("checkout_discount.png"));
 
     click(QStringLiteral("payButton"));
@@ -162,7 +192,8 @@ TEST_F(PlansWindow, BuyingAPlanWithACodeEndsOnTheDashboardWithThePaymentListed)
               QStringLiteral("source=app&action=buy_subscriptions_application&plan=12&userID=42&gateway_key=demo-b&code=KIVOREL20"));
     ASSERT_TRUE(test::waitUntil([] { return s_forwarded.valid(); }, 10s)) << s_paymentPage.toStdString();
     EXPECT_TRUE(s_paymentPage.contains(QStringLiteral("264,000")));
-    EXPECT_EQ(s_returnLink, QStringLiteral("kivorel://payment?status=succesful"));
+    EXPECT_EQ(s_returnLink, QStringLiteral(
+                                "kivorel://payment?status=succesful&action=buy_subscriptions_application&plan=12&userID=42"));
     EXPECT_TRUE(s_paymentPage.contains(QStringLiteral("درگاه نمایشی ب")));
 
     // The return link: the success bar, a clean stack and the dashboard above home.
@@ -188,7 +219,7 @@ TEST_F(PlansWindow, BuyingAPlanWithACodeEndsOnTheDashboardWithThePaymentListed)
     const QPointF over = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
     for (int i = 0; i < 20 && list->property("contentY").toReal() < 100; ++i) {
         test::wheelNotch(s_window, over);
-        test::spin(100ms);
+        test::waitMovesEnded(list, 5s);
     }
     ASSERT_TRUE(test::waitUntil([&] { return !list->property("moving").toBool(); }));
     ASSERT_GE(list->property("contentY").toReal(), 100) << "the wheel scrolls the table";
@@ -221,7 +252,7 @@ TEST_F(PlansWindow, ATitleRequestShowsInTheTable)
 
     click(QStringLiteral("openRequestDialog"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("requestTitleField"))); }, 10s));
-    test::spin(400ms); // the dialog's entrance
+    ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("requestTitleField")); })) << "the dialog's entrance";
     click(QStringLiteral("requestTitleField"));
     type(QStringLiteral("Blade Runner"));
     click(QStringLiteral("requestReleaseField"));
@@ -237,7 +268,7 @@ TEST_F(PlansWindow, ATitleRequestShowsInTheTable)
         if (r.value("path", std::string()) == "createRequest")
             sentSeries = nlohmann::json::parse(r.value("body", std::string("{}")), nullptr, false).value("type", "") == "1";
     EXPECT_TRUE(sentSeries);
-    test::spin(400ms);
+    settleForPicture();
     shoot(QStringLiteral("requests.png"));
 }
 

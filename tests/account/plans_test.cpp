@@ -263,6 +263,7 @@ TEST_F(CheckoutSteps, DiscountRequestAndAnswers)
         body.erase("token"); // the HTTP core's own
         EXPECT_EQ(body, Json({{"code", "KIVOREL20"}, {"user_id", "42"}, {"planID", "12"}}));
         EXPECT_FALSE(seen.leaked(QStringLiteral("KIVOREL20")));
+        EXPECT_FALSE(seen.leaked(QStringLiteral("discount"))) << "the call reached the diagnostics lines";
     }
     // "data" is used only when the outer object has neither lower-case amount key.
     {

@@ -51,7 +51,7 @@ protected:
         const QPointF at = flick->mapToScene(QPointF(flick->width() / 2, flick->height() / 2));
         for (int i = 0; i < 40 && !onWindow(target()); ++i) {
             test::wheelNotch(s_window, at, delta);
-            test::spin(80ms);
+            test::waitMovesEnded(flick, 5s);
         }
         ASSERT_TRUE(test::waitUntil([&] { return !flick->property("moving").toBool(); }));
         ASSERT_TRUE(onWindow(target()));
@@ -103,7 +103,7 @@ TEST_F(SeenWindow, HistoryPagesFiltersDeletesAndResumes)
     // The home row asked for the history too; count from here.
     const std::size_t loads = requestsOf("getViewsv2").size();
     EXPECT_EQ(requestsOf("getViewsv2").back()["params"]["page"], "1");
-    test::spin(1200ms); // the entrance and the posters
+    settleForPicture(); // the entrance and the posters
     shoot(QStringLiteral("seen_page.png"));
 
     // Page 2 from the page bar.
@@ -126,7 +126,7 @@ TEST_F(SeenWindow, HistoryPagesFiltersDeletesAndResumes)
     EXPECT_EQ(dubbed["dubbing"], "yes");
     EXPECT_TRUE(seen->dubbing());
     ASSERT_GT(seen->cards()->rowCount(), 1);
-    test::spin(800ms);
+    settleForPicture();
     shoot(QStringLiteral("seen_page_dubbed.png"));
 
     // A delete: the card goes, nothing is reloaded.
@@ -159,12 +159,58 @@ TEST_F(SeenWindow, HistoryPagesFiltersDeletesAndResumes)
               next->property("postID").toString())
         << "over the title page";
     EXPECT_EQ(requestsOf("single").back()["params"]["post_id"], next->property("postID").toString().toStdString());
-    test::spin(500ms);
+    test::waitFrames(s_window);
     QTest::mouseMove(s_window, QPoint(620, 320));
     clickIn(root(), QStringLiteral("overlayBack"));
     ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 10s));
     backToHome();
     // Leave the filters as they were for the next page.
+    resetSearchGlobals();
+}
+
+// The seen page's filters are its own: the home row below it keeps the whole history.
+TEST_F(SeenWindow, TheSeenPagesFiltersLeaveTheHomeRowWhole)
+{
+    backToHome();
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        row = item(QStringLiteral("historyList"));
+        return row && row->property("count").toInt() > 0;
+    }, 15s));
+    auto *model = row->property("model").value<QAbstractItemModel *>();
+    ASSERT_NE(model, nullptr);
+    const int postRole = model->roleNames().key("postID", -1);
+    ASSERT_GE(postRole, 0);
+    const auto postIDs = [&] {
+        QStringList out;
+        for (int i = 0; i < model->rowCount(); ++i)
+            out << model->index(i, 0).data(postRole).toString();
+        return out;
+    };
+    const QStringList whole = postIDs();
+
+    clickIn(root(), QStringLiteral("sideEntry-SeenPage"));
+    QQuickItem *page = nullptr;
+    account::SeenListController *seen = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        page = item(QStringLiteral("seenPage"));
+        seen = controllerOf<account::SeenListController>(page);
+        return seen && !seen->loading() && seen->cards()->rowCount() > 0;
+    }, 15s));
+    const std::size_t loads = requestsOf("getViewsv2").size();
+    wheelTo(in(page, QStringLiteral("seenScroll")), [&] { return in(page, QStringLiteral("switch-dubbing")); }, 120);
+    click(in(page, QStringLiteral("switch-dubbing")));
+    ASSERT_TRUE(test::waitUntil([&] { return requestsOf("getViewsv2").size() == loads + 1 && !seen->loading(); }, 10s));
+    ASSERT_EQ(requestsOf("getViewsv2").back()["params"]["dubbing"], "yes");
+    QStringList filtered;
+    for (int i = 0; i < seen->cards()->rowCount(); ++i)
+        filtered << seen->cards()->index(i, 0).data(seen->cards()->roleNames().key("postID")).toString();
+    ASSERT_NE(filtered, whole) << "the filter changed nothing to compare";
+
+    backToHome();
+    EXPECT_EQ(postIDs(), whole) << "the home row shows the seen page's filtered history";
+    EXPECT_EQ(row->property("count").toInt(), whole.size());
+    shoot(QStringLiteral("home_after_seen_filters.png"));
     resetSearchGlobals();
 }
 
@@ -192,7 +238,7 @@ TEST_F(SeenWindow, WishlistChipsSortDeleteAndSavedLists)
     // A sort from its sheet: no request either.
     clickIn(page, QStringLiteral("wishlistSortButton"));
     ASSERT_TRUE(test::waitUntil([&] { return wish->sheetOpen(); }, 10s));
-    test::spin(400ms);
+    ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("sheetOption-2")); })) << "the sheet's opening";
     clickIn(root(), QStringLiteral("sheetOption-2")); // "بیشترین رای کاربران"
     ASSERT_TRUE(test::waitUntil([&] { return !wish->sheetOpen(); }));
     EXPECT_EQ(wish->sortValue(), QStringLiteral("2"));
@@ -200,7 +246,7 @@ TEST_F(SeenWindow, WishlistChipsSortDeleteAndSavedLists)
     for (std::size_t i = 1; i < cards.size(); ++i)
         EXPECT_GE(cards[i - 1].percentLike.toInt(), cards[i].percentLike.toInt()) << i;
     EXPECT_EQ(requestsOf("PrivateWatchListv2").size(), loads);
-    test::spin(1200ms);
+    settleForPicture();
     shoot(QStringLiteral("wishlist_series_sorted.png"));
 
     // A delete on the "همه" chip: the title listed twice goes entirely.
@@ -238,7 +284,7 @@ TEST_F(SeenWindow, WishlistChipsSortDeleteAndSavedLists)
     }, 10s));
     EXPECT_EQ(requestsOf("PrivateWatchListv2").back()["params"]["action"], "lists");
     ASSERT_TRUE(test::waitUntil([&] { return onWindow(in(page, QStringLiteral("savedListCard-0"))); }, 10s));
-    test::spin(1200ms);
+    settleForPicture();
     shoot(QStringLiteral("wishlist_saved_lists.png"));
     backToHome();
 }

@@ -2,7 +2,9 @@
 // keys: the check before the captcha dialog, the main Enter key against the keypad's,
 // the fields kept across tabs, the tab and gender remembered, the sign-up form sent
 // as typed, and the captcha dialog's box when its picture cannot be loaded.
+#include "hostile_server.h"
 #include "net_fixture.h"
+#include "peak_memory.h"
 
 #include "signin/sign_in_providers.h"
 #include "state/provider_container.h"
@@ -11,6 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QBuffer>
+#include <QScopeGuard>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QQuickItem>
@@ -202,6 +207,56 @@ TEST_F(SignInPage, TheCaptchaBoxSaysSoWhenItsPictureCannotBeLoaded)
     EXPECT_FALSE(item("captchaImageFailed")->isVisible());
     QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
     view->grabWindow().save(QStringLiteral(KIVOREL_BINARY_DIR "/screenshots/captcha_dialog_refreshed.png"));
+}
+
+// The captcha's picture from a hostile address: a huge one is decoded at the box's size,
+// and a server that never answers fails the picture once the service's time-out passes.
+TEST_F(SignInPage, TheCaptchaPictureIsBoundedInSizeAndTime)
+{
+    ApiOptions &o = ApiBaseCore::opts();
+    const ApiOptions saved = o;
+    const auto restore = qScopeGuard([&] { o = saved; });
+    o.connectTimeout = o.receiveTimeout = 2000ms;
+    QByteArray huge;
+    {
+        QImage picture(8000, 4000, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QBuffer buffer(&huge);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    const struct {
+        const char *name;
+        bool answers;
+    } cases[] = {{"8000 by 4000 pixels", true}, {"a silent server", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::HostileServer server([&](test::HostileServer &s, QTcpSocket *socket, const QByteArray &) {
+            if (c.answers)
+                s.answer(socket, 200, huge, {}, "image/png");
+        });
+        ASSERT_TRUE(server.listening());
+        ASSERT_TRUE(demo().script("captcha", 200, {{"image", server.baseUrl().toStdString() + "captcha.png"}}, 0,
+                                  "GET", 1));
+        view.reset();
+        openPage();
+        test::resetPeakMemory();
+        const qint64 before = test::peakMemoryMiB();
+        type("userNameField", QStringLiteral("sara.m"));
+        type("passwordField", QStringLiteral("pw"));
+        click(item("submitButton"));
+        ASSERT_TRUE(test::waitUntil([this] { return dialogShown(); }, 3s));
+        if (c.answers) {
+            ASSERT_TRUE(test::waitUntil([this] { return item("captchaImage")->property("status").toInt() == 1; }, 10s));
+            const QQuickItem *box = item("captchaBox");
+            const qreal ratio = view->devicePixelRatio();
+            EXPECT_LE(item("captchaImage")->implicitWidth(), box->width() * ratio);
+            // Decoded whole, the picture alone is 122 MiB.
+            EXPECT_LT(test::peakMemoryMiB() - before, 60);
+        } else {
+            ASSERT_TRUE(test::waitUntil([this] { return item("captchaImageFailed")->isVisible(); }, 8s));
+        }
+    }
 }
 
 // The shared segmented toggle: narrowing segments with an ellipsis, and the rules

@@ -57,7 +57,7 @@ TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
     EXPECT_EQ(item(QStringLiteral("ticketsBadgeText"))->property("text").toString(), QStringLiteral("10"));
     EXPECT_EQ(titleOfRow(0), QStringLiteral("پخش نشدن زیرنویس فارسی"));
     ASSERT_TRUE(test::waitUntil([] { return test::requestsFor(s_boot->demo, "GetTicket") >= 1; }));
-    test::spin(300ms);
+    letItSettle();
     EXPECT_EQ(test::requestsFor(s_boot->demo, "GetTicket"), 1) << "the tickets page reads, the chat view does not";
     EXPECT_EQ(lastRequestOf("GetTicket")["params"]["ticketID"], "5123");
     {
@@ -68,19 +68,19 @@ TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
         EXPECT_TRUE(oldest->property("headerText").toString().contains(QStringLiteral(" - ")));
         EXPECT_FALSE(item(QStringLiteral("chatEntry5"))->property("showHeader").toBool()) << "30 s later: one run";
     }
-    test::spin(1200ms); // the entrance
+    settleForPicture(); // the entrance
     shoot(QStringLiteral("tickets_page.png"));
 
     // A new ticket to the second department.
     click(QStringLiteral("ticketsNewTicketButton"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("segment1"))); }, 10s));
-    test::spin(300ms);
+    ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("segment1")); })) << "the dialog's entrance";
     click(QStringLiteral("ticketTitleField"));
     type(QStringLiteral("Login on TV fails"));
     click(QStringLiteral("ticketDescriptionField"));
     type(QStringLiteral("The code screen never appears."));
     click(QStringLiteral("segment1"));
-    test::spin(350ms);
+    settleForPicture();
     shoot(QStringLiteral("ticket_dialog.png"));
     const int ticketsBefore = test::requestsFor(s_boot->demo, "Tickets");
     click(QStringLiteral("ticketSendButton"));
@@ -131,7 +131,7 @@ TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
         QQuickItem *r = item(closedRow);
         const bool above = r && tickets->mapFromItem(r, QPointF(0, r->height() / 2)).y() < 0;
         test::wheelNotch(s_window, at, above ? 120 : -120);
-        test::spin(100ms);
+        test::waitFrames(s_window);
         test::waitUntil([&] { return !tickets->property("moving").toBool(); }, 3s);
     }
     test::waitUntil([&] { return !tickets->property("moving").toBool(); });
@@ -146,7 +146,7 @@ TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
     EXPECT_TRUE(test::waitUntil([] { return lastRequestOf("GetTicket")["params"]["ticketID"] == "5118"; }));
     EXPECT_FALSE(item(QStringLiteral("chatInputBar"))->isVisible());
     ASSERT_TRUE(test::waitUntil([] { return onWindow(newestEntry()); }, 10s));
-    test::spin(600ms);
+    settleForPicture();
     shoot(QStringLiteral("ticket_closed.png"));
 }
 

@@ -215,6 +215,8 @@ TEST_F(TitleRequestsPage, SendingIsRefusedWhileTheServiceSaysSo)
          RequestMovieController::Status::Ready},
         {"refused with an empty message", {{"status", false}, {"message", ""}}, false, "",
          RequestMovieController::Status::Empty},
+        {"refused with a null message", {{"status", false}, {"message", nullptr}, {"items", one}}, false, "",
+         RequestMovieController::Status::Ready},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);

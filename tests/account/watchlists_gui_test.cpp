@@ -73,7 +73,7 @@ protected:
             QQuickItem *scroll = shown(scrollName);
             ASSERT_TRUE(scroll) << scrollName.toStdString();
             test::wheelNotch(s_window, scroll->mapToScene(QPointF(scroll->width() / 2, scroll->height() / 2)));
-            test::spin(60ms);
+            test::waitMovesEnded(scroll, 5s);
         }
         ASSERT_TRUE(inView()) << name.toStdString();
     }
@@ -176,7 +176,7 @@ TEST_F(WatchlistWindow, TheArchivePagesAndAListIsSaved)
     const QString titleOnPage2 = archive->cardAt(0).toMap().value(QStringLiteral("title")).toString();
     EXPECT_NE(titleOnPage2, titleOnPage1);
     EXPECT_EQ(firstTitle->property("text").toString(), titleOnPage2);
-    test::spin(1200ms); // entrance and images
+    settleForPicture(); // entrance and images
     shoot(QStringLiteral("watchlists_archive.png"));
 
     tap(QStringLiteral("watchlistCard-0"));
@@ -189,7 +189,7 @@ TEST_F(WatchlistWindow, TheArchivePagesAndAListIsSaved)
     ASSERT_TRUE(test::waitUntil([&] { return icon->property("color").value<QColor>() == QColor("#E98308"); }, 10s))
         << "the toggle turns orange";
     EXPECT_EQ(requestsOf("removeAddListWish").size(), 1u);
-    test::spin(800ms);
+    settleForPicture();
     shoot(QStringLiteral("watchlists_items_saved.png"));
     backToHome();
 }
@@ -207,13 +207,13 @@ TEST_F(WatchlistWindow, ANewPublicListIsMadeAndDeleted)
     ASSERT_TRUE(showAll);
     tapAt(showAll, QPointF(showAll->width() / 2, showAll->height() / 2));
     ASSERT_TRUE(test::waitUntil([] { return shown(QStringLiteral("publicWatchlistRow-0")) != nullptr; }, 15s));
-    test::spin(600ms);
+    settleForPicture();
     shoot(QStringLiteral("watchlists_public.png"));
     EXPECT_EQ(requestsOf("publicWatchList").size(), 2u) << "a full page of 20 asks for the next";
 
     tap(QStringLiteral("createWatchlistButton"));
     ASSERT_TRUE(test::waitUntil([] { return shown(QStringLiteral("dialogTitleField")) != nullptr; }, 10s));
-    test::spin(400ms); // the dialog's opening
+    ASSERT_TRUE(test::waitStill([] { return shown(QStringLiteral("dialogTitleField")); })) << "the dialog's opening";
     focusField(QStringLiteral("dialogTitleField"));
     typeText(QStringLiteral("شب‌های سینما"));
     focusField(QStringLiteral("dialogDescriptionField"));
@@ -273,7 +273,7 @@ TEST_F(WatchlistWindow, ANewPublicListIsMadeAndDeleted)
     tapAt(again, QPointF(again->width() / 2, 14));
     ASSERT_TRUE(test::waitUntil([&] { return editor->count() == 10; }, 5s));
     EXPECT_EQ(postOf(0), second);
-    test::spin(600ms);
+    settleForPicture();
     shoot(QStringLiteral("watchlists_editor.png"));
     tap(QStringLiteral("editorSaveButton"));
     ASSERT_TRUE(test::waitUntil([] { return !requestsOf("publicWatchListActions").empty(); }, 10s));

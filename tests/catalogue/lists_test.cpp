@@ -280,7 +280,7 @@ TEST_F(ListingPages, GenrePageOpensOverDirtyGlobalsWithTheGenreAloneAndKeepsItsC
     ASSERT_TRUE(sheetOpened(*page, QStringLiteral("genre")));
     page->pickSheet(1);
     ASSERT_TRUE(searched(*page, 4));
-    EXPECT_EQ(page->title(), QStringLiteral("comedy"));
+    EXPECT_EQ(page->title(), QStringLiteral("کمدی")) << "the sheet's label, not its value";
     EXPECT_FALSE(lastParams().contains("sorder"));
     EXPECT_EQ(lastParams().value("minadvsimdbrate", ""), "0");
     EXPECT_EQ(lastParams().value("advsgenre", ""), "comedy");

@@ -50,8 +50,10 @@ protected:
     const qint64 m_savedCap = ApiBaseCore::opts().maxAnswerBytes;
 };
 
-TEST_F(HostileAnswers, DocumentsNestedPastTheBoundAreNotParsed)
+TEST_F(HostileAnswers, DocumentsPastTheDepthOrValueBoundAreNotParsed)
 {
+    // A list holding `n` values besides itself.
+    const auto zeros = [](std::size_t n) { return "[0" + QByteArray::fromStdString(std::string(n - 1, ' ')).replace(" ", ",0") + "]"; };
     const struct {
         const char *name;
         QByteArray body;
@@ -62,6 +64,8 @@ TEST_F(HostileAnswers, DocumentsNestedPastTheBoundAreNotParsed)
         {"lists at the bound", nested(kMaxJsonDepth), true},
         {"lists one past the bound", nested(kMaxJsonDepth + 1), false},
         {"objects at the bound", nestedObjects(kMaxJsonDepth), true},
+        {"values at the bound", zeros(kMaxJsonValues - 1), true},
+        {"values one past the bound", zeros(kMaxJsonValues), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -105,3 +105,28 @@ TEST_F(KeychainSessionTest, ASignInSurvivesAKeychainThatNeverKeepsIt)
     restartRun();
     EXPECT_FALSE(JwtTokenHelper().existJwtToken());
 }
+
+// A keyring that never answers costs one time-out per process: later runs of the vault
+// go straight to the file, and the log says so once.
+TEST_F(KeychainSessionTest, AfterOneTimeOutTheKeychainIsNotAskedAgain)
+{
+    if (m_state != QLatin1String("locked"))
+        GTEST_SKIP() << "only a locked keyring lets a job time out";
+    detail::preferences().setValue("accessTokenKey", QStringLiteral("\"left\""));
+    detail::preferences().setValue("refreshTokenKey", QStringLiteral("\"left\""));
+    detail::syncPreferences();
+    restartRun();
+    ASSERT_EQ(SessionVault::instance().mode(), SessionVault::Mode::PreferencesFile);
+
+    // Asked again, the keychain would hold the load for a minute.
+    SessionVault::instance().setJobTimeout(60s);
+    SessionVault::instance().resetForTests();
+    const auto loaded = awaitTask(SessionVault::instance().load(), 15s);
+    ASSERT_TRUE(loaded.done) << "the silent keychain was asked again";
+    EXPECT_EQ(SessionVault::instance().mode(), SessionVault::Mode::PreferencesFile);
+    EXPECT_EQ(JwtTokenHelper().getAccessToken(), QStringLiteral("left"));
+    const auto saved = awaitTask(JwtTokenHelper().saveNewJwtTokens("fresh", "fresh"), 15s);
+    ASSERT_TRUE(saved.done);
+    EXPECT_EQ(rawPreference(prefsPath(), "accessTokenKey"), QStringLiteral("\"fresh\""));
+    EXPECT_EQ(log().count(QStringLiteral("the session is kept in the owner-only preferences file")), 1) << log().toStdString();
+}

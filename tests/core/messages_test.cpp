@@ -1,6 +1,11 @@
 #include "ui/busy_overlay.h"
 #include "ui/snack_mixin.h"
 
+#include "qml_warnings.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace kivorel;
@@ -62,6 +67,29 @@ TEST(SnackMixin, BarsQueueAndEachShowsForItsFullTime)
     snack.setScheduler(nullptr);
 }
 
+// A message already up or waiting is not queued again, however often it is asked for.
+TEST(SnackMixin, TheSameMessageIsNotQueuedTwice)
+{
+    FakeScheduler clock;
+    auto &snack = SnackMixin::instance();
+    snack.setScheduler(&clock);
+    const QString added = QStringLiteral("فیلم یا سریال قبلا اضافه شده");
+    for (int i = 0; i < 10; ++i)
+        snack.showError(added);
+    snack.showSuccess(QStringLiteral("یک"));
+    snack.showSuccess(QStringLiteral("یک"));
+    snack.showSuccess(added); // a success of the same words is another message
+    EXPECT_EQ(snack.queued(), 2);
+    clock.advance(4500ms);
+    EXPECT_EQ(snack.text(), QStringLiteral("یک"));
+    snack.showError(added); // gone from the screen: it may show again
+    EXPECT_EQ(snack.queued(), 2);
+    for (int i = 0; i < 3; ++i)
+        clock.advance(4500ms);
+    EXPECT_FALSE(snack.isVisible());
+    snack.setScheduler(nullptr);
+}
+
 TEST(BusyOverlay, ErrorMessageOutlivesAnEarlyDismissForTwoSeconds)
 {
     FakeScheduler clock;
@@ -88,4 +116,19 @@ TEST(BusyOverlay, ErrorMessageOutlivesAnEarlyDismissForTwoSeconds)
     EXPECT_TRUE(overlay.isVisible());
     overlay.dismiss();
     overlay.setScheduler(nullptr);
+}
+
+// The tests' guard: a QML warning printed while a test runs fails it.
+TEST(QmlWarningGuard, AWarningOfADocumentFailsTheRunningTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            QQmlEngine engine;
+            QQmlComponent loop(&engine);
+            loop.setData("import QtQuick\nItem { width: height + 1; height: width + 1 }", QUrl("qrc:/test/Loop.qml"));
+            delete loop.create();
+        },
+        "QML warning while the test ran");
+    EXPECT_TRUE(kivorel::test::isQmlWarning("qml", QStringLiteral("hello from console.warn")));
+    EXPECT_FALSE(kivorel::test::isQmlWarning("default", QStringLiteral("[main] 6. Window ready and shown")));
 }

@@ -93,6 +93,9 @@ TEST_F(TicketChatTest, ConversationAnswers)
         {"text changes nothing", Json("oops"), -1, false},
         {"a message without date fails", conversation("7", {Json{{"message", "x"}, {"userID", 1}}}), -1, true},
         {"a text date fails", conversation("7", {message("x", 1, "12")}), -1, true},
+        {"a date whose milliseconds overflow fails", conversation("7", {message("x", 1, 9223372036854776LL)}), -1, true},
+        {"so does one far before the epoch", conversation("7", {message("x", 1, -9223372036854776LL)}), -1, true},
+        {"the last date in range", conversation("7", {message("x", 1, 9223372036854775LL)}), 1, false},
         {"a text status fails", Json{{"data", {{"status", "4"}}}}, -1, true},
     };
     for (const auto &c : cases) {

@@ -319,3 +319,16 @@ TEST_F(PublicWatchlistNotifierTest, FullPagesAreFollowedUntilAShortOne)
     ASSERT_TRUE(awaitTask(n->fetchData()).done);
     EXPECT_EQ(requestsOf("publicWatchList"), 2);
 }
+
+// A service that ignores "page" sends its first full page for every page: the paging
+// stops at the repeat, and no list shows twice.
+TEST_F(PublicWatchlistNotifierTest, APageRepeatingThePreviousOneEndsThePaging)
+{
+    net().serve(QStringLiteral("publicWatchList"), [](const Json &) { return FakeNetwork::jsonAnswer(200, publicPage(20, 1)); });
+    auto n = c.read(publicWatchlistProvider(kPublicWatchlistKey));
+    const auto all = awaitTask(n->fetchAll(), std::chrono::seconds(10));
+    ASSERT_TRUE(all.done) << "the paging never ended";
+    EXPECT_EQ(n->state().size(), 20u);
+    EXPECT_FALSE(n->hasMore());
+    EXPECT_EQ(requestsOf("publicWatchList"), 2);
+}

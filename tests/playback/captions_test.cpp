@@ -6,6 +6,11 @@
 
 #include "await_task.h"
 #include "fake_network.h"
+#include "hostile_server.h"
+#include "net/api_base_core.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +18,7 @@ using namespace kivorel;
 using namespace std::chrono_literals;
 using kivorel::test::awaitTask;
 using kivorel::test::FakeNetwork;
+using kivorel::test::HostileServer;
 using std::chrono::microseconds;
 
 namespace {
@@ -52,6 +58,11 @@ TEST(WebVttParser, Table)
          {cue(3s, 4s, "j")}},
         {"one malformed stamp gives no cues", "WEBVTT\n\n00:01.000 --> 00:02.000\nk\n\n00:0x.000 --> 00:04.000\nl\n", {}},
         {"a stamp without a colon", "WEBVTT\n\n1.000 --> 00:02.000\nm\n", {}},
+        {"hours of twelve digits", "WEBVTT\n\n999999999999:00:00.000 --> 999999999999:00:01.000\nn\n", {}},
+        {"minutes of twelve digits", "WEBVTT\n\n00:01.000 --> 999999999999:00.000\no\n", {}},
+        {"the last millisecond that fits", "WEBVTT\n\n00:00.000 --> 2562047788:00:54.775\np\n",
+         {cue(0s, microseconds(9223372036854775000), "p")}},
+        {"one millisecond past it", "WEBVTT\n\n00:00.000 --> 2562047788:00:54.776\nq\n", {}},
         {"an HTML page", "<!DOCTYPE html><html><body><h1>Not Found</h1></body></html>", {}},
         {"empty", "", {}},
     };
@@ -179,6 +190,45 @@ TEST(CaptionLoading, ThePlainClientFetchesAndParsesOnlyUtf8OverHttp)
         EXPECT_TRUE(awaitTask(loadCaptionFile(QUrl(QString::fromLatin1(address)), &net)).get().empty()) << address;
     }
     EXPECT_TRUE(net.requests().empty());
+}
+
+// A caption address that answers without end, declares a length past the cap or says
+// nothing gives no cues within a bounded time, and the rest of the page goes on.
+TEST(CaptionLoading, HostileAddressesGiveNoCuesInBoundedTime)
+{
+    ApiOptions &o = ApiBaseCore::opts();
+    const ApiOptions saved = o;
+    const auto restore = qScopeGuard([&] { o = saved; });
+    o.connectTimeout = o.receiveTimeout = 2000ms;
+    // One cue, then comments up to just under the cap.
+    QByteArray underCap = "WEBVTT\n\n00:01.000 --> 00:02.000\nr\n\nNOTE ";
+    underCap += QByteArray(kMaxCaptionBytes - underCap.size() - 1, 'x') + '\n';
+    struct Case {
+        const char *name;
+        std::function<void(HostileServer &, QTcpSocket *)> script;
+        std::size_t cues;
+        std::chrono::milliseconds within;
+    };
+    const Case cases[] = {
+        {"endless body", [](HostileServer &s, QTcpSocket *socket) { s.stream(socket, {}, 32 * kMaxCaptionBytes); }, 0, 1500ms},
+        {"length past the cap declared, then silence",
+         [](HostileServer &s, QTcpSocket *socket) { s.stream(socket, "Content-Length: 600000000\r\n", -1); }, 0, 1500ms},
+        {"silent server", [](HostileServer &, QTcpSocket *) {}, 0, 5000ms},
+        {"headers, then silence", [](HostileServer &s, QTcpSocket *socket) { s.stream(socket, {}, -1); }, 0, 5000ms},
+        {"a file just under the cap",
+         [&](HostileServer &s, QTcpSocket *socket) { s.answer(socket, 200, underCap, {}, "text/vtt"); }, 1, 5000ms},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileServer server([&](HostileServer &s, QTcpSocket *socket, const QByteArray &) { c.script(s, socket); });
+        ASSERT_TRUE(server.listening());
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = awaitTask(loadCaptionFile(QUrl(server.baseUrl() + QStringLiteral("fa.vtt"))), 10s);
+        ASSERT_TRUE(outcome.done);
+        EXPECT_EQ(outcome.get().size(), c.cues);
+        EXPECT_LT(clock.elapsed(), c.within.count());
+    }
 }
 
 } // namespace

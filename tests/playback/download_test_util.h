@@ -13,13 +13,14 @@
 namespace kivorel::test {
 
 // The bytes of a demo download file, as the service makes them from their offset.
-inline QByteArray demoBytes(std::uint64_t from, std::uint64_t count)
+inline QByteArray demoBytes(std::uint64_t from, std::uint64_t count, int version = 0)
 {
     QByteArray out(qsizetype(count), Qt::Uninitialized);
+    const std::uint8_t mask = std::uint8_t(version * 0x5B);
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint64_t offset = from + i;
         const std::uint64_t x = (offset >> 3) * 0x9E3779B97F4A7C15ull;
-        out[qsizetype(i)] = char(std::uint8_t((x >> 29) ^ (x >> 47) ^ offset));
+        out[qsizetype(i)] = char(std::uint8_t((x >> 29) ^ (x >> 47) ^ offset) ^ mask);
     }
     return out;
 }

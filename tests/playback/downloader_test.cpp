@@ -16,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 using namespace kivorel;
 using namespace kivorel::test;
 
@@ -458,4 +463,128 @@ TEST_F(Downloader, SpeedIsTheAverageOverAllRunningTimeOnAFakeClock)
     DownloadTask::setClock(nullptr);
     EXPECT_EQ(t->status(), DownloadTask::Status::Finished);
     EXPECT_EQ(t->speedText(), QStringLiteral("1.50 MB/s"));
+}
+
+// The file changed on the server between a failure and its resume. The resume names the
+// first answer's ETag in If-Range; whatever the server then does (the whole new file, or
+// a range of the new file of another size or another ETag), the old bytes are dropped and
+// never continued: the file ends as the new file, byte for byte, and the task said so.
+TEST_F(Downloader, AResumeAgainstAChangedFileStartsOverWithTheNewFile)
+{
+    const struct Case {
+        const char *name;
+        long long sizeDelta;
+        bool serverIgnoresIfRange;
+        qint64 requests; // first, resume, and the fresh start when the resume was refused
+    } cases[] = {
+        {"same size, If-Range honoured: the whole new file", 0, false, 2},
+        {"other size, If-Range ignored: a range of another total", 2000, true, 3},
+        {"same size, If-Range ignored: a range with another ETag", 0, true, 3},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        s_demo->reset();
+        s_demo->resetDownloadScripts();
+        const QString path = m_dir.filePath(QStringLiteral("changed%1.mkv").arg(n++));
+        auto t = task(url(QStringLiteral("changed.mkv"), 10000), path);
+        int restarts = 0;
+        QObject::connect(t.get(), &DownloadTask::restarted, [&] { ++restarts; });
+        s_demo->scriptDownload({{"drop_after", 7000}});
+        t->startDownload();
+        ASSERT_TRUE(waitUntil([&] { return settled(*t); }));
+        ASSERT_TRUE(t->isFailed());
+        // The record keeps what the resume needs, in a later run too.
+        const DownloadTaskModel record = t->toModel();
+        EXPECT_EQ(record.validator, QStringLiteral("\"v0-10000\""));
+
+        ASSERT_TRUE(s_demo->setDownloadVersion(1, c.sizeDelta));
+        if (c.serverIgnoresIfRange)
+            s_demo->scriptDownload({{"ignore_if_range", true}});
+        auto restored = DownloadTask::fromModel(record, {{"Referer", "https://dl.kivorel-demo.invalid/"}});
+        QObject::connect(restored.get(), &DownloadTask::restarted, [&] { ++restarts; });
+        ASSERT_TRUE(waitUntil([&] { return settled(*restored); }));
+        EXPECT_EQ(restored->status(), DownloadTask::Status::Finished) << restored->lastError().toStdString();
+        EXPECT_EQ(restarts, 1);
+        const qint64 size = 10000 + c.sizeDelta;
+        EXPECT_EQ(restored->totalBytes(), size);
+        EXPECT_EQ(fileBytes(path), demoBytes(0, std::uint64_t(size), 1));
+        const auto log = downloadRequests(*s_demo);
+        ASSERT_EQ(qint64(log.size()), c.requests);
+        EXPECT_EQ(log[1]["range"], "bytes=7000-");
+        EXPECT_EQ(log[1]["if_range"], "\"v0-10000\"");
+        EXPECT_EQ(log.back()["range"], c.requests == 3 ? "" : "bytes=7000-");
+        EXPECT_EQ(restored->validator(), QStringLiteral("\"v1-%1\"").arg(size));
+    }
+}
+
+// The disk fills before the last bytes are down (a file-size limit stands in for a full
+// disk): the task fails with the write error and is never finished with a short file;
+// with room again, a retry continues from what is on disk.
+TEST_F(Downloader, ADiskThatFillsFailsWithTheWriteErrorAndNeverFinishes)
+{
+    const qint64 size = 1 << 20;
+    const struct Case {
+        const char *name;
+        qint64 room;
+    } cases[] = {
+        {"full a few kilobytes before the end", size - 3000},
+        {"full half-way", size / 2},
+    };
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit normal = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &normal), 0);
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_dir.filePath(QStringLiteral("full%1.mkv").arg(n++));
+        auto t = task(url(QStringLiteral("full.mkv"), size), path);
+        bool finishedOnce = false;
+        QObject::connect(t.get(), &DownloadTask::changed, [&] { finishedOnce = finishedOnce || t->isFinished(); });
+        rlimit small = normal;
+        small.rlim_cur = rlim_t(c.room);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        t->startDownload();
+        const bool ended = waitUntil([&] { return settled(*t); });
+        setrlimit(RLIMIT_FSIZE, &normal);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(t->status(), DownloadTask::Status::Failed);
+        EXPECT_FALSE(finishedOnce);
+        EXPECT_TRUE(t->lastError().startsWith(QStringLiteral("Cannot write "))) << t->lastError().toStdString();
+        EXPECT_TRUE(t->lastError().contains(QString::fromLocal8Bit(strerror(EFBIG)))) << t->lastError().toStdString();
+        const QByteArray held = fileBytes(path);
+        EXPECT_LE(held.size(), c.room);
+        EXPECT_EQ(held, demoBytes(0, std::uint64_t(held.size())));
+
+        t->resume();
+        ASSERT_TRUE(waitUntil([&] { return settled(*t); }));
+        EXPECT_EQ(t->status(), DownloadTask::Status::Finished) << t->lastError().toStdString();
+        EXPECT_EQ(fileBytes(path), demoBytes(0, std::uint64_t(size)));
+    }
+    sigaction(SIGXFSZ, &previous, nullptr);
+}
+
+// A server that goes silent on an open connection: after the stall time without a
+// byte the task fails as any cut transfer does, and a retry finishes it.
+TEST_F(Downloader, AStalledTransferFailsAndARetryFinishesIt)
+{
+    const auto normal = DownloadTask::stallTimeout();
+    DownloadTask::setStallTimeout(std::chrono::milliseconds(400));
+    const QString path = m_dir.filePath(QStringLiteral("stall.mkv"));
+    auto t = task(url(QStringLiteral("stall.mkv"), 200000), path);
+    s_demo->scriptDownload({{"stall_after", 50000}, {"stall_ms", 3000}});
+    t->startDownload();
+    const bool ended = waitUntil([&] { return settled(*t); }, std::chrono::seconds(2));
+    DownloadTask::setStallTimeout(normal);
+    ASSERT_TRUE(ended) << "the stall ends the transfer well before the server gives up";
+    EXPECT_EQ(t->status(), DownloadTask::Status::Failed);
+    EXPECT_FALSE(t->lastError().isEmpty());
+    EXPECT_EQ(fileBytes(path), demoBytes(0, 50000));
+
+    t->resume();
+    ASSERT_TRUE(waitUntil([&] { return settled(*t); }));
+    EXPECT_EQ(t->status(), DownloadTask::Status::Finished) << t->lastError().toStdString();
+    EXPECT_EQ(fileBytes(path), demoBytes(0, 200000));
 }

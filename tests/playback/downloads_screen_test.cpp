@@ -1,7 +1,16 @@
+#include "downloads/dialog_folder_chooser.h"
+#include "downloads/download_manager.h"
 #include "downloads/download_page.h"
 #include "downloads/download_task.h"
 #include "downloads/downloads_screen.h"
+#include "storage/local_storage_core.h"
+#include "ui/snack_mixin.h"
 
+#include "await_task.h"
+#include "test_support.h"
+
+#include <QQmlEngine>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kivorel;
@@ -49,7 +58,11 @@ TEST(DownloadsScreen, CardsOfEachState)
     EXPECT_DOUBLE_EQ(paused.progress, 0.7);
     EXPECT_EQ(paused.percent, QStringLiteral("70%"));
     EXPECT_EQ(paused.sizeText, QStringLiteral("700.00 B / 1000.00 B"));
-    EXPECT_TRUE(DownloadStatusController::rowOf(DownloadTask(m, DownloadTask::Status::Failed)).paused);
+    // A failure is not a pause: the card says it failed and offers a retry.
+    const auto failed = DownloadStatusController::rowOf(DownloadTask(m, DownloadTask::Status::Failed));
+    EXPECT_TRUE(failed.failed);
+    EXPECT_FALSE(failed.paused);
+    EXPECT_FALSE(paused.failed);
 
     m.totalBytes = 0; // unknown size: never finished by division
     const auto unknown = DownloadStatusController::rowOf(DownloadTask(m, DownloadTask::Status::Running));
@@ -100,4 +113,32 @@ TEST(DownloadBox, CopyAllAndOpenGroupsAcrossSeasons)
     EXPECT_FALSE(DownloadPageController::groupOpen(box.openGroups(), 2));
     box.toggleGroup(1);
     EXPECT_FALSE(DownloadPageController::groupOpen(box.openGroups(), 1));
+}
+
+// The folder dialog cannot be shown: the user is told by an error bar, no task is made,
+// and the download's wait ends at once instead of waiting for an answer that never comes.
+TEST(DownloadBox, AFolderDialogThatCannotOpenIsToldAndAddsNothing)
+{
+    QTemporaryDir dir;
+    LocalStorageCore::setFilePath(dir.filePath(QStringLiteral("prefs.json")));
+    LocalStorageCore().save(QString::fromLatin1(LocalStorageCore::kUseInAppDownloader), true);
+    QQmlEngine engine;
+    DialogFolderChooser windowless(&engine, nullptr);
+    auto &manager = DownloadManager::instance();
+    manager.setFolderChooser(&windowless);
+    const int before = manager.taskCount();
+
+    auto direct = test::awaitTask(manager.enqueueDownload(QStringLiteral("http://127.0.0.1:9/dl/a.mkv"),
+                                                          QStringLiteral("a.mkv"), true, {}));
+    ASSERT_TRUE(direct.done);
+    EXPECT_THROW(direct.get(), FolderChooserUnavailable);
+
+    DownloadPageController box;
+    box.launchUrl(QStringLiteral("http://127.0.0.1:9/dl/a.mkv"), true, true);
+    ASSERT_TRUE(test::waitUntil([] { return SnackMixin::instance().isVisible(); }));
+    EXPECT_TRUE(SnackMixin::instance().isError());
+    EXPECT_EQ(SnackMixin::instance().text(), QStringLiteral("پنجره انتخاب پوشه باز نشد؛ دانلود اضافه نشد"));
+    EXPECT_EQ(manager.taskCount(), before);
+    manager.setFolderChooser(nullptr);
+    SnackMixin::instance().dismissCurrent();
 }

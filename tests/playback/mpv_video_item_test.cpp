@@ -65,16 +65,23 @@ TEST(MpvVideoItem, ShowsAPlayingClipUnderTheControls)
         << "duration " << player.duration() << " buffered " << player.buffered() << " playing " << player.playing();
 
     const QImage first = view.grabWindow();
-    kivorel::test::spin(700ms);
-    const QImage second = view.grabWindow();
+    // The next frames of the clip, however slowly a loaded machine draws them.
+    QImage second;
+    waitUntil([&] {
+        kivorel::test::waitFrames(&view, 1, 1s);
+        second = view.grabWindow();
+        return changedShare(first, second) > 0.01;
+    }, 10s);
     EXPECT_TRUE(hasPicture(second));
     EXPECT_GT(changedShare(first, second), 0.01);
 
     // Cover fit and disposal with the item still on screen.
     item->setCover(true);
-    kivorel::test::spin(100ms);
+    kivorel::test::waitFrames(&view);
     player.dispose();
-    kivorel::test::spin(200ms);
+    // Frames drawn with the player gone.
+    kivorel::test::waitFrames(&view, 3);
+    kivorel::test::turnEventLoop();
     view.close();
 }
 

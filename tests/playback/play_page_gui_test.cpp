@@ -222,8 +222,12 @@ TEST_F(PageRoutes, FilmPlaysAnswersKeysAndClosesByItsBackButton)
     ASSERT_TRUE(waitUntil([&] { return player->position() > 4300; }, 20s)) << "resumes at the saved 4 s";
     EXPECT_TRUE(holdsFocus(window(), page)) << "the keyboard stays with the page below";
     const QImage first = window().grabWindow();
-    spin(700ms);
-    const QImage second = window().grabWindow();
+    QImage second;
+    waitUntil([&] {
+        kivorel::test::waitFrames(&window(), 1, 1s);
+        second = window().grabWindow();
+        return changedShare(first, second) > 0.01;
+    }, 10s);
     EXPECT_GT(changedShare(first, second), 0.01);
 
     pressKey(window(), Qt::Key_Down);
@@ -320,7 +324,8 @@ TEST_F(PageRoutes, TrailerHoldsTheKeyboardWithoutShortcutsAndClosesThroughTheNav
         const double volume = player->volume();
         pressKey(window(), Qt::Key_Down);
         pressKey(window(), Qt::Key_Space);
-        spin(50ms);
+        kivorel::test::waitFrames(&window());
+        kivorel::test::turnEventLoop();
         EXPECT_EQ(player->volume(), volume);
         if (cycle == 0) {
             QObject *controls = controlsOf(page);
@@ -398,7 +403,6 @@ TEST_F(PageRoutes, ClickPlaysOrPausesAndDoubleClickOnlyTogglesFullScreen)
     kivorel::MpvPlayer *player = playerOf(page);
     QObject *controls = controlsOf(page);
     ASSERT_TRUE(controls);
-    const auto settle = kivorel::ControlsOverlayState::doubleClickInterval() + 300ms;
     const QPoint onVideo(240, 270);
     // The hand comes to the video and the controls answer before it clicks: a double
     // click sent the instant the page's first pointer move arrived was now and then
@@ -420,11 +424,20 @@ TEST_F(PageRoutes, ClickPlaysOrPausesAndDoubleClickOnlyTogglesFullScreen)
             QTest::mouseDClick(&window(), Qt::LeftButton, {}, onVideo);
         else
             QTest::mouseClick(&window(), Qt::LeftButton, {}, onVideo);
-        spin(settle);
+        // A double click toggles full screen on its second click, which also drops the first
+        // click's play or pause still waiting; a single click plays or pauses once the
+        // double-click interval has passed without a second one.
+        if (c.doubleClick)
+            EXPECT_TRUE(waitUntil([&] { return controls->property("fullScreen").toBool() != fullScreen; }, 10s));
+        else
+            EXPECT_TRUE(waitUntil([&] { return player->playing() != playing; }, 10s));
+        kivorel::test::waitFrames(&window());
+        kivorel::test::turnEventLoop();
         EXPECT_EQ(player->playing(), c.doubleClick ? playing : !playing);
         EXPECT_EQ(controls->property("fullScreen").toBool(), c.doubleClick ? !fullScreen : fullScreen);
         EXPECT_EQ(window().visibility() == QWindow::FullScreen, c.doubleClick ? !fullScreen : fullScreen);
-        spin(200ms); // past the double-click interval before the next case
+        // Past the double-click interval before the next case: no click of this one is left.
+        kivorel::test::waitFrames(&window());
     }
 
     QMetaObject::invokeMethod(controls, "back");

@@ -211,13 +211,14 @@ TEST_F(PlayServices, ResumedEpisodeCaptionsPanelsNextEpisodeAndReports)
     click(seasons);
     QQuickItem *seasonTile = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (seasonTile = itemOf(page, "seasonTile_1")) && seasonTile->isVisible(); }, 3s));
-    spin(200ms);
+    ASSERT_TRUE(kivorel::test::waitStill([&] { return itemOf(page, "seasonTile_1"); })) << "the panel's slide";
     click(seasonTile);
     QQuickItem *episodeTile = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (episodeTile = itemOf(page, "episodeTile_2")) && episodeTile->isVisible(); }, 3s));
     EXPECT_EQ(itemOf(page, "episodePanel")->findChild<QQuickItem *>(QStringLiteral("panelTitle"))->property("text"),
               QVariant(QStringLiteral("فصل 2")));
-    spin(300ms);
+    ASSERT_TRUE(kivorel::test::waitStill([&] { return itemOf(page, "episodeTile_2"); })) << "the panel's slide";
+    kivorel::test::waitFrames(&window());
     screenshot(window(), "play_episode_panel");
     QPointer<QQuickItem> first = page;
     click(episodeTile);

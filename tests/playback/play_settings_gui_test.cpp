@@ -179,7 +179,8 @@ TEST_F(PlaySettingsWindow, SkippableAdvertIsSkippedAfterItsCountdownAndTheFilmPl
     ASSERT_TRUE(shown(countdown));
     // A click on the countdown does nothing.
     click(countdown);
-    spin(300ms);
+    kivorel::test::waitFrames(&window(), 3);
+    kivorel::test::turnEventLoop();
     EXPECT_TRUE(state->adShowing());
     EXPECT_FALSE(player->playing()) << "the film waits paused below the advert";
     // The page's keys do nothing while the advert shows. The film below may still be
@@ -196,14 +197,16 @@ TEST_F(PlaySettingsWindow, SkippableAdvertIsSkippedAfterItsCountdownAndTheFilmPl
         return still.elapsed() >= 300;
     }, 15s));
     QTest::keyClick(&window(), Qt::Key_Space);
-    spin(200ms);
+    kivorel::test::waitFrames(&window(), 3);
+    kivorel::test::turnEventLoop();
     EXPECT_FALSE(player->playing());
     EXPECT_EQ(player->position(), before);
     settingsScreenshot(window(), "advert_countdown");
 
     QQuickItem *skip = itemOf(page, "adSkip");
     ASSERT_TRUE(waitUntil([&] { return shown(skip); }, 10s));
-    spin(400ms); // the entrance animation
+    ASSERT_TRUE(kivorel::test::waitStill([&] { return itemOf(page, "adSkip"); })) << "the entrance animation";
+    kivorel::test::waitFrames(&window());
     settingsScreenshot(window(), "advert_skip");
     click(skip);
 
@@ -211,7 +214,8 @@ TEST_F(PlaySettingsWindow, SkippableAdvertIsSkippedAfterItsCountdownAndTheFilmPl
     EXPECT_TRUE(waitUntil([&] { return !state->isLoading() && player->playing() && player->position() > 500; }, 15s))
         << "the film plays after the advert";
     ASSERT_TRUE(waitUntil([&] { return count("adsViews") >= 1; }, 5s));
-    spin(300ms);
+    kivorel::test::waitFrames(&window(), 3);
+    kivorel::test::turnEventLoop(20);
     EXPECT_EQ(count("adsViews"), 1);
     EXPECT_EQ(count("ads"), 1);
     for (const auto &r : s_demo->requests())
@@ -246,7 +250,8 @@ TEST_F(PlaySettingsWindow, PanelSwitchesCaptionsOffWithoutReopeningThenReopensDu
     ASSERT_TRUE(waitUntil([&] { return shown(panel = itemOf(page, "playSettingsPage")); }, 3s));
     ASSERT_TRUE(shown(itemOf(panel, "kindRow"))) << "the film has a dubbed version";
     EXPECT_TRUE(itemOf(panel, "kind_subtitle")->property("selected").toBool());
-    spin(300ms);
+    ASSERT_TRUE(kivorel::test::waitStill([&] { return itemOf(page, "playSettingsPage"); })) << "the panel's entrance";
+    kivorel::test::waitFrames(&window());
     settingsScreenshot(window(), "in_player_settings");
 
     // Captions off: the three rows hide, and the film goes on without reopening.

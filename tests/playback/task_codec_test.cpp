@@ -246,6 +246,30 @@ TEST(TaskCodec, DecodesWhatTheLayoutAllowsBeyondWhatTheWriterWrites)
     EXPECT_EQ(first.index.value(StoreKey::ofText("u2")).task->url, QStringLiteral("u2"));
 }
 
+// The resume's validator rides as an optional ninth field: a record without one is the
+// eight-field frame older programs wrote, and one of another kind reads as none.
+TEST(TaskCodec, TheValidatorIsAnOptionalNinthField)
+{
+    DownloadTaskModel task = goldenTask();
+    task.validator = QStringLiteral("\"v1-1000\"");
+    std::string bytes;
+    appendTaskFrame(bytes, task.url, task);
+    const ReplayResult r = replay(bytes.data(), bytes.size());
+    ASSERT_TRUE(r.index.value(StoreKey::ofText(task.url)).task);
+    EXPECT_EQ(*r.index.value(StoreKey::ofText(task.url)).task, task);
+
+    std::string plain;
+    appendTaskFrame(plain, goldenTask().url, goldenTask());
+    EXPECT_EQ(QByteArray::fromStdString(plain), fromHex(kGoldenTask));
+
+    Fields odd = taskFields("u3");
+    odd.push_back({8, integer(5)});
+    const QByteArray file = frame(textKey("u3") + encodedRecord(odd));
+    const ReplayResult o = replay(file.constData(), size_t(file.size()));
+    ASSERT_TRUE(o.index.value(StoreKey::ofText("u3")).task);
+    EXPECT_TRUE(o.index.value(StoreKey::ofText("u3")).task->validator.isEmpty());
+}
+
 TEST(TaskCodec, KeysOrderIntegersFirstThenTextsByUtf16Units)
 {
     std::vector<StoreKey> keys = {StoreKey::ofText(QStringLiteral("\uFF01")), StoreKey::ofText(QString::fromUtf8("\xF0\x9F\x98\x80")),

@@ -31,20 +31,17 @@ TEST(WatchReportBody, FilmAndEpisode)
     struct Case {
         const char *name;
         WatchPlace place;
-        Json body;
+        const char *body; // keys in the order the service reads them
     };
     const Case cases[] = {
         {"film at 125.9 s", {QStringLiteral("77"), 125'900, 5'400'400, {}, {}},
-         {{"post_id", "77"}, {"current_time", "125"}, {"duration", "5400"}}},
+         R"({"post_id":"77","current_time":"125","duration":"5400"})"},
         {"episode at 0.4 s", {QStringLiteral("78"), 400, 900, QStringLiteral("1"), 3},
-         {{"post_id", "78"}, {"current_time", "0"}, {"duration", "0"}, {"season", "1"}, {"part", 3}}},
+         R"({"post_id":"78","current_time":"0","duration":"0","season":"1","part":3})"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Json body = watchReportBody(c.place);
-        EXPECT_EQ(body, c.body);
-        if (body.contains("part"))
-            EXPECT_TRUE(body["part"].is_number_integer() && body["season"].is_string());
+        EXPECT_EQ(watchReportBody(c.place).dump(), c.body);
     }
 }
 
@@ -268,6 +265,10 @@ TEST_F(PageReports, EpisodeBodyAndTwoCompletionsWithin5sMoveOneEpisode)
     player.reportBuffered(1000);
     settle();
     ASSERT_EQ(reports().size(), 1u);
+    // Sent in the report's own key order, the session's keys after it.
+    const std::string sent = reports()[0]["body"].get<std::string>();
+    EXPECT_EQ(sent.rfind(R"({"post_id":"901","current_time":"0","duration":"2700","season":"0","part":0,"token":)", 0), 0u)
+        << sent;
     EXPECT_EQ(bodyOf(reports()[0])["season"], "0");
     EXPECT_EQ(bodyOf(reports()[0])["part"], 0);
 

@@ -76,6 +76,27 @@ protected:
         for (const QChar c : text)
             QTest::keyClick(s_window, c.toLatin1());
     }
+    // Waits for the window to draw nothing more before a picture; an animation that never
+    // ends (a message's countdown) only makes the picture wait its time-out.
+    static void settleForPicture()
+    {
+        using namespace std::chrono_literals;
+        waitIdle(s_window, 250ms, 3s);
+    }
+    // Waits for the window to take a new size and draw at it.
+    static bool resizeTo(QSize size)
+    {
+        s_window->resize(size);
+        const bool taken = waitUntil([&] { return s_window->size() == size; }, std::chrono::seconds(5));
+        waitFrames(s_window);
+        return taken;
+    }
+    // What was just done has been handled and drawn: for checks that it set nothing off.
+    static void letItSettle()
+    {
+        waitFrames(s_window, 3);
+        turnEventLoop(20);
+    }
     static void shoot(const QString &name)
     {
         QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");

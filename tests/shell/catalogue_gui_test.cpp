@@ -30,6 +30,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -107,6 +108,9 @@ protected:
         delete s_dir;
     }
     static void shoot(const QString &name) { shoot(*s_window, name); }
+    // Waits for the window to draw nothing more before a picture; an animation that never
+    // ends only makes the picture wait its time-out.
+    static void settleForPicture(QQuickWindow &window) { test::waitIdle(&window, 250ms, 3s); }
     static void shoot(QQuickWindow &window, const QString &name)
     {
         const QString dir = QStringLiteral(KIVOREL_BINARY_DIR) + QStringLiteral("/screenshots");
@@ -143,7 +147,7 @@ TEST_F(CatalogueScreens, APersianQueryShowsThreePosterCards)
         EXPECT_TRUE(c.toMap()["title"].toString().contains(QStringLiteral("شب")));
     // Every poster arrives through the cache.
     EXPECT_TRUE(test::waitUntil([] { return readyPosters(s_window->contentItem()) == 3; }, 10s));
-    test::spin(300ms);
+    settleForPicture(*s_window);
     shoot(QStringLiteral("inline_search_panel.png"));
     search->close();
 }
@@ -189,7 +193,7 @@ TEST_F(CatalogueScreens, TheShellOpensTheCategoriesMenuOverTheHomeScreen)
     ASSERT_NE(item("categoryEntry-11"), nullptr);
     EXPECT_GT(item("categoryEntry-0")->mapToScene({0, 0}).x(), item("categoryEntry-1")->mapToScene({0, 0}).x())
         << "the first entry at the reading edge";
-    test::spin(300ms);
+    settleForPicture(view);
     shoot(view, QStringLiteral("categories.png"));
 
     click("categoryKind-2");
@@ -197,7 +201,7 @@ TEST_F(CatalogueScreens, TheShellOpensTheCategoriesMenuOverTheHomeScreen)
     EXPECT_EQ(item("categoryGenres")->property("columns").toInt(), StyleConstants::calculateItemsCount(1366));
     EXPECT_DOUBLE_EQ(item("categoryGenres")->width(), 1366 / 1.5);
     EXPECT_EQ(item("categoryGenres")->property("series").toBool(), false);
-    test::spin(200ms);
+    settleForPicture(view);
     shoot(view, QStringLiteral("categories_film_genres.png"));
 
     // A click beside the panel closes it; reopened it shows the film genres again.
@@ -229,7 +233,7 @@ TEST_F(CatalogueScreens, TheShellOpensTheCategoriesMenuOverTheHomeScreen)
         return name && name->isVisible() && !name->property("text").toString().isEmpty();
     }));
     click("backButton");
-    test::spin(400ms);
+    settleForPicture(view);
     shoot(view, QStringLiteral("sidebar.png"));
     click("sideBarToggle");
 
@@ -288,12 +292,13 @@ TEST_F(CatalogueScreens, TheShellsSearchPanelDimsTheContentAreaAndClosesOnAClick
     EXPECT_DOUBLE_EQ(box.left(), area.left() + 16);
     EXPECT_DOUBLE_EQ(box.top(), area.top() + 16);
     EXPECT_DOUBLE_EQ(box.width(), 600);
-    test::spin(300ms);
+    settleForPicture(view);
     shoot(view, QStringLiteral("shell_search_panel.png"));
 
     // A click on the panel itself keeps it; one on the dimmed area closes it, the text stays.
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(int(box.center().x()), int(box.top()) + 4));
-    test::spin(100ms);
+    test::waitFrames(&view, 3);
+    test::turnEventLoop();
     EXPECT_TRUE(search->isOpen());
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(int(area.right()) - 40, int(area.bottom()) - 40));
     ASSERT_TRUE(test::waitUntil([&] { return !search->isOpen(); }));
@@ -338,10 +343,22 @@ TEST_F(CatalogueScreens, LongPressOnACodeCellAsksBeforePasting)
         ASSERT_EQ(sheet->property("code").toString(), QStringLiteral("9")) << c.what;
 
         QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        // Held until the cells' mouse area takes it as a long press.
+        // The nearest mouse area over the cells: the first found going up from them.
+        QQuickItem *cellsArea = nullptr;
+        for (QQuickItem *up = cells; up && !cellsArea; up = up->parentItem()) {
+            for (QQuickItem *child : up->childItems()) {
+                if (child->metaObject()->indexOfSignal("pressAndHold(QQuickMouseEvent*)") >= 0
+                    && child->mapRectToScene(child->boundingRect()).contains(cell))
+                    cellsArea = child;
+            }
+        }
+        ASSERT_NE(cellsArea, nullptr) << c.what;
+        QSignalSpy held(cellsArea, SIGNAL(pressAndHold(QQuickMouseEvent*)));
         QTest::mousePress(&view, Qt::LeftButton, {}, cell);
-        test::spin(std::chrono::milliseconds(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 300));
+        ASSERT_TRUE(test::waitUntil([&] { return held.count() > 0; })) << c.what << ": the press is held";
         QTest::mouseRelease(&view, Qt::LeftButton, {}, cell);
-        test::spin(300ms);
+        test::waitFrames(&view);
         EXPECT_EQ(sheet->property("code").toString(), QStringLiteral("9")) << c.what << ": changed before asking";
 
         QQuickItem *dialogButton = c.button ? test::findItem(view.contentItem(), QString::fromLatin1(c.button)) : nullptr;
@@ -353,9 +370,10 @@ TEST_F(CatalogueScreens, LongPressOnACodeCellAsksBeforePasting)
                 dialogButton = test::findItem(view.contentItem(), QString::fromLatin1(c.button));
                 return dialogButton && dialogButton->isVisible();
             })) << c.what;
-            test::spin(300ms); // the dialog's opening transition
-            QTest::mouseClick(&view, Qt::LeftButton, {},
-                              dialogButton->mapToScene(QPointF(dialogButton->width() / 2, dialogButton->height() / 2)).toPoint());
+            QObject *dialog = view.rootObject()->findChild<QObject *>(QStringLiteral("pasteCodeDialog"));
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(test::waitUntil([&] { return dialog->property("opened").toBool(); })) << "the dialog's opening transition";
+            test::clickResting(dialogButton);
             ASSERT_TRUE(test::waitUntil([&] { return !dialogButton->isVisible(); })) << c.what;
         }
         EXPECT_EQ(sheet->property("code").toString(), QString::fromLatin1(c.code)) << c.what;
@@ -409,17 +427,17 @@ TEST_F(CatalogueScreens, TextFieldsTakeTheirLineCountsAndPassTheFocusOn)
     type(QStringLiteral("a"));
     QTest::keyClick(&view, Qt::Key_Return);
     type(QStringLiteral("b"));
-    test::spin(50ms);
+    test::waitFrames(&view);
     EXPECT_EQ(notes->property("text").toString(), QStringLiteral("a\nb"));
     EXPECT_DOUBLE_EQ(notes->height(), twoLines) << "two lines are the least";
     QTest::keyClick(&view, Qt::Key_Return);
     type(QStringLiteral("c"));
-    test::spin(50ms);
+    test::waitFrames(&view);
     const qreal threeLines = notes->height();
     EXPECT_GT(threeLines, twoLines);
     QTest::keyClick(&view, Qt::Key_Return);
     type(QStringLiteral("d"));
-    test::spin(50ms);
+    test::waitFrames(&view);
     EXPECT_DOUBLE_EQ(notes->height(), threeLines) << "never past three lines";
     EXPECT_EQ(notes->property("text").toString(), QStringLiteral("a\nb\nc\nd"));
 }

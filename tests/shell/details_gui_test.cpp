@@ -2,6 +2,7 @@
 // service, reached from the home page's watch history: its header and sections, an
 // episode through both choosers, and "ادامه تماشا". Screenshots go to build/screenshots/.
 #include "app/startup.h"
+#include "app_window_fixture.h"
 #include "app/velmorin_app.h"
 #include "demo_app_fixture.h"
 #include "demo_shell_fixture.h"
@@ -44,24 +45,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class TitleWindow : public ::testing::Test {
+class TitleWindow : public test::AppWindow<TitleWindow> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_boot = new test::DemoBootstrap;
-        ASSERT_TRUE(s_boot->start());
-        s_docs = new QTemporaryDir;
-        s_engine = new QQmlApplicationEngine;
-        test::startAppAgainstDemo(*s_boot, *s_docs, *s_engine, s_window, QStringLiteral("tok-title"));
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_engine;
-        delete s_docs;
-        delete s_boot;
-        SessionVault::instance().resetForTests();
-    }
+    static void SetUpTestSuite() { startApp(QStringLiteral("tok-title")); }
 
     void SetUp() override { ASSERT_TRUE(test::waitUntil([] { return homePosters() >= 5; }, 20s)); }
     // Back to the home page by the shell's back button, as a person leaves.
@@ -73,7 +59,7 @@ protected:
             click(QStringLiteral("backButton"));
             ASSERT_TRUE(test::waitUntil([&] { return screens->lenghtOfScreens() == before - 1; }));
         }
-        test::spin(300ms);
+        EXPECT_TRUE(test::waitIdle(s_window)) << "the home page comes to rest";
     }
 
     static QQuickItem *root() { return s_window->contentItem(); }
@@ -144,6 +130,20 @@ protected:
         return page && page->property("heroScale").toReal() == 1 && page->property("sectionOpacity").toReal() == 1
             && page->property("sectionRise").toReal() == 0;
     }
+    // The title page's entrance and its section's change have run to their end.
+    static bool titleSettled()
+    {
+        QQuickItem *page = titlePage();
+        if (!page)
+            return false;
+        for (const char *progress : {"heroProgress", "contentProgress", "menuProgress", "sectionProgress"})
+            if (page->property(progress).toReal() != 1)
+                return false;
+        return true;
+    }
+    // Waits for the window to draw nothing more before a picture; an animation that never
+    // ends (a message's countdown) only makes the picture wait its time-out.
+    static void settleForPicture() { test::waitIdle(s_window, 250ms, 3s); }
     static QUrl topScreenUrl()
     {
         return state::ProviderContainer::instance().read(screensProvider)->state().back().url;
@@ -177,9 +177,10 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return !state->isLoading() && player->playing() && player->position() > 0; }, 20s));
         EXPECT_TRUE(state->currentUrl().path().startsWith(path)) << state->currentUrl().toString().toStdString();
         const QImage first = s_window->grabWindow();
-        test::spin(700ms);
-        const QImage second = s_window->grabWindow();
-        EXPECT_GT(test::changedShare(first, second), 0.01) << "the video's frames change";
+        EXPECT_TRUE(test::waitUntil([&] {
+            test::waitFrames(s_window, 1, 1s);
+            return test::changedShare(first, s_window->grabWindow()) > 0.01;
+        }, 10s)) << "the video's frames change";
     }
     // Back from the player by its own back arrow. The demo's episodes last 6 s, so the
     // next one may start loading just as the arrow is clicked: its loading layer then
@@ -195,7 +196,7 @@ protected:
                 click(QStringLiteral("loadingBack"), page);
             } else {
                 QTest::mouseMove(s_window, QPoint(600, 300));
-                test::spin(100ms);
+                test::waitFrames(s_window);
                 QTest::mouseMove(s_window, QPoint(620, 320));
                 click(QStringLiteral("overlayBack"), page);
             }
@@ -204,7 +205,7 @@ protected:
             test::waitUntil(left, 4s);
         }
         ASSERT_TRUE(left()) << "the player's back arrow leaves the player";
-        test::spin(300ms);
+        EXPECT_TRUE(test::waitStill([] { return titlePage(); })) << "the title page comes back to rest";
     }
     // The series' history card opens its title's page and, above it, resumes the episode
     // through the resume helper; back from the player lands on the title page: the demo's
@@ -225,7 +226,7 @@ protected:
         for (int i = 0; i < 20 && !onWindow(item(QStringLiteral("historyPoster"), card)); ++i) {
             const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
             test::wheelNotch(s_window, at);
-            test::spin(150ms);
+            test::waitStill([card] { return card; });
         }
         click(QStringLiteral("historyPoster"), card);
         ASSERT_TRUE(test::waitUntil([] { return controller() && controller()->ready(); }, 10s));
@@ -235,13 +236,8 @@ protected:
             return state && !state->isLoading();
         }, 20s)) << "the history entry resumes in the player";
         backFromPlayer();
-        test::spin(1500ms); // the entrance animations
+        ASSERT_TRUE(test::waitUntil(titleSettled, 10s)) << "the title page's entrance ends";
     }
-
-    static inline test::DemoBootstrap *s_boot = nullptr;
-    static inline QTemporaryDir *s_docs = nullptr;
-    static inline QQmlApplicationEngine *s_engine = nullptr;
-    static inline QQuickWindow *s_window = nullptr;
 };
 
 } // namespace
@@ -260,9 +256,53 @@ TEST_F(TitleWindow, HeaderMenuAndSections)
     // The information section by its menu item; the page scrolls to the menu.
     click(QStringLiteral("menuItem_2"), page);
     ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(QStringLiteral("informationPage"), page)); }));
-    test::spin(600ms);
+    ASSERT_TRUE(test::waitStill([page] { return item(QStringLiteral("informationPage"), page); })) << "the scroll to it ends";
     EXPECT_EQ(controller()->selectedSection(), 2);
     shoot(QStringLiteral("title_information.png"));
+}
+
+// The users' lists section: each list's card inside the page's margins, with its
+// pictures, title and owner; a click on a card opens that list's items page.
+TEST_F(TitleWindow, AUsersListCardOpensThatListsItems)
+{
+    openHistoryTitle();
+    QQuickItem *page = titlePage();
+    ASSERT_FALSE(controller()->lists().isEmpty()) << "the demo's series has users' lists";
+    const QVariant first = controller()->lists().front();
+    const auto member = [&](const char *name) {
+        return first.metaType().metaObject()->property(first.metaType().metaObject()->indexOfProperty(name))
+            .readOnGadget(first.constData());
+    };
+    click(QStringLiteral("menuItem_4"), page);
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(QStringLiteral("listCard_0"), page)); }));
+    QQuickItem *card = item(QStringLiteral("listCard_0"), page);
+    // Down the page by the wheel, as a person does, until the whole card shows.
+    for (int i = 0; i < 20 && card->mapRectToScene(card->boundingRect()).bottom() > s_window->height(); ++i) {
+        test::wheelNotch(s_window, page->mapToScene(QPointF(page->width() / 2, page->height() / 2)));
+        test::waitStill([&] { return card; });
+    }
+    test::waitStill([&] { return card; });
+    ASSERT_TRUE(test::waitUntil([&] { return posters(card) >= 1; }, 10s)) << "the list's pictures are painted";
+    EXPECT_EQ(item(QStringLiteral("watchlistCardTitle"), card)->property("text"), member("title").toString());
+    EXPECT_EQ(item(QStringLiteral("watchlistCardOwner"), card)->property("text"), member("userName").toString());
+    const QRectF area = page->mapRectToScene(QRectF(16, 0, page->width() - 32, page->height()));
+    const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    EXPECT_GE(cardRect.left(), area.left() - 0.5);
+    EXPECT_LE(cardRect.right(), area.right() + 0.5);
+    shoot(QStringLiteral("title_users_lists.png"));
+
+    click(card);
+    ASSERT_TRUE(test::waitUntil([] {
+        return topScreenUrl() == pages::PageRegistry::instance().find(QStringLiteral("WatchlistItemsPage"))->page;
+    }));
+    const auto screens = state::ProviderContainer::instance().read(screensProvider)->state();
+    EXPECT_EQ(screens.back().arguments.value(QStringLiteral("listId")).toString(), member("id").toString());
+    QQuickItem *itemsPage = item(QStringLiteral("watchlistItemsPage"), item(QStringLiteral("screen-%1").arg(screens.back().id)));
+    ASSERT_NE(itemsPage, nullptr);
+    EXPECT_EQ(itemsPage->property("listId").toString(), member("id").toString());
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(QStringLiteral("watchlistItem-0"), itemsPage)); }, 10s))
+        << "the list's titles are shown";
+    shoot(QStringLiteral("title_users_list_items.png"));
 }
 
 TEST_F(TitleWindow, AnEpisodeThroughBothChoosers)
@@ -272,12 +312,12 @@ TEST_F(TitleWindow, AnEpisodeThroughBothChoosers)
     EXPECT_TRUE(onWindow(item(QStringLiteral("newEpisodeButton"), page)));
     click(QStringLiteral("playButton"), page);
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("seasonTile_0"))); }, 10s));
-    test::spin(900ms);
+    settleForPicture();
     shoot(QStringLiteral("title_season_chooser.png"));
 
     click(QStringLiteral("seasonTile_0"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("episodeTile_1"))); }, 10s));
-    test::spin(900ms);
+    settleForPicture();
     shoot(QStringLiteral("title_episode_chooser.png"));
     // Its arrow closes only the episodes; a season click opens them again.
     click(item(QStringLiteral("chooserBack"), item(QStringLiteral("episodeChooser"))));
@@ -285,7 +325,7 @@ TEST_F(TitleWindow, AnEpisodeThroughBothChoosers)
     EXPECT_TRUE(controller()->seasonChooserOpen());
     click(QStringLiteral("seasonTile_0"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("episodeTile_1"))); }, 10s));
-    test::spin(700ms);
+    ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("episodeChooser")); })) << "the episodes' panel slides in";
 
     click(QStringLiteral("episodeTile_1"));
     ASSERT_TRUE(test::waitUntil([] { return !item(QStringLiteral("seasonChooser")) && !item(QStringLiteral("episodeChooser")); }));
@@ -332,7 +372,7 @@ TEST_F(TitleWindow, AHomePosterOpensItsTitleAndAFilmPlays)
     ASSERT_TRUE(test::waitUntil([] { return controller() && controller()->ready(); }, 10s)) << "one click opens the title";
     EXPECT_EQ(topScreenUrl(), pages::PageRegistry::instance().find(QStringLiteral("/detail"))->page);
     EXPECT_EQ(controller()->postID(), postID);
-    test::spin(1500ms); // the title page's entrance
+    ASSERT_TRUE(test::waitUntil(titleSettled, 10s)) << "the title page's entrance ends";
     ASSERT_TRUE(test::waitUntil([] { return posters(titlePage()) >= 2; }, 10s)) << "cover and poster painted";
     shoot(QStringLiteral("title_from_poster.png"));
 
@@ -382,7 +422,10 @@ TEST_F(TitleWindow, AMessageShowsAboveTheChoosers)
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("seasonTile_0"))); }, 10s));
     ASSERT_TRUE(test::waitUntil([] { return SnackMixin::instance().isVisible(); }));
     EXPECT_EQ(SnackMixin::instance().text(), QStringLiteral("برای دسترسی به این بخش نیاز به اشتراک می باشد"));
-    test::spin(600ms); // the panel's slide
+    ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("snackBar")); })) << "the bar's slide";
+    ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("chooserPanel"), item(QStringLiteral("seasonChooser"))); }))
+        << "the panel's slide";
+    test::waitFrames(s_window);
 
     QQuickItem *bar = item(QStringLiteral("snackBar"));
     QQuickItem *panel = item(QStringLiteral("chooserPanel"), item(QStringLiteral("seasonChooser")));
@@ -467,9 +510,9 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
             if (it->isVisible() && r.top() > view.top() && r.bottom() < view.bottom() - 10)
                 break;
             test::wheelNotch(s_window, at, r.top() <= view.top() ? 120 : -120);
-            test::spin(80ms);
+            test::waitStill([it] { return it; }, 40ms);
         }
-        test::spin(400ms); // the flick settles
+        ASSERT_TRUE(test::waitStill([it] { return it; }, 150ms)) << "the flick settles";
     };
     const auto comments = [] { return item(QStringLiteral("commentsPage"), titlePage()); };
     const auto commentCells = [&] {
@@ -490,7 +533,7 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     ASSERT_NE(chosen, nullptr) << "a title with a second page of comments";
     click(chosen);
     ASSERT_TRUE(test::waitUntil([] { return controller() && controller()->ready(); }, 10s));
-    test::spin(1500ms); // the entrance
+    ASSERT_TRUE(test::waitUntil(titleSettled, 10s)) << "the title page's entrance ends";
     QQuickItem *page = titlePage();
     const QString postID = controller()->postID();
 
@@ -524,7 +567,7 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     EXPECT_FALSE(controller()->actions().value("inWishlist").toBool());
     click(QStringLiteral("wishlistButton"), page);
     ASSERT_TRUE(test::waitUntil([] { return controller()->actions().value("inWishlist").toBool(); }));
-    test::spin(300ms);
+    settleForPicture();
     shoot(QStringLiteral("title_liked_in_wishlist.png"));
     bool refilled = false;
     for (const auto &r : s_boot->demo.requests())
@@ -535,7 +578,7 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     click(QStringLiteral("menuItem_5"), page);
     ASSERT_TRUE(test::waitUntil([&] { return comments() && commentCells() == 5; }, 10s));
     EXPECT_TRUE(onWindow(item(QStringLiteral("sendCommentButton"), page)));
-    test::spin(800ms);
+    ASSERT_TRUE(test::waitUntil(titleSettled, 10s)) << "the comments' section comes in";
     const int total = demoComments(postID);
     while (commentCells() < total) {
         const int before = commentCells();
@@ -544,9 +587,9 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
         scrollTo(more);
         click(more);
         ASSERT_TRUE(test::waitUntil([&] { return commentCells() > before; }, 10s));
-        test::spin(300ms);
+        test::waitFrames(s_window); // the columns place the new cells
     }
-    test::spin(300ms);
+    test::waitFrames(s_window);
     EXPECT_FALSE(item(QStringLiteral("moreComments"), comments())->isVisible());
 
     // A spoiler revealed, its nested neighbours beside it.
@@ -591,7 +634,7 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
         // Once more after the flick has settled: it may carry the separator on past the window.
         scrollTo(dashes);
         scrollTo(dashes);
-        test::spin(200ms);
+        test::waitFrames(s_window);
         ASSERT_TRUE(onWindow(dashes));
         const QImage shot = s_window->grabWindow();
         const qreal dpr = shot.devicePixelRatio();
@@ -604,7 +647,7 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
         EXPECT_LT(gapColor.red(), 60) << gapColor.name().toStdString();
     }
     scrollTo(nested);
-    test::spin(200ms);
+    test::waitFrames(s_window);
     {
         // The columns draw its outline: orange along its top edge, dark just above it.
         const QImage shot = s_window->grabWindow();
@@ -618,11 +661,11 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     }
     click(nested);
     ASSERT_TRUE(test::waitUntil([&] { return onWindow(shown(QStringLiteral("commentField"))); }));
-    test::spin(200ms);
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("commentField"))->hasActiveFocus(); })) << "the field takes the keys";
     for (const char c : std::string("What a scene"))
         QTest::keyClick(s_window, c);
     click(shown(QStringLiteral("spoilerToggle")));
-    test::spin(200ms);
+    settleForPicture();
     shoot(QStringLiteral("comments_reply_sheet.png"));
     click(shown(QStringLiteral("sendComment")));
     ASSERT_TRUE(test::waitUntil([&] { return !shown(QStringLiteral("commentSheet")) || !shown(QStringLiteral("commentSheet"))->isVisible(); }, 5s));
@@ -639,7 +682,7 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     // The floating button's sheet refuses two characters.
     click(QStringLiteral("sendCommentButton"), page);
     ASSERT_TRUE(test::waitUntil([&] { return onWindow(shown(QStringLiteral("commentField"))); }));
-    test::spin(200ms);
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("commentField"))->hasActiveFocus(); })) << "the field takes the keys";
     for (const char c : std::string("ok"))
         QTest::keyClick(s_window, c);
     click(shown(QStringLiteral("sendComment")));
@@ -654,17 +697,18 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     click(QStringLiteral("menuItem_6"), page);
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("faqRow_1"), titlePage())); }, 10s));
     EXPECT_FALSE(onWindow(item(QStringLiteral("sendCommentButton"), page))) << "the floating button is the comments' only";
-    test::spin(500ms);
+    ASSERT_TRUE(test::waitUntil(titleSettled, 10s)) << "the questions' section comes in";
     click(QStringLiteral("faqHeading"), item(QStringLiteral("faqRow_0"), page));
     ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("faqAnswer"), item(QStringLiteral("faqRow_0"), titlePage()))->isVisible(); }));
     EXPECT_FALSE(item(QStringLiteral("faqAnswer"), item(QStringLiteral("faqRow_1"), page))->isVisible());
     scrollTo(item(QStringLiteral("detailsMenu"), page));
     click(QStringLiteral("menuItem_5"), page);
     ASSERT_TRUE(test::waitUntil([&] { return comments() != nullptr; }));
-    test::spin(300ms);
+    ASSERT_TRUE(test::waitUntil(titleSettled, 10s)) << "the comments' section comes in";
     click(QStringLiteral("menuItem_6"), page);
     ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("faqRow_1"), titlePage()) != nullptr; }));
-    test::spin(600ms);
+    ASSERT_TRUE(test::waitUntil(titleSettled, 10s)) << "the questions' section comes in";
+    test::waitFrames(s_window);
     for (int i = 0; QQuickItem *row = item(QStringLiteral("faqRow_%1").arg(i), page); ++i)
         EXPECT_TRUE(item(QStringLiteral("faqAnswer"), row)->isVisible()) << i;
     shoot(QStringLiteral("title_questions.png"));

@@ -3,9 +3,11 @@
 // episodes downloaded into a temporary folder, paused, continued and finished, each
 // state seen on its card. Screenshots go to build/screenshots/.
 #include "../playback/download_test_util.h"
+#include "app_window_fixture.h"
 #include "app/velmorin_app.h"
 #include "demo_app_fixture.h"
 #include "demo_shell_fixture.h"
+#include "downloads/dialog_folder_chooser.h"
 #include "downloads/download_manager.h"
 #include "engine/mpv_player.h"
 #include "play/play_page_state.h"
@@ -20,6 +22,9 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -29,15 +34,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class DownloadsWindow : public ::testing::Test {
+class DownloadsWindow : public test::AppWindow<DownloadsWindow> {
 protected:
     static void SetUpTestSuite()
     {
-        s_boot = new test::DemoBootstrap;
-        ASSERT_TRUE(s_boot->start());
-        s_docs = new QTemporaryDir;
-        s_engine = new QQmlApplicationEngine;
-        test::startAppAgainstDemo(*s_boot, *s_docs, *s_engine, s_window, QStringLiteral("tok-downloads"));
+        startApp(QStringLiteral("tok-downloads"));
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         s_chooser = new test::ScriptedChooser;
         DownloadManager::instance().setFolderChooser(s_chooser);
@@ -47,10 +48,7 @@ protected:
         DownloadManager::instance().clearAllTasks();
         DownloadManager::instance().setFolderChooser(nullptr);
         delete s_chooser;
-        delete s_engine;
-        delete s_docs;
-        delete s_boot;
-        SessionVault::instance().resetForTests();
+        closeApp();
     }
 
     static QQuickItem *root() { return s_window->contentItem(); }
@@ -79,9 +77,10 @@ protected:
             QQuickItem *target = item(name);
             const int dir = target && target->mapToScene(QPointF(0, 0)).y() < 0 ? 120 : -120;
             test::wheelNotch(s_window, over->mapToScene(QPointF(over->width() / 2, over->height() / 2)), dir);
-            test::spin(120ms);
+            test::waitMovesEnded(over);
         }
-        test::spin(300ms);
+        test::waitMovesEnded(over);
+        test::waitFrames(s_window);
     }
     static void shoot(const QString &name)
     {
@@ -109,7 +108,7 @@ protected:
         QQuickItem *list = item(QStringLiteral("homeList"));
         for (int i = 0; i < 20 && !onWindow(item(QStringLiteral("historyPoster"), card)); ++i) {
             test::wheelNotch(s_window, list->mapToScene(QPointF(list->width() / 2, list->height() / 2)));
-            test::spin(150ms);
+            test::waitMovesEnded(list);
         }
         click(QStringLiteral("historyPoster"), card);
         ASSERT_TRUE(test::waitUntil([] {
@@ -118,12 +117,19 @@ protected:
             return state && !state->isLoading();
         }, 20s));
         QTest::mouseMove(s_window, QPoint(600, 300));
-        test::spin(100ms);
+        test::waitFrames(s_window);
         QTest::mouseMove(s_window, QPoint(620, 320));
         click(QStringLiteral("overlayBack"), playPage());
         ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }));
         ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("detailsPage"), topScreen()) != nullptr; }));
-        test::spin(1500ms);
+        // The title page's entrance has run to its end.
+        ASSERT_TRUE(test::waitUntil([] {
+            QQuickItem *page = item(QStringLiteral("detailsPage"), topScreen());
+            for (const char *progress : {"heroProgress", "contentProgress", "menuProgress", "sectionProgress"})
+                if (!page || page->property(progress).toReal() != 1)
+                    return false;
+            return true;
+        }, 10s));
     }
     static std::shared_ptr<DownloadTask> taskNamed(const QString &part)
     {
@@ -137,10 +143,46 @@ protected:
         return item(QStringLiteral("downloadCard_") + t->fileName());
     }
 
-    static inline test::DemoBootstrap *s_boot = nullptr;
-    static inline QTemporaryDir *s_docs = nullptr;
-    static inline QQmlApplicationEngine *s_engine = nullptr;
-    static inline QQuickWindow *s_window = nullptr;
+    static QQuickItem *findWhere(QQuickItem *in, const std::function<bool(QQuickItem *)> &pred)
+    {
+        if (!in)
+            return nullptr;
+        if (pred(in))
+            return in;
+        for (QQuickItem *child : in->childItems())
+            if (QQuickItem *found = findWhere(child, pred))
+                return found;
+        return nullptr;
+    }
+    // The folder dialog drawn on the window, answered as a person does: the parent
+    // folder's path typed into its location bar, the folder clicked in its list, Open.
+    static void pickInFolderDialog(const QString &parent, const QString &name)
+    {
+        ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("fileDialogListView"))); }, 10s))
+            << "the folder dialog opens on the window";
+        const QPointer<QQuickItem> list = item(QStringLiteral("fileDialogListView"));
+        QTest::keyClick(s_window, Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(s_window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : parent)
+            QTest::keyClick(s_window, c.toLatin1());
+        QTest::keyClick(s_window, Qt::Key_Return);
+        const auto entry = [&] {
+            QQuickItem *found = findWhere(list,
+                                          [&](QQuickItem *it) { return it->property("fileName").toString() == name; });
+            return onWindow(found) ? found : nullptr;
+        };
+        ASSERT_TRUE(test::waitUntil([&] { return entry() != nullptr; })) << "the folder is listed";
+        test::clickResting(entry);
+        const auto open = [] {
+            QQuickItem *button = findWhere(root(), [](QQuickItem *it) {
+                return it->inherits("QQuickAbstractButton") && it->property("text").toString() == QLatin1String("Open");
+            });
+            return onWindow(button) ? button : nullptr;
+        };
+        test::clickResting(open);
+        ASSERT_TRUE(test::waitUntil([&] { return !list || !onWindow(list); })) << "the dialog closes";
+    }
+
     static inline test::ScriptedChooser *s_chooser = nullptr;
 };
 
@@ -206,7 +248,7 @@ TEST_F(DownloadsWindow, SwitchOnDownloadEpisodesPauseContinueFinish)
         return item(QStringLiteral("speedText"), card(third))->property("text").toString() != QStringLiteral("0 MB/s");
     }, 5s));
     EXPECT_TRUE(item(QStringLiteral("pauseButton"), card(third))->property("source").toString().contains(QStringLiteral("pause")));
-    test::spin(1200ms); // a tick of the screen
+    test::waitFrames(s_window); // the cards' last figures drawn
     shoot(QStringLiteral("downloads_screen.png"));
 
     // The filter "متوقف شده" shows only the paused one.
@@ -229,4 +271,94 @@ TEST_F(DownloadsWindow, SwitchOnDownloadEpisodesPauseContinueFinish)
     ASSERT_TRUE(test::waitUntil([&] { return card(third) == nullptr; }));
     EXPECT_FALSE(QFileInfo::exists(third->savePath()));
     shoot(QStringLiteral("downloads_screen_done.png"));
+}
+
+// A film's direct link with the in-app downloader on, its folder picked in the real
+// folder dialog: the task shows on the downloads screen; the connection drops, so its
+// card shows the failure with its reason; the retry continues with a range and the file
+// is the service's, byte for byte. Every request names the installation's Referer.
+TEST_F(DownloadsWindow, AFilmsDirectLinkThroughTheFolderDialogFailsAndIsRetried)
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("films"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    DialogFolderChooser dialogs(s_engine, s_window);
+    DownloadManager::instance().setFolderChooser(&dialogs);
+    const auto restore = qScopeGuard([] { DownloadManager::instance().setFolderChooser(s_chooser); });
+
+    // From the home page, wherever an earlier test left the shell.
+    auto screens = state::ProviderContainer::instance().read(screensProvider);
+    while (screens->lenghtOfScreens() > 1) {
+        const int before = screens->lenghtOfScreens();
+        click(QStringLiteral("backButton"));
+        ASSERT_TRUE(test::waitUntil([&] { return screens->lenghtOfScreens() == before - 1; }));
+    }
+    click(QStringLiteral("downloadsButton"));
+    ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("inAppSwitch"))); }));
+    if (item(QStringLiteral("inAppSwitchText"))->property("text").toString() != QStringLiteral("دانلود درون برنامهای: فعال"))
+        click(QStringLiteral("inAppSwitch"));
+    ASSERT_TRUE(test::waitUntil([] {
+        return item(QStringLiteral("inAppSwitchText"))->property("text").toString() == QStringLiteral("دانلود درون برنامهای: فعال");
+    }));
+    click(QStringLiteral("backButton"));
+    ASSERT_TRUE(test::waitUntil([] { return !onWindow(item(QStringLiteral("downloadStatusWidget"))); }));
+
+    // A film from the home page's first row, its download box, its first group.
+    const auto film = [] {
+        return findWhere(item(QStringLiteral("rowList-0")), [](QQuickItem *it) {
+            return it->metaObject()->indexOfProperty("filmCard") >= 0 && it->property("filmCard").toBool() && onWindow(it);
+        });
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return film() != nullptr; }, 20s)) << "a film on the home page";
+    test::clickResting(film);
+    ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("detailsPage"), topScreen()) != nullptr; }, 10s));
+    QQuickItem *page = item(QStringLiteral("detailsPage"), topScreen());
+    click(QStringLiteral("menuItem_1"), page);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("movieGroup_subtitle"), page) != nullptr; }, 10s));
+    scrollTo(QStringLiteral("movieGroup_subtitle"), page);
+    click(QStringLiteral("movieGroup_subtitle"), page);
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("directLink"), page) != nullptr; }));
+    scrollTo(QStringLiteral("directLink"), page);
+
+    auto &demo = s_boot->demo;
+    ASSERT_TRUE(demo.resetDownloadScripts());
+    ASSERT_TRUE(demo.scriptDownload({{"drop_after", 400000}}));
+    const std::size_t before = DownloadManager::instance().activeDownloads().size();
+    click(QStringLiteral("directLink"), page);
+    // The first download of a run asks for the folder, then for access to it.
+    pickInFolderDialog(parent.path(), QStringLiteral("films"));
+    if (!test::waitUntil([] { return DownloadManager::instance().activeDownloads().size() > 0
+                                  && DownloadManager::instance().activeDownloads().back()->savePath().contains(QStringLiteral("/films/")); }, 2s))
+        pickInFolderDialog(parent.path(), QStringLiteral("films"));
+    ASSERT_TRUE(test::waitUntil([&] { return DownloadManager::instance().activeDownloads().size() == before + 1; }));
+    const auto task = DownloadManager::instance().activeDownloads().back();
+    EXPECT_TRUE(task->savePath().startsWith(folder + QLatin1Char('/'))) << task->savePath().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return task->isFailed(); }, 10s));
+
+    // The downloads screen: the card says it failed, and why.
+    click(QStringLiteral("downloadsButton"));
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(card(task)); }));
+    ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(QStringLiteral("failedState"), card(task))); }));
+    EXPECT_EQ(item(QStringLiteral("failureText"), card(task))->property("text").toString(), task->lastError());
+    EXPECT_FALSE(task->lastError().isEmpty());
+    EXPECT_FALSE(item(QStringLiteral("speedText"), card(task))->isVisible());
+    EXPECT_TRUE(item(QStringLiteral("pauseButton"), card(task))->property("source").toString().contains(QStringLiteral("retry")));
+    shoot(QStringLiteral("downloads_failed.png"));
+
+    // Retry: the rest by a range, the file the service's.
+    click(QStringLiteral("pauseButton"), card(task));
+    ASSERT_TRUE(test::waitUntil([&] { return task->isFinished(); }, 20s)) << task->lastError().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("completeIcon"), card(task))->isVisible(); }));
+    EXPECT_FALSE(item(QStringLiteral("failedState"), card(task))->isVisible());
+    EXPECT_EQ(test::fileBytes(task->savePath()), test::demoBytes(0, std::uint64_t(*task->totalBytes())));
+    std::vector<nlohmann::json> transfers;
+    for (const auto &r : demo.requests())
+        if (r.value("path", std::string()).rfind("dl/", 0) == 0 && QUrl(task->url()).path().endsWith(QString::fromStdString(r.value("path", std::string()))))
+            transfers.push_back(r);
+    ASSERT_EQ(transfers.size(), 2u);
+    EXPECT_EQ(transfers[0]["range"], "");
+    EXPECT_EQ(transfers[1]["range"], "bytes=400000-");
+    for (const auto &r : transfers)
+        EXPECT_EQ(r["referer"], "https://dl.kivorel-demo.invalid/");
+    shoot(QStringLiteral("downloads_retried.png"));
 }

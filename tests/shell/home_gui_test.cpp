@@ -93,14 +93,38 @@ protected:
         const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
         for (int i = 0; i < 20 && !onScreen(name, root); ++i) {
             test::wheelNotch(&m_view, at);
-            test::spin(150ms);
+            test::waitUntil([&] { return !list->property("moving").toBool(); }, 5s);
+            test::waitFrames(&m_view);
         }
         return onScreen(name, root) != nullptr;
     }
     void click(QQuickItem *it)
     {
         ASSERT_TRUE(it && it->isVisible());
-        QTest::mouseClick(&m_view, Qt::LeftButton, {}, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
+        test::clickResting(it);
+    }
+    // The home page's entrance has run to its end.
+    bool homeSettled()
+    {
+        QQuickItem *page = item(QStringLiteral("homePage"));
+        return page && page->property("heroScale").toReal() == 1 && page->property("sectionOpacity").toReal() == 1
+            && page->property("sectionRise").toReal() == 0;
+    }
+    // Waits for the window to draw nothing more before a picture; an animation that never
+    // ends only makes the picture wait its time-out.
+    void settleForPicture() { test::waitIdle(&m_view, 250ms, 3s); }
+    // The hover overlays (blur and plot) made by cards that are not under `at`.
+    int overlaysAwayFrom(QPoint at, QQuickItem *in = nullptr)
+    {
+        if (!in)
+            in = m_view.rootObject();
+        int n = 0;
+        if (in->objectName() == QLatin1String("coverBlur") && in->parentItem()
+            && !in->parentItem()->mapRectToScene(in->parentItem()->boundingRect()).contains(at))
+            ++n;
+        for (QQuickItem *child : in->childItems())
+            n += overlaysAwayFrom(at, child);
+        return n;
     }
     static std::shared_ptr<ScreensNotifier> screens() { return state::ProviderContainer::instance().read(screensProvider); }
     // A built page is pushed without the plain page's "routeName": its route by its file.
@@ -117,7 +141,7 @@ protected:
         const int before = screens()->lenghtOfScreens();
         click(item(QStringLiteral("backButton")));
         ASSERT_TRUE(test::waitUntil([&] { return screens()->lenghtOfScreens() == before - 1; }));
-        test::spin(200ms);
+        ASSERT_TRUE(test::waitStill([&] { return item(QStringLiteral("homePage")); })) << "the home page comes back to rest";
     }
     // Posters painted inside `root` and within the window.
     int posters(QQuickItem *root)
@@ -157,7 +181,7 @@ TEST_F(HomeScreens, ServerRowsHistoryAndNotificationsByPointer)
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("historyCard-0")) != nullptr; }, 10s));
     EXPECT_EQ(requestsOf("getViewsv2"), 1);
-    test::spin(1200ms); // the entrance animations
+    ASSERT_TRUE(test::waitUntil([&] { return homeSettled(); })) << "the entrance animations end";
     shoot(QStringLiteral("home_rows.png"));
 
     // An arrow moves the row 320 px on.
@@ -165,7 +189,8 @@ TEST_F(HomeScreens, ServerRowsHistoryAndNotificationsByPointer)
     const double x0 = row->property("contentX").toDouble();
     click(item(QStringLiteral("rowForward"), item(QStringLiteral("rowHeader-0"))));
     ASSERT_TRUE(test::waitUntil([&] { return std::abs(row->property("contentX").toDouble() - x0) > 300; }, 3s));
-    test::spin(400ms); // the rest of the 280 ms move
+    ASSERT_TRUE(test::waitStill([&] { return row->property("contentItem").value<QQuickItem *>(); }))
+        << "the rest of the 280 ms move";
     EXPECT_NEAR(std::abs(row->property("contentX").toDouble() - x0), 320, 1);
 
     // A poster opens the title page; "مشاهده کل" the query page with the row's preset.
@@ -190,22 +215,23 @@ TEST_F(HomeScreens, ServerRowsHistoryAndNotificationsByPointer)
     ASSERT_TRUE(m_demo.reset());
     click(onScreen(QStringLiteral("historyDelete"), history));
     ASSERT_TRUE(test::waitUntil([&] { return history->property("count").toInt() == cards - 1; }));
-    test::spin(300ms);
     EXPECT_EQ(requestsOf("removeFromViewList"), 1);
-    EXPECT_EQ(requestsOf("getViewsv2"), 0);
 
     // The top bar's button opens the notifications; a click marks an unread one read.
     click(item(QStringLiteral("notificationsButton")));
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("notification-0")) != nullptr; }));
-    test::spin(300ms);
+    settleForPicture();
     shoot(QStringLiteral("notifications.png"));
     QQuickItem *first = item(QStringLiteral("notification-0"));
     ASSERT_NE(item(QStringLiteral("unreadMark"), first), nullptr);
     click(first);
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("readMark"), item(QStringLiteral("notification-0"))) != nullptr; }));
     EXPECT_EQ(requestsOf("notification_read"), 1);
+    // The read mark was sent well after the deletion: a reload of the history that the
+    // deletion caused would stand before it in the log.
+    EXPECT_EQ(requestsOf("getViewsv2"), 0);
     EXPECT_EQ(LocalStorageCore().read(LocalStorageCore::kSeenNotifications), nlohmann::json(5));
-    test::spin(300ms);
+    settleForPicture();
     shoot(QStringLiteral("notifications_read.png"));
 }
 
@@ -216,7 +242,7 @@ TEST_F(HomeScreens, PostersDecodeAtTheirShownSizeAndTheHoverRevealsThePlot)
 {
     startShell({});
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
-    test::spin(1200ms); // the entrance animations
+    ASSERT_TRUE(test::waitUntil([&] { return homeSettled(); })) << "the entrance animations end";
     QQuickItem *row = item(QStringLiteral("rowList-0"));
     std::vector<CachedImage *> images;
     const std::function<void(QQuickItem *)> collect = [&](QQuickItem *it) {
@@ -251,7 +277,7 @@ TEST_F(HomeScreens, PostersDecodeAtTheirShownSizeAndTheHoverRevealsThePlot)
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
         QTest::mouseMove(&m_view, QPoint(2, 2));
-        test::spin(50ms);
+        test::waitFrames(&m_view);
         QTest::mouseMove(&m_view, card->mapToScene(QPointF(card->width() / 2, 100)).toPoint());
         shown = test::waitUntil(plotShown, 6s);
     }
@@ -276,13 +302,16 @@ TEST_F(HomeScreens, CardsScrolledUnderARestingPointerStayAtRest)
 {
     startShell({});
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
-    test::spin(1200ms); // the entrance animations
+    ASSERT_TRUE(test::waitUntil([&] { return homeSettled(); })) << "the entrance animations end";
     QQuickItem *list = item(QStringLiteral("homeList"));
     QQuickItem *header = item(QStringLiteral("rowHeader-0"));
     ASSERT_TRUE(header);
     const QPoint at = header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint();
     QTest::mouseMove(&m_view, at);
-    test::spin(600ms);
+    // Overlays of cards the pointer crossed on its way run back to rest and go; one under
+    // it would stay.
+    test::waitFrames(&m_view);
+    ASSERT_TRUE(test::waitUntil([&] { return overlaysAwayFrom(at) == 0; }, 5s));
     ASSERT_EQ(item(QStringLiteral("coverBlur")), nullptr) << "the pointer came to rest over a card";
     // A poster standing under the pointer.
     const std::function<CachedImage *(QQuickItem *)> posterUnder = [&](QQuickItem *it) -> CachedImage * {
@@ -298,7 +327,10 @@ TEST_F(HomeScreens, CardsScrolledUnderARestingPointerStayAtRest)
     for (int notch = 0; notch < 12 && stopsOnPosters < 2; ++notch) {
         test::wheelNotch(&m_view, at);
         ASSERT_TRUE(test::waitUntil([&] { return !list->property("moving").toBool(); }, 5s));
-        test::spin(600ms); // past any overlay's run back to rest
+        // Past any overlay's run back to rest: those of cards carried away from the pointer
+        // go; one of the card stopped under it would stay.
+        test::waitFrames(&m_view);
+        ASSERT_TRUE(test::waitUntil([&] { return overlaysAwayFrom(at) == 0; }, 5s));
         if (!posterUnder(list))
             continue;
         ++stopsOnPosters;
@@ -324,7 +356,7 @@ TEST_F(HomeScreens, TheFixedLayoutShowsItsSliderFromTheLeft)
     // The first suggestion stands at the left end.
     QQuickItem *firstCard = item(QStringLiteral("sliderTitle"), slider)->parentItem()->parentItem();
     EXPECT_LT(firstCard->mapToScene({0, 0}).x(), slider->mapToScene({0, 0}).x() + 40);
-    test::spin(1200ms);
+    ASSERT_TRUE(test::waitUntil([&] { return homeSettled(); })) << "the entrance animations end";
     shoot(QStringLiteral("home_fixed.png"));
     click(item(QStringLiteral("rowMore"), item(QStringLiteral("rowHeader-0"))));
     ASSERT_TRUE(test::waitUntil([&] { return topRoute() == QLatin1String("/query"); }));

@@ -170,17 +170,28 @@ TEST_F(Shell, DeepLinkTable)
     const QStringList pushed{"/home", "/casts"};
     const QString signInFirst = LandingDeepLinks::signInFirstText();
     const QString success = LandingDeepLinks::paymentSuccessText();
+    // The return of the payment page the checkout opened: its action, plan and user.
+#define KIVOREL_RETURN "kivorel://payment?action=buy_subscriptions_application&plan=12&userID=42&status="
     const std::vector<Case> cases = {
-        {"kivorel://pay?status=succesful", true, false, {"focus"}, success, false, {"/home", "DashboardPage"}, true},
-        {"kivorel://pay?status=succesful", true, true, {"restore", "focus"}, success, false,
-         {"/home", "DashboardPage"}, true},
-        {"kivorel://pay?status=unsuccesful", true, false, {"focus"}, "", false, pushed, false},
-        {"kivorel://pay?status=succesful&result=failed", true, false, {"focus"}, "", false, pushed, false},
-        {"kivorel://pay?status=successful", true, false, {"focus"}, "", false, pushed, false},
-        {"kivorel://pay?status=SUCCESFUL", true, false, {"focus"}, "", false, pushed, false},
-        {"kivorel://pay?status=succesful", false, true, {"restore", "focus"}, signInFirst, true, pushed, false},
+        {KIVOREL_RETURN "succesful", true, false, {"focus"}, success, false, {"/home", "DashboardPage"}, true},
+        {KIVOREL_RETURN "succesful", true, true, {"restore", "focus"}, success, false, {"/home", "DashboardPage"}, true},
+        {KIVOREL_RETURN "unsuccesful", true, false, {"focus"}, "", false, pushed, false},
+        {KIVOREL_RETURN "succesful&result=failed", true, false, {"focus"}, "", false, pushed, false},
+        {KIVOREL_RETURN "successful", true, false, {"focus"}, "", false, pushed, false},
+        {KIVOREL_RETURN "SUCCESFUL", true, false, {"focus"}, "", false, pushed, false},
+        {KIVOREL_RETURN "succesful", false, true, {"restore", "focus"}, signInFirst, true, pushed, false},
+        // Links any local program can send: not what the checkout opened.
+        {"kivorel://fake/?status=succesful", true, false, {"focus"}, "", false, pushed, false},
+        {"kivorel://payment?status=succesful", true, false, {"focus"}, "", false, pushed, false},
+        {"kivorel://payment?action=buy_subscriptions_application&plan=13&userID=42&status=succesful", true, false,
+         {"focus"}, "", false, pushed, false},
+        {"kivorel://payment?action=buy_subscriptions_application&plan=12&userID=7&status=succesful", true, false,
+         {"focus"}, "", false, pushed, false},
+        {"kivorel://payment/elsewhere?action=buy_subscriptions_application&plan=12&userID=42&status=succesful", true,
+         false, {"focus"}, "", false, pushed, false},
         {"", true, true, {}, "", false, pushed, false},
     };
+#undef KIVOREL_RETURN
     LandingController shell;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.link) + (c.signedIn ? " signed in" : " signed out"));
@@ -193,6 +204,8 @@ TEST_F(Shell, DeepLinkTable)
         BusyOverlay::instance().dismiss();
         m_window.calls.clear();
         m_window.minimized = c.minimized;
+        DeepLinks::instance().forgetPaymentReturnsForTests();
+        DeepLinks::instance().expectPaymentReturn({"buy_subscriptions_application", "12", "42"});
 
         test::awaitTask(shell.processDeepLink(QString::fromUtf8(c.link))).get();
 
@@ -204,14 +217,29 @@ TEST_F(Shell, DeepLinkTable)
         }
         EXPECT_EQ(routes(), c.stack);
         EXPECT_EQ(BusyOverlay::instance().isVisible(), c.busy);
+        while (SnackMixin::instance().isVisible())
+            SnackMixin::instance().dismissCurrent();
     }
+    // A return counts once: the same link again is ignored.
+    DeepLinks::instance().forgetPaymentReturnsForTests();
+    DeepLinks::instance().expectPaymentReturn({"buy_subscriptions_application", "12", "42"});
+    const QString link = QStringLiteral("kivorel://payment?action=buy_subscriptions_application&plan=12&userID=42&status=succesful");
+    test::awaitTask(shell.processDeepLink(link)).get();
+    ASSERT_EQ(SnackMixin::instance().text(), success);
+    SnackMixin::instance().dismissCurrent();
+    shell.goHome();
+    test::awaitTask(shell.processDeepLink(link)).get();
+    EXPECT_FALSE(SnackMixin::instance().isVisible());
+    EXPECT_EQ(routes(), QStringList{"/home"});
     BusyOverlay::instance().dismiss();
 }
 
 TEST_F(Shell, LinksDeliveredThroughTheStreamReachTheShell)
 {
     signIn("tok-stream");
-    DeepLinks::instance().deliver(QStringLiteral("kivorel://pay?status=succesful")); // waits for a shell
+    DeepLinks::instance().expectPaymentReturn({"buy_subscriptions_application", "12", "42"});
+    DeepLinks::instance().deliver(QStringLiteral(
+        "kivorel://payment?action=buy_subscriptions_application&plan=12&userID=42&status=succesful")); // waits for a shell
     LandingController shell;
     ASSERT_TRUE(test::waitUntil([] { return routes() == QStringList{"/home", "DashboardPage"}; }));
     BusyOverlay::instance().dismiss();

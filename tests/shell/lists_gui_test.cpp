@@ -5,6 +5,7 @@
 #include "archive/archive_page_controller.h"
 #include "await_task.h"
 #include "bests/best_list_controller.h"
+#include "cards/poster_item.h"
 #include "casts/casts_page_controller.h"
 #include "demo_service_process.h"
 #include "demo_shell_fixture.h"
@@ -25,6 +26,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -116,10 +118,22 @@ protected:
             for (int y = 690; y >= 300; y -= quick ? 60 : 15)
                 QTest::mouseMove(&m_view, QPoint(683, y), quick ? 2 : 5);
             QTest::mouseRelease(&m_view, Qt::LeftButton, {}, QPoint(683, 300), quick ? 1 : 5);
-            test::spin(quick ? 350ms : 600ms);
+            if (!movedToRest())
+                return false;
         }
         return false;
     }
+    // Waits for every flick to end and its last place to be drawn; a page with posters
+    // still arriving keeps drawing, so the frames are not waited on to stop.
+    bool movedToRest()
+    {
+        const bool rested = test::waitMovesEnded(m_view.contentItem());
+        test::waitFrames(&m_view);
+        return rested;
+    }
+    // Waits for the window to draw nothing more before a picture; an animation that never
+    // ends only makes the picture wait its time-out.
+    void settleForPicture() { test::waitIdle(&m_view, 250ms, 3s); }
     void shoot(const QString &name)
     {
         const QString dir = QStringLiteral(KIVOREL_BINARY_DIR) + QStringLiteral("/screenshots");
@@ -146,7 +160,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("categoriesPanel")) != nullptr; }));
         click(QStringLiteral("categoryKind-%1").arg(kind));
         ASSERT_TRUE(test::waitUntil([&] { return visible(entry); })) << entry.toStdString();
-        test::spin(300ms);
+        ASSERT_TRUE(test::waitStill([&] { return item(entry); })) << "the panel opens";
         // A tile answers on its text alone, which may be narrower than the tile.
         std::function<QQuickItem *(QQuickItem *)> mouseArea = [&](QQuickItem *it) -> QQuickItem * {
             if (QByteArray(it->metaObject()->className()).contains("MouseArea"))
@@ -219,7 +233,7 @@ protected:
         const auto moved = [&] { return gridAt - grid->mapToScene(QPointF(0, 0)).y(); };
         for (int i = 0; i < 20 && moved() < 120; ++i) {
             test::wheelNotch(&m_view, at);
-            test::spin(100ms);
+            test::waitUntil([&] { return !flick->property("moving").toBool(); }, 5s);
         }
         ASSERT_TRUE(test::waitUntil([&] { return !flick->property("moving").toBool(); }));
         ASSERT_GE(moved(), 120) << "the wheel scrolls the list";
@@ -233,7 +247,7 @@ protected:
         clickItem(button, QLatin1String(buttonName));
         ASSERT_TRUE(test::waitUntil([&] { return controller->property("sheetOpen").toBool(); })) << "the click reaches the bar";
         EXPECT_EQ(state::ProviderContainer::instance().read(screensProvider)->state().size(), screens) << "no poster opened";
-        test::spin(300ms);
+        test::waitIdle(&m_view, 250ms, 3s); // the sheet's opening
         // A click beside the sheet closes it.
         QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(12, 12));
         ASSERT_TRUE(test::waitUntil([&] { return !controller->property("sheetOpen").toBool(); }));
@@ -282,7 +296,7 @@ TEST_F(ListScreens, AGenreTileOpensTheGenrePage)
     EXPECT_EQ(params.value("search_posttype", ""), "movie");
     EXPECT_EQ(onTop(QStringLiteral("genreTitle"))->property("text").toString(), QStringLiteral("درام"));
     EXPECT_GT(page->results()->rowCount(), 0);
-    test::spin(500ms);
+    settleForPicture();
     shoot(QStringLiteral("genre_page.png"));
 }
 
@@ -294,7 +308,8 @@ TEST_F(ListScreens, TheGenreBarStaysOverItsScrolledList)
         page = topController<catalogue::GenrePageController>("genrePage");
         return page && !page->loading() && page->results() && page->results()->rowCount() > 6;
     }));
-    test::spin(400ms);
+    ASSERT_TRUE(test::waitStill([&] { return onTop(QStringLiteral("genreScroll")); })) << "the page comes to rest";
+    test::waitFrames(&m_view); // the results laid out
     expectPinnedBar("genrePage", "genreScroll", "genreButton", QStringLiteral("genre_scrolled.png"));
 }
 
@@ -318,6 +333,61 @@ TEST_F(ListScreens, TheArchiveOpensFromTheSideBarAndItsAnimationTab)
     EXPECT_EQ(animation["params"].value("advscountry_not", ""), "ژاپن");
     EXPECT_EQ(animation["params"].value("advsgenre", ""), "انیمیشن");
     shoot(QStringLiteral("archive_animation.png"));
+}
+
+// Each tab's grid shows that tab's answer and nothing of the tab before: as many cards
+// as titles, each card the title, kind and chip of its row, in the answer's order.
+TEST_F(ListScreens, TheArchiveGridShowsEachTabsAnswer)
+{
+    click(QStringLiteral("sideEntry-ArchivePage"));
+    catalogue::ArchivePageController *page = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        page = topController<catalogue::ArchivePageController>("archivePage");
+        return page && !page->loading() && page->results() && page->results()->rowCount() > 0;
+    }));
+    const auto cardsShown = [&] {
+        std::vector<QQuickItem *> out;
+        QQuickItem *grid = onTop(QStringLiteral("resultsGrid"));
+        for (QQuickItem *child : grid ? grid->childItems() : QList<QQuickItem *>())
+            if (child->isVisible() && child->metaObject()->indexOfProperty("filmCard") >= 0)
+                out.push_back(child);
+        std::sort(out.begin(), out.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->property("index").toInt() < b->property("index").toInt();
+        });
+        return out;
+    };
+    const struct { int tab; const char *posttype; } tabs[] = {{1, "serie"}, {0, "movie"}, {3, "serie"}};
+    QSet<QString> before;
+    for (const auto &t : tabs) {
+        SCOPED_TRACE(t.tab);
+        const std::size_t asked = requestsOf("search").size();
+        clickOnTop(QStringLiteral("archiveTab-%1").arg(t.tab));
+        ASSERT_TRUE(test::waitUntil([&] {
+            return page->currentTab() == t.tab && !page->loading() && requestsOf("search").size() > asked
+                && page->results() && page->results()->rowCount() > 0
+                && int(cardsShown().size()) == page->results()->rowCount();
+        }, 10s)) << "cards " << cardsShown().size();
+        EXPECT_EQ(requestsOf("search").back()["params"].value("search_posttype", ""), t.posttype);
+        const auto cards = cardsShown();
+        QSet<QString> shown;
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            const PosterItem row = PosterItem::fromVariant(page->itemAt(int(i)));
+            EXPECT_EQ(cards[i]->property("postID").toString(), row.postID) << i;
+            EXPECT_EQ(cards[i]->property("title").toString(), row.title) << i;
+            EXPECT_EQ(test::findItem(cards[i], QStringLiteral("posterTitle"))->property("text"),
+                      cards[i]->property("shortTitle")) << i;
+            EXPECT_EQ(cards[i]->property("filmCard").toBool(), row.type == QLatin1String("Movies")) << i;
+            EXPECT_EQ(row.type == QLatin1String("Movies"), QLatin1String(t.posttype) == QLatin1String("movie")) << i;
+            if (!cards[i]->property("filmCard").toBool()) {
+                EXPECT_EQ(cards[i]->property("status").toString(), row.status) << i;
+            }
+            shown.insert(row.postID);
+        }
+        EXPECT_NE(shown, before) << "the grid changed with the tab";
+        before = shown;
+        test::waitStill([&] { return onTop(QStringLiteral("resultsGrid")); });
+        shoot(QStringLiteral("archive_tab_%1.png").arg(t.tab));
+    }
 }
 
 TEST_F(ListScreens, ThePeopleDirectoryOpensAPersonAndTheirSeries)
@@ -345,13 +415,13 @@ TEST_F(ListScreens, ThePeopleDirectoryOpensAPersonAndTheirSeries)
     EXPECT_EQ(actor->slug(), QStringLiteral("person-1"));
     EXPECT_TRUE(actor->imdbAvailable());
     EXPECT_EQ(actor->totalPages(), 4) << "the first person plays in all 32 films";
-    test::spin(600ms);
+    settleForPicture();
     shoot(QStringLiteral("actor_page.png"));
 
     clickOnTop(QStringLiteral("actorTab-1"));
     ASSERT_TRUE(test::waitUntil([&] { return actor->tab() == 1; }));
     EXPECT_EQ(actor->itemAt(0).value<actors::Series>().type, "Series");
-    test::spin(400ms);
+    settleForPicture();
     shoot(QStringLiteral("actor_series.png"));
 }
 
@@ -363,7 +433,7 @@ TEST_F(ListScreens, TheBestListLoadsAsItScrollsToRankTwoHundredFifty)
         page = topController<catalogue::BestListController>("bestListPage");
         return page && !page->firstLoading() && page->rows() && page->rows()->rowCount() == 30;
     }));
-    test::spin(500ms);
+    settleForPicture();
     shoot(QStringLiteral("best_list.png"));
 
     ASSERT_TRUE(scrollTo([&] { return onTop(QStringLiteral("chartRow-249")); }, 300, true));
@@ -378,7 +448,7 @@ TEST_F(ListScreens, TheBestListLoadsAsItScrollsToRankTwoHundredFifty)
     for (const auto &r : requestsOf("chart"))
         pages.push_back(r["params"].value("page", ""));
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-    test::spin(300ms);
+    settleForPicture();
     shoot(QStringLiteral("best_list_end.png"));
 }
 

@@ -97,9 +97,11 @@ TEST(PageWindow, EveryRegisteredPageBuildsWithItsDefaultArgumentsWithoutAQmlWarn
             item->setParentItem(window.contentItem());
             item->setSize(window.size());
         }
-        test::spin(100ms);
+        // Laid out and drawn: what the page loads on its first frames has warned by then.
+        test::waitFrames(&window, 3);
+        test::turnEventLoop();
         page.reset();
-        test::spin(20ms);
+        test::turnEventLoop();
         EXPECT_TRUE(g_warnings.isEmpty()) << route.toStdString() << ":\n" << g_warnings.join('\n').toStdString();
     }
     qInstallMessageHandler(g_previous);

@@ -48,6 +48,7 @@ TEST(RouteTable, ArgumentTable)
         QVariant args;
         bool ok;
     };
+    KivorelDetailView detailView(std::make_shared<KivorelDetailModel>());
     const Case cases[] = {
         {"detail", "/detail", detail, true},
         {"detail without a map", "/detail", QVariant(), false},
@@ -64,7 +65,7 @@ TEST(RouteTable, ArgumentTable)
         {"player data not a list", "/player", with(playerArgs(), "data", QStringLiteral("x")), false},
         {"player allData missing", "/player", with(playerArgs(), "allData", {}), false},
         {"player allData a view", "/player",
-         with(playerArgs(), "allData", QVariant::fromValue(new KivorelDetailView(std::make_shared<KivorelDetailModel>()))), true},
+         with(playerArgs(), "allData", QVariant::fromValue(&detailView)), true},
         {"player allData wrong kind", "/player", with(playerArgs(), "allData", QStringLiteral("x")), false},
         {"seasons list of lists", "/seasons",
          QVariantMap{{"series", QVariantList{QVariantList{}}}, {"movieName", "m"}, {"imageURL", "i"}, {"coverURL", "c"},
@@ -104,7 +105,7 @@ TEST(RouteTable, DefaultsAndPages)
     EXPECT_EQ(player.page, QUrl(QStringLiteral("qrc:/Kivorel/Playback/play/qml/PlayPageKit.qml")));
     EXPECT_TRUE(player.properties.contains("startIndex"));
     EXPECT_FALSE(player.properties.value("startIndex").isValid());
-    EXPECT_TRUE(qobject_cast<KivorelDetailView *>(player.properties.value("allData").value<QObject *>()));
+    EXPECT_TRUE(player.properties.value("allData").value<KivorelDetailRef>());
 
     EXPECT_EQ(generateRoute("/").page, routes::kSplashPage);
     EXPECT_EQ(generateRoute("/landing").page, routes::kLandingPage);

@@ -85,8 +85,11 @@ protected:
         QQuickItem *it = item(name);
         const QPoint at = it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint();
         ASSERT_TRUE(QRect(QPoint(), m_view.size()).contains(at)) << name.toStdString() << " is off the window";
-        QTest::mouseClick(&m_view, Qt::LeftButton, {}, at);
+        test::clickResting([&] { return visible(name) ? item(name) : nullptr; });
     }
+    // Waits for the window to draw nothing more before a picture; an animation that never
+    // ends only makes the picture wait its time-out.
+    void settleForPicture() { test::waitIdle(&m_view, 250ms, 3s); }
     // Drags the page up until the item is inside the window.
     void scrollTo(const QString &name)
     {
@@ -98,7 +101,8 @@ protected:
             for (int y = 690; y >= 300; y -= 15)
                 QTest::mouseMove(&m_view, QPoint(683, y), 5);
             QTest::mouseRelease(&m_view, Qt::LeftButton, {}, QPoint(683, 300), 5);
-            test::spin(600ms);
+            test::waitMovesEnded(m_view.contentItem());
+            test::waitFrames(&m_view);
         }
     }
     void type(const QString &text)
@@ -163,7 +167,7 @@ TEST_F(SearchScreens, APersianTitleLeadsToTheSearchPageItsPagesAndTheFilterDialo
     EXPECT_GT(page->totalPages(), 1);
     EXPECT_EQ(searches().back()["params"].value("page", ""), "1");
     EXPECT_EQ(item(QStringLiteral("resultsGrid"))->property("columns").toInt(), StyleConstants::calculateItemsCount(1366, true));
-    test::spin(600ms);
+    settleForPicture();
     shoot(QStringLiteral("search_page.png"));
 
     // Page 2 by a click on its button.
@@ -189,13 +193,13 @@ TEST_F(SearchScreens, APersianTitleLeadsToTheSearchPageItsPagesAndTheFilterDialo
     click(QStringLiteral("sheetSearchField"));
     type(QStringLiteral("درام"));
     ASSERT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("sheetOption-1")); }));
-    test::spin(400ms);
+    settleForPicture();
     shoot(QStringLiteral("search_options_sheet.png"));
     click(QStringLiteral("sheetOption-0"));
     ASSERT_TRUE(test::waitUntil([&] { return !visible(QStringLiteral("sheetOption-0")); }));
     EXPECT_EQ(globalAdvsgenre, QStringLiteral("drama"));
     EXPECT_EQ(item(QStringLiteral("selector-advsgenre-value"))->property("text").toString(), QStringLiteral("drama"));
-    test::spin(200ms);
+    settleForPicture();
     shoot(QStringLiteral("search_options.png"));
     const auto applied = searches().size();
     click(QStringLiteral("searchOptionsApply"));
@@ -256,12 +260,14 @@ TEST_F(SearchScreens, TheFilterDialogClosedOrDismissedAnswersNoAndKeepsItsChange
         click(QStringLiteral("searchPill"));
         click(QStringLiteral("searchFiltersIcon"));
         ASSERT_TRUE(test::waitUntil([&] { return visible(QStringLiteral("searchOptionsView")); }));
-        test::spin(300ms); // the popup's entrance
+        ASSERT_TRUE(test::waitStill([&] { return item(QStringLiteral("searchOptionsView")); })) << "the popup's entrance";
         click(QStringLiteral("optionSwitch-") + QLatin1String(way.flag));
         ASSERT_EQ(*way.global, QStringLiteral("yes"));
         way.close();
         ASSERT_TRUE(test::waitUntil([&] { return !item(QStringLiteral("searchOptionsView")); }));
-        test::spin(200ms);
+        // What the closing set off has been handled and drawn.
+        test::waitFrames(&m_view, 3);
+        test::turnEventLoop(20);
         // A true answer would open the search page on a cleared stack.
         EXPECT_EQ(screens.lenghtOfScreens(), depth);
         EXPECT_TRUE(searches().empty());
@@ -282,7 +288,7 @@ TEST_F(SearchScreens, TheYearFieldsTakeFourDigitsAndWriteEveryChange)
     click(QStringLiteral("searchPill"));
     click(QStringLiteral("searchFiltersIcon"));
     ASSERT_TRUE(test::waitUntil([&] { return visible(QStringLiteral("searchOptionsView")); }));
-    test::spin(300ms);
+    ASSERT_TRUE(test::waitStill([&] { return item(QStringLiteral("searchOptionsView")); })) << "the popup's entrance";
     const auto yearMin = [] { return globalYearsofmin(); };
     const auto yearMax = [] { return globalYearsofmax(); };
     struct Case {

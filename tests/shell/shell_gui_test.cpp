@@ -83,11 +83,11 @@ TEST_F(ShellWindowTest, SideBarOpensScreensPushAndPopAndTheLayoutIsRightToLeft)
     click("sideEntry-/casts");
     click("sideEntry-ArchivePage");
     EXPECT_EQ(routes(), (QStringList{"/home", "/casts", "ArchivePage"}));
-    test::spin(100ms);
+    test::waitFrames(m_view.get());
     EXPECT_TRUE(test::findItem(m_view->rootObject(), "backButton")->isVisible());
     click("backButton");
     EXPECT_EQ(routes(), (QStringList{"/home", "/casts"}));
-    test::spin(400ms);
+    test::waitIdle(m_view.get(), 250ms, 3s); // the page's slide, before the picture
 
     const QImage shot = m_view->grabWindow();
     const QString path = QDir(QStringLiteral(KIVOREL_BINARY_DIR)).filePath(QStringLiteral("shell_screenshot.png"));

@@ -56,6 +56,16 @@ void typeInto(const QString &field, const QString &text)
     for (const QChar c : text)
         QTest::keyClick(s_window, c.toLatin1());
 }
+// The home page's entrance has run to its end.
+bool homeSettled()
+{
+    QQuickItem *page = item(QStringLiteral("homePage"));
+    return page && page->property("heroScale").toReal() == 1 && page->property("sectionOpacity").toReal() == 1
+        && page->property("sectionRise").toReal() == 0;
+}
+// Waits for the window to draw nothing more before a picture; an animation that never
+// ends only makes the picture wait its time-out.
+void settleForPicture() { test::waitIdle(s_window, 250ms, 3s); }
 void shoot(const QString &name)
 {
     QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
@@ -74,12 +84,12 @@ TEST(SignInWindow, ANewUserSignsInThroughTheCaptchaAndTheShellRestartsSignedIn)
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_FALSE(JwtTokenHelper().existJwtToken());
     // The shell settles on its home page after its first frame.
-    test::spin(2000ms);
+    ASSERT_TRUE(test::waitUntil(homeSettled, 20s));
 
     // A visitor: the user box invites to sign in and opens the sign-in page.
     click(QStringLiteral("userBox"));
     ASSERT_TRUE(test::waitUntil([] { return shown(item(QStringLiteral("signInUpPage"))); }, 10s));
-    test::spin(600ms); // the entrance fades
+    settleForPicture(); // the entrance fades
     shoot(QStringLiteral("signin_page.png"));
 
     typeInto(QStringLiteral("userNameField"), QStringLiteral("sara.m"));
@@ -94,7 +104,7 @@ TEST(SignInWindow, ANewUserSignsInThroughTheCaptchaAndTheShellRestartsSignedIn)
     const QString code = boot.demo.captchaText();
     ASSERT_EQ(code.size(), 5);
     typeInto(QStringLiteral("captchaField"), code);
-    test::spin(300ms);
+    settleForPicture();
     shoot(QStringLiteral("captcha_dialog.png"));
     const int generation = VelmorinApp::instance().generation();
     click(QStringLiteral("captchaConfirm"));
@@ -105,14 +115,14 @@ TEST(SignInWindow, ANewUserSignsInThroughTheCaptchaAndTheShellRestartsSignedIn)
     EXPECT_TRUE(JwtTokenHelper().existJwtToken());
     EXPECT_EQ(LocalStorageCore().read(QString::fromLatin1(LocalStorageCore::kUserId)), nlohmann::json(42));
     // The side bar opened shows the demo user's name in the user box.
-    test::spin(1000ms);
+    ASSERT_TRUE(test::waitUntil(homeSettled, 20s));
     click(QStringLiteral("sideBarToggle"));
     ASSERT_TRUE(test::waitUntil([] {
         QQuickItem *name = item(QStringLiteral("userBoxName"));
         return shown(name) && name->property("text").toString() == QStringLiteral("سارا محمدی");
     }, 20s));
     EXPECT_EQ(state::ProviderContainer::instance().read(screensProvider)->lenghtOfScreens(), 1);
-    test::spin(800ms);
+    settleForPicture();
     shoot(QStringLiteral("signed_in_shell.png"));
 
     // Neither the typed password nor the code reached the log file or the demo's log.

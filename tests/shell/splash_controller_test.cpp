@@ -9,6 +9,7 @@
 #include "storage/local_storage_core.h"
 #include "storage/session_vault.h"
 #include "test_support.h"
+#include "ui/snack_mixin.h"
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
@@ -114,16 +115,33 @@ TEST(SplashController, DialogActions)
         EXPECT_EQ(w.exits, QList<int>{0});
         EXPECT_TRUE(w.routes.isEmpty());
     }
-    { // optional: update opens the https address, the user may still go on
+    auto &bars = SnackMixin::instance();
+    { // update closes the dialog and opens the https address; the splash then rests
         World w;
         w.payload = {{"version_app", "16"}, {"dllink_app", "https://localhost/kivorel-1.6.zip"}};
         SplashController c;
         run(c, w);
         c.update();
         EXPECT_EQ(w.opened, QList<QUrl>{QUrl(QStringLiteral("https://localhost/kivorel-1.6.zip"))});
-        EXPECT_EQ(c.dialog(), SplashController::OptionalUpdate);
-        c.skipUpdate();
-        EXPECT_EQ(w.routes, QStringList{"/landing"});
+        EXPECT_EQ(c.dialog(), SplashController::NoDialog);
+        EXPECT_FALSE(bars.isVisible());
+        EXPECT_TRUE(w.routes.isEmpty());
+    }
+    { // the desktop could not open it: an error bar says so
+        World w;
+        w.payload = {{"version_app", "16"}, {"dllink_app", "https://localhost/kivorel-1.6.zip"}};
+        SplashController c;
+        run(c, w);
+        c.setServices([&] {
+            auto s = w.services();
+            s.openUrl = [](const QUrl &) { return false; };
+            return s;
+        }());
+        c.update();
+        EXPECT_EQ(c.dialog(), SplashController::NoDialog);
+        EXPECT_TRUE(bars.isVisible() && bars.isError());
+        EXPECT_EQ(bars.text(), SplashController::kUpdateNotOpenedText);
+        bars.dismissCurrent();
     }
     for (const char *address : {"http://localhost/x.zip", "file:///bin/sh", "javascript:alert(1)", ""}) {
         World w;
@@ -133,6 +151,9 @@ TEST(SplashController, DialogActions)
         c.update();
         EXPECT_TRUE(w.opened.isEmpty()) << address;
         EXPECT_TRUE(w.exits.isEmpty());
+        EXPECT_EQ(bars.text(), SplashController::kUpdateNotOpenedText) << address;
+        while (bars.isVisible())
+            bars.dismissCurrent();
     }
 }
 
@@ -147,7 +168,9 @@ TEST(SplashController, SettingsAndTokenRenewalTable)
     };
     const Case cases[] = {
         {"signed in with token", true, {{"token", "fresh"}, {"onlineplay_interval", 120}}, {{"fresh", "fresh"}}, 120},
-        {"signed in without token", true, Json::object(), {{"", ""}}, 600},
+        {"signed in, payload without token: the session stays", true, Json::object(), {}, 600},
+        {"signed in, null token: the session stays", true, {{"token", nullptr}}, {}, 600},
+        {"signed in, empty token ends the session", true, {{"token", ""}}, {{"", ""}}, 600},
         {"signed out", false, {{"token", "fresh"}}, {}, 600},
     };
     for (const auto &c : cases) {

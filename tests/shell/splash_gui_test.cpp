@@ -3,6 +3,7 @@
 #include "app/velmorin_app.h"
 #include "log/app_logger.h"
 #include "routes/navigator.h"
+#include "platform/window_manager.h"
 #include "splash_fixture.h"
 #include "storage/local_storage_core.h"
 #include "storage/session_vault.h"
@@ -52,7 +53,7 @@ protected:
     }
     static void shoot(const QString &name)
     {
-        test::spin(600ms);
+        test::waitIdle(s_window, 250ms, 3s); // before the picture, the window at rest
         QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
         const QImage shot = s_window->grabWindow();
         ASSERT_FALSE(shot.isNull());
@@ -130,4 +131,56 @@ TEST_F(SplashWindow, AVersionThatIsNotAWholeNumberShowsTheServerErrorAndRetrySta
     QTest::mouseClick(s_window, Qt::LeftButton, {},
                       retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
     ASSERT_TRUE(test::waitUntil([] { return at(QStringLiteral("/landing")); }, 30s));
+}
+
+// Every screen before the landing shell can be left: the frameless window's strip is
+// there, and its close button, clicked, closes the window (the version gate's dialog
+// leaves it in reach).
+TEST_F(SplashWindow, ScreensBeforeTheLandingCloseByTheStripsButton)
+{
+    WindowManager::instance().setWindow(s_window);
+    struct Screen {
+        const char *name;
+        std::function<void()> reach;
+        std::function<bool()> shown;
+    };
+    const auto visible = [](const char *name) {
+        QQuickItem *it = page() ? test::findItem(page(), QString::fromLatin1(name)) : nullptr;
+        return it && it->isVisible();
+    };
+    const Screen screens[] = {
+        {"no connection", [] { s_boot->demo.stop(); }, [] { return at(QStringLiteral("/noInternet")); }},
+        {"server error",
+         [] { ASSERT_TRUE(s_boot->demo.script(QStringLiteral("splash"), 200, {{"version_app", "1.6"}}, 0, {}, 1)); },
+         [&] { return visible("splashError"); }},
+        {"compulsory update",
+         [] { ASSERT_TRUE(s_boot->demo.script(QStringLiteral("splash"), 200, {{"version_app", "16"}, {"show_update", 1}}, 0, {}, 1)); },
+         [] {
+             // The dialog lives in the window's overlay, not in the page.
+             QQuickItem *later = test::findItem(s_window->contentItem(), QStringLiteral("laterButton"));
+             return later && later->isVisible();
+         }},
+    };
+    for (const Screen &s : screens) {
+        SCOPED_TRACE(s.name);
+        if (!s_boot->demo.isRunning())
+            ASSERT_TRUE(s_boot->start());
+        s.reach();
+        VelmorinApp::restart();
+        ASSERT_TRUE(test::waitUntil(s.shown, 30s));
+        QQuickItem *close = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            close = test::findItem(page(), QStringLiteral("stripClose"));
+            return close && close->isVisible();
+        }));
+        EXPECT_TRUE(test::findItem(page(), QStringLiteral("stripMinimize")));
+        if (QByteArray(s.name) == "compulsory update")
+            shoot(QStringLiteral("splash_update_with_strip.png"));
+        test::clickResting(close);
+        EXPECT_TRUE(test::waitUntil([] { return !s_window->isVisible(); })) << "the close button left the window open";
+        s_window->show();
+        ASSERT_TRUE(test::waitUntil([] { return s_window->isExposed(); }));
+    }
+    if (!s_boot->demo.isRunning())
+        ASSERT_TRUE(s_boot->start());
 }

@@ -89,11 +89,13 @@ TEST_F(RootWindow, OpensAtItsSizeAndRefusesToShrinkBelowTheMinimum)
     s_window->resize(1000, 600);
     test::waitUntil([&] { return shrunk && s_window->width() >= 1266 && s_window->height() >= 712; }, 3s);
     QObject::disconnect(watch);
-    test::spin(100ms);
+    // Drawn at that size, and no later event shrinks it again.
+    test::waitFrames(s_window);
+    test::turnEventLoop();
     EXPECT_GE(s_window->width(), 1266);
     EXPECT_GE(s_window->height(), 712);
     s_window->resize(1366, 768);
-    test::spin(100ms);
+    EXPECT_TRUE(test::waitUntil([] { return s_window->size() == QSize(1366, 768); }, 5s));
 }
 
 TEST_F(RootWindow, RestartRebuildsTheTreeButNotTheLog)
@@ -149,8 +151,15 @@ TEST_F(RootWindow, ShowsThePersianThemeAndAMessageBar)
     const QJSValue pushed = nav.property("push").callWithInstance(nav, {s_engine->newQObject(page)});
     ASSERT_FALSE(pushed.isError()) << pushed.toString().toStdString();
 
+    // The bar takes its place from the window's width when it shows: the window is back at
+    // its size after the shrink above, and the message area knows it.
+    ASSERT_TRUE(test::waitUntil([] { return s_window->width() == 1366 && SnackMixin::instance().windowWidth() == 1366; }));
     SnackMixin::instance().showSuccess(QStringLiteral("پرداخت موفقیت آمیز. در حال فعال سازی اپلیکیشن ..."));
-    test::spin(800ms);
+    // The bar has slid in and the page's entrance has ended.
+    ASSERT_TRUE(test::waitUntil([] { return !navigator()->property("busy").toBool(); }));
+    ASSERT_TRUE(test::waitStill([] { return test::findItem(s_window->contentItem(), QStringLiteral("snackBar")); }, 150ms))
+        << "the message bar slides in";
+    test::waitFrames(s_window);
     const QImage shot = s_window->grabWindow();
     QDir().mkpath(KIVOREL_BINARY_DIR "/screenshots");
     shot.save(KIVOREL_BINARY_DIR "/screenshots/foundation.png");
@@ -185,14 +194,34 @@ TEST_F(RootWindow, HiddenPlaceholdersLetTheWindowRest)
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(page.create()));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(test::waitUntil([&] { return window->isExposed(); }));
-    test::spin(500ms);
+    // The clock of the check: a window of its own whose animation draws all along, so a
+    // loaded machine that draws fewer frames a second gives the placeholders as long.
+    QQmlComponent clockPage(s_engine);
+    clockPage.setData(R"qml(
+        import QtQuick
+        import QtQuick.Window
+        Window {
+            width: 40; height: 40; x: 600; visible: true
+            Rectangle {
+                width: 20; height: 20
+                NumberAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite }
+            }
+        })qml",
+                      QUrl("qrc:/test/ClockWindow.qml"));
+    std::unique_ptr<QQuickWindow> clock(qobject_cast<QQuickWindow *>(clockPage.create()));
+    ASSERT_NE(clock, nullptr) << clockPage.errorString().toStdString();
+    int ticks = 0;
+    QObject::connect(clock.get(), &QQuickWindow::frameSwapped, clock.get(), [&] { ++ticks; });
+    // The first frames of the window and of each change of the placeholders are drawn.
+    test::waitIdle(window.get(), 250ms, 5s);
 
     int frames = 0;
     QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&] { ++frames; });
     for (const char *time : {"first", "second"}) {
         SCOPED_TRACE(time);
         frames = 0;
-        test::spin(600ms);
+        ticks = 0;
+        ASSERT_TRUE(test::waitUntil([&] { return ticks >= 30; }, 20s)) << "the clock window draws";
         EXPECT_LE(frames, 2) << "hidden placeholders redraw the window";
         window->setProperty("shown", true);
         // The placeholders make their animations a moment after showing, and each reads its
@@ -203,7 +232,7 @@ TEST_F(RootWindow, HiddenPlaceholdersLetTheWindowRest)
         frames = 0;
         EXPECT_TRUE(test::waitUntil([&] { return frames >= 5; }, 10s)) << "shown, the animations play: " << frames;
         window->setProperty("shown", false);
-        test::spin(300ms);
+        test::waitIdle(window.get(), 250ms, 5s);
     }
 }
 
@@ -243,7 +272,7 @@ TEST_F(RootWindow, MouseDragScrollsAListAndTheBusyOverlayLetsInputThrough)
         << list->property("contentY").toDouble();
 
     BusyOverlay::instance().show();
-    test::spin(50ms);
+    test::waitFrames(s_window);
     QTest::mouseClick(s_window, Qt::LeftButton, {}, QPoint(30, 30));
     EXPECT_EQ(root->property("clicks").toInt(), 1);
     BusyOverlay::instance().dismiss();
@@ -321,7 +350,9 @@ TEST_F(RootWindow, PosterCardsOpenOnAClickNotADragAndTheirButtonsAct)
         QTest::mouseMove(s_window, from + (to - from) * i / 10, 16);
     QTest::mouseRelease(s_window, Qt::LeftButton, {}, to);
     EXPECT_TRUE(test::waitUntil([&] { return list->property("contentX").toDouble() > 100; }, 2s));
-    test::spin(300ms);
+    // The list has come to rest: a click the drag made would have been handled by then.
+    ASSERT_TRUE(test::waitUntil([&] { return !list->property("moving").toBool(); }, 10s));
+    test::waitFrames(s_window);
     EXPECT_EQ(opened.size(), 1) << "a drag is not a click";
 
     // Buttons: none until asked for; each pushes the poster down and runs its own action.
@@ -337,7 +368,8 @@ TEST_F(RootWindow, PosterCardsOpenOnAClickNotADragAndTheirButtonsAct)
     };
     for (const Step &s : {Step{"showAdd", "cardButton-add", "adds"}, Step{"showDelete", "cardButton-delete", "deletes"}}) {
         card->setProperty(s.flag, true);
-        test::spin(50ms);
+        test::waitFrames(s_window);
+        test::waitStill([title] { return title; });
         QQuickItem *button = test::findItem(card, s.button);
         ASSERT_TRUE(button && button->isVisible()) << s.button;
         EXPECT_GT(title->y(), restY) << s.button;
@@ -345,7 +377,8 @@ TEST_F(RootWindow, PosterCardsOpenOnAClickNotADragAndTheirButtonsAct)
         EXPECT_EQ(root->property(s.counter).toInt(), 1) << s.button;
         EXPECT_EQ(opened.size(), 1) << s.button << " opened the title";
         card->setProperty(s.flag, false);
-        test::spin(50ms);
+        test::waitFrames(s_window);
+        test::waitStill([title] { return title; });
         EXPECT_EQ(title->y(), restY) << s.button << " left its room";
     }
     nav.signedIn = {};

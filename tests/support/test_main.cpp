@@ -1,3 +1,5 @@
+#include "qml_warnings.h"
+
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    kivorel::test::installQmlWarningGuard();
+    const int result = RUN_ALL_TESTS();
+    kivorel::test::removeQmlWarningGuard();
+    return result;
 }

@@ -48,6 +48,60 @@ void spin(std::chrono::milliseconds duration)
     }
 }
 
+namespace {
+
+bool anyMoving(QQuickItem *item)
+{
+    if (item->property("moving").toBool())
+        return true;
+    for (QQuickItem *child : item->childItems())
+        if (anyMoving(child))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool waitMovesEnded(QQuickItem *root, std::chrono::milliseconds timeout)
+{
+    QPointer<QQuickItem> target(root);
+    return waitUntil([&] { return target && !anyMoving(target); }, timeout);
+}
+
+void turnEventLoop(int turns)
+{
+    for (int i = 0; i < turns; ++i)
+        pumpEvents();
+}
+
+bool waitFrames(QQuickWindow *window, int frames, std::chrono::milliseconds timeout)
+{
+    if (!window)
+        return false;
+    // Frames are swapped in the render thread; the count's own context drops a count
+    // still queued when this returns (see restingPoint).
+    int drawn = 0;
+    QObject counter;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &counter, [&drawn] { ++drawn; });
+    QPointer<QQuickWindow> target(window);
+    return waitUntil([&] {
+        if (target && drawn < frames)
+            target->update();
+        return drawn >= frames;
+    }, timeout);
+}
+
+bool waitIdle(QQuickWindow *window, std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
+{
+    if (!window)
+        return false;
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    QObject counter;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &counter, [&sinceFrame] { sinceFrame.restart(); });
+    return waitUntil([&] { return sinceFrame.elapsed() >= quiet.count(); }, timeout);
+}
+
 QString readFile(const QString &path)
 {
     QFile f(path);

@@ -5,6 +5,7 @@
 
 class QImage;
 class QQuickItem;
+class QQuickWindow;
 
 #include <QPointF>
 
@@ -14,11 +15,28 @@ class QQuickItem;
 
 namespace kivorel::test {
 
+// Waits until no list or page under `root` moves any more (a drag's flick, a wheel's
+// glide, a rebound): every item with a `moving` property has it false.
+bool waitMovesEnded(QQuickItem *root, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
 // Runs the event loop until pred() holds or the timeout passes; returns pred().
 bool waitUntil(const std::function<bool()> &pred, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Runs the event loop for a while.
 void spin(std::chrono::milliseconds duration);
+
+// Turns the event loop `turns` times (posted events and deferred deletes each time), for
+// checks that something does not happen in answer to what was just done.
+void turnEventLoop(int turns = 10);
+
+// Waits until the window has drawn `frames` more frames, asking for them: whatever was
+// just changed, laid out or hidden is then on screen.
+bool waitFrames(QQuickWindow *window, int frames = 2, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Waits until the window has drawn no frame for `quiet`: its animations and transitions
+// have ended (a page at rest draws nothing).
+bool waitIdle(QQuickWindow *window, std::chrono::milliseconds quiet = std::chrono::milliseconds(250),
+              std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 QString readFile(const QString &path);
 

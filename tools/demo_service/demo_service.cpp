@@ -252,6 +252,7 @@ void DemoService::getUnder(const std::string &prefix, Handler handler)
                              {"params", nlohmann::json::object()}, {"body", ""},
                              {"range", req.get_header_value("Range")},
                              {"referer", req.get_header_value("Referer")},
+                             {"if_range", req.get_header_value("If-Range")},
                              {"accept_encoding", req.get_header_value("Accept-Encoding")}});
         }
         handler(req, res);

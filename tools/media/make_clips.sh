@@ -3,7 +3,7 @@
 # moving picture, a tone and a keyframe every second. Clips already there are kept.
 #
 #   make_clips.sh OUTPUT_FOLDER          test clips, 6 s (2 s for short.mp4)
-#   make_clips.sh --demo OUTPUT_FOLDER   the same names, 180 s (30 s for short.mp4)
+#   make_clips.sh --demo OUTPUT_FOLDER   the same names, 60 s (30 s for short.mp4)
 #
 # Clips: clip_480.mp4, clip_720.mp4, clip_1080.mp4, short.mp4, captions.vtt,
 # ads/plan.mp4, ads/notice.mp4
@@ -44,12 +44,12 @@ write_captions() { # path seconds
 }
 
 if ((demo)); then
-  # The names the demo service serves, long enough to watch.
-  make_clip clip_480 854 480 180
-  make_clip clip_720 1280 720 180
-  make_clip clip_1080 1920 1080 180
+  # The names the demo service serves, long enough to watch and to step through.
+  make_clip clip_480 854 480 60
+  make_clip clip_720 1280 720 60
+  make_clip clip_1080 1920 1080 60
   make_clip short 854 480 30 smptebars 550
-  write_captions "$out/captions.vtt" 180
+  write_captions "$out/captions.vtt" 60
   make_clip ads/plan 640 360 20 rgbtestsrc 660
   make_clip ads/notice 640 360 8 smptebars 330
   exit 0

@@ -1,6 +1,7 @@
 #include "plans/checkout_controller.h"
 
 #include "dashboard/dashboard_controller.h"
+#include "platform/deep_links.h"
 #include "repositories/dashboard/plans_provider.h"
 #include "ui/snack_mixin.h"
 #include "util/formatting.h"
@@ -9,6 +10,7 @@
 #include <QHostAddress>
 #include <QPointer>
 #include <QTimer>
+#include <QUrlQuery>
 
 #include <cmath>
 
@@ -300,6 +302,11 @@ QCoro::Task<void> CheckoutController::_proceedToPayment()
         _showMessage(unknownErrorText(), true);
         co_return;
     }
+    // The payment page's return is accepted for what was opened here only.
+    const QUrlQuery sent(*url);
+    DeepLinks::instance().expectPaymentReturn({sent.queryItemValue(QStringLiteral("action"), QUrl::FullyDecoded),
+                                               sent.queryItemValue(QStringLiteral("plan"), QUrl::FullyDecoded),
+                                               sent.queryItemValue(QStringLiteral("userID"), QUrl::FullyDecoded)});
     if (opener())
         opener()(*url);
     else

@@ -3,6 +3,7 @@
 #include "models/search_globals.h"
 #include "repositories/paging/current_page.h"
 #include "repositories/watchlist/filter_query_builder.h"
+#include "repositories/watchlist/seen_page_provider.h"
 #include "repositories/watchlist/seen_play_helper.h"
 #include "state/screens.h"
 #include "storage/jwt_token_helper.h"
@@ -195,8 +196,8 @@ QCoro::Task<void> SeenListController::load(bool reset)
     setLoading(true);
     // A fresh notifier: the entries vanish at once and the loading view shows.
     m_watch.release();
-    m_container->invalidate(seenProvider);
-    m_watch = m_container->watch(seenProvider, [this] { sync(); });
+    m_container->invalidate(seenPageProvider);
+    m_watch = m_container->watch(seenPageProvider, [this] { sync(); });
     sync();
     auto notifier = m_notifier;
     auto fetch = notifier->fetchData(m_page, FilterQueryBuilder::fromGlobals().filters());

@@ -38,7 +38,8 @@ QCoro::Task<bool> endSessionOnDevice()
         qDebug().noquote() << QString::fromUtf8(e.what());
         ok = false;
     }
-    ClearEverything().invalidateAll();
+    // Nothing is fetched again before the restart: without a session it would go out bare.
+    ClearEverything().dropAll();
     co_return ok;
 }
 

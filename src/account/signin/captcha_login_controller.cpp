@@ -41,6 +41,12 @@ void CaptchaLoginController::close()
     m_closed = true;
 }
 
+int CaptchaLoginController::imageTimeoutMs()
+{
+    const ApiOptions &o = ApiBaseCore::opts();
+    return int(std::max(o.connectTimeout, o.receiveTimeout).count());
+}
+
 QCoro::Task<void> CaptchaLoginController::runLoadCaptcha()
 {
     if (m_closed)

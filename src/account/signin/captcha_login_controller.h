@@ -22,6 +22,8 @@ class CaptchaLoginController : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // How long the picture may take: as long as the service's answers.
+    Q_PROPERTY(int imageTimeoutMs READ imageTimeoutMs CONSTANT)
 
 public:
     static QString noImageText() { return QStringLiteral("تصویر کد امنیتی دریافت نشد. دوباره تلاش کنید."); }
@@ -38,6 +40,7 @@ public:
     bool submitting() const { return m_submitting; }
     QString errorText() const { return m_errorText; }
     bool closed() const { return m_closed; }
+    static int imageTimeoutMs();
 
     // A new captcha; the dialog runs it when it opens and from its refresh controls.
     Q_INVOKABLE void loadCaptcha();

@@ -8,6 +8,6 @@ target_sources(kivorel_account PRIVATE
   watchlist/public_list_editor_controller.h watchlist/public_list_editor_controller.cpp)
 qt_target_qml_sources(kivorel_account QML_FILES
   watchlist/qml/MasonryGrid.qml watchlist/qml/Entrance.qml watchlist/qml/NumberBar.qml watchlist/qml/PosterCell.qml
-  watchlist/qml/PaneHeading.qml watchlist/qml/WatchlistItemWidget.qml watchlist/qml/WatchlistPage.qml
+  watchlist/qml/PaneHeading.qml watchlist/qml/WatchlistPage.qml
   watchlist/qml/WatchlistItemsPage.qml watchlist/qml/PublicWatchlistPage.qml watchlist/qml/PublicWatchlistDialog.qml
   watchlist/qml/EditPublicWatchlistItemsPage.qml)

@@ -9,11 +9,7 @@ namespace kivorel::account {
 void WatchlistScreens::openItems(state::ProviderContainer &container, const QString &listId, const QString &title,
                                  bool outsideSavedLists)
 {
-    container.read(screensProvider)
-        ->addScreen(ScreenSpec::route(kWatchlistItemsRoute, {{QStringLiteral("listId"), listId},
-                                                             {QStringLiteral("title"), title},
-                                                             {QStringLiteral("outsideSavedLists"), outsideSavedLists}}),
-                    false);
+    openWatchlistItems(container, listId, title, outsideSavedLists);
 }
 
 void WatchlistScreens::openEditor(state::ProviderContainer &container, const QString &listId, const QString &title,

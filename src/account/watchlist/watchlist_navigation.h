@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/watchlist_card_navigation.h"
 #include "state/provider.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@ class QJSEngine;
 
 namespace kivorel::account {
 
-inline const QString kWatchlistItemsRoute = QStringLiteral("WatchlistItemsPage");
+using kivorel::kWatchlistItemsRoute;
 inline const QString kEditPublicListRoute = QStringLiteral("/edit-public-watchlist");
 
 // Pushes the list pages onto the shell's screen stack, never clearing it.

@@ -12,7 +12,8 @@ QueriesModel determineTypeBasedOnTab(int index);
 QStringList archiveTabLabels();
 
 // The archive: nine tabs, each a fixed preset of the global filters over one list.
-class ArchivePageController : public ListingController {
+// The base by its full name: the QML type registry records it as written.
+class ArchivePageController : public kivorel::catalogue::ListingController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int currentTab READ currentTab NOTIFY tabChanged)
@@ -35,6 +36,8 @@ signals:
 
 protected:
     search::SearchQuery query(int page) const override;
+    // The archive's reload leaves the list where the user left it.
+    bool scrollsAfterReload() const override { return false; }
 
 private:
     int m_tab = 0;

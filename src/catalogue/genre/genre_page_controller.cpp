@@ -1,5 +1,6 @@
 #include "genre/genre_page_controller.h"
 
+#include "models/genre_labels.h"
 #include "models/search_globals.h"
 #include "search/search_filters.h"
 
@@ -31,7 +32,7 @@ void GenrePageController::setCategory(const QString &category)
 
 QString GenrePageController::title() const
 {
-    return globalAdvsgenre.value_or(QString());
+    return globalAdvsgenre ? genreLabel(*globalAdvsgenre) : QString();
 }
 
 void GenrePageController::open()

@@ -6,7 +6,8 @@ namespace kivorel::catalogue {
 
 // One genre's films or series: opens over a full reset with the genre alone; the
 // category is the post type of every search, whatever the filters say.
-class GenrePageController : public ListingController {
+// The base by its full name: the QML type registry records it as written.
+class GenrePageController : public kivorel::catalogue::ListingController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString genre READ genre WRITE setGenre NOTIFY argumentsChanged)

@@ -1,5 +1,6 @@
 #include "query/listing_controller.h"
 
+#include "models/genre_labels.h"
 #include "models/search_globals.h"
 #include "repositories/search/search_options_provider.h"
 #include "search/paginator.h"
@@ -89,8 +90,12 @@ QVariantList ListingController::sheetItems() const
 
 void ListingController::renew()
 {
+    // Views let go of the old list while it still lives: the new one may be made at
+    // the old one's address, and a view that saw the same address again would keep
+    // the old list's cards.
+    [[maybe_unused]] const auto old = std::exchange(m_notifier, nullptr);
+    emit resultsChanged();
     m_watch.release();
-    m_notifier.reset();
     m_container->invalidate(search::searchProvider(key()));
     m_attached = true;
     m_watch = m_container->watch(search::searchProvider(key()), [this] { emit changed(); });
@@ -131,6 +136,8 @@ QCoro::Task<void> ListingController::load(bool firstPage)
     if (!self || ticket != m_loadTicket)
         co_return;
     setLoading(false);
+    if (!scrollsAfterReload())
+        co_return;
     co_await QCoro::sleepFor(std::chrono::milliseconds(100));
     if (self && ticket == m_loadTicket)
         emit scrollToTop();
@@ -174,7 +181,10 @@ void ListingController::pickSheet(int index)
 {
     if (!m_sheetOpen || index < 0 || index >= int(m_sheet.size()))
         return;
-    applySheetPick(m_sheetOwner, m_sheetKind, m_sheet[std::size_t(index)].value);
+    const auto &picked = m_sheet[std::size_t(index)];
+    if (m_sheetKind == QLatin1String("genre"))
+        rememberGenreLabel(picked.value, dropTrailingZero(picked.label));
+    applySheetPick(m_sheetOwner, m_sheetKind, picked.value);
     emit filtersChanged();
     onReturnFromSearchOptions(true);
     closeSheet();

@@ -87,6 +87,8 @@ protected:
     virtual void beforeLoad() {}
     // Whether the reload shows the loading placeholder (the genre page's only at first).
     virtual bool showsLoadingOnReload() const { return true; }
+    // Whether the list goes back to its top once a reload is shown.
+    virtual bool scrollsAfterReload() const { return true; }
     // Drops the page's list and starts a fresh, empty one.
     void renew();
     void setLoading(bool loading);

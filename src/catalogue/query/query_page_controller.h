@@ -9,7 +9,8 @@ QString yearFilter(const QString &field, const QString &fallback);
 
 // The preset-query page: the current global filters under a title, refined by the
 // sort, genre and IMDb pickers, the year fields and the dubbing and subtitle switches.
-class QueryPageController : public ListingController {
+// The base by its full name: the QML type registry records it as written.
+class QueryPageController : public kivorel::catalogue::ListingController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)

@@ -1,5 +1,6 @@
 #include "search/search_options.h"
 
+#include "models/genre_labels.h"
 #include "models/search_globals.h"
 #include "platform/window_manager.h"
 #include "repositories/search/search_options_provider.h"
@@ -107,7 +108,7 @@ int SearchOptions::typeIndex() const
 QString SearchOptions::minRate() const { return shown(globalMinadvsimdbrate); }
 QString SearchOptions::country() const { return shown(globalAdvscountry); }
 QString SearchOptions::language() const { return shown(globalSearchLanguage); }
-QString SearchOptions::genre() const { return shown(globalAdvsgenre); }
+QString SearchOptions::genre() const { return genreLabel(shown(globalAdvsgenre)); }
 QString SearchOptions::orderLabel() const
 {
     return _updatePostOrderLabel(globalSearchOrder.value_or(QStringLiteral("0")));
@@ -208,6 +209,8 @@ void SearchOptions::pickSheet(int index)
     if (!m_sheetOpen || index < 0 || index >= int(kept.size()))
         return;
     const QString &value = kept[std::size_t(index)].value;
+    if (m_sheetKey == QLatin1String("advsgenre"))
+        rememberGenreLabel(value, kept[std::size_t(index)].label);
     _updateValue(m_sheetKey, value.isNull() ? std::nullopt : std::optional<QString>(value));
     if (m_sheetKey == QLatin1String("minadvsimdbrate"))
         globalMaxadvsimdbrate = QStringLiteral("10");

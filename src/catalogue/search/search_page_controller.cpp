@@ -1,5 +1,6 @@
 #include "search/search_page_controller.h"
 
+#include "models/genre_labels.h"
 #include "models/search_globals.h"
 #include "repositories/search/search_options_provider.h"
 #include "search/paginator.h"
@@ -78,7 +79,7 @@ int SearchPageController::totalPages() const
 
 QString SearchPageController::genreText() const
 {
-    return globalAdvsgenre ? *globalAdvsgenre : QStringLiteral("انتخاب موضوع ( ژانر )");
+    return globalAdvsgenre ? genreLabel(*globalAdvsgenre) : QStringLiteral("انتخاب موضوع ( ژانر )");
 }
 
 bool SearchPageController::dubbing() const { return switchOn(globalDubbing); }
@@ -192,6 +193,7 @@ void SearchPageController::pickGenre(int index)
     if (!m_genreSheetOpen || index < 0 || index >= int(m_genres.size()))
         return;
     const QString &value = m_genres[std::size_t(index)].value;
+    rememberGenreLabel(value, m_genres[std::size_t(index)].label);
     _updateValue(QStringLiteral("advsgenre"), value.isNull() ? std::nullopt : std::optional<QString>(value));
     closeGenreSheet();
     emit filtersChanged();

@@ -83,6 +83,12 @@ void failWith(const Path &where, std::string_view what)
     throw ReadError("Bad value at " + describe(where) + ": " + std::string(what));
 }
 
+void checkRows(const Json &list, const Path &where)
+{
+    if (list.is_array() && list.size() > kMaxListRows)
+        throw ReadError("Too many rows at " + describe(where) + ": more than " + std::to_string(kMaxListRows));
+}
+
 std::string textForm(const Json &value)
 {
     if (value.is_string())

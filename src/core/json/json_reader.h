@@ -45,6 +45,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The most rows a list of the service may hold: its pages ask for 100 at most, and
+// what a reader holds stays small and quick to read whatever the service sends.
+inline constexpr std::size_t kMaxListRows = 1000;
+
 enum class Kind { Text, Whole, Real, Truth, Object, List, Any };
 
 // A number kept as it came: integer or fraction.
@@ -68,6 +72,8 @@ struct Path {
 [[noreturn]] void failMissing(const Path &where);
 [[noreturn]] void failWith(const Path &where, std::string_view what);
 std::string describe(const Path &where);
+// Fails with ReadError when `list` holds more than kMaxListRows values.
+void checkRows(const Json &list, const Path &where);
 const char *kindName(Kind kind);
 const char *kindOf(const Json &value);
 
@@ -186,8 +192,9 @@ struct Field {
     M R::*member;
     bool required = false;
     bool written = true;
+    bool rows = false; // a list of the service's rows: bounded by kMaxListRows
 
-    constexpr Field readOnly() const { return {key, member, required, false}; }
+    constexpr Field readOnly() const { return {key, member, required, false, rows}; }
 
     template <class Src>
     void read(Src &object, R &out, const Path &where) const
@@ -199,6 +206,8 @@ struct Field {
                 failMissing(here);
             return;
         }
+        if (rows)
+            checkRows(*it, here);
         readValue(*it, out.*member, here);
     }
 
@@ -273,6 +282,11 @@ template <class R, class M>
 constexpr Field<R, M> opt(const char *key, M R::*member) { return {key, member, false, true}; }
 template <class R, class M>
 constexpr Field<R, M> req(const char *key, M R::*member) { return {key, member, true, true}; }
+// A list of rows, bounded by kMaxListRows.
+template <class R, class M>
+constexpr Field<R, M> optRows(const char *key, M R::*member) { return {key, member, false, true, true}; }
+template <class R, class M>
+constexpr Field<R, M> reqRows(const char *key, M R::*member) { return {key, member, true, true, true}; }
 template <class R>
 constexpr Check<R> check(const char *key, Kind kind) { return {key, kind, false}; }
 template <class R>

@@ -12,6 +12,8 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
 
 namespace kivorel {
@@ -19,6 +21,9 @@ namespace kivorel {
 namespace {
 
 const QString kCheckInternet = QStringLiteral("اینترنت خود را بررسی کنید");
+
+// Answers larger than this are parsed on a worker thread (some 10 ms of parsing).
+constexpr qsizetype kParseAwayBytes = 1024 * 1024;
 
 bool s_restarting = false;
 std::function<void()> s_restartHandler;
@@ -331,7 +336,8 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
         target += (target.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + joined;
     }
 
-    if (lcApiDiagnostics().isDebugEnabled()) {
+    const bool unlogged = diagnostics::isUnloggedPath(path);
+    if (!unlogged && lcApiDiagnostics().isDebugEnabled()) {
         const QString rule = QStringLiteral("____________________");
         qCDebug(lcApiDiagnostics).noquote() << rule;
         qCDebug(lcApiDiagnostics).noquote() << "URL:" << o.baseUrl + diagnostics::redactPath(path);
@@ -428,9 +434,18 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
         response.body.clear();
     for (const auto &pair : reply->rawHeaderPairs())
         response.headers.append({pair.first, pair.second});
-    response.json = parseBoundedJson(std::string_view(response.body.constData(), size_t(response.body.size())));
-
+    // Read before the parse below may wait: the reply is deleted at the next turn.
     const QNetworkReply::NetworkError netError = reply->error();
+    // A large answer takes a noticeable time to parse: that runs off the event loop.
+    if (response.body.size() > kParseAwayBytes) {
+        auto parsing = QtConcurrent::run([body = response.body] {
+            return parseBoundedJson(std::string_view(body.constData(), size_t(body.size())));
+        });
+        response.json = co_await std::move(parsing);
+    } else {
+        response.json = parseBoundedJson(std::string_view(response.body.constData(), size_t(response.body.size())));
+    }
+
     if (!refusal->reason && !timing->timedOut && netError == QNetworkReply::NoError && response.status >= 200
         && response.status <= 299) {
         BusyOverlay::instance().dismiss();
@@ -465,7 +480,8 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
                     : error.kind == HttpClientError::Kind::BadResponse ? statusText(error.response->status)
                                                                         : kindText(error.kind);
     // Error interceptor: the path without its query, so no token or user data shows.
-    qCDebug(lcApiDiagnostics).noquote() << "ERROR:" << error.message << "for" << method << path.section(QLatin1Char('?'), 0, 0);
+    if (!unlogged)
+        qCDebug(lcApiDiagnostics).noquote() << "ERROR:" << error.message << "for" << method << path.section(QLatin1Char('?'), 0, 0);
 
     state->lastError = error;
     BusyOverlay::instance().dismiss();

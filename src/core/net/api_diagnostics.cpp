@@ -59,4 +59,23 @@ QList<std::pair<QString, QString>> redactQuery(const QList<std::pair<QString, QS
     return out;
 }
 
+namespace {
+QStringList &unloggedPaths()
+{
+    static QStringList paths;
+    return paths;
+}
+} // namespace
+
+void keepPathUnlogged(const QString &path)
+{
+    if (!unloggedPaths().contains(path))
+        unloggedPaths().append(path);
+}
+
+bool isUnloggedPath(const QString &path)
+{
+    return unloggedPaths().contains(path.section(QLatin1Char('?'), 0, 0));
+}
+
 } // namespace kivorel::diagnostics

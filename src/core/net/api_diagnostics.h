@@ -20,5 +20,9 @@ nlohmann::json redactBody(const nlohmann::json &body);
 // The path with the values of sensitive query keys masked and "token" dropped.
 QString redactPath(const QString &path);
 QList<std::pair<QString, QString>> redactQuery(const QList<std::pair<QString, QString>> &query);
+// Calls to such a path (its query aside) never reach a diagnostics line, nor does their
+// error: a discount code is the user's own.
+void keepPathUnlogged(const QString &path);
+bool isUnloggedPath(const QString &path);
 
 } // namespace kivorel::diagnostics

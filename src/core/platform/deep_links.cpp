@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <optional>
 
@@ -202,6 +203,29 @@ void DeepLinks::unsubscribe(QObject *owner)
         m_owner = nullptr;
         m_handler = nullptr;
     }
+}
+
+void DeepLinks::expectPaymentReturn(const PaymentReturn &expected)
+{
+    if (!m_paymentReturns.contains(expected))
+        m_paymentReturns.append(expected);
+}
+
+std::optional<DeepLinks::PaymentReturn> DeepLinks::takePaymentReturn(const QString &link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != scheme() || url.host() != QLatin1String("payment")
+        || !(url.path().isEmpty() || url.path() == QLatin1String("/")))
+        return std::nullopt;
+    const QUrlQuery query(url);
+    const PaymentReturn answered{query.queryItemValue(QStringLiteral("action"), QUrl::FullyDecoded),
+                                 query.queryItemValue(QStringLiteral("plan"), QUrl::FullyDecoded),
+                                 query.queryItemValue(QStringLiteral("userID"), QUrl::FullyDecoded)};
+    const qsizetype at = m_paymentReturns.indexOf(answered);
+    if (at < 0)
+        return std::nullopt;
+    m_paymentReturns.remove(at);
+    return answered;
 }
 
 bool DeepLinks::reportsSuccessfulPayment(const QString &link)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QLocalServer;
 
@@ -50,6 +51,21 @@ public:
     // the payment failed never counts, though "unsuccesful" contains the word.
     static bool reportsSuccessfulPayment(const QString &link);
 
+    // What a checkout opened the payment page for. The page returns to
+    // "kivorel://payment" with the same "action", "plan" and "userID": any other
+    // link, which any local program could send, is no payment.
+    struct PaymentReturn {
+        QString action;
+        QString plan;
+        QString user;
+        bool operator==(const PaymentReturn &) const = default;
+    };
+    void expectPaymentReturn(const PaymentReturn &expected);
+    // The expected return this link answers, taken out (a return counts once);
+    // nothing for any other link.
+    std::optional<PaymentReturn> takePaymentReturn(const QString &link);
+    void forgetPaymentReturnsForTests() { m_paymentReturns.clear(); }
+
 private:
     using QObject::QObject;
     void onConnection();
@@ -58,6 +74,7 @@ private:
     QPointer<QObject> m_owner;
     std::function<void(const QString &)> m_handler;
     QStringList m_pending;
+    QList<PaymentReturn> m_paymentReturns;
 };
 
 } // namespace kivorel

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,7 +25,19 @@ public:
     static WindowManager &instance();
     static WindowManager *create(QQmlEngine *, QJSEngine *);
 
+    // Where a window of the preferred and minimum size goes in a screen's available
+    // area: the preferred size where it fits, else the largest that does, centred and
+    // never above or left of the area; the minimum drops to the area only when it must.
+    struct Fit {
+        QRect geometry;
+        QSize minimum;
+    };
+    static Fit fit(const QRect &available, QSize preferred, QSize minimum);
+
     void setWindow(QWindow *window);
+    // Sizes, centres and shows the window inside its screen, and keeps it inside the
+    // screen it is moved to.
+    static void placeOnScreen(QWindow *window, QSize preferred, QSize minimum);
     QWindow *window() const { return m_window; }
 
     bool isFullScreen() const;

@@ -10,4 +10,13 @@ void ClearEverything::invalidateAll()
         provider->invalidateIn(m_container);
 }
 
+void ClearEverything::dropAll()
+{
+    struct Dropping {
+        Dropping() { state::detail::setDropWatched(true); }
+        ~Dropping() { state::detail::setDropWatched(false); }
+    } dropping;
+    invalidateAll();
+}
+
 } // namespace kivorel

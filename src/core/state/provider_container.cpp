@@ -1,5 +1,7 @@
 #include "state/provider_container.h"
 
+#include "state/clear_everything.h"
+
 #include <QTimer>
 
 namespace kivorel::state {
@@ -140,11 +142,22 @@ ProviderContainer::~ProviderContainer()
         element->dispose();
 }
 
+namespace detail {
+namespace {
+bool g_dropWatched = false;
+} // namespace
+
+void setDropWatched(bool drop)
+{
+    g_dropWatched = drop;
+}
+} // namespace detail
+
 void ProviderContainer::invalidateElement(const std::shared_ptr<ElementBase> &element)
 {
     if (!element || element->disposed)
         return;
-    if (element->watchers > 0)
+    if (element->watchers > 0 && !detail::g_dropWatched)
         element->rebuild();
     else
         element->dispose();

@@ -22,6 +22,10 @@ const QStringList &secretKeys()
     return keys;
 }
 
+// A keychain job timed out in this process: every later one would wait as long
+// behind it, so the file is used for the rest of the run, however often loaded.
+bool g_keychainSilent = false;
+
 bool keychainAnswered(QKeychain::Error error)
 {
     return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
@@ -84,7 +88,9 @@ QCoro::Task<void> SessionVault::load()
 {
     m_values.clear();
     auto &prefs = detail::preferences();
-    bool keychain = m_keychainEnabled;
+    // Once silent, the keychain is not asked again, nor is the fallback logged again.
+    const bool silent = g_keychainSilent;
+    bool keychain = m_keychainEnabled && !silent;
     Failure why = Failure::Unanswered;
     QHash<QString, QString> found;
     if (keychain) {
@@ -106,7 +112,8 @@ QCoro::Task<void> SessionVault::load()
             if (prefs.contains(key))
                 m_values.insert(key, prefs.value(key).toString());
         }
-        logFallback(why);
+        if (!silent)
+            logFallback(why);
         m_loaded = true;
         co_return;
     }
@@ -140,6 +147,8 @@ QCoro::Task<void> SessionVault::load()
 
 void SessionVault::logFallback(Failure why)
 {
+    if (why == Failure::TimedOut)
+        g_keychainSilent = true;
     QString reason;
     switch (why) {
     case Failure::Unanswered:

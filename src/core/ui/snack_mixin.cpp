@@ -2,6 +2,8 @@
 
 #include <QQmlEngine>
 
+#include <algorithm>
+
 namespace kivorel {
 
 SnackMixin::SnackMixin(QObject *parent)
@@ -57,6 +59,10 @@ void SnackMixin::setWindowWidth(double width)
 
 void SnackMixin::enqueue(Bar bar)
 {
+    // Repeated clicks would otherwise keep one message up for a minute.
+    const auto same = [&bar](const Bar &other) { return other.text == bar.text && other.error == bar.error; };
+    if ((m_current && same(*m_current)) || std::any_of(m_queue.begin(), m_queue.end(), same))
+        return;
     m_queue.push_back(std::move(bar));
     if (!m_current)
         showNext();

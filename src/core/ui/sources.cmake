@@ -4,7 +4,7 @@ qt_target_qml_sources(kivorel_core QML_FILES
   qml/BusyOverlayView.qml qml/SnackHost.qml qml/StyledText.qml qml/EvaIcon.qml
   qml/LoadingPlaceholder.qml qml/EmptyPlaceholder.qml qml/LoginPlaceholder.qml
   qml/RateWidget.qml qml/StatusRateWidget.qml qml/HoverEffect.qml qml/ActionIconButton.qml qml/DashedLine.qml
-  qml/LottieView.qml)
+  qml/LottieView.qml qml/WindowStrip.qml)
 # The application's own images and animations, under qrc:/assets/.
 qt_add_resources(kivorel_core "kivorel_assets"
   PREFIX "/"

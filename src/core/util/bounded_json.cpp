@@ -6,24 +6,23 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The plain document builder with a count of open containers: the parse stops at the
-// first container past the bound. Unlike a parse callback, it costs nothing per value.
-class BoundedBuilder {
+// A first pass that builds nothing: it counts the values and the open containers and
+// stops at the first past either bound, so a refused document costs neither the memory
+// of its tree nor the time of reading it to the end.
+class Measure {
 public:
-    explicit BoundedBuilder(Json &out) : m_dom(out, false) {}
-
-    bool null() { return m_dom.null(); }
-    bool boolean(bool v) { return m_dom.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return m_dom.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return m_dom.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t &s) { return m_dom.number_float(v, s); }
-    bool string(Json::string_t &v) { return m_dom.string(v); }
-    bool binary(Json::binary_t &v) { return m_dom.binary(v); }
-    bool key(Json::string_t &v) { return m_dom.key(v); }
-    bool start_object(std::size_t n) { return open() && m_dom.start_object(n); }
-    bool end_object() { --m_depth; return m_dom.end_object(); }
-    bool start_array(std::size_t n) { return open() && m_dom.start_array(n); }
-    bool end_array() { --m_depth; return m_dom.end_array(); }
+    bool null() { return value(); }
+    bool boolean(bool) { return value(); }
+    bool number_integer(Json::number_integer_t) { return value(); }
+    bool number_unsigned(Json::number_unsigned_t) { return value(); }
+    bool number_float(Json::number_float_t, const Json::string_t &) { return value(); }
+    bool string(Json::string_t &) { return value(); }
+    bool binary(Json::binary_t &) { return value(); }
+    bool key(Json::string_t &) { return true; }
+    bool start_object(std::size_t) { return open(); }
+    bool end_object() { --m_depth; return true; }
+    bool start_array(std::size_t) { return open(); }
+    bool end_array() { --m_depth; return true; }
     template <class Exception>
     bool parse_error(std::size_t, const std::string &, const Exception &)
     {
@@ -31,9 +30,10 @@ public:
     }
 
 private:
-    bool open() { return m_depth++ < kMaxJsonDepth; }
+    bool value() { return ++m_values <= kMaxJsonValues; }
+    bool open() { return value() && m_depth++ < kMaxJsonDepth; }
 
-    nlohmann::detail::json_sax_dom_parser<Json> m_dom;
+    std::size_t m_values = 0;
     int m_depth = 0;
 };
 
@@ -41,11 +41,10 @@ private:
 
 nlohmann::json parseBoundedJson(std::string_view text)
 {
-    Json out;
-    BoundedBuilder builder(out);
-    if (!Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, true))
+    Measure measure;
+    if (!Json::sax_parse(text.begin(), text.end(), &measure, nlohmann::detail::input_format_t::json, true))
         return Json(Json::value_t::discarded);
-    return out;
+    return Json::parse(text.begin(), text.end(), nullptr, false);
 }
 
 } // namespace kivorel

@@ -16,7 +16,11 @@ namespace kivorel {
 
 AdModel AdModel::fromJson(const json::Json &j) { return json::read<AdModel>(j); }
 
-std::vector<AdModel> AdModel::listFromJson(const json::Json &list) { return json::readList<AdModel>(list); }
+std::vector<AdModel> AdModel::listFromJson(const json::Json &list)
+{
+    json::checkRows(list, json::Path{});
+    return json::readList<AdModel>(list);
+}
 
 nlohmann::ordered_json AdModel::toJson() const
 {

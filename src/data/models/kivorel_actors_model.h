@@ -31,7 +31,7 @@ struct Results {
 
 #define KIVOREL_CAST_LIST_FIELDS(F, C)                                                                     \
     F(std::int64_t, qlonglong, totalpage, "totalpage", opt, 1)                                              \
-    F(std::vector<Results>, QVariantList, results, "results", req)
+    F(std::vector<Results>, QVariantList, results, "results", reqRows)
 
 // The answer of "cast".
 struct KivorelCastListModel {

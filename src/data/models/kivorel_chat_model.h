@@ -38,7 +38,7 @@ struct Results {
 // One page of messages.
 #define KIVOREL_CHAT_MESSAGES_FIELDS(F, C)                                                                 \
     F(std::optional<std::int64_t>, QVariant, totalpage, "totalpage", opt)                                   \
-    F(std::optional<std::vector<Results>>, QVariantList, results, "results", opt)
+    F(std::optional<std::vector<Results>>, QVariantList, results, "results", optRows)
 
 struct Messages {
     KIVOREL_RECORD_MEMBERS(KIVOREL_CHAT_MESSAGES_FIELDS)

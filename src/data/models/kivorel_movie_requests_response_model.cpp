@@ -10,10 +10,12 @@ KivorelMovieRequestsResponseModel KivorelMovieRequestsResponseModel::fromJson(co
     const auto status = j.find("status");
     out.status = status != j.end() && status->is_boolean() && status->get<bool>();
     const auto message = j.find("message");
-    if (message != j.end())
+    // null is no message, not the text "null"
+    if (message != j.end() && !message->is_null())
         json::readOptionalTextForm(*message, out.message, json::Path{});
     const auto items = j.find("items");
     if (items != j.end() && items->is_array()) {
+        json::checkRows(*items, json::Path{});
         for (const auto &item : *items)
             if (item.is_object())
                 out.items.push_back(KivorelMovieRequestsModel::fromJson(item));

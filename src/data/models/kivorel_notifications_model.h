@@ -45,5 +45,5 @@ template <>
 struct kivorel::json::Fields<kivorel::KivorelNotificationsModel> {
     using R = kivorel::KivorelNotificationsModel;
     static constexpr auto list = std::tuple{opt("avatar", &R::avatar), opt("count", &R::count),
-                                            opt("items", &R::items)};
+                                            optRows("items", &R::items)};
 };

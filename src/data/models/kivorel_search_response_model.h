@@ -36,7 +36,7 @@ struct Results {
 
 #define KIVOREL_SEARCH_RESPONSE_FIELDS(F, C)                                                               \
     F(std::int64_t, qlonglong, totalpage, "totalpage", opt, 1)                                              \
-    F(std::vector<Results>, QVariantList, results, "results", req)
+    F(std::vector<Results>, QVariantList, results, "results", reqRows)
 
 // The answer of "search" and "search_fast".
 struct KivorelSearchResponseModel {

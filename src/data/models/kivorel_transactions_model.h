@@ -24,7 +24,7 @@ struct PaymentResult {
 // One page of the payment history; both keys required.
 #define KIVOREL_TRANSACTIONS_FIELDS(F, C)                                                                  \
     F(std::int64_t, qlonglong, totalpage, "totalpage", req)                                                 \
-    F(std::vector<PaymentResult>, QVariantList, results, "results", req)
+    F(std::vector<PaymentResult>, QVariantList, results, "results", reqRows)
 
 struct KivorelTransactionsModel {
     KIVOREL_RECORD_MEMBERS(KIVOREL_TRANSACTIONS_FIELDS)

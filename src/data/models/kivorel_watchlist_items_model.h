@@ -52,7 +52,7 @@ struct Items {
 #define KIVOREL_WATCHLIST_CONTENT_FIELDS(F, C)                                                             \
     F(std::optional<Data>, QVariant, data, "data", opt)                                                     \
     F(std::optional<json::Number>, QString, totalpage, "totalpage", opt)                                    \
-    F(std::optional<std::vector<Items>>, QVariant, items, "items", opt)
+    F(std::optional<std::vector<Items>>, QVariant, items, "items", optRows)
 
 // One page of a list. Every member is absent when its key is.
 struct KivorelWatchlistItemsModel {

@@ -1,5 +1,9 @@
 #include "models/search_globals.h"
 
+#include "models/genre_labels.h"
+
+#include <QHash>
+
 namespace kivorel {
 
 namespace {
@@ -27,6 +31,25 @@ std::optional<QString> text(const std::optional<std::string> &s)
 
 std::optional<QString> &globalYearsofmin() { return lazy(yearsMin, defaultYearsofmin); }
 std::optional<QString> &globalYearsofmax() { return lazy(yearsMax, defaultYearsofmax); }
+
+namespace {
+QHash<QString, QString> &genreLabels()
+{
+    static QHash<QString, QString> labels;
+    return labels;
+}
+} // namespace
+
+void rememberGenreLabel(const QString &value, const QString &label)
+{
+    if (!value.isEmpty() && !label.isEmpty())
+        genreLabels().insert(value, label);
+}
+
+QString genreLabel(const QString &value)
+{
+    return genreLabels().value(value, value);
+}
 
 void resetSearchGlobals()
 {

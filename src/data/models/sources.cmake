@@ -26,7 +26,7 @@ target_sources(kivorel_data PRIVATE
   models/queries_model.h models/queries_model.cpp
   models/ad_model.h models/ad_model.cpp
   models/settings_data.h models/settings_data.cpp
-  models/search_globals.h models/search_globals.cpp)
+  models/search_globals.h models/search_globals.cpp models/genre_labels.h)
 target_sources(kivorel_data PRIVATE
   models/kivorel_seen_model.h models/kivorel_seen_model.cpp
   models/kivorel_wishlist_model.h models/kivorel_wishlist_model.cpp

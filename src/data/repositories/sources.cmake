@@ -29,7 +29,7 @@ target_sources(kivorel_data PRIVATE
   repositories/watchlist/seen_init_provider.h repositories/watchlist/seen_init_provider.cpp
   repositories/watchlist/filter_query_builder.h repositories/watchlist/filter_query_builder.cpp
   repositories/watchlist/seen_card.h repositories/watchlist/seen_card.cpp
-  repositories/watchlist/seen_notifier.h repositories/watchlist/seen_notifier.cpp
+  repositories/watchlist/seen_notifier.h repositories/watchlist/seen_notifier.cpp repositories/watchlist/seen_page_provider.h
   repositories/watchlist/wishlist_notifier.h repositories/watchlist/wishlist_notifier.cpp
   repositories/watchlist/watchlists_notifier.h repositories/watchlist/watchlists_notifier.cpp
   repositories/watchlist/watchlist_items_notifier.h repositories/watchlist/watchlist_items_notifier.cpp

@@ -3,6 +3,7 @@
 #include "downloads/file_names.h"
 #include "storage/local_storage_core.h"
 #include "store/database_helper.h"
+#include "ui/snack_mixin.h"
 #include "util/spawn.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,10 @@ std::shared_ptr<DownloadTask> DownloadManager::task(const QString &url) const
 
 void DownloadManager::put(const QString &url, std::shared_ptr<DownloadTask> task)
 {
+    // The bytes on disk were dropped: the user learns why the progress went back.
+    connect(task.get(), &DownloadTask::restarted, this, [] {
+        SnackMixin::instance().showError(QStringLiteral("فایل روی سرور تغییر کرده بود؛ دانلود از ابتدا شروع شد"));
+    });
     if (!m_tasks.contains(url))
         m_order.append(url);
     m_tasks.insert(url, std::move(task));
@@ -139,6 +144,8 @@ QCoro::Task<std::optional<QString>> DownloadManager::requestDirectoryAccess()
     try {
         auto choosing = m_chooser->chooseFolder(QStringLiteral("Please grant access to the directory"));
         chosen = co_await std::move(choosing);
+    } catch (const FolderChooserUnavailable &) {
+        throw; // the user is told; not a refusal
     } catch (const std::exception &e) {
         qWarning().noquote() << "Error requesting directory access: " << e.what();
         co_return std::nullopt;

@@ -24,6 +24,8 @@ state::ProviderContainer &container() { return state::ProviderContainer::instanc
 QString qs(const std::optional<std::string> &s) { return s ? QString::fromStdString(*s) : QString(); }
 
 const QString kAdded = QStringLiteral("به لیست دانلود ها اضافه شد");
+// The folder dialog itself failed: the download was not added, and the user must know.
+const QString kNoFolderDialog = QStringLiteral("پنجره انتخاب پوشه باز نشد؛ دانلود اضافه نشد");
 
 // Season panels keep their open state across boxes, as their storage keys do.
 QHash<QString, bool> &seasonStates()
@@ -286,7 +288,13 @@ void DownloadPageController::launchUrl(const QString &url, bool announce, bool i
 {
     if (inAppDownloader()) {
         spawn([](QString url, QString name, bool isMovie, QString image, bool announce) -> QCoro::Task<void> {
-            co_await DownloadManager::instance().enqueueDownload(url, name, isMovie, image);
+            try {
+                co_await DownloadManager::instance().enqueueDownload(url, name, isMovie, image);
+            } catch (const FolderChooserUnavailable &e) {
+                qWarning().noquote() << "The folder dialog could not be shown: " + QString::fromUtf8(e.what());
+                SnackMixin::instance().showError(kNoFolderDialog);
+                co_return;
+            }
             if (announce)
                 SnackMixin::instance().showSuccess(kAdded);
         }(url, downloads::fileNameFromAddress(url), isMovie, m_imageUrl, announce),
@@ -305,7 +313,14 @@ void DownloadPageController::downloadAll(int season, int position)
             QList<QPair<QString, QString>> files;
             for (const auto &link : links)
                 files.append({link, downloads::fileNameFromAddress(link)});
-            const int made = co_await DownloadManager::instance().enqueueMany(files, false, image);
+            int made = 0;
+            try {
+                made = co_await DownloadManager::instance().enqueueMany(files, false, image);
+            } catch (const FolderChooserUnavailable &e) {
+                qWarning().noquote() << "The folder dialog could not be shown: " + QString::fromUtf8(e.what());
+                SnackMixin::instance().showError(kNoFolderDialog);
+                co_return;
+            }
             if (made > 0)
                 SnackMixin::instance().showSuccess(kAdded);
         }(links, m_imageUrl),

@@ -22,6 +22,22 @@ std::function<qint64()> &clockFn()
     return fn;
 }
 
+std::chrono::milliseconds &stallTimeoutValue()
+{
+    static std::chrono::milliseconds value{60000};
+    return value;
+}
+
+// What a resume sends as If-Range: a strong ETag, else Last-Modified (a weak ETag
+// cannot name a byte range).
+QString validatorOf(const QNetworkReply &reply)
+{
+    const QByteArray etag = reply.rawHeader("ETag").trimmed();
+    if (!etag.isEmpty() && !etag.startsWith("W/"))
+        return QString::fromLatin1(etag);
+    return QString::fromLatin1(reply.rawHeader("Last-Modified").trimmed());
+}
+
 qint64 nowMs()
 {
     if (clockFn())
@@ -63,12 +79,16 @@ DownloadTask::DownloadTask(QString fileName, QString savePath, bool isMovie, std
       m_onComplete(std::move(onComplete)), m_onError(std::move(onError)), m_onProgress(std::move(onProgress)),
       m_imageUrl(std::move(imageUrl)), m_url(std::move(url)), m_headers(std::move(headers))
 {
+    m_stall.setSingleShot(true);
+    connect(&m_stall, &QTimer::timeout, this, &DownloadTask::onStalled);
 }
 
 DownloadTask::DownloadTask(DownloadTaskModel model, Status status)
     : m_fileName(model.fileName), m_savePath(model.savePath), m_isMovie(model.isMovie),
-      m_imageUrl(model.imageUrl), m_url(model.url), m_downloaded(model.downloadedBytes)
+      m_imageUrl(model.imageUrl), m_url(model.url), m_validator(model.validator), m_downloaded(model.downloadedBytes)
 {
+    m_stall.setSingleShot(true);
+    connect(&m_stall, &QTimer::timeout, this, &DownloadTask::onStalled);
     if (model.totalBytes > 0)
         m_total = model.totalBytes;
     m_paused = status == Status::Paused;
@@ -116,6 +136,7 @@ DownloadTaskModel DownloadTask::toModel() const
     m.downloadedBytes = m_downloaded;
     m.totalBytes = m_total.value_or(0);
     m.isPaused = m_paused;
+    m.validator = m_validator;
     return m;
 }
 
@@ -133,6 +154,16 @@ DownloadTask::Status DownloadTask::status() const
 void DownloadTask::setClock(std::function<qint64()> clock)
 {
     clockFn() = std::move(clock);
+}
+
+void DownloadTask::setStallTimeout(std::chrono::milliseconds timeout)
+{
+    stallTimeoutValue() = timeout;
+}
+
+std::chrono::milliseconds DownloadTask::stallTimeout()
+{
+    return stallTimeoutValue();
 }
 
 qint64 DownloadTask::runningMs() const
@@ -195,8 +226,12 @@ void DownloadTask::startDownload()
     // The file's bytes as they are: no compressed body to undo, so ranges stay byte offsets.
     request.setRawHeader("Accept-Encoding", "identity");
     m_ranged = m_downloaded > 0 || m_checkingEnd;
-    if (m_ranged)
+    if (m_ranged) {
         request.setRawHeader("Range", "bytes=" + QByteArray::number(m_downloaded) + '-');
+        // A server whose file changed since the first answer sends the whole new file.
+        if (!m_validator.isEmpty())
+            request.setRawHeader("If-Range", m_validator.toLatin1());
+    }
     for (const auto &h : m_headers)
         request.setRawHeader(h.first, h.second);
     m_accepted = false;
@@ -208,6 +243,7 @@ void DownloadTask::startDownload()
     m_reply->setReadBufferSize(kReplyBufferSize);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadTask::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadTask::onFinished);
+    m_stall.start(stallTimeout());
     emit changed();
 }
 
@@ -216,7 +252,9 @@ bool DownloadTask::accept()
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     const std::optional<qint64> announced = length.isValid() ? std::optional<qint64>(length.toLongLong()) : std::nullopt;
-    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append;
+    // Unbuffered: each chunk goes to the disk as it is written, so a full disk shows at
+    // that write with its reason rather than in a buffer flushed later.
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
     if (status == 206) {
         const auto range = parseContentRange(m_reply->rawHeader("Content-Range"));
         // Only a reply that continues the file at its length is appended.
@@ -224,6 +262,16 @@ bool DownloadTask::accept()
             fail(QStringLiteral("HTTP 206 with a range that does not continue the file"));
             return false;
         }
+        // Another size or another validator: the rest of another file, never appended.
+        const QString answered = validatorOf(*m_reply);
+        const bool otherSize = m_total && range.total > 0 && range.total != *m_total;
+        const bool otherFile = !m_validator.isEmpty() && !answered.isEmpty() && answered != m_validator;
+        if (otherSize || otherFile) {
+            restartFromZero();
+            return false;
+        }
+        if (m_validator.isEmpty())
+            m_validator = answered;
         if (range.total > 0)
             m_total = range.total;
         else
@@ -237,9 +285,15 @@ bool DownloadTask::accept()
             return false;
         }
         // The whole file: a ranged request answered so starts again from the first byte.
+        const bool restarting = m_downloaded > 0;
         m_downloaded = 0;
         m_total = announced;
-        mode = QIODevice::WriteOnly | QIODevice::Truncate;
+        m_validator = validatorOf(*m_reply);
+        if (restarting) {
+            qInfo().noquote() << "Download restarted from the first byte: " + m_fileName;
+            emit restarted();
+        }
+        mode = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
     } else {
         return false; // the end of the transfer reports it
     }
@@ -259,10 +313,12 @@ void DownloadTask::onReadyRead()
 {
     if (!m_reply)
         return;
+    m_stall.start(stallTimeout());
+    QNetworkReply *const reply = m_reply;
     if (!m_accepted && !accept()) {
         // A refused body is never written, but read away: with a bounded reply buffer
         // a long error page would otherwise hold the reply short of its end.
-        if (m_reply)
+        if (m_reply == reply)
             m_reply->skip(m_reply->bytesAvailable());
         return;
     }
@@ -282,9 +338,14 @@ void DownloadTask::writeAvailable()
         const qint64 n = m_reply->read(m_chunk.data(), m_chunk.size());
         if (n <= 0)
             break;
-        if (m_file.write(m_chunk.constData(), n) != n) {
-            fail(QStringLiteral("Cannot write ") + m_savePath + QStringLiteral(": ") + m_file.errorString());
-            return;
+        // A short write (the disk filled) says nothing; the next attempt gets the reason.
+        for (qint64 done = 0; done < n;) {
+            const qint64 w = m_file.write(m_chunk.constData() + done, n - done);
+            if (w <= 0) {
+                fail(QStringLiteral("Cannot write ") + m_savePath + QStringLiteral(": ") + m_file.errorString());
+                return;
+            }
+            done += w;
         }
         m_downloaded += n;
         m_sessionBytes += n;
@@ -339,7 +400,17 @@ void DownloadTask::onFinished()
     const bool accepted = m_accepted;
     const bool checkingEnd = m_checkingEnd;
     const qint64 startedAt = m_transferStart;
+    // Writes are buffered: a full disk can show only when the last bytes go out.
+    QString writeError;
+    if (m_file.isOpen() && !m_file.flush())
+        writeError = m_file.errorString();
     endTransfer();
+    if (accepted && writeError.isEmpty() && m_file.error() != QFileDevice::NoError)
+        writeError = m_file.errorString();
+    if (!writeError.isEmpty()) {
+        fail(QStringLiteral("Cannot write ") + m_savePath + QStringLiteral(": ") + writeError);
+        return;
+    }
 
     if (status == 416 && !accepted) {
         // Past the end: complete only when the file is exactly the remote size.
@@ -372,7 +443,13 @@ void DownloadTask::onFinished()
             startDownload();
         }
     } else if (m_downloaded == *m_total) {
-        complete();
+        // Finished only when the disk holds every byte.
+        const qint64 onDisk = QFileInfo(m_savePath).size();
+        if (onDisk != *m_total)
+            fail(QStringLiteral("Cannot write ") + m_savePath +
+                 QStringLiteral(": the file holds %1 of %2 bytes").arg(onDisk).arg(*m_total));
+        else
+            complete();
     } else {
         fail(QStringLiteral("The connection closed before the end of the file"));
     }
@@ -380,6 +457,7 @@ void DownloadTask::onFinished()
 
 void DownloadTask::endTransfer()
 {
+    m_stall.stop();
     if (m_reply) {
         m_reply->disconnect(this);
         if (m_reply->isRunning())
@@ -410,6 +488,29 @@ void DownloadTask::fail(const QString &error)
     emit changed();
     if (m_onError)
         m_onError(error);
+}
+
+void DownloadTask::restartFromZero()
+{
+    endTransfer();
+    // The old file's bytes go first, so a failed restart can never be continued onto them.
+    if (QFileInfo::exists(m_savePath) && !QFile::resize(m_savePath, 0)) {
+        fail(QStringLiteral("Cannot write ") + m_savePath);
+        return;
+    }
+    m_downloaded = 0;
+    m_total.reset();
+    m_validator.clear();
+    qInfo().noquote() << "Download restarted from the first byte: " + m_fileName;
+    emit restarted();
+    startDownload();
+}
+
+void DownloadTask::onStalled()
+{
+    if (!m_reply)
+        return;
+    fail(QStringLiteral("No data for %1 seconds").arg(stallTimeout().count() / 1000.0));
 }
 
 void DownloadTask::complete()

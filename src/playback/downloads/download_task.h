@@ -9,7 +9,9 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,9 +75,16 @@ public:
     static QString formatSpeed(qint64 bytes, qint64 elapsedMs);
     // Milliseconds of a monotonic clock; tests set a fake one (nullptr: the real one).
     static void setClock(std::function<qint64()> clock);
+    // How long a transfer may go without a byte before it fails (tests shorten it).
+    static void setStallTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds stallTimeout();
+    const QString &validator() const { return m_validator; }
 
 signals:
     void changed();
+    // The file on the server is not the one the bytes on disk came from: they were
+    // dropped and the transfer began again from the first byte.
+    void restarted();
 
 private:
     void onReadyRead();
@@ -85,6 +94,10 @@ private:
     void endTransfer();
     void fail(const QString &error);
     void complete();
+    // Ends the transfer and starts over from the first byte.
+    void restartFromZero();
+    void takeValidator();
+    void onStalled();
     void updateFigures();
     void report();
     qint64 runningMs() const;
@@ -100,6 +113,7 @@ private:
     QString m_imageUrl;
     QString m_url;
     Headers m_headers;
+    QString m_validator;
 
     qint64 m_downloaded = 0;
     std::optional<qint64> m_total;
@@ -119,6 +133,7 @@ private:
     bool m_checkingEnd = false;
     qint64 m_transferStart = 0; // the file's length when the transfer began
     QFile m_file;
+    QTimer m_stall;
     static constexpr qsizetype kChunkSize = 256 * 1024;
     static constexpr qint64 kReplyBufferSize = 16 * kChunkSize;
     static constexpr qint64 kReportEveryMs = 100;

@@ -82,7 +82,10 @@ DownloadRow DownloadStatusController::rowOf(const DownloadTask &task)
     row.fileName = task.fileName();
     row.imageUrl = task.imageUrl();
     row.finished = task.isFinished();
-    row.paused = !row.finished && (task.isPaused() || task.isFailed());
+    row.paused = !row.finished && task.isPaused();
+    row.failed = !row.finished && !row.paused && task.isFailed();
+    if (row.failed)
+        row.failure = task.lastError();
     const auto total = task.totalBytes();
     row.sizeText = formatBytes(task.downloadedBytes()) + QStringLiteral(" / ") + formatBytes(total.value_or(0));
     row.progress = (total && *total > 0) ? double(task.downloadedBytes()) / double(*total) : 0.0;

@@ -25,6 +25,8 @@ struct DownloadRow {
     Q_PROPERTY(QString percent MEMBER percent)
     Q_PROPERTY(bool finished MEMBER finished)
     Q_PROPERTY(bool paused MEMBER paused)
+    Q_PROPERTY(bool failed MEMBER failed)
+    Q_PROPERTY(QString failure MEMBER failure)
 public:
     QString url;
     QString fileName;
@@ -35,7 +37,11 @@ public:
     double progress = 0;
     QString percent;
     bool finished = false;
-    bool paused = false; // also a failed transfer: it offers continue
+    bool paused = false;
+    // A transfer that ended in an error: the card says so, with the reason, and offers
+    // a retry that continues from the bytes on disk.
+    bool failed = false;
+    QString failure;
     bool operator==(const DownloadRow &) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "play/captions.h"
 
+#include <QtNumeric>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -75,7 +77,13 @@ std::optional<microseconds> parseVTTTimestamp(QStringView text)
     }
     if (!hours || !minutes || !seconds || !millis)
         return std::nullopt;
-    return microseconds(((*hours * 3600 + *minutes * 60 + *seconds) * 1000 + *millis) * 1000);
+    // Twelve digits of hours overflow the microseconds: such a stamp is malformed.
+    qint64 total = 0;
+    if (qMulOverflow(*hours, qint64(3600), &total) || qAddOverflow(total, *minutes * 60, &total)
+        || qAddOverflow(total, *seconds, &total) || qMulOverflow(total, qint64(1000), &total)
+        || qAddOverflow(total, *millis, &total) || qMulOverflow(total, qint64(1000), &total))
+        return std::nullopt;
+    return microseconds(total);
 }
 
 QString removeHtmlTags(const QString &text)

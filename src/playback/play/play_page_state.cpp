@@ -552,7 +552,7 @@ void PlayPageState::syncVideoWithServer()
         place.season = m_seasonIndex.value_or(QStringLiteral("0"));
         place.part = m_startIndex.value_or(0);
     }
-    nlohmann::json body = watchReportBody(place);
+    nlohmann::ordered_json body = watchReportBody(place);
     log(QStringLiteral("Sync values: ") + QString::fromStdString(body.dump()));
     if (!JwtTokenHelper().existJwtToken())
         return;
@@ -560,12 +560,12 @@ void PlayPageState::syncVideoWithServer()
           QStringLiteral("watch report"));
 }
 
-QCoro::Task<void> PlayPageState::sendReport(QPointer<PlayPageState> self, quint64 opening, nlohmann::json body,
+QCoro::Task<void> PlayPageState::sendReport(QPointer<PlayPageState> self, quint64 opening, nlohmann::ordered_json body,
                                             qint64 positionSec)
 {
     auto &logger = AppLogger::instance();
     try {
-        auto request = apiPost("firstsaveplay", std::move(body));
+        auto request = apiPostOrdered("firstsaveplay", std::move(body));
         const json::MaybeAnswer answer = co_await std::move(request);
         if (!answer)
             co_return;

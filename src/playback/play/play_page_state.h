@@ -257,7 +257,7 @@ private:
     void startCaptionSync();
     void onCaptionPosition(qint64 positionMs);
     QCoro::Task<void> loadCaptionsTask(QString address, quint64 opening);
-    static QCoro::Task<void> sendReport(QPointer<PlayPageState> self, quint64 opening, nlohmann::json body,
+    static QCoro::Task<void> sendReport(QPointer<PlayPageState> self, quint64 opening, nlohmann::ordered_json body,
                                         qint64 positionSec);
     void disconnectOpening();
     void onPlayerError(const QString &message);

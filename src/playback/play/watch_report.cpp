@@ -2,9 +2,9 @@
 
 namespace kivorel {
 
-nlohmann::json watchReportBody(const WatchPlace &place)
+nlohmann::ordered_json watchReportBody(const WatchPlace &place)
 {
-    nlohmann::json body = {{"post_id", place.postID.toStdString()},
+    nlohmann::ordered_json body = {{"post_id", place.postID.toStdString()},
                            {"current_time", std::to_string(std::max<qint64>(0, place.positionMs) / 1000)},
                            {"duration", std::to_string(std::max<qint64>(0, place.durationMs) / 1000)}};
     if (place.season)

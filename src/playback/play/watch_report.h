@@ -11,6 +11,7 @@ namespace kivorel {
 
 // The body of one "firstsaveplay" report. Positions are whole seconds, truncated;
 // a series adds "season" as the page's text and "part" as a number, both from 0.
+// The keys go in this order, as the service reads them.
 struct WatchPlace {
     QString postID;
     qint64 positionMs = 0;
@@ -18,7 +19,7 @@ struct WatchPlace {
     std::optional<QString> season; // series only
     std::optional<int> part;       // series only
 };
-nlohmann::json watchReportBody(const WatchPlace &place);
+nlohmann::ordered_json watchReportBody(const WatchPlace &place);
 
 // What the page reads of the reply: stored only for "success" the number 1; the
 // periodic report goes on only for "keep_alive" true.

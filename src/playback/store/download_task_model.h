@@ -17,6 +17,9 @@ struct DownloadTaskModel {
     qint64 downloadedBytes = 0; // 5
     qint64 totalBytes = 0;      // 6: 0 while the size is unknown
     bool isPaused = false;      // 7
+    // 8, optional (older records lack it): the first answer's ETag, else its
+    // Last-Modified; a resume sends it as If-Range.
+    QString validator;
 
     friend bool operator==(const DownloadTaskModel &, const DownloadTaskModel &) = default;
 };

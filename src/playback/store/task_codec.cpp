@@ -208,11 +208,12 @@ DownloadTaskModelPtr decodeTaskBody(FrameReader &in, int depth, bool materialize
     DecodedValue fields[kTaskFieldCount];
     bool present[kTaskFieldCount] = {};
     DecodedValue ignored;
+    DecodedValue validator;
     for (int i = 0; i < count; ++i) {
         std::uint8_t index;
         if (!in.u8(index))
             undecodable("task record runs past its frame");
-        DecodedValue &slot = index < kTaskFieldCount ? fields[index] : ignored;
+        DecodedValue &slot = index < kTaskFieldCount ? fields[index] : index == kValidatorField ? validator : ignored;
         decodeValue(in, slot, false, depth + 1, materialize);
         if (index < kTaskFieldCount)
             present[index] = true;
@@ -237,6 +238,9 @@ DownloadTaskModelPtr decodeTaskBody(FrameReader &in, int depth, bool materialize
     task->downloadedBytes = fields[5].integer;
     task->totalBytes = fields[6].integer;
     task->isPaused = fields[7].flag;
+    // Optional and only a hint: another kind reads as none.
+    if (validator.kind == DecodedValue::Text)
+        task->validator = std::move(validator.text);
     return task;
 }
 
@@ -261,7 +265,7 @@ void appendTaskFrameImpl(std::string &out, const Key &key, const DownloadTaskMod
     try {
         beginFrame(out, key);
         out.push_back(char(kTaskTypeByte));
-        out.push_back(char(kTaskFieldCount));
+        out.push_back(char(kTaskFieldCount + (task.validator.isEmpty() ? 0 : 1)));
         out.push_back(0);
         putText(out, task.url);
         out.push_back(1);
@@ -278,6 +282,10 @@ void appendTaskFrameImpl(std::string &out, const Key &key, const DownloadTaskMod
         putInteger(out, task.totalBytes, "totalBytes");
         out.push_back(7);
         putBool(out, task.isPaused);
+        if (!task.validator.isEmpty()) {
+            out.push_back(char(kValidatorField));
+            putText(out, task.validator);
+        }
         endFrame(out, start);
     } catch (...) {
         out.resize(start);

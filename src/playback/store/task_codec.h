@@ -33,6 +33,8 @@ constexpr std::uint8_t kTypeNull = 0, kTypeInt = 1, kTypeDouble = 2, kTypeBool =
 constexpr std::uint8_t kRecordTypeOffset = 32;
 constexpr std::uint8_t kTaskTypeByte = kRecordTypeOffset + kTaskTypeId;
 constexpr int kTaskFieldCount = 8;
+// An optional field after the eight: readers that do not know it skip it.
+constexpr int kValidatorField = 8;
 
 // Key of a frame. Integer keys sort before text keys; texts compare by UTF-16
 // code units (QString's own order).

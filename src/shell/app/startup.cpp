@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "log/app_logger.h"
+#include "platform/window_manager.h"
 #include "style/style_constants.h"
 #include "ui/busy_overlay.h"
 
@@ -8,7 +9,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QScreen>
 
 #include <clocale>
 
@@ -38,7 +38,6 @@ QQuickWindow *createWindow(QQmlApplicationEngine &engine)
 
 void setUpWindow(QQuickWindow *window)
 {
-    window->setMinimumSize(kMinimumSize);
     // Not every window manager honours the size hints: undo any shrink below them.
     auto keepMinimum = [window] {
         const QSize size = window->size();
@@ -48,17 +47,9 @@ void setUpWindow(QQuickWindow *window)
     };
     QObject::connect(window, &QWindow::widthChanged, window, keepMinimum, Qt::QueuedConnection);
     QObject::connect(window, &QWindow::heightChanged, window, keepMinimum, Qt::QueuedConnection);
-    window->resize(kInitialSize);
     window->setFlags(Qt::Window | Qt::FramelessWindowHint);
     window->setColor(StyleConstants::dark());
-    if (window->windowStates() & Qt::WindowMinimized)
-        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
-    window->show();
-    window->requestActivate();
-    if (QScreen *screen = window->screen()) {
-        const QRect area = screen->availableGeometry();
-        window->setPosition(area.center() - QPoint(window->width() / 2, window->height() / 2));
-    }
+    WindowManager::placeOnScreen(window, kInitialSize, kMinimumSize);
 }
 
 void configLoading()

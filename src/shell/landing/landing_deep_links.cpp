@@ -2,13 +2,16 @@
 
 #include "landing/landing_controller.h"
 #include "landing/session.h"
+#include "log/app_logger.h"
 #include "platform/deep_links.h"
+#include "repositories/user/user_detail_provider.h"
 #include "state/screens.h"
 #include "ui/busy_overlay.h"
 #include "ui/snack_mixin.h"
 #include "util/spawn.h"
 
 #include <QDebug>
+#include <QUrl>
 
 namespace kivorel {
 
@@ -39,9 +42,29 @@ QCoro::Task<void> LandingDeepLinks::process(QString link)
         SnackMixin::instance().showError(signInFirstText());
         co_return;
     }
+    // Only the return of a payment page this run's checkout opened counts: any local
+    // program can hand over a link. Logged without its query, which names the user.
+    if (!DeepLinks::instance().takePaymentReturn(link)) {
+        const QUrl url(link);
+        AppLogger::instance().log(QStringLiteral("[deep link] ignored, not a return the checkout opened: ")
+                                  + url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo));
+        co_return;
+    }
     // A failed payment never counts, though "unsuccesful" holds the word.
     if (!DeepLinks::reportsSuccessfulPayment(link))
         co_return;
+    // Success is told once the service's record of the user has been read again.
+    try {
+        auto fetch = kivorelUserDetailData();
+        co_await std::move(fetch);
+    } catch (const std::exception &e) {
+        qInfo().noquote() << "The user record could not be read after the payment:" << e.what();
+        SnackMixin::instance().showError(QStringLiteral("خطای ناشناخته از سرور"));
+        co_return;
+    }
+    if (!SessionTest().signedIn())
+        co_return;
+    state::ProviderContainer::instance().invalidate(kivorelUserDetailDataProvider);
     SnackMixin::instance().showSuccess(paymentSuccessText());
     auto stack = state::ProviderContainer::instance().read(screensProvider);
     stack->clearAllAndGoToHome();

@@ -6,7 +6,6 @@
 #include "pages/page_registry.h"
 #include "shell_module.h"
 
-#include <QJSEngine>
 #include <QVariantList>
 
 #include <cmath>
@@ -72,18 +71,15 @@ std::optional<QVariant> convert(const QVariant &v, Kind kind)
                 return std::nullopt;
         return v;
     case Kind::Detail: {
-        if (v.metaType() == QMetaType::fromType<KivorelDetailRef>()) {
-            const auto ref = v.value<KivorelDetailRef>();
-            if (!ref)
-                return std::nullopt;
-            auto *view = new KivorelDetailView(ref);
-            QJSEngine::setObjectOwnership(view, QJSEngine::JavaScriptOwnership);
-            return QVariant::fromValue(view);
-        }
-        if (v.canConvert<QObject *>())
+        // The shared record itself: a view object made here would outlive a route
+        // that is never shown (nothing owns it until QML wraps it).
+        KivorelDetailRef ref;
+        if (v.metaType() == QMetaType::fromType<KivorelDetailRef>())
+            ref = v.value<KivorelDetailRef>();
+        else if (v.canConvert<QObject *>())
             if (auto *view = qobject_cast<KivorelDetailView *>(v.value<QObject *>()))
-                return QVariant::fromValue(view);
-        return std::nullopt;
+                ref = view->shared();
+        return ref ? std::optional<QVariant>(QVariant::fromValue(ref)) : std::nullopt;
     }
     case Kind::Plan:
         if (v.metaType() == QMetaType::fromType<Plans>())

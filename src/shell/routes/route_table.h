@@ -45,7 +45,7 @@ void registerTable();
 // "routeName". Values are checked here:
 //   text -> QString; boolean -> bool; whole number -> an integral number;
 //   list -> QVariantList; "allData" -> KivorelDetailView* or KivorelDetailRef (given
-//   to the page as a KivorelDetailView); "plan" -> Plans; "gateways" -> a list of Gateways.
+//   to the page as a KivorelDetailRef); "plan" -> Plans; "gateways" -> a list of Gateways.
 // Throws RouteError.
 RouteSpec generateRoute(const QString &name, const QVariant &arguments = {});
 

@@ -3,6 +3,7 @@
 #include "bootstrap/api_route_helper.h"
 #include "bootstrap/installation_settings.h"
 #include "bootstrap/splash_services.h"
+#include "downloads/download_manager.h"
 #include "log/app_logger.h"
 #include "models/search_globals.h"
 #include "repositories/search/search_fetch.h"
@@ -11,6 +12,7 @@
 #include "state/provider.h"
 #include "storage/jwt_token_helper.h"
 #include "storage/local_storage_core.h"
+#include "ui/snack_mixin.h"
 #include "util/spawn.h"
 
 #include <QCoreApplication>
@@ -40,6 +42,8 @@ struct SettingsCache {
 QCoro::Task<KivorelConfigModel> requestConfig(std::shared_ptr<SettingsCache> cache)
 {
     cache->settings.reset(); // read afresh at every run
+    // Every in-app download of the run names the installation's download host.
+    DownloadManager::instance().setReferer(cache->get().downloadReferer);
     const ApiRouteHelper helper(cache->get());
     co_return co_await helper.getConfig();
 }
@@ -181,8 +185,9 @@ QCoro::Task<void> SplashController::setSettings(KivorelSplashModel payload, Serv
     if (payload.yearsMin)
         years.yearsofmin = std::to_string(*payload.yearsMin);
     search::setSearchDefaults(std::move(years));
-    if (services.hasSession()) {
-        const QString token = QString::fromStdString(payload.token.value_or(std::string()));
+    // A payload without "token" leaves the session as it is; an empty one ends it.
+    if (services.hasSession() && payload.token) {
+        const QString token = QString::fromStdString(*payload.token);
         co_await services.saveTokens(token, token);
     }
 }
@@ -251,15 +256,18 @@ void SplashController::update()
 {
     if (m_dialog == NoDialog)
         return;
+    m_dialog = NoDialog;
+    emit changed();
     const QUrl url(m_updateAddress, QUrl::StrictMode);
     // Only a secure web address is handed to the desktop.
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-        qInfo().noquote() << "Could not launch" << m_updateAddress << ", consider prompting the user to install ADM.";
+    const bool safe = url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+    if (!safe)
         log(QStringLiteral("update address refused (not https)"));
-        return;
-    }
-    if (!m_services.openUrl(url))
+    if (!safe || !m_services.openUrl(url)) {
         qInfo().noquote() << "Could not launch " + m_updateAddress + ", consider prompting the user to install ADM.";
+        // The dialog is gone: the user learns why nothing opened.
+        SnackMixin::instance().showError(kUpdateNotOpenedText);
+    }
 }
 
 } // namespace kivorel

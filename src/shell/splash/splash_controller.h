@@ -32,6 +32,7 @@ public:
 
     // The application's own build number, shown as "ورژن 1.5".
     static constexpr int kBuildNumber = 15;
+    static inline const QString kUpdateNotOpenedText = QStringLiteral("نشانی بروزرسانی باز نشد");
 
     // What the bootstrap talks to; tests replace any of them.
     struct Services {
@@ -65,8 +66,8 @@ public:
     Q_INVOKABLE void skipUpdate();
     // Compulsory dialog "بیخیال ( خروج )": the program ends with code 0.
     Q_INVOKABLE void exitProgram();
-    // "بروزرسانی": opens "dllink_app" when it is an https address. The optional dialog
-    // stays, so the user may still go on.
+    // "بروزرسانی": closes the dialog and opens "dllink_app" when it is an https address;
+    // an error bar says so when it could not be opened.
     Q_INVOKABLE void update();
     // The view's log lines.
     Q_INVOKABLE void logLine(const QString &text) const;

@@ -9,9 +9,11 @@
 #include <thread>
 
 // Download files under "dl/<name>?size=N": bytes made from their offset, so any
-// size costs no disk, with byte ranges. Tests script the next requests through
-// POST /__control/download_script {"drop_after"?, "ignore_range"?, "status"?,
-// "no_length"?, "rate"? (bytes per second), "times"? (default 1)}.
+// size costs no disk, with byte ranges, an ETag and If-Range. Tests script the next
+// requests through POST /__control/download_script {"drop_after"?, "ignore_range"?,
+// "status"?, "no_length"?, "rate"? (bytes per second), "stall_after"? (bytes, then
+// silence for "stall_ms"), "ignore_if_range"?, "times"? (default 1)}, and change every
+// file at once with POST /__control/download_version {"version", "size_delta"?}.
 namespace {
 
 using i64 = long long;
@@ -22,6 +24,9 @@ struct DownloadScript {
     int status = 0;           // 416, or 403/404 with an HTML page
     bool noLength = false;    // chunked body, no Content-Length
     long long rate = 0;       // bytes per second; 0 = unlimited
+    long long stallAfter = -1; // send nothing more after this many body bytes
+    long long stallMs = 5000;  // for this long, then drop
+    bool ignoreIfRange = false; // answer the range even when the file changed
     int times = 1;            // -1 = until reset
 };
 
@@ -47,16 +52,32 @@ Scripts &scripts()
     return s;
 }
 
+// Every file's version: another version has other bytes, another ETag and its size
+// moved by sizeDelta.
+struct FileVersion {
+    int version = 0;
+    long long sizeDelta = 0;
+};
+std::mutex versionMutex;
+FileVersion currentVersion;
+
+FileVersion fileVersion()
+{
+    std::lock_guard lock(versionMutex);
+    return currentVersion;
+}
+
 inline std::uint8_t byteAt(std::uint64_t offset)
 {
     std::uint64_t x = (offset >> 3) * 0x9E3779B97F4A7C15ull;
     return std::uint8_t((x >> 29) ^ (x >> 47) ^ offset);
 }
 
-void fill(char *out, std::uint64_t offset, std::size_t n)
+void fill(char *out, std::uint64_t offset, std::size_t n, int version)
 {
+    const std::uint8_t mask = std::uint8_t(version * 0x5B);
     for (std::size_t i = 0; i < n; ++i)
-        out[i] = char(byteAt(offset + i));
+        out[i] = char(byteAt(offset + i) ^ mask);
 }
 
 // "bytes=A-" or "bytes=A-B"; false for anything else.
@@ -99,14 +120,32 @@ KIVOREL_DEMO_FEATURE(downloads)
         s.status = in.value("status", 0);
         s.noLength = in.value("no_length", false);
         s.rate = in.value("rate", 0LL);
+        s.stallAfter = in.value("stall_after", -1LL);
+        s.stallMs = in.value("stall_ms", 5000LL);
+        s.ignoreIfRange = in.value("ignore_if_range", false);
         s.times = in.value("times", 1);
         std::lock_guard lock(scripts().mutex);
         scripts().queue.push_back(s);
         demo::DemoService::sendJson(res, {{"ok", true}});
     });
     service.controlPost("download_script_reset", [](const httplib::Request &, httplib::Response &res) {
-        std::lock_guard lock(scripts().mutex);
-        scripts().queue.clear();
+        {
+            std::lock_guard lock(scripts().mutex);
+            scripts().queue.clear();
+        }
+        {
+            std::lock_guard lock(versionMutex);
+            currentVersion = {};
+        }
+        demo::DemoService::sendJson(res, {{"ok", true}});
+    });
+    service.controlPost("download_version", [](const httplib::Request &req, httplib::Response &res) {
+        const auto in = demo::DemoService::jsonBody(req);
+        {
+            std::lock_guard lock(versionMutex);
+            currentVersion.version = in.value("version", 0);
+            currentVersion.sizeDelta = in.value("size_delta", 0LL);
+        }
         demo::DemoService::sendJson(res, {{"ok", true}});
     });
 
@@ -121,9 +160,12 @@ KIVOREL_DEMO_FEATURE(downloads)
         } catch (...) {
             return sendHtml(res, 404);
         }
+        const FileVersion version = fileVersion();
+        size += version.sizeDelta;
         if (size <= 0)
             return sendHtml(res, 404);
         const DownloadScript script = scripts().next();
+        const std::string etag = "\"v" + std::to_string(version.version) + "-" + std::to_string(size) + "\"";
         if (script.status == 416) {
             res.status = 416;
             res.set_header("Content-Range", "bytes */" + std::to_string(size));
@@ -134,7 +176,11 @@ KIVOREL_DEMO_FEATURE(downloads)
 
         long long first = 0, last = size - 1;
         const std::string range = req.get_header_value("Range");
-        if (!range.empty() && !script.ignoreRange) {
+        // A range of another version of the file is never sent: the whole file instead.
+        const std::string ifRange = req.get_header_value("If-Range");
+        const bool sameFile = ifRange.empty() || ifRange == etag || script.ignoreIfRange;
+        res.set_header("ETag", etag);
+        if (!range.empty() && !script.ignoreRange && sameFile) {
             if (!parseRange(range, size, first, last)) {
                 res.status = 416;
                 res.set_header("Content-Range", "bytes */" + std::to_string(size));
@@ -150,12 +196,25 @@ KIVOREL_DEMO_FEATURE(downloads)
         const long long length = last - first + 1;
         const long long stopAt = script.dropAfter >= 0 ? std::min(length, script.dropAfter) : length;
         const long long rate = script.rate;
+        const long long stallAfter = script.stallAfter;
+        const long long stallMs = script.stallMs;
+        const int v = version.version;
         const auto started = std::chrono::steady_clock::now();
-        auto provide = [first, stopAt, length, rate, started](std::size_t offset, httplib::DataSink &sink) {
+        auto provide = [first, stopAt, length, rate, started, stallAfter, stallMs, v](std::size_t offset,
+                                                                                    httplib::DataSink &sink) {
             if (i64(offset) >= stopAt)
                 return i64(offset) >= length; // a scripted drop ends here
+            if (stallAfter >= 0 && i64(offset) >= stallAfter) {
+                // Silence on an open connection, then a drop.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(stallMs);
+                while (std::chrono::steady_clock::now() < until && sink.is_writable())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return false;
+            }
             constexpr std::size_t kChunk = 256 * 1024;
             std::size_t n = std::min<std::size_t>(kChunk, std::size_t(stopAt - i64(offset)));
+            if (stallAfter >= 0)
+                n = std::min<std::size_t>(n, std::size_t(stallAfter - i64(offset)));
             if (rate > 0) {
                 n = std::min<std::size_t>(n, std::size_t(std::max<i64>(1, rate / 20)));
                 const auto due = started + std::chrono::microseconds(i64(offset) * 1000000 / rate);
@@ -163,7 +222,7 @@ KIVOREL_DEMO_FEATURE(downloads)
             }
             thread_local std::string buffer;
             buffer.resize(n);
-            fill(buffer.data(), std::uint64_t(first) + offset, n);
+            fill(buffer.data(), std::uint64_t(first) + offset, n, v);
             return sink.write(buffer.data(), n);
         };
         if (script.noLength) {

@@ -196,7 +196,12 @@ KIVOREL_DEMO_FEATURE(payment_page)
         res.set_content(page, "text/html; charset=utf-8");
     });
 
-    service.get("paymentDone", [&service](const httplib::Request &req, httplib::Response &res) {
+    // The return names what the checkout opened the page for, so the app knows it as its own.
+    const auto returnLink = [](const httplib::Request &req, const char *status) {
+        return std::string("kivorel://payment?status=") + status + "&action=buy_subscriptions_application&plan="
+               + encode(query(req, "plan")) + "&userID=" + encode(query(req, "userID"));
+    };
+    service.get("paymentDone", [&service, returnLink](const httplib::Request &req, httplib::Response &res) {
         long long userId = 0;
         try {
             userId = std::stoll(query(req, "userID"));
@@ -215,13 +220,13 @@ KIVOREL_DEMO_FEATURE(payment_page)
             record(service, userId,
                    {std::to_string(amountOf(p, query(req, "code"))), "پرداخت موفق", "green",
                     "KV-" + std::to_string(990000 + now % 10000), stamp("%H:%M - %Y/%m/%d", now), days});
-            res.set_redirect("kivorel://payment?status=succesful");
+            res.set_redirect(returnLink(req, "succesful"));
             return;
         }
-        res.set_redirect("kivorel://payment?status=unsuccesful");
+        res.set_redirect(returnLink(req, "unsuccesful"));
     });
 
-    service.get("paymentCancel", [](const httplib::Request &, httplib::Response &res) {
-        res.set_redirect("kivorel://payment?status=unsuccesful");
+    service.get("paymentCancel", [returnLink](const httplib::Request &req, httplib::Response &res) {
+        res.set_redirect(returnLink(req, "unsuccesful"));
     });
 }

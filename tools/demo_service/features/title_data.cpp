@@ -24,10 +24,6 @@ const std::map<std::string, std::string> kResolution = {
     {"1080", "1920x1080"}, {"720", "1280x720"}, {"480", "854x480"}};
 const std::map<std::string, std::string> kSize = {{"1080", "2.1 GB"}, {"720", "1.1 GB"}, {"480", "540 MB"}};
 
-const std::vector<std::string> kPeople = {
-    "آرش نیک‌پور", "مهسا کاویانی", "بهرام سپهری", "نگار فرهمند", "کیان رستگار", "سارا امینی",
-    "داریوش مهرآیین", "لیلا شاکری", "پویا صدری", "هستی ملکی", "رضا توانا", "الهام یزدانی"};
-
 const std::vector<std::string> kCommenters = {"مریم", "علی رضایی", "نیما", "شیرین ک.", "حامد", "پریسا", "امید", "زهره"};
 
 const std::vector<std::string> kSayings = {
@@ -49,9 +45,10 @@ const std::vector<std::string> kReplies = {
 
 const char *kSeasonNames[] = {"اول", "دوم", "سوم", "چهارم", "پنجم", "ششم", "هفتم", "هشتم", "نهم", "دهم"};
 
+// The season's own name; the client puts "فصل" before it.
 std::string seasonName(int s)
 {
-    return std::string("فصل ") + (s < 10 ? kSeasonNames[s] : std::to_string(s + 1));
+    return s < 10 ? kSeasonNames[s] : std::to_string(s + 1);
 }
 
 std::string str(const json &j, const char *key)
@@ -135,11 +132,12 @@ std::vector<std::string> versions(const Title &t)
 json cast(const Title &t, int count, int offset, const char *taxonomy)
 {
     json out = json::array();
+    // People of the demo's people list, so their pages have works.
+    const auto &people = catalogue::people();
     for (int i = 0; i < count; ++i) {
-        const auto &name = kPeople[std::size_t(t.postID + offset + i) % kPeople.size()];
-        const long long id = 900 + ((t.postID + offset + i) % kPeople.size());
-        out.push_back({{"image", ""}, {"name", name}, {"slug", "person-" + std::to_string(id)},
-                       {"taxonomy", taxonomy}, {"term_id", id}});
+        const std::size_t k = std::size_t(t.postID + offset + i) % people.size();
+        out.push_back({{"image", ""}, {"name", people[k].name}, {"slug", people[k].slug},
+                       {"taxonomy", taxonomy}, {"term_id", 900 + static_cast<long long>(k)}});
     }
     return out;
 }
@@ -318,7 +316,7 @@ json seasonsText(const Title &t)
 {
     json out = json::array();
     for (int s = 0; s < t.seasons; ++s)
-        out.push_back(s + 1 == t.seasons ? seasonName(s) + " (در حال پخش)" : seasonName(s) + " - کامل");
+        out.push_back("فصل " + seasonName(s) + (s + 1 == t.seasons ? " (در حال پخش)" : " - کامل"));
     return out;
 }
 

@@ -48,6 +48,11 @@ public:
     // The next answers of the "dl/" download files: {"drop_after", "ignore_range",
     // "status", "no_length", "rate", "times"} (see features/downloads.cpp).
     bool scriptDownload(const nlohmann::json &script) { return control("/__control/download_script", script); }
+    // Every download file becomes another version: other bytes, ETag and size.
+    bool setDownloadVersion(int version, long long sizeDelta = 0)
+    {
+        return control("/__control/download_version", {{"version", version}, {"size_delta", sizeDelta}});
+    }
     bool resetDownloadScripts() { return control("/__control/download_script_reset", nlohmann::json::object()); }
     // The user's wishlist becomes 30 titles, one of them twice on the first page
     // (features/wishlist_edits.cpp).

@@ -234,6 +234,7 @@ Rectangle {
                             Repeater {
                                 model: controller.gatewayRows
                                 delegate: Rectangle {
+                                    id: gatewayCell
                                     required property var modelData
                                     required property int index
                                     readonly property bool chosen: controller.selectedGatewayKey === modelData.key
@@ -241,9 +242,9 @@ Rectangle {
                                     width: gatewayColumn.width
                                     height: 52
                                     radius: 12
-                                    color: chosen ? StyleConstants.alpha(StyleConstants.orange, 0.12) : "transparent"
-                                    border.width: chosen ? 2 : 1
-                                    border.color: chosen ? StyleConstants.orange : StyleConstants.divider
+                                    color: gatewayCell.chosen ? StyleConstants.alpha(StyleConstants.orange, 0.12) : "transparent"
+                                    border.width: gatewayCell.chosen ? 2 : 1
+                                    border.color: gatewayCell.chosen ? StyleConstants.orange : StyleConstants.divider
                                     Row {
                                         anchors.left: parent.left; anchors.leftMargin: 16
                                         anchors.verticalCenter: parent.verticalCenter
@@ -252,19 +253,19 @@ Rectangle {
                                             width: 20; height: 20; radius: 10
                                             color: "transparent"
                                             border.width: 2
-                                            border.color: chosen ? StyleConstants.orange : StyleConstants.hint
+                                            border.color: gatewayCell.chosen ? StyleConstants.orange : StyleConstants.hint
                                             anchors.verticalCenter: parent.verticalCenter
-                                            Rectangle { anchors.centerIn: parent; width: 10; height: 10; radius: 5; visible: chosen; color: StyleConstants.orange }
+                                            Rectangle { anchors.centerIn: parent; width: 10; height: 10; radius: 5; visible: gatewayCell.chosen; color: StyleConstants.orange }
                                         }
                                         Text {
-                                            text: modelData.name
+                                            text: gatewayCell.modelData.name
                                             textFormat: Text.PlainText
-                                            color: chosen ? "white" : StyleConstants.hint
-                                            font: StyleConstants.fontOf(chosen ? "IranSansBold" : "IranSansMedium", 15)
+                                            color: gatewayCell.chosen ? "white" : StyleConstants.hint
+                                            font: StyleConstants.fontOf(gatewayCell.chosen ? "IranSansBold" : "IranSansMedium", 15)
                                         }
                                     }
                                     HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                    TapHandler { onTapped: controller.selectGateway(modelData.key) }
+                                    TapHandler { onTapped: controller.selectGateway(gatewayCell.modelData.key) }
                                 }
                             }
                         }

@@ -168,7 +168,18 @@ Popup {
                                 fillMode: Image.PreserveAspectFit
                                 cache: false
                                 asynchronous: true
-                                source: captchaController.imageUrl
+                                // Decoded no larger than the box, whatever size the picture declares.
+                                sourceSize: Qt.size(box.width * Screen.devicePixelRatio, box.height * Screen.devicePixelRatio)
+                                // A server that never answers fails the picture after the service's own time-out.
+                                property bool timedOut: false
+                                readonly property url wanted: captchaController.imageUrl
+                                onWantedChanged: timedOut = false
+                                source: timedOut ? "" : wanted
+                                Timer {
+                                    running: picture.status === Image.Loading
+                                    interval: captchaController.imageTimeoutMs
+                                    onTriggered: picture.timedOut = true
+                                }
                             }
                             ArcSpinner {
                                 anchors.centerIn: parent
@@ -179,7 +190,7 @@ Popup {
                             Column {
                                 objectName: "captchaImageFailed"
                                 anchors.centerIn: parent
-                                visible: picture.status === Image.Error
+                                visible: picture.status === Image.Error || picture.timedOut
                                 spacing: 8
                                 EvaIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "slash-outline"; size: 32; color: Qt.rgba(1, 1, 1, 0.6) }
                                 StyledText { textStyle: "textCaptionSemiWhite"; text: "بارگذاری تصویر ناموفق" }

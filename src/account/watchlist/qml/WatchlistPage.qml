@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Kivorel.Core
+import Kivorel.Data
 import Kivorel.Account
 
 // The users' published lists, a page of cards at a time.

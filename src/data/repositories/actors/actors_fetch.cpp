@@ -24,6 +24,12 @@ std::vector<T> worksFromAnswer(const json::MaybeAnswer &answer, const char *key,
         qDebug().noquote() << QString::fromLatin1(listError) + QStringLiteral("Expected a list");
         return out;
     }
+    try {
+        json::checkRows(*it, json::Path{});
+    } catch (const std::exception &e) {
+        qDebug().noquote() << QString::fromLatin1(listError) + QString::fromUtf8(e.what());
+        return out;
+    }
     for (const auto &element : *it) {
         try {
             if (!element.is_object())

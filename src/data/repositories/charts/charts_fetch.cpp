@@ -16,6 +16,7 @@ std::vector<Items> kivorelChartsFromAnswer(json::MaybeAnswer answer)
 {
     if (!answer || !answer->body.is_object() || !answer->body.contains("items") || !answer->body["items"].is_array())
         throw json::FetchError::expectedList();
+    json::checkRows(answer->body["items"], json::Path{});
     std::vector<Items> out;
     out.reserve(answer->body["items"].size());
     for (const auto &element : answer->body["items"]) {

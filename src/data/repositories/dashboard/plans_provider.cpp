@@ -1,5 +1,6 @@
 #include "repositories/dashboard/plans_provider.h"
 
+#include "net/api_diagnostics.h"
 #include "repositories/api_call.h"
 #include "repositories/dashboard/discount_fetch.h"
 #include "repositories/dashboard/plans_fetch.h"
@@ -20,6 +21,8 @@ QCoro::Task<std::optional<KivorelDiscountResponseModel>> kivorelDiscount(QString
     std::optional<std::string> plan;
     if (planId)
         plan = planId->toStdString();
+    // A discount code is the user's own: the call stays out of the diagnostics lines.
+    diagnostics::keepPathUnlogged(QString::fromLatin1(kDiscountPath));
     const auto answer =
         co_await apiPost(kDiscountPath, discountBody(code.toStdString(), userId.toStdString(), std::move(plan)));
     co_return discountFromAnswer(answer);

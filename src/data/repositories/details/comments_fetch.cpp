@@ -14,6 +14,7 @@ std::vector<KivorelCommentsModel> kivorelCommentsFromAnswer(const json::MaybeAns
 {
     if (!answer || !answer->body.is_array())
         throw json::FetchError(kExpectedCommentsList);
+    json::checkRows(answer->body, json::Path{});
     std::vector<KivorelCommentsModel> out;
     out.reserve(answer->body.size());
     for (const auto &element : answer->body)

@@ -8,6 +8,7 @@ std::vector<KivorelFaqModel> kivorelFaqFromAnswer(const json::MaybeAnswer &answe
 {
     if (!answer || !answer->body.is_array())
         throw json::FetchError::expectedList();
+    json::checkRows(answer->body, json::Path{});
     std::vector<KivorelFaqModel> out;
     out.reserve(answer->body.size());
     for (const auto &element : answer->body) {

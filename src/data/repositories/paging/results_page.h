@@ -20,10 +20,11 @@ Page readResultsPage(const json::MaybeAnswer &answer)
     const auto results = body.find("results");
     if (results == body.end() || !results->is_array())
         throw json::FetchError::expectedListAndTotal();
+    const json::Path root;
+    json::checkRows(*results, json::Path{&root, "results"});
     using Result = typename decltype(Page::results)::value_type;
     Page page;
     page.results.reserve(results->size());
-    const json::Path root;
     std::size_t i = 0;
     for (const auto &element : *results) {
         if (!element.is_object())

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QRandomGenerator>
+#include <QtNumeric>
 
 #include <stdexcept>
 
@@ -27,7 +28,8 @@ ChatEntry chatEntryOf(const chat::Results &result)
     ChatEntry entry;
     entry.authorName = result.user ? QString::fromStdString(*result.user) : QString();
     entry.authorId = result.userID ? QString::number(*result.userID) : QStringLiteral("null");
-    entry.createdAt = *result.date * 1000;
+    if (qMulOverflow(qint64(*result.date), qint64(1000), &entry.createdAt))
+        throw json::ReadError("a message whose \"date\" is out of range");
     entry.id = randomString();
     entry.text = result.message ? QString::fromStdString(*result.message) : QString();
     return entry;

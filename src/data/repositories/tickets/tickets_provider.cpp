@@ -18,6 +18,7 @@ std::vector<KivorelTicketsModel> ticketsFromAnswer(const json::MaybeAnswer &answ
 {
     if (!answer || !answer->body.is_array())
         throw json::FetchError::expectedList();
+    json::checkRows(answer->body, json::Path{});
     std::vector<KivorelTicketsModel> rows;
     rows.reserve(answer->body.size());
     for (const auto &row : answer->body)

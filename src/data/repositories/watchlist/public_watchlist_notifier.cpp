@@ -16,6 +16,7 @@ std::vector<KivorelPublicWatchlistModel> kivorelPublicWatchListFromAnswer(const 
 {
     if (!answer || !answer->body.is_array())
         throw json::FetchError::expectedList();
+    json::checkRows(answer->body, json::Path{});
     std::vector<KivorelPublicWatchlistModel> out;
     out.reserve(answer->body.size());
     for (const auto &element : answer->body)
@@ -49,8 +50,14 @@ QCoro::Task<void> PublicWatchlistNotifier::fetchData()
     }
     if (!alive)
         co_return;
+    // A service that ignores "page" answers the same page again: the lists end there.
+    if (!lists.empty() && lists == m_lastPage) {
+        m_hasMore = false;
+        co_return;
+    }
     if (lists.size() < 20)
         m_hasMore = false;
+    m_lastPage = lists;
     ++m_nextPage;
     auto next = state();
     next.insert(next.end(), lists.begin(), lists.end());

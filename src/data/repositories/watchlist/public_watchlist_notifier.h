@@ -33,6 +33,7 @@ public:
 private:
     bool m_hasMore = true;
     int m_nextPage = 1;
+    std::vector<KivorelPublicWatchlistModel> m_lastPage;
 };
 
 // Keyed by a text; every caller uses "1".

@@ -44,6 +44,7 @@ SeenListResponse kivorelSeenListFromAnswer(const json::MaybeAnswer &answer)
     const auto results = body.find("results");
     if (results == body.end() || !results->is_array())
         throw json::FetchError::expectedList();
+    json::checkRows(*results, json::Path{});
     SeenListResponse page;
     page.results.reserve(results->size());
     std::size_t i = 0;

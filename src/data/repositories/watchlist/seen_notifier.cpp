@@ -1,6 +1,7 @@
 #include "repositories/watchlist/seen_notifier.h"
 
 #include "repositories/api_call.h"
+#include "repositories/watchlist/seen_page_provider.h"
 #include "repositories/watchlist/seen_play_helper.h"
 #include "state/provider_container.h"
 #include "ui/busy_overlay.h"
@@ -81,7 +82,9 @@ QCoro::Task<void> removeFromViewList(state::ProviderContainer &container, QStrin
     if (status != body.end() && status->is_boolean() && status->get<bool>()) {
         // The entry of that post id, not the one at the card's old place: an earlier
         // delete may have moved it.
+        // Both views of the history lose it: the home row's and the seen page's.
         container.read(seenProvider)->removeByPostId(postID);
+        container.read(seenPageProvider)->removeByPostId(postID);
         co_return;
     }
     const auto message = body.find("message");

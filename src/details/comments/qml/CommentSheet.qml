@@ -45,12 +45,15 @@ Item {
 
         Column {
             id: content
+            objectName: "sheetContent"
             x: 24
             y: 28
             width: parent.width - 48
             spacing: 12
 
             Row {
+                objectName: "sheetReplyLine"
+                anchors.left: parent.left
                 visible: !!sheet.composer && sheet.composer.replyID !== ""
                 spacing: 4
                 Text {
@@ -70,6 +73,7 @@ Item {
 
             // Exactly three lines high.
             Rectangle {
+                objectName: "commentBox"
                 width: parent.width
                 height: metrics.height * 3 + 24
                 radius: 12
@@ -95,8 +99,10 @@ Item {
                         onTextChanged: if (sheet.composer) sheet.composer.text = text
                     }
                     Text {
+                        objectName: "commentHint"
                         visible: field.text.length === 0
-                        anchors.right: parent.right
+                        width: scroller.width
+                        horizontalAlignment: Text.AlignLeft
                         text: "دیدگاه خود را تایپ کنید..."
                         textFormat: Text.PlainText
                         color: StyleConstants.hint

@@ -42,10 +42,11 @@ Item {
             Row {
                 id: heading
                 objectName: "commentHeading"
-                anchors.right: parent.right
+                anchors.left: parent.left
                 width: parent.width - date.implicitWidth - 12
                 Text {
                     id: author
+                    objectName: "commentAuthor"
                     width: Math.min(implicitWidth, heading.width - (answered.visible ? answered.implicitWidth : 0))
                     text: view.comment.commentAuthor || ""
                     textFormat: Text.PlainText
@@ -66,7 +67,8 @@ Item {
             }
             Text {
                 id: date
-                anchors.left: parent.left
+                objectName: "commentDate"
+                anchors.right: parent.right
                 anchors.verticalCenter: heading.verticalCenter
                 text: view.comment.commentDate || ""
                 textFormat: Text.PlainText
@@ -95,7 +97,7 @@ Item {
                 spacing: 10
                 Rectangle {
                     objectName: "spoilerBadge"
-                    anchors.right: parent.right
+                    anchors.left: parent.left
                     width: badgeText.implicitWidth + 16
                     height: badgeText.implicitHeight + 6
                     radius: 8
@@ -125,7 +127,7 @@ Item {
                 objectName: "replyButton"
                 readonly property color outlineColor: StyleConstants.orange
                 readonly property real outlineRadius: 10
-                anchors.right: parent.right
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 width: replyText.implicitWidth + 28
                 height: 32
@@ -144,7 +146,7 @@ Item {
                 }
             }
             Row {
-                anchors.left: parent.left
+                anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 18
                 Row {

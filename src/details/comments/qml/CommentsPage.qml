@@ -149,8 +149,8 @@ Item {
             required property var modelData
             required property int index
             objectName: "reply_" + index
-            anchors.right: parent ? parent.right : undefined
-            anchors.rightMargin: 20
+            anchors.left: parent ? parent.left : undefined
+            anchors.leftMargin: 20
             width: parent ? parent.width - 20 : 0
             isReply: true
             replyIndex: index
@@ -164,8 +164,8 @@ Item {
                 readonly property color dashColor: Theme.white70
                 readonly property real dashHeight: 3
                 visible: reply.index === 0
-                anchors.right: reply.right
-                anchors.rightMargin: -14
+                anchors.left: reply.left
+                anchors.leftMargin: -14
                 width: 1
                 height: 35
             }

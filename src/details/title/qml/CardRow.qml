@@ -8,7 +8,6 @@ ListView {
     property var cards: []
     width: parent ? parent.width : 800
     orientation: ListView.Horizontal
-    layoutDirection: Qt.RightToLeft
     spacing: 16
     leftMargin: 16
     rightMargin: 16
@@ -30,7 +29,7 @@ ListView {
         }
         opacity: Math.min(1, t / 0.8)
         scale: 0.85 + 0.15 * t
-        transform: Translate { x: 7.5 * (1 - t) }
+        transform: Translate { x: 7.5 * (1 - cell.t) }
 
         Loader {
             width: parent.width

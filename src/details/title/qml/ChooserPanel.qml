@@ -11,9 +11,6 @@ Item {
     property real tileSpacing: 16
     signal closeRequested()
 
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
-
     property real t: 0
     NumberAnimation on t { from: 0; to: 1; duration: 350; easing.type: Easing.OutCubic }
 
@@ -37,9 +34,9 @@ Item {
         x: chooser.width - width * chooser.t
         color: StyleConstants.dark
         radius: 30
-        // Only the left corners are round.
+        // Only the left corners are round: the start side, at the window's edge, is square.
         Rectangle {
-            anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+            anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
             width: 30
             color: parent.color
         }
@@ -52,8 +49,7 @@ Item {
         Row {
             id: head
             objectName: "chooserHeader"
-            anchors { right: parent.right; rightMargin: 16; top: parent.top; topMargin: 24 }
-            layoutDirection: Qt.RightToLeft
+            anchors { left: parent.left; leftMargin: 16; top: parent.top; topMargin: 24 }
             spacing: 8
             property real t: 0
             NumberAnimation on t { from: 0; to: 1; duration: 400; easing.type: Easing.OutQuad }
@@ -71,12 +67,13 @@ Item {
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: chooser.closeRequested() }
             }
             Text {
+                objectName: "chooserTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 width: panel.width - 40 - 48
                 text: chooser.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                horizontalAlignment: Text.AlignRight
+                horizontalAlignment: Text.AlignLeft
                 color: "white"
                 font: StyleConstants.fontOf("IranSansMedium", 16)
             }

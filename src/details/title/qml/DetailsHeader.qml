@@ -50,8 +50,8 @@ Item {
                 width: parent.width
                 text: header.controller ? header.controller.heading : ""
                 textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignRight
-                LayoutMirroring.enabled: false
+                // The start of the line: its right edge.
+                horizontalAlignment: Text.AlignLeft
                 color: "white"
                 font: StyleConstants.fontOf("Roboto", 30)
                 elide: Text.ElideLeft
@@ -102,6 +102,7 @@ Item {
             }
             // The ratings: IMDb, then the service's own with the like buttons under it.
             Row {
+                anchors.left: parent.left
                 spacing: 24
                 DirectionalityContainer {
                     objectName: "imdbBox"
@@ -129,12 +130,14 @@ Item {
             }
             NoticeBox {
                 objectName: "updateStatus"
+                anchors.left: parent.left
                 visible: !!(header.record && header.record.updateStatus !== "")
                 icon: "qrc:/assets/image/alert.svg"
                 text: header.record ? "بروزرسانی:" + " " + header.record.updateStatus : ""
             }
             // The action row.
             Row {
+                anchors.left: parent.left
                 spacing: 12
                 ActionButton {
                     objectName: "playButton"
@@ -180,19 +183,20 @@ Item {
             }
             NoticeBox {
                 objectName: "notifText"
+                anchors.left: parent.left
                 visible: !!(header.record && header.record.notifText !== "")
                 icon: "qrc:/assets/image/detail-information.svg"
                 text: header.record ? header.record.notifText : ""
             }
         }
 
-        // The poster column.
+        // The poster column, the poster at its far end.
         Item {
             width: content.width * 2 / 5
             height: content.height
             PosterWithTrailerButton {
                 objectName: "detailsPoster"
-                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 image: header.record ? header.record.image : ""
                 onTrailerClicked: header.controller.trailer()
             }

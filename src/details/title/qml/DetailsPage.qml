@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Kivorel.Core
+import Kivorel.Data
 import Kivorel.Details
 
 // The title page of the shell's stack: a header with the heading, ratings, actions and
@@ -183,31 +184,27 @@ Item {
     }
     Component {
         id: listsSection
-        Grid {
-            objectName: "listsGrid"
-            x: 16
-            width: page.width - 32
-            columns: StyleConstants.itemsCount(page.windowWidth, true)
-            rowSpacing: 16
-            columnSpacing: 4
-            Repeater {
-                model: pageController.lists
-                delegate: Rectangle {
-                    required property var modelData
-                    width: (page.width - 32 - 4 * 8) / StyleConstants.itemsCount(page.windowWidth, true)
-                    height: 120
-                    radius: 16
-                    color: StyleConstants.panelLight
-                    // The users' list card lands with its own issue; its title stands in.
-                    Text {
-                        anchors.centerIn: parent
-                        width: parent.width - 16
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        text: modelData.title
-                        textFormat: Text.PlainText
-                        color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 14)
+        // The loader sizes its item to the page's width: the grid keeps the margins inside it.
+        Item {
+            height: listsGrid.height
+            Grid {
+                id: listsGrid
+                objectName: "listsGrid"
+                x: 16
+                width: parent.width - 32
+                columns: StyleConstants.itemsCount(page.windowWidth, true)
+                rowSpacing: 16
+                columnSpacing: 4
+                readonly property real cellWidth: (width - (columns - 1) * columnSpacing) / columns
+                Repeater {
+                    model: pageController.lists
+                    delegate: WatchlistItemWidget {
+                        required property var modelData
+                        required property int index
+                        objectName: "listCard_" + index
+                        width: listsGrid.cellWidth
+                        record: modelData
+                        outsideSavedLists: true
                     }
                 }
             }

@@ -12,11 +12,11 @@ Column {
     spacing: 6
 
     Row {
-        LayoutMirroring.enabled: true
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 6
         Row {
             anchors.verticalCenter: parent.verticalCenter
+            // A number and its suffix read left to right: "7.8/10".
             LayoutMirroring.enabled: false
             Text {
                 objectName: "ratingValue"

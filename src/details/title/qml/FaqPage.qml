@@ -74,11 +74,12 @@ Item {
                 width: parent.width
                 height: Math.max(52, question.implicitHeight + 24)
                 Row {
-                    anchors.right: parent.right
-                    anchors.rightMargin: 16
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 10
                     Image {
+                        objectName: "faqIcon"
                         anchors.verticalCenter: parent.verticalCenter
                         width: 22; height: 22
                         sourceSize: Qt.size(44, 44)
@@ -86,6 +87,7 @@ Item {
                     }
                     Text {
                         id: question
+                        objectName: "faqQuestion"
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, row.width - 110)
                         text: row.entry.question || ""
@@ -96,8 +98,9 @@ Item {
                     }
                 }
                 Image {
-                    anchors.left: parent.left
-                    anchors.leftMargin: 16
+                    objectName: "faqChevron"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     width: 20; height: 20
                     sourceSize: Qt.size(40, 40)

@@ -53,13 +53,13 @@ Item {
                             model: line.modelData
                             delegate: Item {
                                 required property var modelData
+                                required property int index
+                                objectName: "factCell_" + index
                                 width: rows.width / 3
                                 height: 24
                                 Row {
                                     objectName: modelData.label === "" ? "emptyCell" : "factCell"
-                                    anchors.right: parent.right
-                                    LayoutMirroring.enabled: false
-                                    layoutDirection: Qt.RightToLeft
+                                    anchors.left: parent.left
                                     spacing: 16
                                     visible: modelData.label !== ""
                                     Image {
@@ -77,6 +77,7 @@ Item {
             }
 
             PeopleRow {
+                objectName: "directorRow"
                 visible: (section.info.director || []).length > 0
                 icon: "qrc:/assets/image/single_17.svg"
                 label: "کارگردان"
@@ -84,6 +85,7 @@ Item {
                 onPicked: (i) => section.controller.openPerson(true, i)
             }
             PeopleRow {
+                objectName: "castRow"
                 visible: (section.info.cast || []).length > 0
                 icon: "qrc:/assets/image/single_16.svg"
                 label: "ستارگان"
@@ -98,13 +100,13 @@ Item {
                     width: rows.width
                     spacing: 16
                     Image { width: 24; height: 24; sourceSize: Qt.size(48, 48); source: "qrc:/assets/image/single_11.svg" }
-                    Label { text: "عوامل دوبله" }
+                    Label { objectName: "dubbingLabel"; text: "عوامل دوبله" }
                     Label {
                         objectName: "dubbingAgents"
                         width: rows.width - 24 - 32 - 100
                         text: section.info.dubbingAgents || ""
                         wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignRight
+                        horizontalAlignment: Text.AlignLeft
                     }
                 }
             }
@@ -123,13 +125,12 @@ Item {
             width: rows.width
             spacing: 16
             Image { anchors.verticalCenter: parent.verticalCenter; width: 24; height: 24; sourceSize: Qt.size(48, 48); source: peopleRow.icon }
-            Label { anchors.verticalCenter: parent.verticalCenter; text: peopleRow.label }
+            Label { objectName: "peopleLabel"; anchors.verticalCenter: parent.verticalCenter; text: peopleRow.label }
             ListView {
                 objectName: "peopleStrip"
                 width: rows.width - 24 - 32 - 80
                 height: 37
                 orientation: ListView.Horizontal
-                layoutDirection: Qt.RightToLeft
                 spacing: 32
                 clip: true
                 model: peopleRow.people

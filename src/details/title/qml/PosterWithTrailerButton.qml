@@ -47,6 +47,7 @@ Item {
         color: "transparent"
         Row {
             id: trailerRow
+            // Laid out left to right on purpose: the circle, the film icon, the label.
             LayoutMirroring.enabled: false
             anchors.centerIn: parent
             spacing: 10

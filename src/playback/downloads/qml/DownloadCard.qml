@@ -14,6 +14,8 @@ Rectangle {
     required property string percent
     required property bool finished
     required property bool paused
+    required property bool failed
+    required property string failure
     property real screenWidth: 1200
     signal deleteAsked(string url)
     signal pauseToggled(string url)
@@ -23,6 +25,7 @@ Rectangle {
     height: 122
     radius: 16
     color: StyleConstants.panel
+    // A task reads left to right whatever the reading direction: the controls, then the name.
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
@@ -43,18 +46,36 @@ Rectangle {
             visible: !card.finished
             anchors.verticalCenter: parent.verticalCenter
             width: 32; height: 32
-            source: card.paused ? "qrc:/assets/image/continue-download.svg" : "qrc:/assets/image/pause-download.svg"
+            source: card.failed ? "qrc:/assets/image/retry-download.svg"
+                  : card.paused ? "qrc:/assets/image/continue-download.svg" : "qrc:/assets/image/pause-download.svg"
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.pauseToggled(card.url) }
         }
+        // A failed transfer says so instead of showing figures that stopped.
         Column {
-            visible: !card.finished
+            objectName: "failedState"
+            visible: card.failed
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Text { text: "دانلود ناموفق"; color: StyleConstants.errorRed; font: StyleConstants.fontOf("IranSansMedium", 12) }
+            Text {
+                objectName: "failureText"
+                width: Math.min(implicitWidth, card.screenWidth / 5)
+                elide: Text.ElideRight
+                text: card.failure
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.fontOf("IranSansMedium", 14)
+            }
+        }
+        Column {
+            visible: !card.finished && !card.failed
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Text { text: "سرعت دانلود"; color: StyleConstants.hint; font: StyleConstants.fontOf("IranSansMedium", 12) }
             Text { objectName: "speedText"; text: card.speed; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 14) }
         }
         Column {
-            visible: !card.finished
+            visible: !card.finished && !card.failed
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Text { text: "زمان باقیمانده"; color: StyleConstants.hint; font: StyleConstants.fontOf("IranSansMedium", 12) }
@@ -125,6 +146,8 @@ Rectangle {
                 source: card.imageUrl
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
+                // Decoded at the size shown, whatever the size of the picture sent.
+                sourceSize: Qt.size(140, 196)
             }
             Image {
                 visible: card.finished

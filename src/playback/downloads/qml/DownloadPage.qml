@@ -11,8 +11,6 @@ Item {
     property real windowWidth: Window.window ? Window.window.width : 1280
     width: windowWidth / 1.2
     implicitHeight: content.implicitHeight + 32
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
 
     DownloadPageController { id: boxController; postID: box.postID; imageUrl: box.imageUrl }
     // The first load, once per box.
@@ -43,24 +41,25 @@ Item {
                 width: content.width
                 spacing: 10
                 Rectangle {
+                    id: groupHeader
                     objectName: "movieGroup_" + group.modelData.kind
                     width: parent.width; height: 56; radius: 12
                     color: StyleConstants.panel
                     Row {
-                        anchors.right: parent.right; anchors.rightMargin: 16
+                        anchors.left: parent.left; anchors.leftMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 10
-                        Image { width: 22; height: 22; anchors.verticalCenter: parent.verticalCenter
+                        Image { objectName: "groupIcon"; width: 22; height: 22; anchors.verticalCenter: parent.verticalCenter
                                 source: group.modelData.kind === "subtitle" ? "qrc:/assets/image/import.svg" : "qrc:/assets/image/microphone.svg" }
-                        Text { anchors.verticalCenter: parent.verticalCenter; text: group.modelData.name; color: "white"
+                        Text { objectName: "groupName"; anchors.verticalCenter: parent.verticalCenter; text: group.modelData.name; textFormat: Text.PlainText; color: "white"
                                font: StyleConstants.fontOf("IranSansBold", 15) }
-                        Rectangle { anchors.verticalCenter: parent.verticalCenter; radius: 8; height: 26
+                        Rectangle { objectName: "groupBadge"; anchors.verticalCenter: parent.verticalCenter; radius: 8; height: 26
                                     width: badgeText.implicitWidth + 16; color: StyleConstants.alpha(group.modelData.color, 0.15)
-                                    Text { id: badgeText; anchors.centerIn: parent; text: group.modelData.badge; color: group.modelData.color
+                                    Text { id: badgeText; anchors.centerIn: parent; text: group.modelData.badge; textFormat: Text.PlainText; color: group.modelData.color
                                            font: StyleConstants.fontOf("IranSansMedium", 12) } }
+                        Rectangle { anchors.verticalCenter: parent.verticalCenter; width: groupHeader.width / 3; height: 1; color: StyleConstants.divider }
                     }
-                    Rectangle { anchors.verticalCenter: parent.verticalCenter; x: 64; width: parent.width / 3; height: 1; color: StyleConstants.divider }
-                    Image { anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter
+                    Image { objectName: "groupToggle"; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter
                             width: 35; height: 35
                             source: group.open ? "qrc:/assets/image/minus.svg" : "qrc:/assets/image/download-plus.svg" }
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: group.open = !group.open }
@@ -93,12 +92,12 @@ Item {
                     width: parent.width; height: 56; radius: 12
                     color: season.open ? Qt.darker(StyleConstants.panel, 1.4) : StyleConstants.panel
                     Row {
-                        anchors.right: parent.right; anchors.rightMargin: 16
+                        anchors.left: parent.left; anchors.leftMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 10
-                        Rectangle { radius: 14; height: 30; width: seasonTitle.implicitWidth + 20; color: StyleConstants.panelLight
+                        Rectangle { objectName: "seasonChip"; radius: 14; height: 30; width: seasonTitle.implicitWidth + 20; color: StyleConstants.panelLight
                                     anchors.verticalCenter: parent.verticalCenter
-                                    Text { id: seasonTitle; anchors.centerIn: parent; text: season.modelData.title; color: "white"
+                                    Text { id: seasonTitle; anchors.centerIn: parent; text: season.modelData.title; textFormat: Text.PlainText; color: "white"
                                            font: StyleConstants.fontOf("IranSansBold", 14) } }
                         Rectangle { visible: season.modelData.text !== ""; width: 1; height: 20; color: StyleConstants.divider
                                     anchors.verticalCenter: parent.verticalCenter }
@@ -106,7 +105,7 @@ Item {
                                textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter
                                font: StyleConstants.fontOf("IranSansMedium", 13) }
                     }
-                    Image { anchors.left: parent.left; anchors.leftMargin: 16; anchors.verticalCenter: parent.verticalCenter
+                    Image { objectName: "seasonToggle"; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
                             width: 24; height: 24; rotation: season.open ? 180 : 0; source: "qrc:/assets/image/open.svg" }
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor
                                 onClicked: { season.open = !season.open; boxController.setSeasonOpen(season.index, season.open) } }

@@ -8,8 +8,6 @@ Rectangle {
     id: page
     objectName: "downloadStatusWidget"
     color: Theme.background
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
 
     DownloadStatusController { id: controller }
     // The first load, once per opening.
@@ -21,10 +19,9 @@ Rectangle {
         height: 72
         color: StyleConstants.dark
         Row {
-            anchors.right: parent.right
-            anchors.rightMargin: 24
+            anchors.left: parent.left
+            anchors.leftMargin: 24
             anchors.verticalCenter: parent.verticalCenter
-            layoutDirection: Qt.RightToLeft
             spacing: 16
             Text {
                 objectName: "downloadsTitle"
@@ -38,29 +35,31 @@ Rectangle {
                 }
             }
         }
+        // At the far end: the search field, the sort icon, "نمایش:" and the filters.
         Row {
-            anchors.left: parent.left
-            anchors.leftMargin: 24
+            anchors.right: parent.right
+            anchors.rightMargin: 24
             anchors.verticalCenter: parent.verticalCenter
-            layoutDirection: Qt.RightToLeft
             spacing: 12
             Rectangle {
+                objectName: "downloadsSearchBox"
                 width: 300; height: 40; radius: 8
                 color: StyleConstants.panel
                 TextField {
                     objectName: "downloadsSearch"
                     anchors.fill: parent
-                    anchors.leftMargin: 44
-                    horizontalAlignment: TextInput.AlignRight
+                    anchors.rightMargin: 44
+                    horizontalAlignment: TextInput.AlignLeft
                     placeholderText: "جستجو بر اساس عنوان..."
                     color: "white"
                     font: StyleConstants.fontOf("IranSansMedium", 14)
                     background: null
                     onTextChanged: controller.searchText = text
                 }
+                // The search icon at the field's end.
                 Rectangle {
                     width: 40; height: 40; radius: 8
-                    anchors.left: parent.left
+                    anchors.right: parent.right
                     color: StyleConstants.orange
                     Image { anchors.centerIn: parent; width: 20; height: 20; source: "qrc:/assets/image/search_actor_1.svg" }
                 }
@@ -74,7 +73,6 @@ Rectangle {
             }
             Row {
                 anchors.verticalCenter: parent.verticalCenter
-                layoutDirection: Qt.RightToLeft
                 spacing: 8
                 Repeater {
                     model: controller.filterOptions
@@ -139,7 +137,6 @@ Rectangle {
             id: switchRow
             anchors.centerIn: parent
             spacing: 10
-            layoutDirection: Qt.RightToLeft
             Image {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 22; height: 22

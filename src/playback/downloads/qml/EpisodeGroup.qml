@@ -25,14 +25,14 @@ Rectangle {
         Item {
             width: parent.width; height: 36
             Row {
-                anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
+                anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
-                Image { width: 22; height: 22; anchors.verticalCenter: parent.verticalCenter; source: "qrc:/assets/image/download-square.svg" }
-                Text { text: tile.modelData.quality; textFormat: Text.PlainText; color: "white"; anchors.verticalCenter: parent.verticalCenter
+                Image { objectName: "groupIcon"; width: 22; height: 22; anchors.verticalCenter: parent.verticalCenter; source: "qrc:/assets/image/download-square.svg" }
+                Text { objectName: "groupQuality"; text: tile.modelData.quality; textFormat: Text.PlainText; color: "white"; anchors.verticalCenter: parent.verticalCenter
                        font: StyleConstants.fontOf("IranSansBold", 14) }
-                Rectangle { radius: 6; height: 24; width: gb.implicitWidth + 12; color: StyleConstants.alpha(tile.modelData.badgeColor, 0.2)
+                Rectangle { objectName: "groupBadge"; radius: 6; height: 24; width: gb.implicitWidth + 12; color: StyleConstants.alpha(tile.modelData.badgeColor, 0.2)
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { id: gb; anchors.centerIn: parent; text: tile.modelData.badge; color: tile.modelData.badgeColor
+                            Text { id: gb; anchors.centerIn: parent; text: tile.modelData.badge; textFormat: Text.PlainText; color: tile.modelData.badgeColor
                                    font: StyleConstants.fontOf("IranSansMedium", 11) } }
                 Rectangle { width: 1; height: 20; color: StyleConstants.divider; anchors.verticalCenter: parent.verticalCenter }
                 Image { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter; source: "qrc:/assets/image/episode-count.svg" }
@@ -42,12 +42,12 @@ Rectangle {
                 Image { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter; source: "qrc:/assets/image/download-receive-square.svg" }
                 Text { text: "حجم: "; color: "white"; anchors.verticalCenter: parent.verticalCenter; font: StyleConstants.fontOf("IranSansMedium", 13) }
                 Text { text: tile.modelData.size; textFormat: Text.PlainText; color: "white"; anchors.verticalCenter: parent.verticalCenter
-                       font: StyleConstants.fontOf("IranSansMedium", 13); LayoutMirroring.enabled: false }
+                       font: StyleConstants.fontOf("IranSansMedium", 13) }
             }
-            Image { anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; width: 35; height: 35
+            Image { objectName: "groupToggle"; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; width: 35; height: 35
                     source: tile.open ? "qrc:/assets/image/minus.svg" : "qrc:/assets/image/download-plus.svg" }
         }
-        QualityNote { anchors.right: parent.right; text: tile.modelData.note }
+        QualityNote { anchors.left: parent.left; text: tile.modelData.note }
         Text {
             visible: tile.open && tile.modelData.episodes.length === 0
             anchors.horizontalCenter: parent.horizontalCenter
@@ -72,24 +72,25 @@ Rectangle {
                     color: StyleConstants.panelLight
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor
                                 onClicked: tile.controller.launchUrl(episode.modelData.link, true, false) }
-                    Text { anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter
+                    Text { objectName: "episodeTitle"; anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter
                            text: episode.modelData.title; textFormat: Text.PlainText; color: "white"
                            font: StyleConstants.fontOf("IranSansMedium", 13) }
+                    // After the title: the dubbed sound, then the copy button at the far end.
                     Row {
-                        anchors.left: parent.left; anchors.leftMargin: 10; anchors.verticalCenter: parent.verticalCenter
+                        anchors.right: parent.right; anchors.rightMargin: 10; anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
-                        Rectangle { width: 30; height: 30; radius: 8; color: StyleConstants.alpha(tile.modelData.copyColor, 0.2)
-                                    Image { anchors.centerIn: parent; width: 18; height: 18; source: "qrc:/assets/image/copy-link.svg" }
-                                    MouseArea { anchors.fill: parent; onClicked: tile.controller.copyUrl(episode.modelData.link) } }
                         Image { visible: episode.modelData.dub !== ""; height: 28; width: 28; source: "qrc:/assets/image/musicsquare.svg"
                                 MouseArea { anchors.fill: parent; onClicked: tile.controller.launchUrl(episode.modelData.dub, true, false) } }
+                        Rectangle { objectName: "episodeCopy"; width: 30; height: 30; radius: 8; color: StyleConstants.alpha(tile.modelData.copyColor, 0.2)
+                                    Image { anchors.centerIn: parent; width: 18; height: 18; source: "qrc:/assets/image/copy-link.svg" }
+                                    MouseArea { anchors.fill: parent; onClicked: tile.controller.copyUrl(episode.modelData.link) } }
                     }
                 }
             }
         }
         Row {
             visible: tile.open && tile.modelData.episodes.length > 0
-            anchors.right: parent.right
+            anchors.left: parent.left
             spacing: 12
             Rectangle { objectName: "copyAll"; radius: 8; height: 38; width: ca.implicitWidth + 24; color: StyleConstants.panelLight
                         Text { id: ca; anchors.centerIn: parent; text: "کپی تمامی لینک ها"; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 13) }

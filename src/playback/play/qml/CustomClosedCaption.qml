@@ -34,7 +34,6 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            LayoutMirroring.enabled: false
             color: caption.textColor
             font: StyleConstants.fontOf("IranSansMedium", Math.round(caption.fontSize))
         }

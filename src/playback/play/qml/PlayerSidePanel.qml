@@ -11,9 +11,6 @@ Item {
     property Component tile
     signal closeRequested()
 
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
-
     MouseArea {
         objectName: "panelBackdrop"
         anchors.fill: parent
@@ -30,9 +27,9 @@ Item {
         x: panel.width - width
         color: StyleConstants.dark
         radius: 30
-        // Only the left corners are round.
+        // Only the left corners are round: the start side, at the window's edge, is square.
         Rectangle {
-            anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+            anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
             width: 30
             color: parent.color
         }
@@ -43,8 +40,7 @@ Item {
 
         Row {
             id: head
-            anchors { right: parent.right; rightMargin: 16; top: parent.top; topMargin: 24 }
-            layoutDirection: Qt.RightToLeft
+            anchors { left: parent.left; leftMargin: 16; top: parent.top; topMargin: 24 }
             spacing: 8
             Item {
                 objectName: "panelBack"
@@ -64,7 +60,7 @@ Item {
                 text: panel.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                horizontalAlignment: Text.AlignRight
+                horizontalAlignment: Text.AlignLeft
                 color: "white"
                 font: StyleConstants.fontOf("IranSansMedium", 16)
             }

@@ -12,9 +12,6 @@ Rectangle {
     property bool skippable: false
     signal completed()
     signal skipped()
-    // Laid out here as drawn: right to left by the rows' own direction.
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
 
     color: StyleConstants.dark
     opacity: 0
@@ -85,7 +82,6 @@ Rectangle {
                 height: 4
                 radius: 2
                 color: StyleConstants.alpha("white", 0.3)
-                LayoutMirroring.enabled: false
                 Rectangle {
                     id: filled
                     height: parent.height
@@ -105,9 +101,9 @@ Rectangle {
             Item {
                 width: parent.width
                 height: 44
+                // The label and the time at the start, the skip control at the end.
                 Row {
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                    layoutDirection: Qt.RightToLeft
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                     spacing: 12
                     Rectangle {
                         objectName: "adLabel"
@@ -117,7 +113,6 @@ Rectangle {
                         color: StyleConstants.alpha(StyleConstants.orange, 0.25)
                         Row {
                             anchors.centerIn: parent
-                            layoutDirection: Qt.RightToLeft
                             spacing: 6
                             EvaIcon { name: "volume-up-outline"; size: 16; color: StyleConstants.orange }
                             Text { id: adLabel; text: "تبلیغ"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 13) }
@@ -130,11 +125,10 @@ Rectangle {
                         textFormat: Text.PlainText
                         color: "white"
                         font: StyleConstants.fontOf("IranSansMedium", 13)
-                        LayoutMirroring.enabled: false
                     }
                 }
                 Item {
-                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                     width: 150
                     height: 44
                     Rectangle {
@@ -155,7 +149,6 @@ Rectangle {
                         Row {
                             id: countdownRow
                             anchors.centerIn: parent
-                            layoutDirection: Qt.RightToLeft
                             spacing: 8
                             Item {
                                 width: 24; height: 24
@@ -191,7 +184,6 @@ Rectangle {
                         Row {
                             id: skipRow
                             anchors.centerIn: parent
-                            layoutDirection: Qt.RightToLeft
                             spacing: 8
                             EvaIcon { name: "skip-forward-outline"; size: 18 }
                             Text { text: "رد کردن تبلیغ"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 13) }

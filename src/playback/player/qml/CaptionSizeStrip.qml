@@ -10,6 +10,7 @@ Column {
     signal stepChosen(int step)
 
     spacing: 8
+    // Sizes grow left to right, along the slider.
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 

@@ -5,8 +5,9 @@ import Kivorel.Core
 import Kivorel.Playback
 
 // Controls over the video of the play and trailer pages. Rows run right to
-// left; the seek bar and speed slider run left to right. All state and timing
-// is ControlsOverlayState's; this file only lays out and forwards input.
+// left, as the whole window does; the seek bar and speed slider run left to
+// right. All state and timing is ControlsOverlayState's; this file only lays
+// out and forwards input.
 Item {
     id: root
     property string title
@@ -116,8 +117,6 @@ Item {
         // Centre buttons.
         Row {
             anchors.centerIn: parent
-            LayoutMirroring.enabled: true
-            LayoutMirroring.childrenInherit: true
             height: 140
             spacing: 48
             visible: overlay.controlsVisible
@@ -190,7 +189,13 @@ Item {
                 id: speedColumn
                 anchors.centerIn: parent
                 spacing: 16
-                OverlayGlyph { text: "سرعت پخش"; font.pixelSize: 14 }
+                Row {
+                    objectName: "speedHeading"
+                    anchors.left: parent.left
+                    spacing: 8
+                    EvaIcon { anchors.verticalCenter: parent.verticalCenter; name: "flash-outline"; size: 18 }
+                    OverlayGlyph { text: "سرعت پخش"; font.pixelSize: 14 }
+                }
                 LabeledSlider {
                     value: overlay.playbackSpeed
                     from: 0.5
@@ -216,7 +221,14 @@ Item {
                 id: qualityColumn
                 anchors.centerIn: parent
                 spacing: 16
-                OverlayGlyph { text: "کیفیت تصویر"; font.pixelSize: 16 }
+                Row {
+                    objectName: "qualityHeading"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
+                    spacing: 8
+                    EvaIcon { anchors.verticalCenter: parent.verticalCenter; name: "film-outline"; size: 20 }
+                    OverlayGlyph { text: "کیفیت تصویر"; font.pixelSize: 16 }
+                }
                 Grid {
                     columns: 3
                     spacing: 10
@@ -225,6 +237,8 @@ Item {
                         model: overlay.qualityTiles
                         Rectangle {
                             required property var modelData
+                            required property int index
+                            objectName: "qualityTile_" + index
                             width: (320 - 40) / 3
                             height: 40
                             radius: 8
@@ -261,6 +275,7 @@ Item {
             Row {
                 anchors.centerIn: parent
                 spacing: 8
+                // A level meter fills left to right.
                 LayoutMirroring.enabled: false
                 readonly property real level: root.player ? root.player.volume : 0
                 OverlayGlyph { text: parent.level === 0 ? "✕" : (parent.level < 50 ? "♪" : "♫"); font.pixelSize: 16 }

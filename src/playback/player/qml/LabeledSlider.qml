@@ -14,6 +14,7 @@ Column {
     signal valueChosen(real value)
 
     spacing: 8
+    // Speeds grow left to right, along the slider.
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
@@ -25,6 +26,8 @@ Column {
             model: root.steps
             Item {
                 required property real modelData
+                required property int index
+                objectName: "speedStep_" + index
                 readonly property bool selected: Math.abs(modelData - root.value) < 1e-6
                 width: slider.width / root.steps.length
                 height: 30

@@ -12,6 +12,7 @@ Item {
     signal positionReported(real positionMs)
 
     implicitHeight: 15
+    // A seek bar runs left to right, as time does on it.
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 

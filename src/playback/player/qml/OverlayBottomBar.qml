@@ -44,8 +44,6 @@ Rectangle {
 
     RowLayout {
         id: bottomRow
-        LayoutMirroring.enabled: true
-        LayoutMirroring.childrenInherit: true
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: parent.left
         anchors.right: parent.right
@@ -66,14 +64,18 @@ Rectangle {
         OverlayIconButton { objectName: "seasonsButton"; visible: bar.isSeries; icon: "list-outline"; onClicked: bar.seasonsClicked() }
         Item { visible: !bar.isTrailer; width: 8; height: 1 }
         OverlayGlyph {
+            objectName: "totalTime"
             width: 56; height: 24
             text: bar.controls.durationText
             font.pixelSize: 16
             clip: true
+            // A time beside the left-to-right seek bar: aligned as drawn, against the bar.
+            LayoutMirroring.enabled: false
             horizontalAlignment: Text.AlignRight
         }
         MaterialSeekBar {
             id: seekBar
+            objectName: "seekBar"
             Layout.fillWidth: true
             Layout.minimumWidth: 40
             player: bar.player
@@ -85,10 +87,13 @@ Rectangle {
             id: tail
             spacing: 8
             OverlayGlyph {
+                objectName: "elapsedTime"
                 width: 56; height: 24
                 text: bar.controls.elapsedText
                 font.pixelSize: 16
                 clip: true
+                // A time beside the left-to-right seek bar: aligned as drawn, against the bar.
+                LayoutMirroring.enabled: false
                 horizontalAlignment: Text.AlignLeft
             }
             Item { visible: !bar.isTrailer; width: 16; height: 1 }

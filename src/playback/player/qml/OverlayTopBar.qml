@@ -13,8 +13,6 @@ RowLayout {
 
     signal settingsClicked()
 
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
     height: 40
     spacing: 16
     layer.enabled: true
@@ -36,7 +34,8 @@ RowLayout {
         font.bold: true
         elide: Text.ElideRight
         Layout.fillWidth: true
-        horizontalAlignment: Text.AlignLeft
+        // At the end of the line, beside the back button.
+        horizontalAlignment: Text.AlignRight
     }
     OverlayIconButton { id: back; objectName: "overlayBack"; icon: "arrow-forward-outline"; onClicked: bar.controls.back() }
 }

@@ -9,9 +9,6 @@ Item {
     objectName: "playSettings"
     property string routeName: "PlaySettings"
     signal closeRequested()
-    // Laid out here as drawn: right to left by the rows' own direction.
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
 
     PlaySettingsController { id: settings }
     Timer {
@@ -36,8 +33,7 @@ Item {
         spacing: 24
 
         Row {
-            anchors.right: parent.right
-            layoutDirection: Qt.RightToLeft
+            anchors.left: parent.left
             spacing: 24
             Item {
                 objectName: "settingsBack"

@@ -10,9 +10,6 @@ Item {
     objectName: "playSettingsPage"
     property var values: ({})
     signal closed(var record)
-    // Laid out here as drawn: right to left by the rows' own direction.
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
 
     function close() { page.closed(panel.closingRecord()) }
 
@@ -37,7 +34,8 @@ Item {
         x: page.width - width
         color: StyleConstants.dark
         radius: 30
-        Rectangle { anchors { right: parent.right; top: parent.top; bottom: parent.bottom } width: 30; color: parent.color }
+        // Only the left corners are round: the start side, at the window's edge, is square.
+        Rectangle { anchors { left: parent.left; top: parent.top; bottom: parent.bottom } width: 30; color: parent.color }
         MouseArea { anchors.fill: parent; onClicked: page.close() }
 
         Column {
@@ -45,8 +43,7 @@ Item {
             spacing: 24
 
             Row {
-                anchors.right: parent.right
-                layoutDirection: Qt.RightToLeft
+                anchors.left: parent.left
                 spacing: 16
                 Item {
                     objectName: "settingsBack"
@@ -55,6 +52,7 @@ Item {
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.close() }
                 }
                 Text {
+                    objectName: "settingsTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     text: "تنظیمات پخش"
                     textFormat: Text.PlainText

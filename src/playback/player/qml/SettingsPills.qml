@@ -16,7 +16,6 @@ Rectangle {
     Row {
         id: row
         anchors.centerIn: parent
-        layoutDirection: Qt.RightToLeft
         spacing: 8
         Repeater {
             model: pills.options

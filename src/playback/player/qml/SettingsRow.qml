@@ -1,7 +1,7 @@
 import QtQuick
 import Kivorel.Core
 
-// One row of a settings panel: icon and label on the right, the choices at the far
+// One row of a settings panel: icon and label at the start, the choices at the far
 // end, and the hovered option's name after the label while it shows.
 Item {
     id: row
@@ -15,11 +15,11 @@ Item {
     height: Math.max(48, slot.childrenRect.height)
 
     Row {
-        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-        layoutDirection: Qt.RightToLeft
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
         spacing: 16
-        EvaIcon { name: row.icon; size: 22; color: StyleConstants.orange; anchors.verticalCenter: parent.verticalCenter }
+        EvaIcon { objectName: "rowIcon"; name: row.icon; size: 22; color: StyleConstants.orange; anchors.verticalCenter: parent.verticalCenter }
         Text {
+            objectName: "rowLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: row.label
             textFormat: Text.PlainText
@@ -48,7 +48,7 @@ Item {
     }
     Item {
         id: slot
-        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
         width: childrenRect.width
         height: childrenRect.height
     }

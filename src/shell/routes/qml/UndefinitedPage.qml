@@ -5,6 +5,7 @@ import Kivorel.Shell
 
 // The page of a route name the table does not know.
 Page {
+    id: page
     property string routeName
     background: Rectangle { color: Theme.background }
 
@@ -21,6 +22,6 @@ Page {
         anchors.centerIn: parent
         textStyle: "textTitle"
         textFormat: Text.PlainText
-        text: "Route for " + (routeName.length > 0 ? routeName : "null") + " is not defined"
+        text: "Route for " + (page.routeName.length > 0 ? page.routeName : "null") + " is not defined"
     }
 }

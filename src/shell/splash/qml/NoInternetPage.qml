@@ -7,6 +7,10 @@ import Kivorel.Shell
 Rectangle {
     color: StyleConstants.dark
 
+    WindowStrip {
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+    }
+
     Column {
         anchors.centerIn: parent
         spacing: 32

@@ -11,6 +11,10 @@ Rectangle {
 
     SplashController { id: controller }
 
+    WindowStrip {
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+    }
+
     Component.onCompleted: {
         controller.logLine("build() called")
         controller.logLine("building the splash page")
@@ -94,7 +98,9 @@ Rectangle {
         id: updateDialog
         objectName: "updateDialog"
         anchors.centerIn: parent
-        modal: true
+        // Dimmed but not modal, so the window's strip above stays in reach.
+        modal: false
+        dim: true
         closePolicy: Popup.NoAutoClose
         visible: controller.dialog !== SplashController.NoDialog
         title: ""

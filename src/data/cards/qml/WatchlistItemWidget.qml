@@ -1,6 +1,6 @@
 import QtQuick
 import Kivorel.Core
-import Kivorel.Account
+import Kivorel.Data
 
 // The card of one list: its first four images, its title, its owner and date. A click
 // opens the list's items page.
@@ -20,9 +20,9 @@ Rectangle {
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler {
-        onTapped: WatchlistNavigation.openItems(card.record ? card.record.id || "" : "",
-                                                card.record ? card.record.title || "" : "",
-                                                card.outsideSavedLists)
+        onTapped: WatchlistCardNavigation.openItems(card.record ? card.record.id || "" : "",
+                                                    card.record ? card.record.title || "" : "",
+                                                    card.outsideSavedLists)
     }
 
     // Four square cells; a cell without an image shows the panel.
