@@ -550,6 +550,8 @@ Rectangle {
                 x: parent ? (parent.width - width) / 2 : 0
                 y: parent ? parent.height - height : 0
                 padding: 24
+                focus: true
+                onOpened: if (sheetContent.item) sheetContent.item.focusCode()
                 onClosed: { controller.sheetShown = false; sheetContent.active = false }
                 enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 250; easing.type: Easing.OutCubic } }
                 background: Rectangle {

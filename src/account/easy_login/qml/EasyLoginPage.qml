@@ -183,8 +183,19 @@ Rectangle {
                         font.pixelSize: 18
                         font.weight: Font.Bold
                         font.letterSpacing: 4
-                        placeholderText: "••••••"
-                        placeholderTextColor: StyleConstants.alpha("white", 0.5)
+                        // The style hides a centred placeholder under focus, and this field has it at once.
+                        Text {
+                            objectName: "codeHint"
+                            anchors.fill: parent
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            visible: codeField.length === 0 && codeField.preeditText === ""
+                            text: "••••••"
+                            textFormat: Text.PlainText
+                            color: StyleConstants.alpha("white", 0.5)
+                            font.pixelSize: 18
+                            font.letterSpacing: 4
+                        }
                         Component.onCompleted: forceActiveFocus()
                         onAccepted: controller.submitCode(text)
                     }

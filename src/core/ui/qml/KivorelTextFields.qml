@@ -88,9 +88,22 @@ Item {
             horizontalAlignment: TextInput.AlignLeft
             color: root.isEnable ? "white" : StyleConstants.hint
             font: StyleConstants.font("textYekanNormalLight")
-            placeholderText: root.subtitle
-            placeholderTextColor: StyleConstants.hint
             background: null
+            // The hint in its own smaller face, so a long one fits a narrow field.
+            Text {
+                objectName: "fieldHint"
+                anchors.fill: parent
+                leftPadding: input.leftPadding; rightPadding: input.rightPadding
+                LayoutMirroring.enabled: false // takes the input's resolved side as it is
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: input.effectiveHorizontalAlignment
+                visible: input.length === 0 && input.preeditText === ""
+                text: root.subtitle
+                textFormat: Text.PlainText
+                elide: Text.ElideLeft
+                color: StyleConstants.hint
+                font: StyleConstants.font("textFieldHint")
+            }
             Keys.onReturnPressed: (event) => {
                 if (root.returnMovesFocus)
                     nextItemInFocusChain().forceActiveFocus()

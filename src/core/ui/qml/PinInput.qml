@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Kivorel.Core
 
-// PIN cells, left to right: the last character shows 500 ms, then a dot glyph.
+// PIN cells, left to right: the last character shows 500 ms, then a dot.
 // A long press offers the clipboard's text, trimmed and cut to the cells.
 Item {
     id: pin
@@ -11,6 +11,8 @@ Item {
     property bool digits: true
     property bool hasError: false
     signal edited(string code)
+    // Keys go to the cells, as after a click on them.
+    function focusCells() { hidden.forceActiveFocus() }
 
     implicitWidth: 320
     implicitHeight: 48
@@ -43,16 +45,28 @@ Item {
                 border.width: 2
                 border.color: pin.hasError ? StyleConstants.errorRed : !pin.enabled ? StyleConstants.disabled : filled ? StyleConstants.orange
                               : index === pin.code.length ? "#2196F3" : "#2A2E35"
-                Text {
-                    anchors.centerIn: parent
+                Item {
+                    anchors.fill: parent
                     visible: parent.filled
-                    textFormat: Text.PlainText
-                    readonly property bool clear: revealLast.running && index === pin.code.length - 1
-                    text: clear ? pin.code.charAt(index) : String.fromCharCode(0xEAD6)
-                    font: clear ? StyleConstants.fontOf("IranSansMedium", 16) : Qt.font({ family: EvaIcons.family, pixelSize: 15 })
-                    color: "white"
                     opacity: visible ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                    readonly property bool clear: revealLast.running && index === pin.code.length - 1
+                    Text {
+                        anchors.centerIn: parent
+                        visible: parent.clear
+                        textFormat: Text.PlainText
+                        text: pin.code.charAt(index)
+                        font: StyleConstants.fontOf("IranSansMedium", 16)
+                        color: "white"
+                    }
+                    // A hidden character reads as a dot.
+                    Rectangle {
+                        objectName: "pinMask"
+                        anchors.centerIn: parent
+                        visible: !parent.clear
+                        width: 10; height: 10; radius: 5
+                        color: "white"
+                    }
                 }
             }
         }
@@ -77,7 +91,8 @@ Item {
         contentItem: Text {
             textFormat: Text.StyledText // the clipboard text is escaped above
             wrapMode: Text.Wrap
-            color: "white"
+            // The dialog keeps the light style's surface: its own text colour reads on it.
+            color: pasteDialog.palette.windowText
             text: "Do you want to paste this code <b><font color='#81C784'>" + pasteDialog.offer.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</font></b> ?"
         }
         footer: DialogButtonBox {

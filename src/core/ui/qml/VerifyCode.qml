@@ -7,6 +7,8 @@ Flickable {
     property bool hasError: false
     property alias codeLength: state_.codeLength
     readonly property VerifyCodeState sheetState: VerifyCodeState { id: state_ }
+    // The theme's error red is too dark to read on the sheet.
+    readonly property color errorText: StyleConstants.errorRed
     signal resendRequested()
     signal submitted(string code, string password)
 
@@ -23,7 +25,7 @@ Flickable {
         width: sheet.width
         spacing: 16
         Text { objectName: "sheetTitle"; text: "فراموشی رمز عبور"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.font("textSubtitle"); anchors.horizontalCenter: parent.horizontalCenter }
-        Text { objectName: "sheetError"; visible: sheet.hasError; text: "خطایی رخ داد! مجدد امتحان نمایید"; textFormat: Text.PlainText; color: Theme.error; font: StyleConstants.font("textCaption"); anchors.horizontalCenter: parent.horizontalCenter }
+        Text { objectName: "sheetError"; visible: sheet.hasError; text: "خطایی رخ داد! مجدد امتحان نمایید"; textFormat: Text.PlainText; color: sheet.errorText; font: StyleConstants.font("textCaption"); anchors.horizontalCenter: parent.horizontalCenter }
         PinInput {
             objectName: "pinInput"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -61,8 +63,8 @@ Flickable {
             opacity: 0
             NumberAnimation on opacity { to: 1; duration: 400 }
         }
-        Text { objectName: "mismatchError"; visible: state_.mismatch; text: "رمز عبور وارد شده یکسان نیست"; textFormat: Text.PlainText; color: Theme.error; font: StyleConstants.font("textCaption"); anchors.horizontalCenter: parent.horizontalCenter }
-        Text { visible: state_.emptyPassword; text: "رمز عبور جدید را وارد نمایید"; textFormat: Text.PlainText; color: Theme.error; font: StyleConstants.font("textCaption"); anchors.horizontalCenter: parent.horizontalCenter }
+        Text { objectName: "mismatchError"; visible: state_.mismatch; text: "رمز عبور وارد شده یکسان نیست"; textFormat: Text.PlainText; color: sheet.errorText; font: StyleConstants.font("textCaption"); anchors.horizontalCenter: parent.horizontalCenter }
+        Text { visible: state_.emptyPassword; text: "رمز عبور جدید را وارد نمایید"; textFormat: Text.PlainText; color: sheet.errorText; font: StyleConstants.font("textCaption"); anchors.horizontalCenter: parent.horizontalCenter }
         ActionIconButton {
             visible: state_.canConfirm
             anchors.horizontalCenter: parent.horizontalCenter
