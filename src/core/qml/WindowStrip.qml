@@ -27,20 +27,21 @@ Item {
                 { name: "stripClose", glyph: 0xEA7A }
             ]
             delegate: HoverEffect {
+                id: stripButton
                 required property var modelData
                 objectName: modelData.name
                 width: 41
                 height: 41
                 Text {
                     anchors.centerIn: parent
-                    text: String.fromCodePoint(modelData.glyph)
+                    text: String.fromCodePoint(stripButton.modelData.glyph)
                     font.family: EvaIcons.family
                     font.pixelSize: 25
                     color: "white"
                     textFormat: Text.PlainText
                 }
                 TapHandler {
-                    onTapped: modelData.name === "stripClose" ? strip.Window.window.close() : WindowManager.minimize()
+                    onTapped: stripButton.modelData.name === "stripClose" ? strip.Window.window.close() : WindowManager.minimize()
                 }
             }
         }

@@ -38,6 +38,7 @@ Rectangle {
             Repeater {
                 model: 4
                 delegate: Rectangle {
+                    id: imageCell
                     required property int index
                     width: imageGrid.cell; height: imageGrid.cell
                     radius: 8
@@ -45,8 +46,8 @@ Rectangle {
                     CachedImage {
                         anchors.fill: parent
                         radius: 8
-                        visible: index < card.images.length
-                        source: index < card.images.length ? card.images[index] : ""
+                        visible: imageCell.index < card.images.length
+                        source: imageCell.index < card.images.length ? card.images[imageCell.index] : ""
                     }
                 }
             }
