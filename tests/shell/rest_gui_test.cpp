@@ -111,8 +111,13 @@ protected:
             QQuickItem *loading = find("loadingLayer");
             if (loading && loading->isVisible()) {
                 test::waitUntil([&] { return onWindow(find("loadingBack")) || !loading->isVisible(); }, 5s);
-                if (onWindow(find("loadingBack")))
-                    click(find("loadingBack"));
+                // The layer may fade out while the pointer aims: then the next turn takes the arrow.
+                const auto back = [&]() -> QQuickItem * {
+                    QQuickItem *it = find("loadingBack");
+                    return onWindow(it) && it->isVisible() ? it : nullptr;
+                };
+                if (const auto at = test::restingPoint(back, std::nullopt, 3s))
+                    QTest::mouseClick(s_window, Qt::LeftButton, {}, *at);
             } else {
                 QTest::mouseMove(s_window, QPoint(600, 300));
                 QTest::mouseMove(s_window, QPoint(620, 320));

@@ -198,7 +198,8 @@ TEST_F(SearchScreens, APersianTitleLeadsToTheSearchPageItsPagesAndTheFilterDialo
     click(QStringLiteral("sheetOption-0"));
     ASSERT_TRUE(test::waitUntil([&] { return !visible(QStringLiteral("sheetOption-0")); }));
     EXPECT_EQ(globalAdvsgenre, QStringLiteral("drama"));
-    EXPECT_EQ(item(QStringLiteral("selector-advsgenre-value"))->property("text").toString(), QStringLiteral("drama"));
+    EXPECT_EQ(item(QStringLiteral("selector-advsgenre-value"))->property("text").toString(), QStringLiteral("درام"))
+        << "the sheet's label, not the value sent";
     settleForPicture();
     shoot(QStringLiteral("search_options.png"));
     const auto applied = searches().size();
@@ -209,7 +210,7 @@ TEST_F(SearchScreens, APersianTitleLeadsToTheSearchPageItsPagesAndTheFilterDialo
     EXPECT_EQ(searches().back()["path"], "search");
     EXPECT_EQ(searches().back()["params"].value("page", ""), "1");
     EXPECT_EQ(searches().back()["params"].value("advsgenre", ""), "drama");
-    EXPECT_EQ(item(QStringLiteral("genreButtonText"))->property("text").toString(), QStringLiteral("drama"));
+    EXPECT_EQ(item(QStringLiteral("genreButtonText"))->property("text").toString(), QStringLiteral("درام"));
 }
 
 TEST_F(SearchScreens, TheShellsFilterIconOpensTheSearchPageOnAClearedStack)
