@@ -100,12 +100,20 @@ TEST_F(PageScreens, EveryRegisteredPageFromTheDemo)
         SCOPED_TRACE(route.toStdString());
         ASSERT_NO_FATAL_FAILURE(backToHome());
         const int depth = screens().lenghtOfScreens();
-        screens().addScreen(ScreenSpec::route(route, arguments.value(route)), false);
+        // Opened by the shell, a page that takes "isLoggedIn" is told the session it has.
+        QVariantMap args = arguments.value(route);
+        if (const pages::PageEntry *entry = registry.find(route))
+            for (const pages::PageArg &arg : entry->args)
+                if (arg.key == QLatin1String("isLoggedIn") && !args.contains(arg.key))
+                    args.insert(arg.key, true);
+        screens().addScreen(ScreenSpec::route(route, args), false);
         ASSERT_TRUE(test::waitUntil([&] { return screens().lenghtOfScreens() == depth + 1; }));
         const bool settled = test::waitUntil([] {
             QQuickItem *top = topScreen();
             return top && !busy(top);
         }, 15s) && test::waitStill([] { return topScreen(); }, 300ms);
+        // The page's entrance and its cards' fades over; a page that never rests is pictured as it is.
+        test::waitIdle(s_window, 300ms, 5s);
         QString file = route;
         file.remove(QLatin1Char('/'));
         shoot(QStringLiteral("pages/") + (file.isEmpty() ? QStringLiteral("root") : file) + QStringLiteral(".png"));
