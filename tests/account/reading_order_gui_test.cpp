@@ -60,18 +60,7 @@ public:
         ASSERT_TRUE(test::waitUntil([] { return s_window->width() == 1366 && s_window->height() == 768; }));
     }
 
-    // The item of that name that is on the window (pages below the top one keep theirs).
-    static QQuickItem *shown(const QString &name, QQuickItem *from = nullptr)
-    {
-        QQuickItem *start = from ? from : root();
-        if (start->objectName() == name && onWindow(start))
-            return start;
-        for (QQuickItem *child : start->childItems())
-            if (child->isVisible())
-                if (QQuickItem *found = shown(name, child))
-                    return found;
-        return nullptr;
-    }
+    static QQuickItem *shown(const QString &name, QQuickItem *from = nullptr) { return shownItem(name, from); }
     static QQuickItem *waitShown(const char *name, QQuickItem *from = nullptr)
     {
         const QString n = QString::fromLatin1(name);

@@ -27,17 +27,7 @@ protected:
 
     // The shown item of that name: pages under the top one keep theirs, hidden. Its middle is
     // on the window; it may still be fading in.
-    static QQuickItem *shown(const QString &name, QQuickItem *from = nullptr)
-    {
-        QQuickItem *start = from ? from : root();
-        if (start->objectName() == name && inWindow(start))
-            return start;
-        for (QQuickItem *child : start->childItems())
-            if (child->isVisible())
-                if (QQuickItem *found = shown(name, child))
-                    return found;
-        return nullptr;
-    }
+    static QQuickItem *shown(const QString &name, QQuickItem *from = nullptr) { return shownItem(name, from, &inWindow); }
     static bool inWindow(QQuickItem *it)
     {
         const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));

@@ -55,6 +55,21 @@ protected:
         const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
         return c.x() > 0 && c.y() > 0 && c.x() < s_window->width() && c.y() < s_window->height();
     }
+    // The first item of that name, searched through visible items only (screens beneath
+    // the top one keep theirs, hidden), that `there` accepts: by default, on the window.
+    static QQuickItem *shownItem(const QString &name, QQuickItem *from = nullptr,
+                                 bool (*there)(QQuickItem *) = &AppWindow::onWindow)
+    {
+        QQuickItem *start = from ? from : root();
+        if (!start || !start->isVisible())
+            return nullptr;
+        if (start->objectName() == name && there(start))
+            return start;
+        for (QQuickItem *child : start->childItems())
+            if (QQuickItem *found = shownItem(name, child, there))
+                return found;
+        return nullptr;
+    }
     // A hand clicks where the item is drawn once it has come to rest (see clickResting).
     static void click(QQuickItem *it)
     {

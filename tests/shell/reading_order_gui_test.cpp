@@ -39,22 +39,7 @@ public:
         ASSERT_TRUE(test::waitUntil([] { return s_window->width() == 1366 && s_window->height() == 768; }));
     }
 
-    // The first item of that name under root that is on the window (screens beneath the
-    // top one keep theirs, hidden).
-    static QQuickItem *shown(const QString &name, QQuickItem *under = nullptr)
-    {
-        std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *it) -> QQuickItem * {
-            if (!it || !it->isVisible())
-                return nullptr;
-            if (it->objectName() == name && onWindow(it))
-                return it;
-            for (QQuickItem *child : it->childItems())
-                if (QQuickItem *found = find(child))
-                    return found;
-            return nullptr;
-        };
-        return find(under ? under : root());
-    }
+    static QQuickItem *shown(const QString &name, QQuickItem *under = nullptr) { return shownItem(name, under); }
     static QQuickItem *waitShown(const QString &name, QQuickItem *under = nullptr)
     {
         QQuickItem *found = nullptr;
