@@ -15,6 +15,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDir>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -492,6 +494,136 @@ TEST_F(PageRoutes, PanelsStandAtTheirWindowEdges)
     }
 
     QMetaObject::invokeMethod(controlsOf(page), "back");
+    EXPECT_TRUE(closedTo(alive, kHome));
+}
+
+void shoot(QQuickWindow &window, const QString &name)
+{
+    const QString dir = QStringLiteral(KIVOREL_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    window.grabWindow().save(dir + QLatin1Char('/') + name);
+}
+
+// The window's drawn colour at a point, and whether it is the active orange.
+QColor drawnAt(const QImage &shot, QPointF at)
+{
+    return shot.pixelColor(int(at.x() * shot.devicePixelRatio()), int(at.y() * shot.devicePixelRatio()));
+}
+bool isOrange(const QColor &c)
+{
+    const QColor o = kivorel::StyleConstants::orange();
+    return std::abs(c.red() - o.red()) < 24 && std::abs(c.green() - o.green()) < 24 && std::abs(c.blue() - o.blue()) < 24;
+}
+// The first item under `root` of that class.
+QQuickItem *firstOf(QQuickItem *root, const char *className)
+{
+    if (root->inherits(className))
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = firstOf(child, className))
+            return found;
+    return nullptr;
+}
+// The visible text item under `root` that shows `text`.
+QQuickItem *textItem(QQuickItem *root, const QString &text)
+{
+    if (root->isVisible() && root->inherits("QQuickText") && root->property("text").toString() == text)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = textItem(child, text))
+            return found;
+    return nullptr;
+}
+
+// The speed panel shows its six labels above the slider, each over its step, the chosen
+// one on the orange ground with the marker under it; a click on a step moves the speed,
+// the ground and the thumb there. The volume slider draws its level in the active orange
+// over a grey rest.
+TEST_F(PageRoutes, SpeedLabelsStandOverTheirStepsAndTheVolumeLevelIsOrange)
+{
+    QQuickItem *page = openPlaying(QStringLiteral("/player"));
+    ASSERT_TRUE(page);
+    QPointer<QQuickItem> alive = page;
+    QObject *controls = controlsOf(page);
+    moveTo(window(), QPoint(240, 270));
+    ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s));
+    click(window(), itemOf(page, "speedButton"));
+    QQuickItem *panel = itemOf(page, "speedPanel");
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }, 2s));
+    ASSERT_TRUE(kivorel::test::waitStill([&] { return panel; }));
+    QQuickItem *slider = firstOf(panel, "QQuickSlider");
+    ASSERT_TRUE(slider);
+    auto *handle = slider->property("handle").value<QQuickItem *>();
+    ASSERT_TRUE(handle);
+    const QRectF box = windowRect(panel);
+    const QStringList speeds{"0.5x", "1.0x", "1.5x", "2.0x", "2.5x", "3.0x"};
+
+    // The label's ground is drawn orange for the chosen speed only, the marker below it.
+    const auto checkChosen = [&](int chosen) {
+        SCOPED_TRACE(speeds[chosen].toStdString());
+        kivorel::test::waitFrames(&window());
+        const QImage shot = window().grabWindow();
+        qreal lastX = 0;
+        for (int i = 0; i < speeds.size(); ++i) {
+            SCOPED_TRACE(speeds[i].toStdString());
+            QQuickItem *label = textItem(panel, speeds[i]);
+            ASSERT_TRUE(label) << "the label shows";
+            const QRectF r = windowRect(label);
+            EXPECT_TRUE(box.contains(r)) << "inside the panel";
+            EXPECT_LE(r.bottom() + 5, windowRect(handle).top()) << "the labels stand above the slider";
+            EXPECT_GT(r.center().x(), lastX) << "left to right";
+            lastX = r.center().x();
+            // Just left of the text, on its ground.
+            EXPECT_EQ(isOrange(drawnAt(shot, QPointF(r.left() - 2, r.center().y()))), i == chosen);
+            if (i != chosen)
+                continue;
+            EXPECT_NEAR(r.center().x(), windowRect(handle).center().x(), 1.5) << "the label stands over the thumb";
+            bool marker = false;
+            for (qreal y = r.bottom() + 3; y < windowRect(handle).top() && !marker; y += 1)
+                marker = isOrange(drawnAt(shot, QPointF(r.center().x(), y)));
+            EXPECT_TRUE(marker) << "the marker points at the slider";
+        }
+    };
+    checkChosen(1);
+    shoot(window(), QStringLiteral("player_speed_panel.png"));
+
+    // A click on the slider under "2.0x" chooses that step.
+    const QRectF two = windowRect(textItem(panel, speeds[3]));
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, QPoint(qRound(two.center().x()), qRound(windowRect(slider).center().y())));
+    ASSERT_TRUE(waitUntil([&] { return qFuzzyCompare(controls->property("playbackSpeed").toDouble(), 2.0); }, 2s));
+    ASSERT_TRUE(kivorel::test::waitStill([&] { return handle; }));
+    checkChosen(3);
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, QPoint(qRound(windowRect(slider).left() + 1), qRound(box.top() + 4)));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }, 2s));
+
+    // The volume slider: a click half way sets half the volume, drawn orange below the
+    // thumb and grey above it.
+    QQuickItem *volumeBox = itemOf(page, "volumeSlider");
+    moveTo(window(), centreOf(itemOf(page, "volumeButton")));
+    ASSERT_TRUE(waitUntil([&] { return volumeBox->opacity() > 0.99; }, 2s));
+    moveTo(window(), centreOf(volumeBox));
+    QQuickItem *volume = firstOf(volumeBox, "QQuickSlider");
+    ASSERT_TRUE(volume);
+    kivorel::test::clickResting(volume);
+    kivorel::MpvPlayer *player = playerOf(page);
+    ASSERT_TRUE(waitUntil([&] { return std::abs(player->volume() - 50) <= 3; }, 10s)) << player->volume();
+    auto *volumeHandle = volume->property("handle").value<QQuickItem *>();
+    ASSERT_TRUE(kivorel::test::waitStill([&] { return volumeHandle; }));
+    ASSERT_TRUE(volumeBox->opacity() > 0.99);
+    kivorel::test::waitFrames(&window());
+    const QImage shot = window().grabWindow();
+    const QRectF track = windowRect(volume->property("background").value<QQuickItem *>());
+    const QRectF thumb = windowRect(volumeHandle);
+    const qreal x = track.center().x();
+    EXPECT_TRUE(isOrange(drawnAt(shot, QPointF(x, (thumb.bottom() + track.bottom()) / 2)))) << "the level";
+    EXPECT_TRUE(isOrange(drawnAt(shot, QPointF(thumb.center().x(), thumb.center().y())))) << "the thumb";
+    const QColor rest = drawnAt(shot, QPointF(x, (track.top() + thumb.top()) / 2));
+    EXPECT_FALSE(isOrange(rest)) << "above the thumb";
+    EXPECT_LT(std::abs(rest.red() - rest.green()) + std::abs(rest.green() - rest.blue()), 24) << "grey above the thumb";
+    shoot(window(), QStringLiteral("player_volume_slider.png"));
+
+    QMetaObject::invokeMethod(controls, "back");
     EXPECT_TRUE(closedTo(alive, kHome));
 }
 
