@@ -1,6 +1,7 @@
 // The home page and the notifications page in the landing shell, on screen under Xvfb
 // over the demo service, driven with the pointer; screenshots go to build/screenshots/.
 #include "demo_service_process.h"
+#include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
 #include "images/cached_image.h"
 #include "models/search_globals.h"
@@ -361,6 +362,42 @@ TEST_F(HomeScreens, TheFixedLayoutShowsItsSliderFromTheLeft)
     click(item(QStringLiteral("rowMore"), item(QStringLiteral("rowHeader-0"))));
     ASSERT_TRUE(test::waitUntil([&] { return topRoute() == QLatin1String("/query"); }));
     resetSearchGlobals();
+}
+
+// The home page left for the dashboard as soon as its first row shows, and come back to:
+// the program closed at once, while the home's rows build their cards again, leaves no
+// card building (one made in a context already gone prints a warning, and the window
+// tests fail on it).
+class HomeLeftEarly : public test::AppWindow<HomeLeftEarly> {};
+
+QStringList s_deadCards;
+QtMessageHandler s_beforeDeadCards = nullptr;
+void recordDeadCards(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("destroyed during incubation")))
+        s_deadCards << message;
+    if (s_beforeDeadCards)
+        s_beforeDeadCards(type, context, message);
+}
+
+TEST_F(HomeLeftEarly, ClosingWithTheHomeLeftEarlyLeavesNoCardBuilding)
+{
+    startApp(QStringLiteral("tok-left-early"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("rowList-0")) != nullptr; }, 20s));
+    click(QStringLiteral("userBox"));
+    ASSERT_TRUE(test::waitUntil([] { return screens().lenghtOfScreens() == 2; }, 10s));
+    click(QStringLiteral("backButton"));
+    ASSERT_TRUE(test::waitUntil([] { return screens().lenghtOfScreens() == 1; }, 10s));
+    // Closed inside the test, each line it prints read.
+    s_deadCards.clear();
+    s_beforeDeadCards = qInstallMessageHandler(recordDeadCards);
+    delete s_engine;
+    s_engine = nullptr;
+    s_window = nullptr;
+    test::turnEventLoop(20);
+    qInstallMessageHandler(s_beforeDeadCards);
+    EXPECT_TRUE(s_deadCards.isEmpty()) << s_deadCards.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
