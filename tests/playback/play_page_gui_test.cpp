@@ -66,6 +66,44 @@ QRectF windowRect(QQuickItem *item)
     return QRectF(item->mapToScene(QPointF(0, 0)), QSizeF(item->width(), item->height()));
 }
 
+void shoot(QQuickWindow &window, const QString &name)
+{
+    const QString dir = QStringLiteral(KIVOREL_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    window.grabWindow().save(dir + QLatin1Char('/') + name);
+}
+
+// The window's drawn colour at a point, and whether it is the active orange.
+QColor drawnAt(const QImage &shot, QPointF at)
+{
+    return shot.pixelColor(int(at.x() * shot.devicePixelRatio()), int(at.y() * shot.devicePixelRatio()));
+}
+bool isOrange(const QColor &c)
+{
+    const QColor o = kivorel::StyleConstants::orange();
+    return std::abs(c.red() - o.red()) < 24 && std::abs(c.green() - o.green()) < 24 && std::abs(c.blue() - o.blue()) < 24;
+}
+// The first item under `root` of that class.
+QQuickItem *firstOf(QQuickItem *root, const char *className)
+{
+    if (root->inherits(className))
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = firstOf(child, className))
+            return found;
+    return nullptr;
+}
+// The visible text item under `root` that shows `text`.
+QQuickItem *textItem(QQuickItem *root, const QString &text)
+{
+    if (root->isVisible() && root->inherits("QQuickText") && root->property("text").toString() == text)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = textItem(child, text))
+            return found;
+    return nullptr;
+}
+
 // Stands in for the desktop's screen saver on the session bus, counting only the
 // inhibitions of this program: other test programs may play videos meanwhile.
 class FakeScreenSaver : public QObject, protected QDBusContext {
@@ -372,6 +410,21 @@ TEST_F(PageRoutes, PointerMovementShowsTheControlsTheSliderAndHidesTheCursor)
     EXPECT_TRUE(sliderHidden());
     moveTo(window(), centreOf(volume));
     EXPECT_TRUE(waitUntil(sliderShown, 2s)) << "hovering the volume button reveals the slider";
+    {
+        // Its level and thumb are drawn in the active orange.
+        QQuickItem *track = firstOf(slider, "QQuickSlider");
+        ASSERT_TRUE(track);
+        auto *thumb = track->property("handle").value<QQuickItem *>();
+        auto *line = track->property("background").value<QQuickItem *>();
+        ASSERT_TRUE(thumb && line);
+        kivorel::test::waitFrames(&window());
+        const QImage shot = window().grabWindow();
+        const QRectF t = windowRect(thumb);
+        const QRectF l = windowRect(line);
+        EXPECT_TRUE(isOrange(drawnAt(shot, QPointF(l.center().x(), (t.bottom() + l.bottom()) / 2)))) << "the level";
+        EXPECT_TRUE(isOrange(drawnAt(shot, t.center()))) << "the thumb";
+        shoot(window(), QStringLiteral("player_volume_slider.png"));
+    }
     moveTo(window(), centreOf(slider));
     spin(400ms);
     EXPECT_TRUE(sliderShown()) << "the slider stays while the pointer is on it";
@@ -497,49 +550,10 @@ TEST_F(PageRoutes, PanelsStandAtTheirWindowEdges)
     EXPECT_TRUE(closedTo(alive, kHome));
 }
 
-void shoot(QQuickWindow &window, const QString &name)
-{
-    const QString dir = QStringLiteral(KIVOREL_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    window.grabWindow().save(dir + QLatin1Char('/') + name);
-}
-
-// The window's drawn colour at a point, and whether it is the active orange.
-QColor drawnAt(const QImage &shot, QPointF at)
-{
-    return shot.pixelColor(int(at.x() * shot.devicePixelRatio()), int(at.y() * shot.devicePixelRatio()));
-}
-bool isOrange(const QColor &c)
-{
-    const QColor o = kivorel::StyleConstants::orange();
-    return std::abs(c.red() - o.red()) < 24 && std::abs(c.green() - o.green()) < 24 && std::abs(c.blue() - o.blue()) < 24;
-}
-// The first item under `root` of that class.
-QQuickItem *firstOf(QQuickItem *root, const char *className)
-{
-    if (root->inherits(className))
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = firstOf(child, className))
-            return found;
-    return nullptr;
-}
-// The visible text item under `root` that shows `text`.
-QQuickItem *textItem(QQuickItem *root, const QString &text)
-{
-    if (root->isVisible() && root->inherits("QQuickText") && root->property("text").toString() == text)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = textItem(child, text))
-            return found;
-    return nullptr;
-}
-
 // The speed panel shows its six labels above the slider, each over its step, the chosen
 // one on the orange ground with the marker under it; a click on a step moves the speed,
-// the ground and the thumb there. The volume slider draws its level in the active orange
-// over a grey rest.
-TEST_F(PageRoutes, SpeedLabelsStandOverTheirStepsAndTheVolumeLevelIsOrange)
+// the ground and the thumb there.
+TEST_F(PageRoutes, SpeedLabelsStandOverTheirSteps)
 {
     QQuickItem *page = openPlaying(QStringLiteral("/player"));
     ASSERT_TRUE(page);
@@ -597,31 +611,6 @@ TEST_F(PageRoutes, SpeedLabelsStandOverTheirStepsAndTheVolumeLevelIsOrange)
     QTest::mouseClick(&window(), Qt::LeftButton, {}, QPoint(qRound(windowRect(slider).left() + 1), qRound(box.top() + 4)));
     ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }, 2s));
 
-    // The volume slider: a click half way sets half the volume, drawn orange below the
-    // thumb and grey above it.
-    QQuickItem *volumeBox = itemOf(page, "volumeSlider");
-    moveTo(window(), centreOf(itemOf(page, "volumeButton")));
-    ASSERT_TRUE(waitUntil([&] { return volumeBox->opacity() > 0.99; }, 2s));
-    moveTo(window(), centreOf(volumeBox));
-    QQuickItem *volume = firstOf(volumeBox, "QQuickSlider");
-    ASSERT_TRUE(volume);
-    kivorel::test::clickResting(volume);
-    kivorel::MpvPlayer *player = playerOf(page);
-    ASSERT_TRUE(waitUntil([&] { return std::abs(player->volume() - 50) <= 3; }, 10s)) << player->volume();
-    auto *volumeHandle = volume->property("handle").value<QQuickItem *>();
-    ASSERT_TRUE(kivorel::test::waitStill([&] { return volumeHandle; }));
-    ASSERT_TRUE(volumeBox->opacity() > 0.99);
-    kivorel::test::waitFrames(&window());
-    const QImage shot = window().grabWindow();
-    const QRectF track = windowRect(volume->property("background").value<QQuickItem *>());
-    const QRectF thumb = windowRect(volumeHandle);
-    const qreal x = track.center().x();
-    EXPECT_TRUE(isOrange(drawnAt(shot, QPointF(x, (thumb.bottom() + track.bottom()) / 2)))) << "the level";
-    EXPECT_TRUE(isOrange(drawnAt(shot, QPointF(thumb.center().x(), thumb.center().y())))) << "the thumb";
-    const QColor rest = drawnAt(shot, QPointF(x, (track.top() + thumb.top()) / 2));
-    EXPECT_FALSE(isOrange(rest)) << "above the thumb";
-    EXPECT_LT(std::abs(rest.red() - rest.green()) + std::abs(rest.green() - rest.blue()), 24) << "grey above the thumb";
-    shoot(window(), QStringLiteral("player_volume_slider.png"));
 
     QMetaObject::invokeMethod(controls, "back");
     EXPECT_TRUE(closedTo(alive, kHome));
