@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Kivorel.Core
+import Kivorel.Account
 
 // The server filters of the watch history and the wishlist, in one horizontally scrolling
 // row: the pick buttons, the year fields with their hint and the two switches. The
