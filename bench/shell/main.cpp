@@ -1,7 +1,6 @@
 // The screen stack in a real window: resident memory with 1 and with 10 stacked
 // screens, and the time of a push and of a pop, against the first screen alone.
-// The page stacked is the heaviest one built in: the catalogue's home page when
-// it exists, else the plain route page.
+// The page stacked only shows a name, so the figures are the stack's own.
 
 #include "bench_support.h"
 #include "state/screens.h"
@@ -69,7 +68,8 @@ int main(int argc, char **argv)
     settle(view);
 
     auto &screens = *state::ProviderContainer::instance().read(screensProvider);
-    const ScreenSpec page = ScreenSpec::home();
+    const ScreenSpec page{QUrl(QStringLiteral("qrc:/bench/StackedPage.qml")), {{QStringLiteral("routeName"), QStringLiteral("/home")}},
+                          QStringLiteral("/home")};
     std::printf("page stacked: %s\n", qPrintable(page.url.toString()));
 
     // Baseline: the first screen alone.

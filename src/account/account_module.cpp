@@ -1,11 +1,13 @@
 #include "account_module.h"
 
+#include "data_module.h"
 #include "pages/page_registry.h"
 
 namespace kivorel::account {
 
 void install()
 {
+    data::install();
     using K = pages::ArgKind;
     auto &r = pages::PageRegistry::instance();
     r.add({.route = QStringLiteral("SignInUpPage"),
@@ -63,7 +65,7 @@ void install()
     // or without one; the named route builds it without one.
     r.add({.route = QStringLiteral("/tickets"),
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/tickets/qml/TicketsPage.qml")),
-           .args = {},
+           .args = {{"initialTicketID", K::Text, true}},
            .needsSession = true});
     r.add({.route = QStringLiteral("/chat"),
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/tickets/qml/ChatPage.qml")),

@@ -41,10 +41,11 @@ void install()
            .takesMap = true,
            .args = {{"slug", K::Text, false, QString()}, {"role", K::Text, false, QString()}},
            .screenOnly = true});
-    // Its one argument is a plain text, which the route table checks itself.
+    // The route stack gives the chart action as its whole argument.
     r.add({.route = QStringLiteral("/bests"),
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Catalogue/bests/qml/BestListPage.qml")),
-           .args = {}});
+           .args = {{"action", K::Text}},
+           .takesText = true});
     r.add({.route = QStringLiteral("/notifications"),
            .page = QUrl(QStringLiteral("qrc:/Kivorel/Catalogue/home/qml/NotificationsPage.qml")),
            .args = {},

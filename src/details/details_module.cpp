@@ -1,11 +1,13 @@
 #include "details_module.h"
 
+#include "data_module.h"
 #include "pages/page_registry.h"
 
 namespace kivorel::details {
 
 void install()
 {
+    data::install();
     using K = pages::ArgKind;
     auto &r = pages::PageRegistry::instance();
     r.add({.route = QStringLiteral("/detail"),

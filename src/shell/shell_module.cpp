@@ -18,31 +18,6 @@
 
 namespace kivorel::shell {
 
-namespace {
-
-// Pages only the landing shell's screen stack opens, each shown by the plain route
-// page until its library registers it.
-void registerScreens()
-{
-    using pages::ArgKind;
-    using pages::PageEntry;
-    auto &r = pages::PageRegistry::instance();
-    const auto screen = [&r](const char *name, bool needsSession = false, std::vector<pages::PageArg> args = {}) {
-        r.add(PageEntry{.route = QLatin1String(name), .args = std::move(args), .needsSession = needsSession,
-                        .screenOnly = true});
-    };
-    screen("SeenPage", true, {{"isLoggedIn", ArgKind::Truth}});
-    screen("WishlistPage", true, {{"isLoggedIn", ArgKind::Truth}});
-    screen("WatchlistPage", false, {{"isPublic", ArgKind::Truth, false, false}});
-    screen("EasyLoginPage", true, {{"isLoggedIn", ArgKind::Truth}});
-    screen("DownloadStatusWidget");
-    screen("SignInUpPage");
-    screen("DashboardPage");
-    screen("PlaySettings");
-}
-
-} // namespace
-
 void registerPages()
 {
     static bool done = false;
@@ -50,7 +25,6 @@ void registerPages()
         return;
     done = true;
     routes::registerTable();
-    registerScreens();
     playback::install();
     catalogue::install();
     details::install();

@@ -2,8 +2,8 @@
 
 namespace kivorel::shell {
 
-// Fills the page registry once per process: the route stack's rows, the screen
-// stack's pages, then every page library's own pages (which replace stand-ins).
+// Fills the page registry once per process: the shell's own pages, then every page
+// library's.
 void registerPages();
 
 // registerPages, then hands the page libraries' services to the shell: the inline

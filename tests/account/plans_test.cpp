@@ -366,6 +366,7 @@ protected:
     {
         FakeNetTest::SetUp();
         account::install();
+        test::registerHomePageStandIn();
         state::ProviderContainer::instance().invalidate(kivorelPlansDataProvider);
         BuyPlanController::setScheduler(&clock);
     }

@@ -1,6 +1,7 @@
 // Password recovery: the service's two requests and every way a reply can end, and
 // the page's steps (first step, sheet, resend, submit) without a window.
 #include "account_fixture.h"
+#include "account_module.h"
 
 #include "recovery/forget_password_service.h"
 #include "recovery/forgot_password_controller.h"
@@ -133,6 +134,8 @@ protected:
     void SetUp() override
     {
         FakeNetTest::SetUp();
+        account::install();
+        test::registerHomePageStandIn();
         screens().clearAllAndGoToHome();
         screens().addScreen(ScreenSpec::route(QStringLiteral("/forgot")), false);
     }

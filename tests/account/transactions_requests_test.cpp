@@ -179,6 +179,7 @@ protected:
         FakeNetTest::SetUp();
         signIn(QStringLiteral("req-token"));
         account::install();
+        test::registerHomePageStandIn();
         requestsContainer().invalidate(kivorelMoviesRequestsDataProvider);
         // The user summary a refusal or an acceptance refreshes.
         net().serve(QStringLiteral("user"),

@@ -6,7 +6,7 @@
 #include "cards/poster_item.h"
 #include "models/search_globals.h"
 #include "net_fixture.h"
-#include "pages/page_registry.h"
+#include "catalogue_module.h"
 #include "repositories/notifications/notifications_provider.h"
 #include "repositories/splash/app_init_provider.h"
 #include "repositories/watchlist/seen_notifier.h"
@@ -77,9 +77,8 @@ protected:
         seenMoviesLoaded = false;
         while (SnackMixin::instance().isVisible())
             SnackMixin::instance().dismissCurrent();
-        // A built "/query" page, so the pushed screen keeps its arguments.
-        pages::PageRegistry::instance().add({.route = QStringLiteral("/query"), .page = pages::PageRegistry::plainPage(),
-                                             .takesMap = true, .args = {{"title", pages::ArgKind::Text}}});
+        // The catalogue's pages, the home page and "/query" among them.
+        catalogue::install();
         screens().addScreen(ScreenSpec::home(), true);
     }
 

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         FakeNetTest::SetUp();
+        test::registerHomePageStandIn();
         kivorelDetailDataProvider.invalidateIn(container());
         seenProvider.invalidateIn(container());
         onlinePlayProvider.invalidateIn(container());
@@ -171,10 +172,16 @@ TEST_F(DetailsControllerTest, GenresAndPeopleOpenTheirPages)
         std::function<void()> click;
         QVariantMap args;
     };
-    pages::PageRegistry::instance().add({.route = QStringLiteral("/genre-details"), .page = pages::PageRegistry::plainPage(),
-                                         .takesMap = true, .args = {}});
-    pages::PageRegistry::instance().add({.route = QStringLiteral("ActorPage"), .page = pages::PageRegistry::plainPage(),
-                                         .args = {}, .screenOnly = true});
+    // The catalogue's genre and person pages, which this program does not link, as it registers them.
+    using K = pages::ArgKind;
+    pages::PageRegistry::instance().add({.route = QStringLiteral("/genre-details"), .page = QUrl(QStringLiteral("qrc:/stand-in/GenrePage.qml")),
+                                         .takesMap = true,
+                                         .args = {{"genreSlug", K::Text, false, QString()},
+                                                  {"genreCategory", K::Text, false, QString()},
+                                                  {"genreImage", K::Text, false, {}, false}}});
+    pages::PageRegistry::instance().add({.route = QStringLiteral("ActorPage"), .page = QUrl(QStringLiteral("qrc:/stand-in/ActorPage.qml")),
+                                         .args = {{"slug", K::Text, false, QString()}, {"role", K::Text, false, QString()}},
+                                         .screenOnly = true});
     const std::vector<Case> cases = {
         {[&] { page->openGenre(0); }, {{"genreSlug", "درام"}, {"genreCategory", "serie"}}},
         {[&] { page->openGenre(1); }, {{"genreSlug", ""}, {"genreCategory", "movie"}}},

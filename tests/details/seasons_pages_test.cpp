@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         details::install();
+        test::registerHomePageStandIn();
         screens().addScreen(ScreenSpec::home(), true);
         pages::Navigation::instance().push = [this](const QString &name, const QVariant &args) {
             m_pushed.push_back({name, args.toMap()});
@@ -127,6 +128,7 @@ TEST_F(SeasonsPagesTest, LastEpisodeJumps)
     SeasonsPageController seasons;
     seasons.setSeries({seasonVariant(season(2, "1")), seasonVariant(season(2, "2")), seasonVariant(season(2, "3"))});
     seasons.setProperty("lastEpisode", true);
+    seasons.setProperty("allData", QVariant::fromValue(m_record));
     seasons.start();
     seasons.start();
     ASSERT_EQ(screens().lenghtOfScreens(), 2) << "once";

@@ -59,6 +59,7 @@ protected:
             SnackMixin::instance().dismissCurrent();
         net().serve(QStringLiteral("single"), [this](const Json &) { return FakeNetwork::jsonAnswer(200, m_title); });
         net().serve(QStringLiteral("comments"), [this](const Json &) { return FakeNetwork::jsonAnswer(200, m_comments); });
+        test::registerHomePageStandIn();
         titleContainer().read(screensProvider)->addScreen(ScreenSpec::home(), true);
     }
 

@@ -16,7 +16,6 @@
 #include "storage/local_storage_core.h"
 #include "storage/session_vault.h"
 #include "style/style_constants.h"
-#include "pages/page_registry.h"
 #include "test_support.h"
 
 #include <algorithm>
@@ -172,14 +171,7 @@ TEST_F(CatalogueScreens, TheShellOpensTheCategoriesMenuOverTheHomeScreen)
         QTest::mouseClick(&view, Qt::LeftButton, {},
                           it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
     };
-    // A built page is pushed without the plain page's "routeName": its route by its file.
-    const auto topRoute = [] {
-        const Screen top = state::ProviderContainer::instance().read(screensProvider)->state().back();
-        for (const QString &route : pages::PageRegistry::instance().routes())
-            if (pages::PageRegistry::instance().find(route)->page == top.url)
-                return QVariant(route);
-        return top.arguments.value("routeName");
-    };
+    const auto topRoute = [] { return QVariant(state::ProviderContainer::instance().read(screensProvider)->state().back().name); };
     ASSERT_TRUE(test::waitUntil([&] { return item("topBar") && item("topBar")->isVisible(); }));
 
     click("categoriesButton");

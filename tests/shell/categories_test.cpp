@@ -6,6 +6,7 @@
 #include "repositories/splash/app_init_provider.h"
 #include "categories/categories_menu.h"
 #include "landing/landing_controller.h"
+#include "shell_module.h"
 #include "state/screens.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ protected:
     void SetUp() override
     {
         NetTest::SetUp();
+        shell::registerPages();
         screens().clearAllAndGoToHome();
         state::ProviderContainer::instance().read(showCategoriesWidgetProvider)->set(false);
     }
@@ -82,7 +84,7 @@ protected:
     {
         return *state::ProviderContainer::instance().read(showCategoriesWidgetProvider);
     }
-    static QString topRoute() { return screens().state().back().arguments.value("routeName").toString(); }
+    static QString topRoute() { return screens().state().back().name; }
 };
 
 TEST_F(Categories, EverySlugOpensItsPageAndLoadsItsPreset)

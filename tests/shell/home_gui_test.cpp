@@ -11,14 +11,12 @@
 #include "repositories/user/user_detail_provider.h"
 #include "repositories/watchlist/seen_notifier.h"
 #include "shell_module.h"
-#include "pages/page_registry.h"
 #include "state/screens.h"
 #include "storage/jwt_token_helper.h"
 #include "storage/local_storage_core.h"
 #include "storage/session_vault.h"
 #include "style/style_constants.h"
 #include "await_task.h"
-#include "pages/page_registry.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -128,15 +126,7 @@ protected:
         return n;
     }
     static std::shared_ptr<ScreensNotifier> screens() { return state::ProviderContainer::instance().read(screensProvider); }
-    // A built page is pushed without the plain page's "routeName": its route by its file.
-    static QString topRoute()
-    {
-        const Screen top = screens()->state().back();
-        for (const QString &route : pages::PageRegistry::instance().routes())
-            if (pages::PageRegistry::instance().find(route)->page == top.url)
-                return route;
-        return top.arguments.value(QStringLiteral("routeName")).toString();
-    }
+    static QString topRoute() { return screens()->state().back().name; }
     void back()
     {
         const int before = screens()->lenghtOfScreens();
@@ -197,7 +187,7 @@ TEST_F(HomeScreens, ServerRowsHistoryAndNotificationsByPointer)
     // A poster opens the title page; "مشاهده کل" the query page with the row's preset.
     click(onScreen(QStringLiteral("posterTitle"), row));
     ASSERT_TRUE(test::waitUntil([&] {
-        return screens()->state().back().url == pages::PageRegistry::instance().pageFor(QStringLiteral("/detail"));
+        return screens()->state().back().name == QStringLiteral("/detail");
     }));
     back();
     click(item(QStringLiteral("rowMore"), item(QStringLiteral("rowHeader-0"))));

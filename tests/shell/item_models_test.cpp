@@ -7,6 +7,7 @@
 #include "models/record_list_model.h"
 #include "models/series_tiles.h"
 #include "paging/paginator.h"
+#include "shell_module.h"
 #include "state/screens.h"
 #include "tickets/chat_messages_model.h"
 #include "test_support.h"
@@ -244,6 +245,7 @@ ScreenSpec screen(const QString &tag)
 
 Subject screenStack()
 {
+    shell::registerPages(); // the home screen
     struct Owner {
         state::ProviderContainer container;
         ScreenStackModel model;

@@ -1,6 +1,5 @@
 // The shell's logic without a window: deep links, back button, signed-out
 // clicks, the user box's session, minimise and the close confirmation.
-#include "pages/page_registry.h"
 #include "net_fixture.h"
 
 #include "downloads/download_manager.h"
@@ -19,15 +18,6 @@
 using namespace kivorel;
 
 namespace {
-
-// The route of a built page, which is pushed without the plain page's "routeName".
-QString routeOf(const QUrl &page)
-{
-    for (const QString &route : pages::PageRegistry::instance().routes())
-        if (pages::PageRegistry::instance().find(route)->page == page)
-            return route;
-    return {};
-}
 
 
 class FakeWindow : public ShellWindow {
@@ -71,7 +61,7 @@ protected:
     {
         QStringList out;
         for (const Screen &s : screens().state())
-            out << s.arguments.value(QStringLiteral("routeName"), routeOf(s.url)).toString();
+            out << s.name;
         return out;
     }
 
@@ -81,7 +71,7 @@ protected:
 
 TEST_F(Shell, StartsWithExactlyTheHomeScreenAndShowsBackOnlyAboveIt)
 {
-    screens().addScreen(ScreenSpec::page("qrc:/x.qml", "stale"));
+    screens().addScreen(ScreenSpec{QUrl(QStringLiteral("qrc:/x.qml")), {}, QStringLiteral("stale")});
     LandingController shell;
     EXPECT_EQ(routes(), QStringList{"/home"});
     EXPECT_FALSE(shell.backVisible());
@@ -93,7 +83,7 @@ TEST_F(Shell, StartsWithExactlyTheHomeScreenAndShowsBackOnlyAboveIt)
     EXPECT_TRUE(shell.backVisible());
     shell.back();
     EXPECT_FALSE(shell.backVisible());
-    shell.open("a");
+    shell.open("/casts");
     shell.goHome();
     EXPECT_EQ(routes(), QStringList{"/home"});
 }

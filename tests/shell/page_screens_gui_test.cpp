@@ -3,6 +3,7 @@
 // <build>/screenshots/pages/<route>.png. A page that warns or never settles fails.
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
+#include "page_arguments.h"
 #include "pages/page_registry.h"
 #include "state/screens.h"
 
@@ -86,7 +87,7 @@ TEST_F(PageScreens, EveryRegisteredPageFromTheDemo)
         {QStringLiteral("/comments"), title},
         {QStringLiteral("DownloadPage"), {{QStringLiteral("postID"), film}}},
         {QStringLiteral("/seasons"), {{QStringLiteral("postID"), series}}},
-        {QStringLiteral("/episodes"), {{QStringLiteral("postID"), series}, {QStringLiteral("seasonIndex"), 0}}},
+        {QStringLiteral("/episodes"), {{QStringLiteral("postID"), series}, {QStringLiteral("seasonIndex"), QStringLiteral("0")}}},
     };
     // The window routes the shell hands over whole (start-up, the shell itself, the two
     // players) are not screens; the shell is pictured with its home screen.
@@ -100,13 +101,15 @@ TEST_F(PageScreens, EveryRegisteredPageFromTheDemo)
         SCOPED_TRACE(route.toStdString());
         ASSERT_NO_FATAL_FAILURE(backToHome());
         const int depth = screens().lenghtOfScreens();
-        // Opened by the shell, a page that takes "isLoggedIn" is told the session it has.
+        // Opened by the shell, a page that takes "isLoggedIn" is told the session it has;
+        // what else a page needs takes the empty value of its kind.
         QVariantMap args = arguments.value(route);
-        if (const pages::PageEntry *entry = registry.find(route))
-            for (const pages::PageArg &arg : entry->args)
-                if (arg.key == QLatin1String("isLoggedIn") && !args.contains(arg.key))
-                    args.insert(arg.key, true);
-        screens().addScreen(ScreenSpec::route(route, args), false);
+        const pages::PageEntry *entry = registry.find(route);
+        ASSERT_NE(entry, nullptr);
+        for (const pages::PageArg &arg : entry->args)
+            if (arg.key == QLatin1String("isLoggedIn") && !args.contains(arg.key))
+                args.insert(arg.key, true);
+        screens().addScreen(ScreenSpec::route(route, test::argumentsFor(*entry, pages::Stack::Screen, args).toMap()), false);
         ASSERT_TRUE(test::waitUntil([&] { return screens().lenghtOfScreens() == depth + 1; }));
         const bool settled = test::waitUntil([] {
             QQuickItem *top = topScreen();

@@ -1,9 +1,7 @@
 // Every page of the registry built in a window with its default arguments: a page
 // that misses an import, a type or a property warns, and the warning fails the test.
-#include "models/kivorel_detail_model.h"
-#include "models/kivorel_plans_model.h"
+#include "page_arguments.h"
 #include "pages/page_registry.h"
-#include "routes/route_table.h"
 #include "shell_module.h"
 #include "style/style_constants.h"
 #include "test_support.h"
@@ -38,31 +36,6 @@ void catchQmlWarnings(QtMsgType type, const QMessageLogContext &context, const Q
         g_previous(type, context, message);
 }
 
-// The value a page gets when the caller gives none: the argument's default, else
-// the empty value of its kind; an argument that may be none stays absent.
-QVariantMap defaultArguments(const pages::PageEntry &entry)
-{
-    using K = pages::ArgKind;
-    QVariantMap args;
-    for (const pages::PageArg &arg : entry.args) {
-        if (arg.fallback.isValid() || arg.orNone)
-            continue;
-        QVariant v;
-        switch (arg.kind) {
-        case K::Text: v = QString(); break;
-        case K::Truth: v = false; break;
-        case K::Whole: v = 0; break;
-        case K::List:
-        case K::ListOfLists: v = QVariantList{}; break;
-        case K::Detail: v = QVariant::fromValue(std::make_shared<KivorelDetailModel>()); break;
-        case K::Plan: v = QVariant::fromValue(Plans{}); break;
-        case K::GatewayList: v = QVariant::fromValue(std::vector<Gateways>{}); break;
-        }
-        args.insert(arg.key, v);
-    }
-    return args;
-}
-
 TEST(PageWindow, EveryRegisteredPageBuildsWithItsDefaultArgumentsWithoutAQmlWarning)
 {
     shell::registerPages();
@@ -79,19 +52,16 @@ TEST(PageWindow, EveryRegisteredPageBuildsWithItsDefaultArgumentsWithoutAQmlWarn
     for (const QString &route : registry.routes()) {
         const pages::PageEntry *entry = registry.find(route);
         ASSERT_NE(entry, nullptr);
-        QUrl url = registry.pageFor(route);
-        QVariantMap properties{{QStringLiteral("routeName"), route}};
-        if (registry.built(route)) {
-            properties = defaultArguments(*entry);
-            // "/bests" takes a plain text, not a map.
-            if (route == QLatin1String("/bests"))
-                properties = generateRoute(route, QStringLiteral("topmovies")).properties;
-            else if (!entry->screenOnly)
-                properties = generateRoute(route, properties).properties;
-        }
+        // As the stack that opens it gives them; the chart page shows a chart.
+        const pages::Stack stack = entry->screenOnly ? pages::Stack::Screen : pages::Stack::Route;
+        QVariantMap given;
+        if (route == QLatin1String("/bests"))
+            given.insert(QStringLiteral("action"), QStringLiteral("topmovies"));
+        const pages::OpenedPage opened = registry.open(route, test::argumentsFor(*entry, stack, given), stack);
+        ASSERT_TRUE(opened.ok()) << opened.error.toStdString();
         g_warnings.clear();
-        QQmlComponent component(&engine, url);
-        std::unique_ptr<QObject> page(component.createWithInitialProperties(properties));
+        QQmlComponent component(&engine, opened.page);
+        std::unique_ptr<QObject> page(component.createWithInitialProperties(opened.properties));
         ASSERT_TRUE(page) << route.toStdString() << ": " << component.errorString().toStdString();
         if (auto *item = qobject_cast<QQuickItem *>(page.get())) {
             item->setParentItem(window.contentItem());

@@ -1,6 +1,7 @@
 #include "models/kivorel_detail_model.h"
 #include "models/kivorel_detail_view.h"
 #include "models/kivorel_plans_model.h"
+#include "qml_warnings.h"
 #include "routes/navigator.h"
 #include "routes/route_table.h"
 
@@ -128,7 +129,11 @@ TEST(Navigator, KeepsTheStackByNameAndRefusesBadArguments)
     EXPECT_TRUE(nav.replaceNamed("/landing"));
     EXPECT_TRUE(nav.pushNamed("/chat", QVariantMap{}));
     EXPECT_EQ(nav.routes(), (QStringList{"/landing", "/chat"}));
-    EXPECT_FALSE(nav.pushNamed("/detail", QVariantMap{{"postID", 3}}));
+    {
+        test::ExpectPageFailures failures;
+        EXPECT_FALSE(nav.pushNamed("/detail", QVariantMap{{"postID", 3}}));
+        EXPECT_EQ(failures.take().size(), 1);
+    }
     EXPECT_EQ(nav.currentRoute(), QStringLiteral("/chat"));
     ASSERT_EQ(pushes.size(), 3);
     // The chat page with the defaults of its missing arguments.

@@ -1,5 +1,6 @@
 // The screen stack: its operations, and which screen views live and die.
 #include "landing/screen_stack_model.h"
+#include "shell_module.h"
 #include "state/screens.h"
 #include "test_support.h"
 
@@ -36,6 +37,7 @@ ScreenSpec probe(const QString &tag)
 
 TEST(ScreensNotifier, OperationsKeepOrAddEntriesAsTheStackRules)
 {
+    shell::registerPages();
     ScreensNotifier n;
     int published = 0;
     auto sub = n.listen([&] { ++published; });
@@ -74,19 +76,6 @@ TEST(ScreensNotifier, OperationsKeepOrAddEntriesAsTheStackRules)
     for (int i = 0; i < 200; ++i)
         EXPECT_TRUE(seen.insert(n.addScreen(probe("x"))).second);
     EXPECT_EQ(published, 7 + 200);
-}
-
-TEST(ScreenSpec, PagesNotBuiltYetArePlainRoutePagesWithTheirName)
-{
-    const ScreenSpec missing = ScreenSpec::page(QStringLiteral("qrc:/Kivorel/Nowhere/qml/NoPage.qml"),
-                                                QStringLiteral("/nowhere"), {{QStringLiteral("x"), 1}});
-    EXPECT_EQ(missing.url, ScreenSpec::plainRoutePageUrl());
-    EXPECT_EQ(missing.arguments.value(QStringLiteral("routeName")).toString(), QStringLiteral("/nowhere"));
-
-    const ScreenSpec present = ScreenSpec::page(QStringLiteral("qrc:/Kivorel/Core/qml/PlainRoutePage.qml"),
-                                                QStringLiteral("plain"), {{QStringLiteral("routeName"), "r"}});
-    EXPECT_EQ(present.url, QUrl(QStringLiteral("qrc:/Kivorel/Core/qml/PlainRoutePage.qml")));
-    EXPECT_EQ(present.arguments.value(QStringLiteral("routeName")).toString(), QStringLiteral("r"));
 }
 
 class Probe : public QObject {

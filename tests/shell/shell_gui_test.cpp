@@ -1,6 +1,5 @@
 // The landing shell in a real window under Xvfb: driven by the mouse, then
 // its layout checked on a screenshot.
-#include "pages/page_registry.h"
 #include "demo_shell_fixture.h"
 #include "net_fixture.h"
 
@@ -22,15 +21,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The route of a built page, which is pushed without the plain page's "routeName".
-QString routeOf(const QUrl &page)
-{
-    for (const QString &route : pages::PageRegistry::instance().routes())
-        if (pages::PageRegistry::instance().find(route)->page == page)
-            return route;
-    return {};
-}
-
 
 class ShellWindowTest : public test::NetTest {
 protected:
@@ -46,7 +36,7 @@ protected:
     {
         QStringList out;
         for (const Screen &s : state::ProviderContainer::instance().read(screensProvider)->state())
-            out << s.arguments.value(QStringLiteral("routeName"), routeOf(s.url)).toString();
+            out << s.name;
         return out;
     }
     static QRgb rgb(const QImage &image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }

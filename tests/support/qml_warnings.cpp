@@ -19,17 +19,24 @@ const std::vector<std::pair<const char *, const char *>> kAllowed = {
 
 QtMessageHandler g_previous = nullptr;
 std::atomic<bool> g_installed{false};
+QStringList *g_expectedPageFailures = nullptr;
 
 void guard(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (g_previous)
         g_previous(type, context, message);
-    if (type == QtDebugMsg || type == QtInfoMsg || !isQmlWarning(context.category, message))
+    if (type == QtDebugMsg || type == QtInfoMsg)
         return;
-    if (!allowedQmlWarning(message).isEmpty())
+    const bool page = isPageFailure(context.category);
+    if (page && g_expectedPageFailures) {
+        g_expectedPageFailures->append(message);
+        return;
+    }
+    if (!page && (!isQmlWarning(context.category, message) || !allowedQmlWarning(message).isEmpty()))
         return;
     if (::testing::UnitTest::GetInstance()->current_test_info() || ::testing::UnitTest::GetInstance()->current_test_suite())
-        ADD_FAILURE() << "QML warning while the test ran: " << message.toStdString();
+        ADD_FAILURE() << (page ? "A page failed to open while the test ran: " : "QML warning while the test ran: ")
+                      << message.toStdString();
 }
 
 } // namespace
@@ -44,12 +51,33 @@ bool isQmlWarning(const char *category, const QString &message)
     return located.match(message).hasMatch();
 }
 
+bool isPageFailure(const char *category)
+{
+    return QByteArray(category ? category : "") == "kivorel.pages";
+}
+
 QString allowedQmlWarning(const QString &message)
 {
     for (const auto &[text, reason] : kAllowed)
         if (message.contains(QLatin1String(text)))
             return QString::fromUtf8(reason);
     return {};
+}
+
+ExpectPageFailures::ExpectPageFailures()
+{
+    m_outer = g_expectedPageFailures;
+    g_expectedPageFailures = &m_lines;
+}
+
+ExpectPageFailures::~ExpectPageFailures()
+{
+    g_expectedPageFailures = m_outer;
+}
+
+QStringList ExpectPageFailures::take()
+{
+    return std::exchange(m_lines, {});
 }
 
 void installQmlWarningGuard()

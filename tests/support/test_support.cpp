@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "pages/page_registry.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -220,6 +222,12 @@ void clickResting(QQuickItem *item, std::optional<QPointF> local)
 {
     QPointer<QQuickItem> target(item);
     clickResting([target] { return target.data(); }, local);
+}
+
+void registerHomePageStandIn()
+{
+    pages::PageRegistry::instance().add(
+        {.route = QStringLiteral("/home"), .page = QUrl(QStringLiteral("qrc:/stand-in/HomePage.qml")), .args = {}});
 }
 
 } // namespace kivorel::test

@@ -62,4 +62,8 @@ bool waitStill(const std::function<QQuickItem *()> &find, std::chrono::milliseco
 void clickResting(const std::function<QQuickItem *()> &find, std::optional<QPointF> local = std::nullopt);
 void clickResting(QQuickItem *item, std::optional<QPointF> local = std::nullopt);
 
+// The catalogue's home page under its route name, for a program that does not link
+// the catalogue: the screen stack's home screen opens it there (its file is never loaded).
+void registerHomePageStandIn();
+
 } // namespace kivorel::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -9,17 +10,24 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 class QQmlEngine;
 class QJSEngine;
 
+// Pages that could not be opened: an unknown name or arguments that fail their check.
+// The tests fail on any warning of it.
+Q_DECLARE_LOGGING_CATEGORY(lcPages)
+
 namespace kivorel::pages {
 
-// What a page argument holds. The route table checks values against it:
+// What a page argument holds. The registry checks values against it:
 //   Text -> QString; Truth -> bool; Whole -> an integral number; List -> QVariantList;
 //   ListOfLists -> a list of QVariantLists; Detail -> a title record; Plan -> a plan;
-//   GatewayList -> a list of gateways.
+//   GatewayList -> a list of gateways. The last three are the data library's records:
+//   it tells the registry how to check them (setKindCheck).
 enum class ArgKind { Text, Truth, Whole, List, ListOfLists, Detail, Plan, GatewayList };
 
 struct PageArg {
@@ -29,49 +37,75 @@ struct PageArg {
     ArgKind kind;
     bool orNone;       // none is a valid value
     QVariant fallback; // used when absent (invalid: no default)
+    // False: the route's own check, not a field of the page; required on the route
+    // stack only and never given to the page.
     bool givenToPage;
 };
 
 // One page as its library registers it: the route name, the QML file of its own
-// module (empty while the page is not built: the plain route page stands in),
-// whether its arguments come as a map and which, and whether it needs a session
-// (the shell then opens the sign-in page for a guest, and gives the page
-// "isLoggedIn" when it takes one).
+// module, how the window's route stack reads its arguments, the arguments with their
+// kinds and defaults, and whether it needs a session (the shell then opens the
+// sign-in page for a guest, and gives the page "isLoggedIn" when it takes one).
 struct PageEntry {
     QString route;
     QUrl page;
+    // The route stack's arguments are a map of the page's arguments; without it (and
+    // without takesText) the route stack reads none.
     bool takesMap = false;
     std::vector<PageArg> args;
     bool needsSession = false;
     // Opened on the shell's screen stack only: the route table does not know it.
     bool screenOnly = false;
+    // The route stack's argument is the value of the page's one argument itself, a text.
+    bool takesText = false;
 };
 
-// Every page the application can open, by route name. Page libraries add theirs once
-// at install; the shell adds its own and a stand-in row for each route whose page is
-// not built yet, so the route table and the screen stack read one list.
+// The two stacks pages open on: the window's route stack reads arguments as the
+// entry says (a map, one text, or none); the shell's screen stack always gives a map.
+enum class Stack { Route, Screen };
+
+// A page checked and ready to open: its file and its properties, or why not.
+struct OpenedPage {
+    QUrl page{};
+    QVariantMap properties{};
+    QString error{};    // empty when the page opens
+    bool known = true;  // false: no page of that name on that stack
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Every page the application can open, by route name. Each page library adds its
+// own once at install; both stacks open pages only through open().
 class PageRegistry {
 public:
+    using KindCheck = std::function<std::optional<QVariant>(const QVariant &)>;
+
     static PageRegistry &instance();
 
-    // Adds the entry, replacing one of the same route; a stand-in (no page) never
-    // replaces a built page.
+    // Adds the entry, replacing one of the same route.
     void add(PageEntry entry);
     const PageEntry *find(const QString &route) const;
     // Route names in the order they were first added.
     QStringList routes() const;
 
-    // The page a route opens: its file when built in, else the plain route page.
-    QUrl pageFor(const QString &route) const;
-    bool built(const QString &route) const;
+    // Checks the arguments as that stack gives them: every argument of the page is
+    // present with its kind, or takes its default, or may be none; a key the page does
+    // not take must be none. The properties hold the page's arguments, defaults applied,
+    // in the form the page takes them.
+    OpenedPage open(const QString &route, const QVariant &arguments, Stack stack) const;
+
+    // How a value of a record kind is checked and handed to the page: the value the
+    // page gets, or nothing when it is not of that kind.
+    void setKindCheck(ArgKind kind, KindCheck check);
 
     static bool fileExists(const QUrl &page);
-    // The stand-in that shows a route's name.
-    static QUrl plainPage();
 
 private:
     std::vector<PageEntry> m_entries;
+    std::map<ArgKind, KindCheck> m_kindChecks;
 };
+
+// A page that failed to open: an error in the log file and on lcPages.
+void reportFailure(const QString &text);
 
 // What pages ask of the shell's route stack; the shell fills it in at install.
 struct Navigation {
@@ -91,8 +125,9 @@ class Pages : public QObject {
 public:
     static Pages *create(QQmlEngine *, QJSEngine *);
     Q_INVOKABLE void pop();
-    // The page of a route, for a page that shows another library's page inside it.
-    Q_INVOKABLE QUrl pageFor(const QString &route) const { return PageRegistry::instance().pageFor(route); }
+    // Another library's page shown inside a page, checked as a screen: {"url", "properties"},
+    // or an empty map (and an error in the log) when it cannot open.
+    Q_INVOKABLE QVariantMap page(const QString &route, const QVariantMap &arguments) const;
 
 private:
     using QObject::QObject;

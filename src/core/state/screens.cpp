@@ -2,30 +2,16 @@
 
 #include "pages/page_registry.h"
 
-#include <QFile>
-
 namespace kivorel {
-
-QUrl ScreenSpec::plainRoutePageUrl()
-{
-    return pages::PageRegistry::plainPage();
-}
-
-ScreenSpec ScreenSpec::page(const QString &qrcUrl, const QString &routeName, const QVariantMap &arguments)
-{
-    const QUrl url(qrcUrl);
-    if (url.scheme() == QLatin1String("qrc") && QFile::exists(QLatin1Char(':') + url.path()))
-        return {url, arguments};
-    // The stand-in only shows the route's name; the page's own arguments wait for the page.
-    return {plainRoutePageUrl(), {{QStringLiteral("routeName"), routeName}}};
-}
 
 ScreenSpec ScreenSpec::route(const QString &routeName, const QVariantMap &arguments)
 {
-    const auto &registry = pages::PageRegistry::instance();
-    if (registry.built(routeName))
-        return {registry.find(routeName)->page, arguments};
-    return {plainRoutePageUrl(), {{QStringLiteral("routeName"), routeName}}};
+    const pages::OpenedPage opened = pages::PageRegistry::instance().open(routeName, arguments, pages::Stack::Screen);
+    if (!opened.ok()) {
+        pages::reportFailure(QStringLiteral("Opening the screen %1 failed: %2").arg(routeName, opened.error));
+        return {};
+    }
+    return {opened.page, opened.properties, routeName};
 }
 
 ScreenSpec ScreenSpec::home()
@@ -35,6 +21,8 @@ ScreenSpec ScreenSpec::home()
 
 quint64 ScreensNotifier::addScreen(const ScreenSpec &spec, bool clear)
 {
+    if (!spec.valid())
+        return 0;
     std::vector<Screen> next;
     if (!clear)
         next = state();
@@ -59,7 +47,9 @@ void ScreensNotifier::removeScreen()
 
 void ScreensNotifier::clearAllAndGoToHome()
 {
-    setState({make(ScreenSpec::home())});
+    const ScreenSpec home = ScreenSpec::home();
+    if (home.valid())
+        setState({make(home)});
 }
 
 } // namespace kivorel

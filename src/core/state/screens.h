@@ -17,36 +17,38 @@ struct Screen {
     quint64 id = 0;
     QUrl url;
     QVariantMap arguments;
+    QString name{}; // the page's route name in the registry
 };
 
-// What to push: the page's file and its arguments.
+// What to push: the page's file and its checked arguments; empty when the page
+// could not be opened (the failure is in the log).
 struct ScreenSpec {
     QUrl url;
     QVariantMap arguments;
+    QString name{};
 
-    // The page at qrcUrl when it is built in, else the plain route page named routeName.
-    static ScreenSpec page(const QString &qrcUrl, const QString &routeName, const QVariantMap &arguments = {});
-    // The page the registry holds for routeName when it is built in, else its plain route page.
+    bool valid() const { return !url.isEmpty(); }
+    // The page the registry holds for routeName, its arguments checked as a screen's.
     static ScreenSpec route(const QString &routeName, const QVariantMap &arguments = {});
-    // The catalogue's home page, or its plain route page until it exists.
+    // The catalogue's home page.
     static ScreenSpec home();
-    static QUrl plainRoutePageUrl();
 };
 
 // The shell's stack of screens, bottom first. Ids come from a counter, so two
 // entries never share one. Every change publishes a new list.
 class ScreensNotifier : public state::StateNotifier<std::vector<Screen>> {
 public:
-    // Pushes spec; with clear the stack is emptied first.
+    // Pushes spec; with clear the stack is emptied first. A page that could not be
+    // opened changes nothing (0).
     quint64 addScreen(const ScreenSpec &spec, bool clear = false);
     // Pops the top screen; the last one is replaced by a new home screen.
     void removeScreen();
-    // Leaves only a new home screen.
+    // Leaves only a new home screen (nothing changes when it cannot be opened).
     void clearAllAndGoToHome();
     int lenghtOfScreens() const { return int(state().size()); }
 
 private:
-    Screen make(const ScreenSpec &spec) { return Screen{++m_lastId, spec.url, spec.arguments}; }
+    Screen make(const ScreenSpec &spec) { return Screen{++m_lastId, spec.url, spec.arguments, spec.name}; }
     quint64 m_lastId = 0;
 };
 

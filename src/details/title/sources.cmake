@@ -5,7 +5,7 @@ target_sources(kivorel_details PRIVATE
 qt_target_qml_sources(kivorel_details QML_FILES
   title/qml/DetailsPage.qml title/qml/DetailsHeader.qml title/qml/MenuBoxItem.qml title/qml/NoticeBox.qml
   title/qml/DirectionalityContainer.qml title/qml/ActionButton.qml title/qml/PosterWithTrailerButton.qml
-  title/qml/SectionStandIn.qml title/qml/CardRow.qml title/qml/InformationPage.qml title/qml/ChooserPanel.qml
+  title/qml/CardRow.qml title/qml/InformationPage.qml title/qml/ChooserPanel.qml
   title/qml/SeasonChooser.qml title/qml/FaqPage.qml title/qml/ThumbsContainer.qml)
 # The title page's pictures, under qrc:/assets/image/.
 qt_add_resources(kivorel_details "kivorel_title_assets"

@@ -146,11 +146,6 @@ int LandingController::screenCount() const { return screens().lenghtOfScreens();
 bool LandingController::signedInShown() const { return m_signedIn.state(); }
 QString LandingController::userId() const { return m_userId.state(); }
 
-bool LandingController::hasPage(const QString &qrcUrl)
-{
-    return ScreenSpec::page(qrcUrl, {}).url.toString() == qrcUrl;
-}
-
 QUrl LandingController::pageUrl(const QString &route)
 {
     shell::registerPages();

@@ -58,7 +58,7 @@ class LandingController : public QObject {
     Q_PROPERTY(QString homeBanner READ homeBanner NOTIFY bannerChanged)
 
 public:
-    // Pages the shell opens; each shows its plain route page until it exists.
+    // Pages the shell opens.
     static ScreenSpec signInPage();
     static ScreenSpec dashboardPage();
 
@@ -78,9 +78,7 @@ public:
     QString userId() const;
     QString homeBanner() const;
 
-    // Whether a page file is built in yet (Loaders of optional parts).
-    Q_INVOKABLE static bool hasPage(const QString &qrcUrl);
-    // What a Loader shows for the registered route: its page once built, the plain route page until then.
+    // The page of a registered route that takes no arguments, for a Loader.
     Q_INVOKABLE static QUrl pageUrl(const QString &route);
 
     // Title strip.

@@ -47,7 +47,7 @@ class ScreensBridge : public QObject {
 public:
     explicit ScreensBridge(QObject *parent = nullptr);
 
-    // Pushes the page registered as routeName, or its plain route page until it exists.
+    // Pushes the page registered as routeName, its arguments checked.
     Q_INVOKABLE void open(const QString &routeName, const QVariantMap &arguments = {}, bool clear = false);
     Q_INVOKABLE void pop();
     Q_INVOKABLE void goHome();

@@ -1,6 +1,6 @@
 #include "routes/navigator.h"
 
-#include "log/app_logger.h"
+#include "pages/page_registry.h"
 #include "routes/route_table.h"
 
 #include <QJSValue>
@@ -30,11 +30,6 @@ Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
     return &instance();
 }
 
-bool Navigator::pageExists(const QUrl &page)
-{
-    return pages::PageRegistry::fileExists(page);
-}
-
 bool Navigator::go(const QString &name, const QVariant &rawArguments, bool replace)
 {
     QVariant arguments = rawArguments;
@@ -44,21 +39,16 @@ bool Navigator::go(const QString &name, const QVariant &rawArguments, bool repla
     try {
         spec = generateRoute(name, arguments);
     } catch (const std::exception &e) {
-        AppLogger::instance().logError(QStringLiteral("Navigation to %1 failed: %2").arg(name, QString::fromUtf8(e.what())),
-                                       QString());
-        qWarning("Navigation failed: %s", e.what());
+        pages::reportFailure(QStringLiteral("Navigation to %1 failed: %2").arg(name, QString::fromUtf8(e.what())));
         return false;
     }
-    QUrl page = spec.page;
-    QVariantMap properties = spec.properties;
-    if (!pageExists(page)) {
-        page = routes::kPlainPage;
-        properties = {{QStringLiteral("routeName"), name}};
-    }
+    // The table shows UndefinitedPage for it; the name is still a fault of the caller.
+    if (!spec.defined)
+        pages::reportFailure(QStringLiteral("Navigation to %1 shows UndefinitedPage: no page has this name").arg(name));
     if (replace && !m_routes.isEmpty())
         m_routes.removeLast();
     m_routes.append(name);
-    emit pushRequested(page, properties, replace);
+    emit pushRequested(spec.page, spec.properties, replace);
     emit routesChanged();
     return true;
 }

@@ -34,10 +34,6 @@ public:
     QString currentRoute() const { return m_routes.isEmpty() ? QString() : m_routes.last(); }
     QStringList routes() const { return m_routes; }
 
-    // The page file a route URL resolves to: itself when it exists in the resources,
-    // else PlainRoutePage (with only "routeName" as property).
-    static bool pageExists(const QUrl &page);
-
 signals:
     void pushRequested(const QUrl &page, const QVariantMap &properties, bool replace);
     void popRequested();

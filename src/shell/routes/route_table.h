@@ -1,7 +1,5 @@
 #pragma once
 
-#include "pages/page_registry.h"
-
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -28,25 +26,19 @@ struct RouteSpec {
 };
 
 namespace routes {
-inline const QUrl kPlainPage = pages::PageRegistry::plainPage();
 inline const QUrl kUndefinedPage{QStringLiteral("qrc:/Kivorel/Shell/routes/qml/UndefinitedPage.qml")};
 inline const QUrl kSplashPage{QStringLiteral("qrc:/Kivorel/Shell/splash/qml/SplashPage.qml")};
 inline const QUrl kNoInternetPage{QStringLiteral("qrc:/Kivorel/Shell/splash/qml/NoInternetPage.qml")};
 inline const QUrl kLandingPage{QStringLiteral("qrc:/Kivorel/Shell/landing/qml/LandingPage.qml")};
 
-// Adds the route stack's rows to the page registry: the shell's own pages and a
-// stand-in for each page not built yet.
+// Adds the shell's own pages of the route stack to the page registry.
 void registerTable();
 } // namespace routes
 
-// The route table, read from the page registry (entries not only for the screen stack).
-// Names are compared exactly; an unknown name gives
-// UndefinitedPage with "routeName". Pages still to be written are PlainRoutePage with
-// "routeName". Values are checked here:
-//   text -> QString; boolean -> bool; whole number -> an integral number;
-//   list -> QVariantList; "allData" -> KivorelDetailView* or KivorelDetailRef (given
-//   to the page as a KivorelDetailRef); "plan" -> Plans; "gateways" -> a list of Gateways.
-// Throws RouteError.
+// The route table: the page registry's entries that are not only for the screen
+// stack, each with its arguments checked as the route stack gives them (a map, the
+// "/bests" text, or none). Names are compared exactly; an unknown name gives
+// UndefinitedPage with "routeName". Throws RouteError.
 RouteSpec generateRoute(const QString &name, const QVariant &arguments = {});
 
 } // namespace kivorel

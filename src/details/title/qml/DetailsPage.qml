@@ -215,9 +215,13 @@ Item {
         // The download-links box belongs to the downloads library; it is opened by its name.
         Loader {
             objectName: "downloadBox"
-            Component.onCompleted: setSource(Pages.pageFor("DownloadPage"),
-                                             { imageUrl: pageController.record && pageController.record.image ? pageController.record.image : "",
-                                               postID: pageController.postID })
+            Component.onCompleted: {
+                const box = Pages.page("DownloadPage",
+                                       { imageUrl: pageController.record && pageController.record.image ? pageController.record.image : "",
+                                         postID: pageController.postID })
+                if (box.url)
+                    setSource(box.url, box.properties)
+            }
         }
     }
     Component {

@@ -127,10 +127,8 @@ Rectangle {
             }
 
             Loader {
-                readonly property string panel: "qrc:/Kivorel/Shell/search/qml/InlineSearchPanel.qml"
                 anchors.fill: parent
-                active: shell.hasPage(panel)
-                source: active ? panel : ""
+                source: "qrc:/Kivorel/Shell/search/qml/InlineSearchPanel.qml"
                 onLoaded: item.search = topBar.inlineSearch
             }
 
@@ -176,8 +174,6 @@ Rectangle {
                 active: settingsPanel.visible
                 source: shell.pageUrl("PlaySettings")
                 onLoaded: {
-                    if (item.hasOwnProperty("routeName"))
-                        item.routeName = "PlaySettings"
                     // The panel's back arrow removes the stored entry.
                     if (item.closeRequested)
                         item.closeRequested.connect(SettingsOverlay.remove)

@@ -100,10 +100,8 @@ Rectangle {
         spacing: 16
 
         Loader {
-            readonly property string pill: "qrc:/Kivorel/Shell/search/qml/InlineSearchPill.qml"
             anchors.verticalCenter: parent.verticalCenter
-            active: bar.shell.hasPage(pill)
-            source: active ? pill : ""
+            source: "qrc:/Kivorel/Shell/search/qml/InlineSearchPill.qml"
             onLoaded: {
                 item.search = bar.inlineSearch
                 item.shell = bar.shell

@@ -1,7 +1,7 @@
 import QtQuick
 import Kivorel.Core
 
-// A page that only names its route; stands in for pages not built yet.
+// The page the bench stacks: it only names itself, so the figures are the stack's own.
 Rectangle {
     property string routeName
     color: Theme.background
