@@ -2,6 +2,7 @@
 
 #include "net/api_base_core.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -144,6 +145,25 @@ FakeNetwork::FakeNetwork()
 
 FakeNetwork::~FakeNetwork()
 {
+    // A caller waiting on a reply still pending, or on one whose end it has not heard yet,
+    // would wait for ever (a coroutine frame that is never freed): the pending replies end
+    // as cancelled and the callers, resumed by a queued call on their reply, run to their
+    // end now, while the replies still live. A caller that asks again meanwhile is
+    // answered the same way.
+    for (int round = 0; round < 10; ++round) {
+        const auto replies = findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+        bool pending = false;
+        for (QNetworkReply *reply : replies) {
+            if (!reply->isFinished()) {
+                pending = true;
+                reply->abort();
+            }
+        }
+        for (QNetworkReply *reply : replies)
+            QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+        if (!pending && findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly).size() == replies.size())
+            break;
+    }
     ApiBaseCore::setNetworkAccess(nullptr);
 }
 
