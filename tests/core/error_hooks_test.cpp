@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace kivorel;
@@ -35,12 +36,14 @@ QString logText()
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-void spinFor(int ms)
+// Runs the event loop until done() holds; the time-out is only reached on failure.
+bool spinUntil(const std::function<bool()> &done)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms)
+    while (!done() && t.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
 }
 
 QCoro::Task<void> failLater()
@@ -56,8 +59,7 @@ TEST(ErrorHooks, ExceptionEscapingASlotIsLoggedWithItsThrowSiteAndTheLoopGoesOn)
     QTimer::singleShot(0, [] { hooks_fixture::throwFromDeepInside(); });
     bool later = false;
     QTimer::singleShot(20, [&] { later = true; });
-    spinFor(100);
-    EXPECT_TRUE(later);
+    EXPECT_TRUE(spinUntil([&] { return later; }));
     const QString log = logText();
     EXPECT_TRUE(log.contains(" | ERROR: slot exploded (event handler)\n#0 ")) << log.toStdString();
     EXPECT_TRUE(log.contains("throwFromDeepInside")) << "trace should name the throwing function";
@@ -67,8 +69,7 @@ TEST(ErrorHooks, ExceptionEscapingASlotIsLoggedWithItsThrowSiteAndTheLoopGoesOn)
 TEST(ErrorHooks, ExceptionOfAnUnawaitedCoroutineIsLogged)
 {
     spawn(failLater(), QStringLiteral("test coroutine"));
-    spinFor(100);
-    EXPECT_TRUE(logText().contains(" | ERROR: coroutine exploded (test coroutine)\n#0 "));
+    EXPECT_TRUE(spinUntil([] { return logText().contains(" | ERROR: coroutine exploded (test coroutine)\n#0 "); }));
 }
 
 TEST(ErrorHooks, ViewErrorsAreLogged)

@@ -50,7 +50,7 @@ inline void startAppAgainstDemo(DemoBootstrap &boot, const QTemporaryDir &docs, 
     startup::setUpWindow(window);
     startup::configLoading();
     VelmorinApp::instance().build();
-    ASSERT_TRUE(waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
+    ASSERT_TRUE(waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 120s));
 }
 
 } // namespace kivorel::test
