@@ -64,7 +64,8 @@ copy_tree() {
       tar --null -T - --ignore-failed-read -c 2>/dev/null) | tar -x -C "$dest"
   fi
   # The npm assets as setup.sh leaves them (it runs npm ci only when they are stale).
-  cp -r "$root/node_modules" "$dest/node_modules"
+  # -L: in a worktree node_modules is a link; a copied link would let set-up empty its target.
+  cp -rL "$root/node_modules" "$dest/node_modules"
 }
 
 now() { date +%s.%N; }
