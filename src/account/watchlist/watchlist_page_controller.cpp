@@ -4,7 +4,7 @@
 #include "util/spawn.h"
 
 #include <QPointer>
-#include <qcoro/qcorotimer.h>
+#include <QTimer>
 
 #include <chrono>
 
@@ -79,9 +79,13 @@ QCoro::Task<void> WatchlistPageController::load(bool reset)
         [this, ticket] { return m_page.latest(ticket); }, [this] { setLoading(false); });
     if (!co_await std::move(loading))
         co_return;
-    co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-    if (self && m_page.latest(ticket))
-        emit scrollToTop();
+    // On the page's own timer, not in this coroutine: a page closed meanwhile, or a run
+    // that ends, leaves nothing waiting.
+    if (self)
+        QTimer::singleShot(std::chrono::milliseconds(100), this, [this, ticket] {
+            if (m_page.latest(ticket))
+                emit scrollToTop();
+        });
 }
 
 } // namespace kivorel::account

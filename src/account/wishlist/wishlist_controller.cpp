@@ -13,7 +13,7 @@
 #include <QDebug>
 #include <QPointer>
 #include <QVariantMap>
-#include <qcoro/qcorotimer.h>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -280,9 +280,13 @@ QCoro::Task<void> WishlistController::load(bool reset)
     if (!self || ticket != m_ticket)
         co_return;
     setLoading(false);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-    if (self && ticket == m_ticket)
-        emit scrollToTop();
+    // On the page's own timer, not in this coroutine: a page closed meanwhile, or a run
+    // that ends, leaves nothing waiting.
+    if (self)
+        QTimer::singleShot(std::chrono::milliseconds(100), this, [this, ticket] {
+            if (ticket == m_ticket)
+                emit scrollToTop();
+        });
 }
 
 } // namespace kivorel::account

@@ -5,7 +5,7 @@
 #include "util/spawn.h"
 
 #include <QPointer>
-#include <qcoro/qcorotimer.h>
+#include <QTimer>
 
 #include <chrono>
 
@@ -131,9 +131,13 @@ QCoro::Task<void> CastsPageController::load(bool firstPage)
         co_return;
     m_loading = false;
     emit changed();
-    co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-    if (self && ticket == m_loadTicket)
-        emit scrollToTop();
+    // On the page's own timer, not in this coroutine: a page closed meanwhile, or a run
+    // that ends, leaves nothing waiting.
+    if (self)
+        QTimer::singleShot(std::chrono::milliseconds(100), this, [this, ticket] {
+            if (ticket == m_loadTicket)
+                emit scrollToTop();
+        });
 }
 
 void CastsPageController::pickGender(int index)

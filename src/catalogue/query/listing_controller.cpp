@@ -9,7 +9,7 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <qcoro/qcorotimer.h>
+#include <QTimer>
 
 #include <chrono>
 
@@ -138,9 +138,13 @@ QCoro::Task<void> ListingController::load(bool firstPage)
     setLoading(false);
     if (!scrollsAfterReload())
         co_return;
-    co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-    if (self && ticket == m_loadTicket)
-        emit scrollToTop();
+    // On the page's own timer, not in this coroutine: a page closed meanwhile, or a run
+    // that ends, leaves nothing waiting.
+    if (self)
+        QTimer::singleShot(std::chrono::milliseconds(100), this, [this, ticket] {
+            if (ticket == m_loadTicket)
+                emit scrollToTop();
+        });
 }
 
 void ListingController::openSheet(const QString &kind)

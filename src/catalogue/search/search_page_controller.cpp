@@ -10,7 +10,7 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <qcoro/qcorotimer.h>
+#include <QTimer>
 
 #include <chrono>
 
@@ -136,9 +136,13 @@ QCoro::Task<void> SearchPageController::load(bool firstPage)
     m_loading = false;
     m_shownTotal = notifier->state().totalPages();
     emit changed();
-    co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-    if (self && ticket == m_loadTicket)
-        emit scrollToTop();
+    // On the page's own timer, not in this coroutine: a page closed meanwhile, or a run
+    // that ends, leaves nothing waiting.
+    if (self)
+        QTimer::singleShot(std::chrono::milliseconds(100), this, [this, ticket] {
+            if (ticket == m_loadTicket)
+                emit scrollToTop();
+        });
 }
 
 void SearchPageController::pickType(int index)
