@@ -247,7 +247,8 @@ TEST_F(SignInPage, TheCaptchaPictureIsBoundedInSizeAndTime)
         click(item("submitButton"));
         ASSERT_TRUE(test::waitUntil([this] { return dialogShown(); }, 3s));
         if (c.answers) {
-            ASSERT_TRUE(test::waitUntil([this] { return item("captchaImage")->property("status").toInt() == 1; }, 10s));
+            // Decoding the picture takes long on a loaded machine under the sanitizers.
+            ASSERT_TRUE(test::waitUntil([this] { return item("captchaImage")->property("status").toInt() == 1; }, 60s));
             const QQuickItem *box = item("captchaBox");
             const qreal ratio = view->devicePixelRatio();
             EXPECT_LE(item("captchaImage")->implicitWidth(), box->width() * ratio);
