@@ -294,6 +294,7 @@ TEST_F(DetailsActionsTest, NewEpisodeWithAgreeingAndDisagreeingRecords)
     signIn(QStringLiteral("tok-new"));
     auto page = openPage(kSeries, true);
     page->newEpisode();
+    ASSERT_TRUE(waitUntil([&] { return !m_pushed.empty() || !error().isEmpty(); }));
     settle();
     ASSERT_EQ(m_pushed.size(), 1u) << error().toStdString();
     EXPECT_EQ(m_pushed[0].args.value("seasonIndex").toString(), "1");

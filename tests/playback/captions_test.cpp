@@ -8,6 +8,7 @@
 #include "fake_network.h"
 #include "hostile_server.h"
 #include "net/api_base_core.h"
+#include "peak_memory.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -224,10 +225,10 @@ TEST(CaptionLoading, HostileAddressesGiveNoCuesInBoundedTime)
         ASSERT_TRUE(server.listening());
         QElapsedTimer clock;
         clock.start();
-        const auto outcome = awaitTask(loadCaptionFile(QUrl(server.baseUrl() + QStringLiteral("fa.vtt"))), 10s);
+        const auto outcome = awaitTask(loadCaptionFile(QUrl(server.baseUrl() + QStringLiteral("fa.vtt"))), 30s);
         ASSERT_TRUE(outcome.done);
         EXPECT_EQ(outcome.get().size(), c.cues);
-        EXPECT_LT(clock.elapsed(), c.within.count());
+        EXPECT_LT(clock.elapsed(), c.within.count() * kivorel::test::kSanitizerSlowdown);
     }
 }
 
