@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
@@ -43,8 +44,10 @@ QCoro::Task<std::vector<CaptionList>> loadCaptionFile(QUrl address, QNetworkAcce
     const ApiOptions &o = ApiBaseCore::opts();
     request.setTransferTimeout(int(std::max(o.connectTimeout, o.receiveTimeout).count()));
     bool refused = false;
-    std::unique_ptr<QNetworkReply> reply(network->get(request));
-    QNetworkReply *r = reply.get();
+    // The manager deletes its replies when it goes: one that went first is not deleted twice.
+    const QPointer<QNetworkReply> reply(network->get(request));
+    const auto dropReply = qScopeGuard([reply] { delete reply.data(); });
+    QNetworkReply *r = reply.data();
     const auto refusePast = [r, &refused](qint64 bytes) {
         if (bytes > kMaxCaptionBytes && !refused) {
             refused = true;
@@ -61,6 +64,8 @@ QCoro::Task<std::vector<CaptionList>> loadCaptionFile(QUrl address, QNetworkAcce
     QObject::connect(r, &QNetworkReply::downloadProgress, r,
                      [refusePast](qint64 received, qint64 total) { refusePast(std::max(received, total)); });
     co_await qCoro(r).waitForFinished(std::chrono::milliseconds(-1));
+    if (!reply)
+        co_return {};
     const auto error = r->error();
     if (refused || error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         co_return {};
