@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "search/inline_search.h"
+#include "test_support.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -26,13 +27,28 @@ public:
     std::vector<std::pair<QString, bool>> pages;
     std::function<void()> listener;
 
+    // The requests the test left open end with the backend, so none waits on after it.
+    ~FakeBackend() override
+    {
+        *m_alive = false;
+        for (const Request &r : requests)
+            *r.done = true;
+        test::waitUntil([pending = m_pending] { return *pending == 0; });
+    }
+
     QCoro::Task<void> search(QString text) override
     {
         requests.push_back({text});
         auto done = requests.back().done;
+        auto alive = m_alive;
+        auto pending = m_pending;
+        ++*pending;
         hits[text].clear();
         while (!*done)
             co_await QCoro::sleepFor(1ms);
+        --*pending;
+        if (!*alive)
+            co_return;
         hits[text] = answers.value(text);
         if (listener)
             listener();
@@ -56,6 +72,10 @@ public:
         *requests.at(i).done = true;
         test::spin(20ms);
     }
+
+private:
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::shared_ptr<int> m_pending = std::make_shared<int>(0);
 };
 
 QVariantList results(std::initializer_list<const char *> types)
