@@ -48,17 +48,22 @@ Rectangle {
             width: ListView.view.width
             topPadding: runFirst ? 8 : 2
 
-            Item {
+            // The date header and the address line are made only for the entries that
+            // show one: a long conversation makes many entries at once.
+            Loader {
                 width: parent.width
-                height: entry.showHeader ? 36 : 0
-                visible: entry.showHeader
-                Text {
-                    objectName: "chatHeader"
-                    anchors.centerIn: parent
-                    text: entry.headerText
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font: StyleConstants.fontOf("IranSansThin", 14)
+                active: entry.showHeader
+                visible: active
+                sourceComponent: Item {
+                    height: 36
+                    Text {
+                        objectName: "chatHeader"
+                        anchors.centerIn: parent
+                        text: entry.headerText
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font: StyleConstants.fontOf("IranSansThin", 14)
+                    }
                 }
             }
             Item {
@@ -71,7 +76,7 @@ Rectangle {
                     anchors.left: entry.own ? parent.left : undefined
                     anchors.right: entry.own ? undefined : parent.right
                     readonly property real maxWidth: Math.min(440, parent.width * 0.72)
-                    width: Math.min(maxWidth, Math.max(body.implicitWidth, linkText.visible ? linkText.implicitWidth : 0) + 28)
+                    width: Math.min(maxWidth, Math.max(body.implicitWidth, linkLine.item ? linkLine.item.implicitWidth : 0) + 28)
                     height: content.implicitHeight + 20
                     radius: 20
                     color: entry.own ? StyleConstants.dark : StyleConstants.orange
@@ -91,19 +96,22 @@ Rectangle {
                             font: StyleConstants.fontOf("IranSansMedium", 16)
                         }
                         // An address opens in the browser; nothing is fetched from it.
-                        Text {
-                            id: linkText
-                            objectName: "chatLink"
-                            visible: entry.link.length > 0
+                        Loader {
+                            id: linkLine
                             width: parent.width
-                            text: entry.link
-                            textFormat: Text.PlainText
-                            elide: Text.ElideMiddle
-                            font.underline: true
-                            font.pixelSize: 13
-                            color: entry.own ? StyleConstants.orange : StyleConstants.dark
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: Formatting.launch(entry.link) }
+                            active: entry.link.length > 0
+                            visible: active
+                            sourceComponent: Text {
+                                objectName: "chatLink"
+                                text: entry.link
+                                textFormat: Text.PlainText
+                                elide: Text.ElideMiddle
+                                font.underline: true
+                                font.pixelSize: 13
+                                color: entry.own ? StyleConstants.orange : StyleConstants.dark
+                                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                TapHandler { onTapped: Formatting.launch(entry.link) }
+                            }
                         }
                     }
                 }
