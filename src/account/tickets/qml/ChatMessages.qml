@@ -48,22 +48,17 @@ Rectangle {
             width: ListView.view.width
             topPadding: runFirst ? 8 : 2
 
-            // The date header and the address line are made only for the entries that
-            // show one: a long conversation makes many entries at once.
-            Loader {
+            Item {
                 width: parent.width
-                active: entry.showHeader
-                visible: active
-                sourceComponent: Item {
-                    height: 36
-                    Text {
-                        objectName: "chatHeader"
-                        anchors.centerIn: parent
-                        text: entry.headerText
-                        textFormat: Text.PlainText
-                        color: "white"
-                        font: StyleConstants.fontOf("IranSansThin", 14)
-                    }
+                height: entry.showHeader ? 36 : 0
+                visible: entry.showHeader
+                Text {
+                    objectName: "chatHeader"
+                    anchors.centerIn: parent
+                    text: entry.headerText
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font: StyleConstants.fontOf("IranSansThin", 14)
                 }
             }
             Item {
@@ -76,7 +71,7 @@ Rectangle {
                     anchors.left: entry.own ? parent.left : undefined
                     anchors.right: entry.own ? undefined : parent.right
                     readonly property real maxWidth: Math.min(440, parent.width * 0.72)
-                    width: Math.min(maxWidth, Math.max(body.implicitWidth, linkLine.item ? linkLine.item.implicitWidth : 0) + 28)
+                    width: Math.min(maxWidth, Math.max(body.implicitWidth, linkText.visible ? linkText.implicitWidth : 0) + 28)
                     height: content.implicitHeight + 20
                     radius: 20
                     color: entry.own ? StyleConstants.dark : StyleConstants.orange
@@ -96,22 +91,19 @@ Rectangle {
                             font: StyleConstants.fontOf("IranSansMedium", 16)
                         }
                         // An address opens in the browser; nothing is fetched from it.
-                        Loader {
-                            id: linkLine
+                        Text {
+                            id: linkText
+                            objectName: "chatLink"
+                            visible: entry.link.length > 0
                             width: parent.width
-                            active: entry.link.length > 0
-                            visible: active
-                            sourceComponent: Text {
-                                objectName: "chatLink"
-                                text: entry.link
-                                textFormat: Text.PlainText
-                                elide: Text.ElideMiddle
-                                font.underline: true
-                                font.pixelSize: 13
-                                color: entry.own ? StyleConstants.orange : StyleConstants.dark
-                                HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                TapHandler { onTapped: Formatting.launch(entry.link) }
-                            }
+                            text: entry.link
+                            textFormat: Text.PlainText
+                            elide: Text.ElideMiddle
+                            font.underline: true
+                            font.pixelSize: 13
+                            color: entry.own ? StyleConstants.orange : StyleConstants.dark
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            TapHandler { onTapped: Formatting.launch(entry.link) }
                         }
                     }
                 }
