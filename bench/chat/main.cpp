@@ -3,7 +3,7 @@
 // entry a step a frame. Baseline of the same run and window: the same GetTicket answer
 // fetched with a bare QNetworkAccessManager, parsed by nlohmann and shown in a bare
 // ListView of plain bubbles of the same size, timed and flicked the same way.
-// Median of 15 openings; frame times over 3 flicks of each.
+// Median of 15 openings; frame times over 5 flicks of each (median of the passes).
 
 #include "bench_support.h"
 #include "bench_app.h"
@@ -248,40 +248,54 @@ int main(int argc, char **argv)
         bareMs.push_back(b);
     }
 
-    // Flicking through the 500 entries, each view alone on screen.
-    std::vector<double> pageFrames, bareFrames;
-    for (int i = 0; i < 3; ++i) {
+    // Flicking through the 500 entries, each view alone on screen, five passes of each:
+    // each pass gives its mean and its worst frame, and the medians of those decide, so
+    // one slow frame of a loaded machine does not.
+    std::vector<double> pageMeans, bareMeans, pageWorsts, bareWorsts;
+    std::size_t pageFrameCount = 0, bareFrameCount = 0;
+    for (int i = 0; i < 5; ++i) {
         bareLoader->setProperty("sourceComponent", QVariant());
         page->setVisible(true);
         if (runPage() < 0) {
             std::fprintf(stderr, "the long conversation did not show\n");
             return 1;
         }
-        auto f = flick(window.get(), chatList);
-        pageFrames.insert(pageFrames.end(), f.begin(), f.end());
+        const auto f = flick(window.get(), chatList);
         page->setVisible(false);
         if (runBare(width, height) < 0)
             return 1;
         auto *bareList = bareLoader->property("item").value<QQuickItem *>();
-        auto g = flick(window.get(), bareList);
-        bareFrames.insert(bareFrames.end(), g.begin(), g.end());
+        const auto g = flick(window.get(), bareList);
+        if (f.empty() || g.empty()) {
+            std::fprintf(stderr, "a flick drew no frame\n");
+            return 1;
+        }
+        pageMeans.push_back(mean(f));
+        bareMeans.push_back(mean(g));
+        pageWorsts.push_back(*std::max_element(f.begin(), f.end()));
+        bareWorsts.push_back(*std::max_element(g.begin(), g.end()));
+        pageFrameCount += f.size();
+        bareFrameCount += g.size();
     }
-    const double pageMean = mean(pageFrames), bareMean = mean(bareFrames);
-    const double pageWorst = *std::max_element(pageFrames.begin(), pageFrames.end());
-    const double bareWorst = *std::max_element(bareFrames.begin(), bareFrames.end());
+    const double pageMean = bench::median(pageMeans), bareMean = bench::median(bareMeans);
+    const double pageWorst = bench::median(pageWorsts), bareWorst = bench::median(bareWorsts);
 
     std::printf("chat list %.0f x %.0f px, %d entries\n", width, height, kMessages);
     std::printf("median of 15: selection to drawn conversation %.1f ms, bare fetch and list %.1f ms\n",
                 bench::median(pageMs), bench::median(bareMs));
-    std::printf("flicking (%zu and %zu frames): conversation mean %.2f ms worst %.2f ms, bare mean %.2f ms worst %.2f ms\n",
-                pageFrames.size(), bareFrames.size(), pageMean, pageWorst, bareMean, bareWorst);
+    std::printf("flicking, median of 5 passes (%zu and %zu frames): conversation mean %.2f ms worst %.2f ms, bare "
+                "mean %.2f ms worst %.2f ms\n",
+                pageFrameCount, bareFrameCount, pageMean, pageWorst, bareMean, bareWorst);
     std::printf("frame ratios: mean %.3f, worst %.3f (the figure is the larger)\n", pageMean / bareMean,
                 pageWorst / bareWorst);
     bench::printSpread("chat_500_selection_to_drawn_vs_bare", bench::side("conversation", pageMs, "ms"),
                        bench::side("bare list", bareMs, "ms"));
     bench::printFigure("chat_500_selection_to_drawn_vs_bare", bench::median(pageMs) / bench::median(bareMs), 1.5);
-    bench::printSpread("chat_500_flick_frame_time_vs_bare", bench::side("conversation frames", pageFrames, "ms"),
-                       bench::side("bare frames", bareFrames, "ms"));
+    bench::printSpread("chat_500_flick_frame_time_vs_bare",
+                       bench::side("conversation mean frame", pageMeans, "ms") + "; " +
+                           bench::side("worst frame", pageWorsts, "ms"),
+                       bench::side("bare mean frame", bareMeans, "ms") + "; " +
+                           bench::side("worst frame", bareWorsts, "ms"));
     bench::printFigure("chat_500_flick_frame_time_vs_bare", std::max(pageMean / bareMean, pageWorst / bareWorst), 1.3);
     return 0;
 }

@@ -261,14 +261,26 @@ int main(int argc, char **argv)
         const int target = 2 + i % 2;
         // The paginator in view as a hand finds it: the page's own scroll back to the top
         // after the last load is over first (not timed).
-        QElapsedTimer settle;
+        // On a loaded machine that scroll can outlast any fixed wait: the paginator is put
+        // in view again until it has stayed there a while.
+        QElapsedTimer settle, inView;
         settle.start();
         waitFor([&] { return settle.elapsed() > 600; });
-        scroll->setProperty("contentY", scroll->property("contentHeight").toDouble() - scroll->height());
-        waitFor([&] { return settle.elapsed() > 700; });
-        QQuickItem *button = find(archivePage, QStringLiteral("pageButton-") + QString::number(target));
-        if (!button) {
-            std::fprintf(stderr, "no page button %d\n", target);
+        QQuickItem *button = nullptr;
+        const bool shown = waitFor([&] {
+            button = find(archivePage, QStringLiteral("pageButton-") + QString::number(target));
+            const double y = button ? button->mapToScene(QPointF(0, button->height() / 2)).y() : -1;
+            if (y <= 0 || y >= window->height()) {
+                scroll->setProperty("contentY", scroll->property("contentHeight").toDouble() - scroll->height());
+                inView.invalidate();
+                return false;
+            }
+            if (!inView.isValid())
+                inView.start();
+            return inView.elapsed() > 200 && settle.elapsed() > 700;
+        }, 15000);
+        if (!shown) {
+            std::fprintf(stderr, "page button %d not in view\n", target);
             return 1;
         }
         const double ms = bench::frameAfter(

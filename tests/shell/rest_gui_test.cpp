@@ -212,6 +212,17 @@ protected:
         ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("subscriptionGauge"))); }, 15s));
     }
 
+    // A button of the side bar's foot; a click the settling shell missed is repeated.
+    static void openFromFoot(const char *kind)
+    {
+        const int before = screens().lenghtOfScreens();
+        for (int i = 0; i < 5 && screens().lenghtOfScreens() == before; ++i) {
+            click(QStringLiteral("footButton-") + QLatin1String(kind));
+            test::waitUntil([&] { return screens().lenghtOfScreens() > before; }, 2s);
+        }
+        ASSERT_GT(screens().lenghtOfScreens(), before) << kind;
+    }
+
     int m_frames = 0;
     QElapsedTimer m_sinceFrame;
     QMetaObject::Connection m_counting;
@@ -247,6 +258,21 @@ TEST_F(PagesAtRest, EveryMainPageLeftAloneDrawsNothing)
         {"seen", [] {
              click(QStringLiteral("sideEntry-SeenPage"));
              ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("seenCard-0"))); }, 15s));
+         }},
+        // Pages whose looping pictures play while a person uses them.
+        {"empty_wishlist", [] {
+             click(QStringLiteral("sideEntry-WishlistPage"));
+             ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("wishlistEmpty"))); }, 15s));
+         }},
+        {"profile_editor", [] {
+             openFromFoot("profile");
+             ASSERT_FALSE(HasFatalFailure());
+             ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("userNameField"))); }, 15s));
+         }},
+        {"code_signin", [] {
+             openFromFoot("easy");
+             ASSERT_FALSE(HasFatalFailure());
+             ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("qrCode"))); }, 15s));
          }},
     };
     for (const Case &c : cases) {

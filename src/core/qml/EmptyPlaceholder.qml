@@ -6,9 +6,9 @@ Column {
     id: placeholder
     spacing: 8
 
-    // Made only while shown, and only once shown a moment: a playing animation asks for a
-    // frame on every tick even when hidden, and a list that is empty just while its first
-    // page loads would pay for frames nobody sees.
+    // Made only while shown and in use, and only once shown a moment: a playing animation
+    // asks for a frame on every tick even when hidden, and a list that is empty just while
+    // its first page loads would pay for frames nobody sees.
     property bool settled: false
     onVisibleChanged: if (!visible) settled = false
     Timer {
@@ -20,7 +20,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 200
         height: 200
-        active: placeholder.visible && placeholder.settled
+        active: placeholder.settled && placeholder.Showing.lively
         sourceComponent: LottieView {
             source: "qrc:/assets/anims/empty.json"
         }

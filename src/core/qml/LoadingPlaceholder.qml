@@ -9,8 +9,8 @@ Item {
 
     // Made only while shown, and only once shown a moment: a playing animation redraws
     // the whole window at every tick, and a page that is in at once would pay for frames
-    // nobody sees. Hidden, it goes: an animation stopped and started again can stall
-    // (LottieView), and its small file is read again in no time.
+    // nobody sees. Hidden, covered or left alone, it goes: an animation stopped and
+    // started again can stall (LottieView), and its small file is read again in no time.
     property bool settled: false
     onVisibleChanged: if (!visible) settled = false
     Timer {
@@ -23,7 +23,7 @@ Item {
         anchors.centerIn: parent
         width: 150
         height: 150
-        active: placeholder.visible && placeholder.settled
+        active: placeholder.settled && placeholder.Showing.lively
         sourceComponent: LottieView {
             source: "qrc:/assets/anims/loading.json"
         }

@@ -7,13 +7,13 @@ Column {
     signal login()
     spacing: 0
 
-    // Made only while seen: a playing animation asks for a frame at every tick even when
-    // hidden, and a signed-in page keeps this placeholder hidden for good.
+    // Made only while seen and in use: a playing animation asks for a frame at every tick
+    // even when hidden, and a signed-in page keeps this placeholder hidden for good.
     Loader {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 200
         height: 200
-        active: root.Showing.shown
+        active: root.Showing.lively
         sourceComponent: LottieView {
             source: "qrc:/assets/anims/login.json"
         }

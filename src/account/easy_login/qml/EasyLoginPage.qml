@@ -50,10 +50,14 @@ Rectangle {
                     width: parent.width
                     anchors.verticalCenter: parent.verticalCenter
                     Item { width: 1; height: 32 }
-                    LottieView {
+                    // Made only while seen and in use: a playing animation draws at every tick.
+                    Loader {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 160; height: 160
-                        source: "qrc:/assets/anims/login.json"
+                        active: Showing.lively
+                        sourceComponent: LottieView {
+                            source: "qrc:/assets/anims/login.json"
+                        }
                     }
                     Item { width: 1; height: 16 }
                     Text {
@@ -145,10 +149,14 @@ Rectangle {
                 width: Math.min(400, parent.width - 64)
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: Math.max(32, (parent.height - implicitHeight) / 2)
-                LottieView {
+                // Made only while seen and in use: a playing animation draws at every tick.
+                Loader {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 140; height: 140
-                    source: "qrc:/assets/anims/login.json"
+                    active: Showing.lively
+                    sourceComponent: LottieView {
+                        source: "qrc:/assets/anims/login.json"
+                    }
                 }
                 Item { width: 1; height: 24 }
                 Text {

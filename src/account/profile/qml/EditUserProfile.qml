@@ -167,10 +167,14 @@ Rectangle {
                             font: StyleConstants.fontOf("IranSansBold", 16)
                         }
                     }
-                    LottieView {
+                    // Made only while seen and in use: a playing animation draws at every tick.
+                    Loader {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 150; height: 150
-                        source: "qrc:/assets/anims/changepassword.json"
+                        active: Showing.lively
+                        sourceComponent: LottieView {
+                            source: "qrc:/assets/anims/changepassword.json"
+                        }
                     }
                     PasswordFields {
                         id: passwordFields

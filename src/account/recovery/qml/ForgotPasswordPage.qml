@@ -48,10 +48,14 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 32
 
-            LottieView {
+            // Made only while seen and in use: a playing animation draws at every tick.
+            Loader {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 200; height: 200
-                source: "qrc:/assets/anims/login.json"
+                active: Showing.lively
+                sourceComponent: LottieView {
+                    source: "qrc:/assets/anims/login.json"
+                }
             }
             Text {
                 id: heading

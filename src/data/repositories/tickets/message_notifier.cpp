@@ -14,10 +14,14 @@ namespace kivorel {
 
 QString randomString()
 {
+    // One read of the system's generator per string, not one per value: a long
+    // conversation makes one string for each of its entries. Each value is scaled as
+    // bounded(255) scales it.
+    quint32 values[16];
+    QRandomGenerator::system()->fillRange(values);
     QByteArray bytes(16, Qt::Uninitialized);
-    auto *generator = QRandomGenerator::system();
-    for (char &b : bytes)
-        b = char(generator->bounded(255));
+    for (int i = 0; i < 16; ++i)
+        bytes[i] = char((quint64(values[i]) * 255) >> 32);
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
 }
 

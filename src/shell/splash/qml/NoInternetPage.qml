@@ -15,12 +15,16 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 32
 
-        LottieView {
+        // Made only while seen and in use: a playing animation draws at every tick.
+        Loader {
             anchors.horizontalCenter: parent.horizontalCenter
             height: 200
             width: 200
-            source: "qrc:/assets/anims/internet.json"
-            frameRate: 60
+            active: Showing.lively
+            sourceComponent: LottieView {
+                source: "qrc:/assets/anims/internet.json"
+                frameRate: 60
+            }
         }
         StyledText {
             anchors.horizontalCenter: parent.horizontalCenter
