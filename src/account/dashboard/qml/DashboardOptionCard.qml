@@ -62,14 +62,14 @@ Rectangle {
                 text: card.count
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 26)
+                font: StyleConstants.textTitle
             }
             Text {
                 anchors.left: parent.left
                 text: card.label
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 16)
+                font: StyleConstants.textYekanNormalLight
             }
         }
     }
@@ -89,7 +89,7 @@ Rectangle {
                 text: "مشاهده همه"
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 14)
+                font: StyleConstants.textIranSansDescriptionNormal
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: card.showAll() }

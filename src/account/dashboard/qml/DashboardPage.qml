@@ -68,7 +68,7 @@ Rectangle {
                         text: "جهت دسترسی به برخی از قسمت ها نیاز به تایید ایمیل می باشد"
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 15)
+                        font: StyleConstants.textCardBody
                     }
                     Rectangle {
                         id: confirmButton
@@ -85,7 +85,7 @@ Rectangle {
                             text: "تایید ایمیل"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 15)
+                            font: StyleConstants.textCardHeading
                         }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                         TapHandler { onTapped: controller.confirmEmail() }
@@ -123,7 +123,7 @@ Rectangle {
                                 text: controller.subscriptionActive ? "اشتراک شما فعال است!" : "اشتراک ندارید!"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansBold", 20)
+                                font: StyleConstants.textSubtitle
                             }
                             Item { width: 1; height: 12; visible: controller.subscriptionActive }
                             Rectangle {
@@ -140,7 +140,7 @@ Rectangle {
                                     text: "تاریخ انقضا:" + " " + controller.expiryDate
                                     textFormat: Text.PlainText
                                     color: StyleConstants.hint
-                                    font: StyleConstants.fontOf("IranSansMedium", 13)
+                                    font: StyleConstants.textNote
                                 }
                             }
                             Item { width: 1; height: 32 }
@@ -150,7 +150,7 @@ Rectangle {
                                 text: "زمان باقی مانده اکانت شما:"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansMedium", 14)
+                                font: StyleConstants.textIranSansDescriptionNormal
                             }
                             Item { width: 1; height: 8; visible: controller.subscriptionActive }
                             Item {
@@ -179,7 +179,7 @@ Rectangle {
                                                 text: ":"
                                                 textFormat: Text.PlainText
                                                 color: "white"
-                                                font: StyleConstants.fontOf("IranSansBold", 16)
+                                                font: StyleConstants.textButton
                                                 anchors.verticalCenter: parent.verticalCenter
                                             }
                                             Column {
@@ -190,14 +190,14 @@ Rectangle {
                                                     text: modelData.value
                                                     textFormat: Text.PlainText
                                                     color: "white"
-                                                    font: StyleConstants.fontOf("IranSansBold", 26)
+                                                    font: StyleConstants.textTitle
                                                 }
                                                 Text {
                                                     anchors.horizontalCenter: parent.horizontalCenter
                                                     text: modelData.label
                                                     textFormat: Text.PlainText
                                                     color: "white"
-                                                    font: StyleConstants.fontOf("IranSansThin", 14)
+                                                    font: StyleConstants.textYekanDescription
                                                 }
                                             }
                                         }
@@ -244,7 +244,7 @@ Rectangle {
                                 text: controller.percentageLabel
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansBold", 26)
+                                font: StyleConstants.textTitle
                             }
                         }
                     }
@@ -274,7 +274,7 @@ Rectangle {
                             text: "تیکت های اخیر"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 16)
+                            font: StyleConstants.textButton
                         }
                         Rectangle {
                             objectName: "newTicketButton"
@@ -290,7 +290,7 @@ Rectangle {
                                 text: "ثبت تیکت جدید"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansMedium", 14)
+                                font: StyleConstants.textIranSansDescriptionNormal
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
                             TapHandler { onTapped: controller.openNewTicket() }
@@ -361,7 +361,7 @@ Rectangle {
                                     text: row.title
                                     textFormat: Text.PlainText
                                     color: "white"
-                                    font: StyleConstants.fontOf("IranSansBold", 15)
+                                    font: StyleConstants.textCardHeading
                                 }
                                 Rectangle {
                                     id: chip
@@ -380,7 +380,7 @@ Rectangle {
                                         text: row.statusLabel
                                         textFormat: Text.PlainText
                                         color: card.chipColor
-                                        font: StyleConstants.fontOf("IranSansMedium", 12)
+                                        font: StyleConstants.textYekanSmall
                                     }
                                 }
                                 Row {
@@ -392,14 +392,14 @@ Rectangle {
                                         text: row.departName
                                         textFormat: Text.PlainText
                                         color: StyleConstants.hint
-                                        font: StyleConstants.fontOf("IranSansMedium", 13)
+                                        font: StyleConstants.textNote
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                     Text {
                                         text: "آخرین بروزرسانی: " + row.date
                                         textFormat: Text.PlainText
                                         color: StyleConstants.hint
-                                        font: StyleConstants.fontOf("IranSansThin", 13)
+                                        font: StyleConstants.textDashboardUpdated
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                 }
@@ -510,7 +510,7 @@ Rectangle {
                                         text: "خروج از حساب"
                                         textFormat: Text.PlainText
                                         color: Qt.rgba(0.906, 0.137, 0.169, 0.95)
-                                        font: StyleConstants.fontOf("IranSansBold", 15)
+                                        font: StyleConstants.textCardHeading
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                 }

@@ -47,14 +47,14 @@ Item {
                 text: row.title
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 14)
+                font: StyleConstants.textIranSansDescriptionNormal
             }
             Text {
                 anchors.left: parent.left
                 text: row.subtitle
                 textFormat: Text.PlainText
                 color: StyleConstants.hint
-                font: StyleConstants.fontOf("IranSansThin", 12)
+                font: StyleConstants.textFootnote
             }
         }
     }

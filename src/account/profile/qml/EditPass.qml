@@ -36,7 +36,7 @@ Rectangle {
                 text: "توجه نمایید پس از تغییر رمز عبور از تمامی دستگاه ها ( همچنین دستگاه فعلی ) خارج خواهید شد."
                 textFormat: Text.PlainText
                 color: "#E7232B"
-                font: StyleConstants.fontOf("IranSansMedium", 13)
+                font: StyleConstants.textNote
             }
             Item { width: 1; height: 32 }
             ActionIconButton {

@@ -54,7 +54,7 @@ Rectangle {
                             text: "ویرایش اطلاعات"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 16)
+                            font: StyleConstants.textButton
                         }
                     }
                     Grid {
@@ -107,7 +107,7 @@ Rectangle {
                             text: "جنسیت"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansMedium", 14)
+                            font: StyleConstants.textIranSansDescriptionNormal
                             FadeIn on opacity { delay: 200 }
                         }
                         SegmentedToggle {
@@ -119,7 +119,6 @@ Rectangle {
                             barColor: StyleConstants.dark
                             activeForegroundColor: "white"
                             inactiveForegroundColor: "white"
-                            labelStyles: [{ family: "IranSansMedium", size: 14 }, { family: "IranSansMedium", size: 14 }]
                             textDirection: Qt.LeftToRight
                             cursorShape: Qt.PointingHandCursor
                             onChosen: (index) => controller.genderIndex = index
@@ -164,7 +163,7 @@ Rectangle {
                             text: "ویرایش رمز عبور"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 16)
+                            font: StyleConstants.textButton
                         }
                     }
                     LottieView {
@@ -186,7 +185,7 @@ Rectangle {
                         text: "توجه نمایید پس از تغییر رمز عبور از تمامی دستگاه ها ( همچنین دستگاه فعلی ) خارج خواهید شد."
                         textFormat: Text.PlainText
                         color: "#E7232B"
-                        font: StyleConstants.fontOf("IranSansMedium", 13)
+                        font: StyleConstants.textNote
                         FadeIn on opacity { delay: 300 }
                     }
                     ActionIconButton {

@@ -42,7 +42,7 @@ Rectangle {
                 text: controller.shownDisplayName
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 20)
+                font: StyleConstants.textProfileName
             }
             Text {
                 objectName: "profileEmail"
@@ -95,7 +95,7 @@ Rectangle {
                                 text: modelData.label
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansBold", 16)
+                                font: StyleConstants.textButton
                             }
                         }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }

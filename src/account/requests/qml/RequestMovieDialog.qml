@@ -71,7 +71,7 @@ Popup {
                         text: "ارسال درخواست"
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansBold", 18)
+                        font: StyleConstants.textYekanTitleBoldLight
                     }
                     EvaIcon {
                         objectName: "closeRequestDialog"
@@ -92,7 +92,7 @@ Popup {
                         text: "درخواست فقط شامل محتوای خارجی هست که در سایت وجود ندارد، در غیر این صورت درخواست رد خواهد شد."
                         textFormat: Text.PlainText
                         color: StyleConstants.hint
-                        font: StyleConstants.fontOf("IranSansMedium", 13)
+                        font: StyleConstants.textNote
                     }
                 }
                 KivorelTextFields {
@@ -124,7 +124,7 @@ Popup {
                     text: "انتخاب دسته بندی"
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 14)
+                    font: StyleConstants.textIranSansDescriptionNormal
                 }
                 Rectangle {
                     anchors.left: parent.left
@@ -167,7 +167,7 @@ Popup {
                             text: "بیخیال"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansMedium", 15)
+                            font: StyleConstants.textCardBody
                         }
                         TapHandler { enabled: !formController.isSubmitting; onTapped: dialog.close() }
                     }
@@ -189,7 +189,7 @@ Popup {
                             text: "ارسال درخواست"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 15)
+                            font: StyleConstants.textCardHeading
                         }
                         TapHandler { enabled: !formController.isSubmitting; onTapped: formController.submit() }
                     }

@@ -38,7 +38,7 @@ Flickable {
             text: button.label
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 12)
+            font: StyleConstants.textYekanSmall
         }
         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: button.chosen() }
     }
@@ -52,7 +52,7 @@ Flickable {
         validator: RegularExpressionValidator { regularExpression: /[0-9۰-۹٠-٩]{0,4}/ }
         color: "white"
         placeholderTextColor: StyleConstants.hint
-        font: StyleConstants.fontOf("IranSansMedium", 13)
+        font: StyleConstants.textNote
         background: Rectangle { color: StyleConstants.panel; radius: 10; border.color: StyleConstants.outline }
     }
 
@@ -86,7 +86,7 @@ Flickable {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             color: Qt.rgba(1, 1, 1, 0.7)
-            font: StyleConstants.fontOf("IranSansMedium", 9)
+            font: StyleConstants.textSeenYearHint
         }
         FilterSwitch {
             objectName: "switch-dubbing"

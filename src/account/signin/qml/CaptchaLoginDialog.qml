@@ -221,7 +221,7 @@ Popup {
                             horizontalAlignment: TextInput.AlignHCenter
                             LayoutMirroring.enabled: false // the code reads left to right
                             color: "white"
-                            font: StyleConstants.font("textYekanNormalLight")
+                            font: StyleConstants.textYekanNormalLight
                             placeholderText: "کد امنیتی را وارد کنید"
                             placeholderTextColor: StyleConstants.hint
                             inputMethodHints: Qt.ImhNoPredictiveText
@@ -241,7 +241,7 @@ Popup {
                             text: "کد امنیتی"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.font("textIranSansDescriptionNormal")
+                            font: StyleConstants.textIranSansDescriptionNormal
                             Rectangle { anchors.fill: parent; anchors.margins: -4; z: -1; color: StyleConstants.panel }
                         }
                     }

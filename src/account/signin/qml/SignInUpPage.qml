@@ -71,8 +71,8 @@ FocusScope {
                     availableWidth: column.width
                     barColor: StyleConstants.panel
                     activeForegroundColor: StyleConstants.panel
-                    labelStyles: [{family: "IranSansMedium", size: 14, color: "white"},
-                                  {family: "IranSansMedium", size: 14, color: "white"}]
+                    labelStyles: [{color: "white"},
+                                  {color: "white"}]
                     textDirection: Qt.RightToLeft
                     cursorShape: Qt.PointingHandCursor
                     onChosen: (index) => pageController.selectTab(index)

@@ -37,7 +37,7 @@ Item {
             text: "ساختن لیست تماشا"
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 16)
+            font: StyleConstants.textButton
         }
     }
 
@@ -63,7 +63,7 @@ Item {
                     objectName: "editorSearchField"
                     anchors { left: searchIcon.right; leftMargin: 12; right: clearButton.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 16)
+                    font: StyleConstants.textYekanNormalLight
                     horizontalAlignment: TextInput.AlignLeft
                     clip: true
                     onTextChanged: editor.searchText = text
@@ -75,7 +75,7 @@ Item {
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
                         color: Qt.rgba(1, 1, 1, 0.7)
-                        font: StyleConstants.fontOf("IranSansThin", 14)
+                        font: StyleConstants.textCaptionSemiWhite
                     }
                 }
                 Item {
@@ -101,7 +101,7 @@ Item {
                     text: "ذخیره لیست"
                     textFormat: Text.PlainText
                     color: StyleConstants.dark
-                    font: StyleConstants.fontOf("IranSansMedium", 16)
+                    font: StyleConstants.textYekanNormal
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: editor.save() }
             }

@@ -17,7 +17,7 @@ Item {
             text: heading.text
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 16)
+            font: StyleConstants.textYekanNormalLight
             anchors.verticalCenter: parent.verticalCenter
         }
         Rectangle {
@@ -33,7 +33,7 @@ Item {
                 text: "تعداد آیتم: <b>" + heading.chip + "</b>"
                 textFormat: Text.StyledText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 14)
+                font: StyleConstants.textIranSansDescriptionNormal
             }
         }
     }

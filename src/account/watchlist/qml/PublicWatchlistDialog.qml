@@ -86,7 +86,7 @@ Popup {
                             text: form.heading
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 18)
+                            font: StyleConstants.textYekanTitleBoldLight
                         }
                         Rectangle {
                             objectName: "publicWatchlistDialogClose"
@@ -125,7 +125,7 @@ Popup {
                         text: "انتخاب دسته بندی"
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansThin", 14)
+                        font: StyleConstants.textYekanDescription
                     }
                     Item { width: 1; height: 8 }
                     Item {
@@ -149,8 +149,8 @@ Popup {
                                 barColor: "transparent"
                                 activeForegroundColor: StyleConstants.dark
                                 inactiveForegroundColor: "white"
-                                labelStyles: [{ family: "IranSansMedium", size: 14, color: "white" },
-                                              { family: "IranSansMedium", size: 14, color: "white" }]
+                                labelStyles: [{ color: "white" },
+                                              { color: "white" }]
                                 textDirection: Qt.LeftToRight
                                 onChosen: (index) => form.kindIndex = index
                             }
@@ -172,7 +172,7 @@ Popup {
                                 text: "بیخیال"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansMedium", 16)
+                                font: StyleConstants.textYekanNormalLight
                             }
                             MouseArea { anchors.fill: parent; enabled: !form.submitting; onClicked: form.close() }
                         }
@@ -187,7 +187,7 @@ Popup {
                                 text: "تایید"
                                 textFormat: Text.PlainText
                                 color: StyleConstants.dark
-                                font: StyleConstants.fontOf("IranSansBold", 16)
+                                font: StyleConstants.textButtonLight
                             }
                             BusyIndicator { anchors.centerIn: parent; width: 22; height: 22; running: form.submitting; visible: running }
                             MouseArea { anchors.fill: parent; enabled: !form.submitting; onClicked: form.submit() }

@@ -36,7 +36,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 16)
+            font: StyleConstants.textButton
         }
         Rectangle {
             id: toggle

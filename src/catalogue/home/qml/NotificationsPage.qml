@@ -21,7 +21,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: "اعلانات"
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 18)
+            font: StyleConstants.textYekanTitleBoldLight
         }
     }
 
@@ -76,7 +76,7 @@ Rectangle {
                             text: card.title
                             textFormat: Text.PlainText
                             color: StyleConstants.orange
-                            font: StyleConstants.fontOf("IranSansBold", 18)
+                            font: StyleConstants.textYekanTitleBoldLight
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
                         }
@@ -86,7 +86,7 @@ Rectangle {
                         text: card.content
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 16)
+                        font: StyleConstants.textYekanNormalLight
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                     }
@@ -106,7 +106,7 @@ Rectangle {
                                 text: card.date
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansMedium", 16)
+                                font: StyleConstants.textYekanNormalLight
                                 // A date is numbers: left to right.
                                 LayoutMirroring.enabled: false
                             }

@@ -22,7 +22,7 @@ Item {
         text: header.title
         textFormat: Text.PlainText
         color: "white"
-        font: StyleConstants.fontOf("IranSansBold", 18)
+        font: StyleConstants.textYekanTitleBoldLight
     }
 
     Row {
@@ -64,7 +64,7 @@ Item {
                     Text {
                         text: "مشاهده کل"
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 14)
+                        font: StyleConstants.textIranSansDescriptionNormal
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Image {

@@ -56,7 +56,7 @@ Item {
                         visible: parent.clear
                         textFormat: Text.PlainText
                         text: pin.code.charAt(index)
-                        font: StyleConstants.fontOf("IranSansMedium", 16)
+                        font: StyleConstants.textYekanNormalLight
                         color: "white"
                     }
                     // A hidden character reads as a dot.

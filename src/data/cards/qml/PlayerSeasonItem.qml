@@ -43,7 +43,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 16)
+                font: StyleConstants.textYekanNormalLight
             }
             Image {
                 anchors.verticalCenter: parent.verticalCenter

@@ -65,7 +65,7 @@ Rectangle {
         horizontalAlignment: Text.AlignLeft
         LayoutMirroring.enabled: false // the card lays its title out left to right
         color: "white"
-        font: StyleConstants.fontOf("IranSansBold", 14)
+        font: StyleConstants.textYekanDescriptionBold
     }
     Rectangle { id: rule; anchors.top: titleRow.bottom; width: parent.width; height: 1; color: StyleConstants.dark }
     Row {
@@ -84,14 +84,14 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 1
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 12)
+            font: StyleConstants.textYekanSmall
         }
         Text {
             id: dateText
             text: card.record ? card.record.date || "" : ""
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 12)
+            font: StyleConstants.textYekanSmall
         }
     }
 }

@@ -27,7 +27,7 @@ Rectangle {
             text: bar.title
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf(bar.bold ? "IranSansBold" : "IranSansMedium", 16)
+            font: bar.bold ? StyleConstants.textButton : StyleConstants.textYekanNormalLight
         }
     }
 }

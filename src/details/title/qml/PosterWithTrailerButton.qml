@@ -99,7 +99,7 @@ Item {
                 text: "مشاهــده تریلــــر"
                 textFormat: Text.PlainText
                 color: "white"
-                font.family: StyleConstants.fontOf("IranSansBold", 13).family
+                font.family: StyleConstants.textBadge.family
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
             }

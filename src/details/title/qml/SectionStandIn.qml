@@ -14,6 +14,6 @@ Rectangle {
         anchors.centerIn: parent
         textFormat: Text.PlainText
         color: StyleConstants.alpha("white", 0.7)
-        font: StyleConstants.fontOf("IranSansMedium", 16)
+        font: StyleConstants.textYekanNormalLight
     }
 }

@@ -35,7 +35,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: caption.textColor
-            font: StyleConstants.fontOf("IranSansMedium", Math.round(caption.fontSize))
+            font: StyleConstants.sized(StyleConstants.textYekanNormalLight, Math.round(caption.fontSize))
         }
     }
 }

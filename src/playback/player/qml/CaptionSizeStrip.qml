@@ -32,7 +32,7 @@ Column {
                     text: modelData.name
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 12)
+                    font: StyleConstants.textYekanSmall
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -46,7 +46,7 @@ Item {
                 text: "تنظیمات پخش"
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 18)
+                font: StyleConstants.textYekanTitleBoldLight
             }
         }
 

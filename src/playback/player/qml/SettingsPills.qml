@@ -34,7 +34,7 @@ Rectangle {
                     text: modelData.name
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 13)
+                    font: StyleConstants.textNote
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -196,7 +196,7 @@ Rectangle {
         closePolicy: Popup.NoAutoClose
         contentItem: Text {
             text: "شما در حال دانلود فیلم / سریال هستید. اطمینان به خروج دارید؟"
-            font: StyleConstants.fontOf("IranSansBold", 18)
+            font: StyleConstants.textYekanTitleBold
             color: StyleConstants.dark
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -209,7 +209,7 @@ Rectangle {
                 flat: true
                 contentItem: Text {
                     text: "بیخیال"
-                    font: StyleConstants.fontOf("IranSansBold", 14)
+                    font: StyleConstants.textButtonPrimaryColorYekanSmall
                     color: StyleConstants.orange
                 }
                 onClicked: shell.cancelClose()
@@ -219,7 +219,7 @@ Rectangle {
                 flat: true
                 contentItem: Text {
                     text: "خروج"
-                    font: StyleConstants.fontOf("IranSansBold", 14)
+                    font: StyleConstants.textButtonPrimaryColorYekanSmall
                     color: StyleConstants.orange
                 }
                 onClicked: shell.confirmClose()

@@ -49,7 +49,7 @@ Item {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansThin", 14)
+                    font: StyleConstants.textYekanDescription
                 }
                 Rectangle {
                     id: more
@@ -63,7 +63,7 @@ Item {
                         text: "نمایش نتایج بیشتر ..."
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansThin", 14)
+                        font: StyleConstants.textYekanDescription
                     }
                     // The field gives up the keys: its blinking caret would keep redrawing the page.
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: { panelLayer.forceActiveFocus(); panelLayer.search.showMore() } }
