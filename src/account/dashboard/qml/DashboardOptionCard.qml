@@ -36,7 +36,7 @@ Rectangle {
                     radius: 32 / 1.5 + spread
                     color: "transparent"
                     border.width: 6
-                    border.color: Qt.rgba(card.topColor.r, card.topColor.g, card.topColor.b, 0.5 * 0.18 * (1 - index / 5))
+                    border.color: StyleConstants.alpha(card.topColor, 0.5 * 0.18 * (1 - index / 5))
                 }
             }
             Rectangle {

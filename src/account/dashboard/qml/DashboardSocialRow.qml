@@ -22,7 +22,7 @@ Item {
                 anchors.fill: parent
                 anchors.topMargin: 2; anchors.bottomMargin: -2
                 radius: 10
-                color: Qt.rgba(row.fromColor.r, row.fromColor.g, row.fromColor.b, 0.35)
+                color: StyleConstants.alpha(row.fromColor, 0.35)
             }
             Rectangle {
                 anchors.fill: parent

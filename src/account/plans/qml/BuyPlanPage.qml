@@ -72,7 +72,7 @@ Rectangle {
                         // Only the tags the controller kept: no pictures, no links.
                         textFormat: Text.StyledText
                         text: controller.vipMessage
-                        color: "#1E1E1E"
+                        color: StyleConstants.darkInk
                         font: StyleConstants.textIranSansDescriptionNormal
                     }
                 }

@@ -170,7 +170,7 @@ Rectangle {
                                     width: (parent.width - parent.spacing) / 4
                                     height: parent.height
                                     radius: 12
-                                    color: controller.isCouponApplied ? "#D32F2F" : StyleConstants.orange
+                                    color: controller.isCouponApplied ? StyleConstants.couponRemove : StyleConstants.orange
                                     BusyIndicator {
                                         anchors.centerIn: parent
                                         width: 28; height: 28
@@ -302,7 +302,7 @@ Rectangle {
                             PriceRow {
                                 objectName: "discountRow"
                                 visible: controller.showDiscount
-                                label: "تخفیف"; amount: controller.discountText; tint: "#E57373"
+                                label: "تخفیف"; amount: controller.discountText; tint: StyleConstants.discountTint
                             }
                             Rectangle { visible: controller.showDiscount; width: parent.width; height: 1; color: StyleConstants.divider }
                             PriceRow {

@@ -169,7 +169,7 @@ Item {
             anchors.centerIn: parent
             text: "پیشنهادی"
             textFormat: Text.PlainText
-            color: "#1E1E1E"
+            color: StyleConstants.darkInk
             font: StyleConstants.textBadge
         }
     }

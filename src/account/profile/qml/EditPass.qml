@@ -35,7 +35,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: "توجه نمایید پس از تغییر رمز عبور از تمامی دستگاه ها ( همچنین دستگاه فعلی ) خارج خواهید شد."
                 textFormat: Text.PlainText
-                color: "#E7232B"
+                color: StyleConstants.alertRed
                 font: StyleConstants.textNote
             }
             Item { width: 1; height: 32 }

@@ -184,7 +184,7 @@ Rectangle {
                         wrapMode: Text.Wrap
                         text: "توجه نمایید پس از تغییر رمز عبور از تمامی دستگاه ها ( همچنین دستگاه فعلی ) خارج خواهید شد."
                         textFormat: Text.PlainText
-                        color: "#E7232B"
+                        color: StyleConstants.alertRed
                         font: StyleConstants.textNote
                         FadeIn on opacity { delay: 300 }
                     }

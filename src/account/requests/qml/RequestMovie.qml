@@ -68,7 +68,7 @@ Item {
                 width: Math.min(messageText.implicitWidth + 24, titleRow.width / 2)
                 height: 44
                 radius: 12
-                color: "#80140C"
+                color: StyleConstants.bannerRed
                 Text {
                     id: messageText
                     anchors.centerIn: parent

@@ -22,7 +22,7 @@ Popup {
     width: parent ? Math.min(420, parent.width - 48) : 420
     padding: 0
     background: null
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+    Overlay.modal: Rectangle { color: StyleConstants.scrim }
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 280; easing.type: Easing.OutCubic }
         NumberAnimation { property: "scale"; from: 0.85; to: 1; duration: 280; easing.type: Easing.OutCubic }
@@ -45,7 +45,7 @@ Popup {
             color: StyleConstants.panel
             radius: 16
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.09)
+            border.color: StyleConstants.dialogBorder
 
             RequestMovieDialogController {
                 id: formController

@@ -30,7 +30,7 @@ Flickable {
         width: buttonText.implicitWidth + 28; height: 36
         radius: 10
         color: "transparent"
-        border.color: Qt.rgba(1, 1, 1, 0.3)
+        border.color: StyleConstants.alpha("white", 0.3)
         border.width: 0.7
         Text {
             id: buttonText
@@ -85,7 +85,7 @@ Flickable {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
-            color: Qt.rgba(1, 1, 1, 0.7)
+            color: StyleConstants.hint
             font: StyleConstants.textSeenYearHint
         }
         FilterSwitch {

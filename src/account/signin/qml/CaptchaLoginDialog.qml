@@ -37,7 +37,7 @@ Popup {
     width: parent ? Math.min(400, parent.width - 48) : 400
     padding: 0
     background: null
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+    Overlay.modal: Rectangle { color: StyleConstants.scrim }
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
     onClosed: if (body.item) body.item.controller.close()
@@ -56,7 +56,7 @@ Popup {
             color: StyleConstants.panel
             radius: 16
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.09)
+            border.color: StyleConstants.dialogBorder
 
             CaptchaLoginController {
                 id: captchaController
@@ -79,7 +79,7 @@ Popup {
                 radius: 16
                 color: "transparent"
                 border.width: 16
-                border.color: Qt.rgba(233 / 255, 131 / 255, 8 / 255, 0.05)
+                border.color: StyleConstants.alpha(StyleConstants.orange, 0.05)
             }
 
             Flickable {
@@ -109,7 +109,7 @@ Popup {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 32; height: 32; radius: 16
                             color: StyleConstants.panelLight
-                            EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20; color: Qt.rgba(1, 1, 1, 0.7) }
+                            EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20; color: StyleConstants.hint }
                             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: dialog.closeWithout() }
                         }
                     }
@@ -192,7 +192,7 @@ Popup {
                                 anchors.centerIn: parent
                                 visible: picture.status === Image.Error || picture.timedOut
                                 spacing: 8
-                                EvaIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "slash-outline"; size: 32; color: Qt.rgba(1, 1, 1, 0.6) }
+                                EvaIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "slash-outline"; size: 32; color: StyleConstants.alpha("white", 0.6) }
                                 StyledText { textStyle: "textCaptionSemiWhite"; text: "بارگذاری تصویر ناموفق" }
                             }
                             Rectangle {
@@ -200,7 +200,7 @@ Popup {
                                 anchors.top: parent.top; anchors.topMargin: 8
                                 anchors.left: parent.left; anchors.leftMargin: 8
                                 width: 36; height: 36; radius: 8
-                                color: Qt.rgba(22 / 255, 29 / 255, 37 / 255, 0.9)
+                                color: StyleConstants.alpha(StyleConstants.panelLight, 0.9)
                                 EvaIcon { anchors.centerIn: parent; name: "refresh-outline"; size: 20; color: StyleConstants.orange }
                                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: captchaController.loadCaptcha() }
                             }

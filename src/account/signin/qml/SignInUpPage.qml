@@ -168,7 +168,7 @@ FocusScope {
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                         TapHandler { onTapped: pageController.openForgotPassword() }
                     }
-                    Rectangle { width: 1; height: 24; color: Qt.rgba(1, 1, 1, 0.7); anchors.verticalCenter: parent.verticalCenter }
+                    Rectangle { width: 1; height: 24; color: StyleConstants.hint; anchors.verticalCenter: parent.verticalCenter }
                     Row {
                         objectName: "easyLoginLink"
                         spacing: 8

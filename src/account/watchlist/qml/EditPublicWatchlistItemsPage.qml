@@ -30,7 +30,7 @@ Item {
     Rectangle {
         id: header
         width: parent.width; height: 56
-        color: "#0B0F14"
+        color: StyleConstants.titleBar
         Text {
             objectName: "editorTitle"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
@@ -45,7 +45,7 @@ Item {
         id: searchBar
         anchors { top: header.bottom; right: parent.right; left: parent.left }
         height: 56 + 32
-        color: "#0B0F14"
+        color: StyleConstants.titleBar
         Row {
             anchors { fill: parent; margins: 16 }
             spacing: 16
@@ -56,7 +56,7 @@ Item {
                 EvaIcon {
                     id: searchIcon
                     anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-                    name: "search-outline"; size: 20; color: Qt.rgba(1, 1, 1, 0.7)
+                    name: "search-outline"; size: 20; color: StyleConstants.hint
                 }
                 TextInput {
                     id: field
@@ -74,7 +74,7 @@ Item {
                         text: "فیلم، سریال مورد نظر را جستجو کنید..."
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
-                        color: Qt.rgba(1, 1, 1, 0.7)
+                        color: StyleConstants.hint
                         font: StyleConstants.textCaptionSemiWhite
                     }
                 }

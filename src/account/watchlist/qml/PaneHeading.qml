@@ -40,6 +40,6 @@ Item {
     Rectangle {
         anchors { right: parent.right; rightMargin: 16; left: row.right; leftMargin: 16; verticalCenter: parent.verticalCenter }
         height: 1
-        color: Qt.rgba(1, 1, 1, 0.5)
+        color: StyleConstants.alpha("white", 0.5)
     }
 }

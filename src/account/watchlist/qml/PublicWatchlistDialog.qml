@@ -35,7 +35,7 @@ Popup {
     width: parent ? Math.min(420, parent.width - 48) : 420
     padding: 0
     background: null
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+    Overlay.modal: Rectangle { color: StyleConstants.scrim }
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 280; easing.type: Easing.OutCubic }
         NumberAnimation { property: "scale"; from: 0.85; to: 1; duration: 280; easing.type: Easing.OutCubic }
@@ -93,7 +93,7 @@ Popup {
                             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                             width: 36; height: 36; radius: 18
                             color: StyleConstants.panelLight
-                            EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20; color: Qt.rgba(1, 1, 1, 0.7) }
+                            EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20; color: StyleConstants.hint }
                             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: form.close() }
                         }
                     }

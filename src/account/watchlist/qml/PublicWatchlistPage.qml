@@ -52,7 +52,7 @@ Item {
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
                         GradientStop { position: 0; color: StyleConstants.orange }
-                        GradientStop { position: 1; color: Qt.rgba(StyleConstants.orange.r, StyleConstants.orange.g, StyleConstants.orange.b, 0.85) }
+                        GradientStop { position: 1; color: StyleConstants.alpha(StyleConstants.orange, 0.85) }
                     }
                     Row {
                         id: createRow

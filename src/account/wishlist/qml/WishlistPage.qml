@@ -66,7 +66,7 @@ Item {
         width: sortText.implicitWidth + 28; height: 36
         radius: 10
         color: "transparent"
-        border.color: Qt.rgba(1, 1, 1, 0.3)
+        border.color: StyleConstants.alpha("white", 0.3)
         border.width: 0.7
         Text {
             id: sortText

@@ -86,7 +86,7 @@ Item {
             transform: Translate { y: entrance.rise * tabView.height }
             Rectangle {
                 width: parent.width; height: 48
-                color: "#0B0F14"
+                color: StyleConstants.titleBar
                 Row {
                     anchors.fill: parent
                     Repeater {

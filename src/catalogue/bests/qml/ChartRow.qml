@@ -13,7 +13,7 @@ Item {
     Rectangle {
         anchors { fill: parent; leftMargin: 16; rightMargin: 16; topMargin: 16 }
         radius: 16
-        color: "#0C0F15"
+        color: StyleConstants.listCard
 
         Item {
             id: posterBox

@@ -13,7 +13,7 @@ Rectangle {
     Rectangle {
         id: bar
         width: parent.width; height: 56
-        color: "#0B0F14"
+        color: StyleConstants.titleBar
         Text {
             objectName: "notificationsHeading"
             anchors.left: parent.left
@@ -59,7 +59,7 @@ Rectangle {
                 width: parent.width - 32
                 height: column.implicitHeight + 32
                 radius: 16
-                color: "#0C0F15"
+                color: StyleConstants.listCard
                 Column {
                     id: column
                     x: 16; y: 16
@@ -117,7 +117,7 @@ Rectangle {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             name: card.read ? "done-all-outline" : "radio-button-on"
-                            color: card.read ? Qt.rgba(1, 1, 1, 0.7) : StyleConstants.orange
+                            color: card.read ? StyleConstants.hint : StyleConstants.orange
                             size: 22
                         }
                     }

@@ -43,7 +43,7 @@ Item {
                     anchors.centerIn: parent
                     name: modelData.icon
                     size: 18
-                    color: Qt.rgba(1, 1, 1, 0.7)
+                    color: StyleConstants.hint
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -58,8 +58,8 @@ Rectangle {
                     gradient: Gradient {
                         GradientStop { position: 0.0; color: StyleConstants.alpha(StyleConstants.orange, 0.12) }
                         GradientStop { position: 0.2; color: StyleConstants.alpha(StyleConstants.orange, 0.04) }
-                        GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.5) }
-                        GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.88) }
+                        GradientStop { position: 0.5; color: StyleConstants.alpha("black", 0.5) }
+                        GradientStop { position: 1.0; color: StyleConstants.alpha("black", 0.88) }
                     }
                 }
             }

@@ -91,7 +91,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     x: toggle.textDirection === Qt.RightToLeft ? 0 : parent.width - 1
                     color: cell.selected || toggle.current === index + 1 ? "transparent"
-                                                                         : Qt.rgba(1, 1, 1, 0.3)
+                                                                         : StyleConstants.alpha("white", 0.3)
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -75,7 +75,7 @@ Rectangle {
         topPadding: 16; bottomPadding: 16
         spacing: 8
         LayoutMirroring.enabled: false // owner and date read left to right on the card
-        EvaIcon { name: "person-outline"; size: 17; color: Qt.rgba(1, 1, 1, 0.7); anchors.verticalCenter: parent.verticalCenter }
+        EvaIcon { name: "person-outline"; size: 17; color: StyleConstants.hint; anchors.verticalCenter: parent.verticalCenter }
         Text {
             objectName: "watchlistCardOwner"
             width: Math.min(implicitWidth, infoRow.width - 17 - 16 - dateText.implicitWidth)

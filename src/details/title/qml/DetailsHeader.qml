@@ -27,8 +27,8 @@ Item {
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(0.004, 0.004, 0.008, 0.55) }
-                GradientStop { position: 1.0; color: Qt.rgba(0.004, 0.004, 0.008, 0.95) }
+                GradientStop { position: 0.0; color: StyleConstants.alpha(StyleConstants.headerShade, 0.55) }
+                GradientStop { position: 1.0; color: StyleConstants.alpha(StyleConstants.headerShade, 0.95) }
             }
         }
     }

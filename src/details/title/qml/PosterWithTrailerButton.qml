@@ -25,7 +25,7 @@ Item {
         radius: 16
         gradient: Gradient {
             GradientStop { position: 0.5; color: "transparent" }
-            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.85) }
+            GradientStop { position: 1.0; color: StyleConstants.alpha("black", 0.85) }
         }
     }
     Rectangle {

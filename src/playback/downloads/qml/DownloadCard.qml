@@ -106,7 +106,7 @@ Rectangle {
                     const ctx = getContext("2d")
                     ctx.reset()
                     ctx.lineWidth = 4
-                    ctx.strokeStyle = "#1B1C1E"
+                    ctx.strokeStyle = StyleConstants.progressTrack
                     ctx.beginPath(); ctx.arc(24.5, 24.5, 21, 0, 2 * Math.PI); ctx.stroke()
                     ctx.strokeStyle = StyleConstants.orange
                     ctx.beginPath(); ctx.arc(24.5, 24.5, 21, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * Math.min(1, value)); ctx.stroke()

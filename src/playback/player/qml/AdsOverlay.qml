@@ -69,8 +69,8 @@ Rectangle {
             anchors.fill: parent
             gradient: Gradient {
                 GradientStop { position: 0.0; color: "transparent" }
-                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.6) }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.9) }
+                GradientStop { position: 0.5; color: StyleConstants.alpha("black", 0.6) }
+                GradientStop { position: 1.0; color: StyleConstants.alpha("black", 0.9) }
             }
         }
         Column {

@@ -83,7 +83,7 @@ Column {
             width: slider.availableWidth
             height: 6
             radius: 3
-            color: "#1E2026"
+            color: StyleConstants.sliderTrack
             Rectangle {
                 width: slider.visualPosition * parent.width
                 height: parent.height

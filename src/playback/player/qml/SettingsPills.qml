@@ -11,7 +11,7 @@ Rectangle {
     height: 40
     width: row.implicitWidth + 8
     radius: height / 2
-    color: "#1E2025"
+    color: StyleConstants.pillsBackground
 
     Row {
         id: row

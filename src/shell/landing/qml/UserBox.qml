@@ -21,7 +21,7 @@ HoverEffect {
         color: "transparent"
         radius: 16
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.19)
+        border.color: StyleConstants.alpha("white", 0.19)
     }
 
     Image {

@@ -72,7 +72,7 @@ Item {
             width: parent.width
             text: card.release
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.7)
+            color: StyleConstants.hint
             font: StyleConstants.textYekanNormalLight
             horizontalAlignment: Text.AlignLeft
             maximumLineCount: 2
@@ -95,7 +95,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.remainingText
                 textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: StyleConstants.hint
                 font: StyleConstants.textTag
             }
         }
