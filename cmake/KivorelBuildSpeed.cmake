@@ -7,9 +7,10 @@
 # only. The default flavour (build/, for the benches and development) keeps
 # them off, so the figures the benches measure come from the same optimised code as ever.
 # KIVOREL_DEMO_BUILD is the flavour scripts/demo.sh runs (scripts/build-demo.sh, build-demo/):
-# the same speed options with the optimiser kept, for a newcomer's first window in minutes.
+# the same speed options, -O1 and QML as byte code, for a newcomer's first window in minutes
+# (-O2 and QML compiled to C++ cost about three times the processor time).
 option(KIVOREL_TEST_BUILD "Build for running the tests: every speed option on, -O1" OFF)
-option(KIVOREL_DEMO_BUILD "Build the demo: every speed option on, optimised" OFF)
+option(KIVOREL_DEMO_BUILD "Build the demo: every speed option on, -O1" OFF)
 if(KIVOREL_TEST_BUILD OR KIVOREL_DEMO_BUILD)
   set(_kivorel_speed ON)
   set(_kivorel_full_debug OFF)
@@ -22,8 +23,7 @@ option(KIVOREL_UNITY_TESTS "Compile each test program's sources in a few batches
 option(KIVOREL_UNITY_LIBS "Compile each library folder's sources, and its compiled QML, in batches" ${_kivorel_speed})
 option(KIVOREL_LLD "Link with lld when it is installed" ${_kivorel_speed})
 option(KIVOREL_FULL_DEBUG_INFO "Full debug info in RelWithDebInfo builds (else line tables only)" ${_kivorel_full_debug})
-# The demo keeps its QML compiled to C++ as well, as the optimised build does.
-option(KIVOREL_QML_BYTECODE_ONLY "Compile the QML to byte code only, not to C++ as well" ${KIVOREL_TEST_BUILD})
+option(KIVOREL_QML_BYTECODE_ONLY "Compile the QML to byte code only, not to C++ as well" ${_kivorel_speed})
 
 # Line tables keep file and line in debuggers and sanitizer reports at a fraction of
 # the compile and link time of full debug info.
@@ -34,13 +34,13 @@ if(NOT KIVOREL_FULL_DEBUG_INFO)
   endforeach()
 endif()
 
-# The sanitizer build and the test build only run the tests. The test build takes -O1
-# (much less compile time than -O2, code still quick enough for the window tests); the
+# The test and demo builds take -O1 (much less compile time than -O2, code still quick
+# enough for the window tests and a newcomer's tour); the
 # sanitizer build -O0, where the instrumented code compiles about a third faster and its
 # few tests, none of them timed, still run in under a minute.
 if(KIVOREL_SANITIZE)
   set(_kivorel_test_opt -O0)
-elseif(KIVOREL_TEST_BUILD)
+elseif(KIVOREL_TEST_BUILD OR KIVOREL_DEMO_BUILD)
   set(_kivorel_test_opt -O1)
 endif()
 if(_kivorel_test_opt)

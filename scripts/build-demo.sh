@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds what scripts/demo.sh runs, the client and the demo service, into build-demo/
-# (KIVOREL_DEMO_BUILD_DIR): optimised, with the build speed-ups (shared precompiled
+# (KIVOREL_DEMO_BUILD_DIR): -O1, with the build speed-ups (shared precompiled
 # headers, batches, lld, line tables; cmake/KivorelBuildSpeed.cmake). No test and no
 # bench is configured or built. Extra arguments go to cmake's configure step.
 set -euo pipefail

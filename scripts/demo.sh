@@ -19,7 +19,7 @@ clips_log=$(mktemp /tmp/kivorel-demo-clips.XXXXXX)
 nice -n 10 tools/media/make_clips.sh --demo tools/demo_service/media/clips >"$clips_log" 2>&1 &
 clips=$!
 trap 'kill "$clips" 2>/dev/null || true' EXIT
-# Only the client and the demo service, optimised with the build speed-ups (build-demo/).
+# Only the client and the demo service, at -O1 with the build speed-ups (build-demo/).
 scripts/build-demo.sh
 build="${KIVOREL_DEMO_BUILD_DIR:-$root/build-demo}"
 if ! wait "$clips"; then
