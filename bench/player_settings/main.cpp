@@ -95,9 +95,9 @@ Item {
         objectName: "caption"
         anchors.fill: parent
         text: "زیرنویس آزمایشی برای اندازه گیری"
-        fontSize: pageState.captionFontSize
-        textColor: pageState.captionColor
-        background: pageState.captionBackground
+        fontSize: pageState.captions.fontSize
+        textColor: pageState.captions.color
+        background: pageState.captions.background
     }
 })", QUrl(QStringLiteral("qrc:/bench_player_settings.qml")));
     QObject *root = component.create();
@@ -129,7 +129,7 @@ Item {
         sink += label->implicitWidth() + label->implicitHeight() + box->width() + box->height();
         const QColor back = box->property("color").value<QColor>();
         out.push_back(micros(Clock::now() - t0));
-        if (back != state->captionBackground() || label->property("color").value<QColor>() != state->captionColor())
+        if (back != state->captions()->background() || label->property("color").value<QColor>() != state->captions()->color())
             std::fprintf(stderr, "the caption view did not follow change %d\n", i);
     }
     if (sink < 0)

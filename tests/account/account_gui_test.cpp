@@ -31,6 +31,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace kivorel;
 using namespace std::chrono_literals;
 
@@ -128,6 +131,25 @@ TEST_F(AccountWindow, PlayerSettingsPanelSavesASizeAndReloads)
     EXPECT_EQ(countOf("get_user_player_setting"), reads + 1);
     EXPECT_TRUE(item(QStringLiteral("sizeLabel_2"))->property("selected").toBool()) << "28.96 is stored";
     EXPECT_TRUE(item(QStringLiteral("quality_480"))->property("selected").toBool());
+    settleForPicture();
+    // The size labels stand above the slider's five dots, each over its own.
+    QList<QRectF> dots;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *it) {
+        if (it->isVisible() && it->width() == 11 && it->height() == 11)
+            dots.append(it->mapRectToScene(it->boundingRect()));
+        for (QQuickItem *child : it->childItems())
+            collect(child);
+    };
+    collect(item(QStringLiteral("sizeSlider")));
+    ASSERT_EQ(dots.size(), 5);
+    std::sort(dots.begin(), dots.end(), [](const QRectF &a, const QRectF &b) { return a.x() < b.x(); });
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        QQuickItem *label = item(QStringLiteral("sizeLabel_%1").arg(i));
+        const QRectF r = label->mapRectToScene(label->boundingRect());
+        EXPECT_LE(r.bottom(), dots[i].top()) << "the label over the slider";
+        EXPECT_NEAR(r.center().x(), dots[i].center().x(), 1.5) << "the label over its step";
+    }
     settleForPicture();
     shoot(QStringLiteral("player_settings_panel.png"));
 

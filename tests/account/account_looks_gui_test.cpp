@@ -116,6 +116,8 @@ protected:
 };
 
 // Paged to its end by the wheel, the tickets list asks for more without a binding loop.
+// The next page comes late and empty: the list is pulled to its very end, over the
+// progress row, while it waits, and the row's going moves the list back up.
 TEST_F(AccountLooks, TicketsListPagesWithoutABindingLoop)
 {
     ASSERT_TRUE(s_boot->demo.reset());
@@ -126,6 +128,7 @@ TEST_F(AccountLooks, TicketsListPagesWithoutABindingLoop)
     ASSERT_TRUE(list);
     ASSERT_TRUE(test::waitStill([&] { return item(QStringLiteral("ticketRow0")); }));
     const int pagesBefore = test::requestsFor(s_boot->demo, "Tickets");
+    ASSERT_TRUE(s_boot->demo.script(QStringLiteral("Tickets"), 200, nlohmann::json::array(), 2000, {}, 1));
 
     s_bindingLoops.clear();
     s_previous = qInstallMessageHandler(recordBindingLoops);
@@ -135,11 +138,24 @@ TEST_F(AccountLooks, TicketsListPagesWithoutABindingLoop)
         test::waitUntil([&] { return !list->property("moving").toBool(); }, 3s);
     }
     const bool paged = test::requestsFor(s_boot->demo, "Tickets") > pagesBefore;
+    const auto loadingMore = [] {
+        QObject *tickets = item(QStringLiteral("ticketsPage"))->property("controller").value<QObject *>();
+        return tickets && tickets->property("loadingMore").toBool();
+    };
+    // To the very end, the progress row included, while the page is awaited.
+    const bool waiting = test::waitUntil(loadingMore, 2s);
+    for (int i = 0; i < 3 && waiting; ++i) {
+        test::wheelNotch(s_window, at, -120);
+        test::waitUntil([&] { return !list->property("moving").toBool(); }, 3s);
+    }
+    const bool atEnd = list->property("atYEnd").toBool();
     // The next page answered and the list settled at its end.
-    test::waitUntil([] { return !onWindow(item(QStringLiteral("ticketsMoreProgress"))); });
+    test::waitUntil([&] { return !loadingMore(); });
     test::waitStill([&] { return list; }, 300ms);
     qInstallMessageHandler(s_previous);
     EXPECT_TRUE(paged) << "the wheel reached the end of the list";
+    EXPECT_TRUE(waiting) << "the progress row shows while the page is awaited";
+    EXPECT_TRUE(atEnd) << "the list stood at its end over the progress row";
     EXPECT_TRUE(s_bindingLoops.isEmpty()) << s_bindingLoops.join(QLatin1Char('\n')).toStdString();
     shoot(QStringLiteral("looks_tickets_end.png"));
     backToHome();

@@ -124,7 +124,7 @@ TEST_F(SeenWindow, HistoryPagesFiltersDeletesAndResumes)
     const Json dubbed = requestsOf("getViewsv2").back()["params"];
     EXPECT_EQ(dubbed["page"], "1");
     EXPECT_EQ(dubbed["dubbing"], "yes");
-    EXPECT_TRUE(seen->dubbing());
+    EXPECT_TRUE(seen->filters()->dubbing());
     ASSERT_GT(seen->cards()->rowCount(), 1);
     settleForPicture();
     shoot(QStringLiteral("seen_page_dubbed.png"));
@@ -237,10 +237,10 @@ TEST_F(SeenWindow, WishlistChipsSortDeleteAndSavedLists)
 
     // A sort from its sheet: no request either.
     clickIn(page, QStringLiteral("wishlistSortButton"));
-    ASSERT_TRUE(test::waitUntil([&] { return wish->sheetOpen(); }, 10s));
+    ASSERT_TRUE(test::waitUntil([&] { return wish->filters()->sheetOpen(); }, 10s));
     ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("sheetOption-2")); })) << "the sheet's opening";
     clickIn(root(), QStringLiteral("sheetOption-2")); // "بیشترین رای کاربران"
-    ASSERT_TRUE(test::waitUntil([&] { return !wish->sheetOpen(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !wish->filters()->sheetOpen(); }));
     EXPECT_EQ(wish->sortValue(), QStringLiteral("2"));
     const auto &cards = wish->shownCards();
     for (std::size_t i = 1; i < cards.size(); ++i)

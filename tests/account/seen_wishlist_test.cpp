@@ -91,9 +91,9 @@ protected:
     template <class T>
     void pick(T &page, const QString &kind, int index)
     {
-        page.openSheet(kind);
-        ASSERT_TRUE(test::waitUntil([&] { return page.sheetOpen(); }));
-        page.pickSheet(index);
+        page.filters()->openSheet(kind);
+        ASSERT_TRUE(test::waitUntil([&] { return page.filters()->sheetOpen(); }));
+        page.filters()->pickSheet(index);
     }
 
     test::Witness witness;
@@ -127,7 +127,7 @@ TEST_F(SeenAndWishlist, SignedOutNeitherPageSendsAnything)
     seen->open();
     wishlist->open();
     wishlist->chooseType(WishlistController::kSavedListsType);
-    seen->setDubbing(true);
+    seen->filters()->setDubbing(true);
     wishlist->deleteItem(QStringLiteral("5"));
     test::spin(100ms);
     EXPECT_EQ(requests().size(), 0u) << requests().dump();
@@ -162,11 +162,11 @@ TEST_F(SeenAndWishlist, SeenLoadsFollowTheFiltersAndItsOwnPage)
         std::string tail;
     };
     const Step steps[] = {
-        {"dubbing on", [&] { seen->setDubbing(true); },
+        {"dubbing on", [&] { seen->filters()->setDubbing(true); },
          "&minadvsimdbrate=0&maxadvsimdbrate=10&yearsofmin=1900&yearsofmax=" + defaultYearsofmax.toStdString() + "&dubbing=yes"},
-        {"dubbing off", [&] { seen->setDubbing(false); },
+        {"dubbing off", [&] { seen->filters()->setDubbing(false); },
          "&minadvsimdbrate=0&maxadvsimdbrate=10&yearsofmin=1900&yearsofmax=" + defaultYearsofmax.toStdString()},
-        {"years typed", [&] { seen->setYearMin(QStringLiteral("۱۹۹۰")); seen->setYearMax(QString()); seen->yearsEntered(); },
+        {"years typed", [&] { seen->filters()->setYearMin(QStringLiteral("۱۹۹۰")); seen->filters()->setYearMax(QString()); seen->filters()->yearsEntered(); },
          "&minadvsimdbrate=0&maxadvsimdbrate=10&yearsofmin=1990&yearsofmax=" + defaultYearsofmax.toStdString()},
         {"imdb pick", [&] { pick(*seen, QStringLiteral("imdb"), 0); },
          "&minadvsimdbrate=7&maxadvsimdbrate=10&yearsofmin=1990&yearsofmax=" + defaultYearsofmax.toStdString()},
@@ -182,8 +182,8 @@ TEST_F(SeenAndWishlist, SeenLoadsFollowTheFiltersAndItsOwnPage)
         EXPECT_EQ(lastTarget("getViewsv2"), "/getViewsv2?page=1&per_page=18" + s.tail + "&token=seen-token&user_id=42");
         EXPECT_EQ(barPage(), 1) << "a filter change reloads page 1";
     }
-    EXPECT_EQ(seen->yearMin(), QStringLiteral("۱۹۹۰")) << "the field keeps what was typed";
-    EXPECT_FALSE(seen->sheetOpen());
+    EXPECT_EQ(seen->filters()->yearMin(), QStringLiteral("۱۹۹۰")) << "the field keeps what was typed";
+    EXPECT_FALSE(seen->filters()->sheetOpen());
 }
 
 // Each delete removes the entry of its post id when its answer comes, wherever the

@@ -165,7 +165,7 @@ TEST_F(DetailsActionsTest, NoGrantShowsTheSubscriptionMessage)
     settle();
     EXPECT_EQ(error(), kSubscription);
     EXPECT_TRUE(series->seasonChooserOpen()) << "the chooser opens for a series all the same";
-    EXPECT_EQ(series->seasonTiles().size(), 2) << "with the title record's own seasons";
+    EXPECT_EQ(series->seasonTiles()->rowCount(), 2) << "with the title record's own seasons";
 }
 
 TEST_F(DetailsActionsTest, StreamingRecordFailuresAskToCheckTheConnection)
@@ -206,7 +206,7 @@ TEST_F(DetailsActionsTest, EpisodeClickClosesBothChoosersAndPlaysAtItsPlace)
     settle();
     EXPECT_TRUE(m_pushed.empty());
     page->showEpisodeChooser(0);
-    ASSERT_EQ(page->episodeTiles().size(), 7);
+    ASSERT_EQ(page->episodeTiles()->rowCount(), 7);
     page->chooseEpisode(1);
     EXPECT_FALSE(page->seasonChooserOpen());
     EXPECT_FALSE(page->episodeChooserOpen());

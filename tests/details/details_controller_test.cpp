@@ -222,23 +222,23 @@ TEST_F(DetailsControllerTest, SeasonAndEpisodeChoosers)
     page->play();
     ASSERT_TRUE(waitUntil([&] { return page->seasonChooserOpen(); }));
     EXPECT_TRUE(m_pushed.empty()) << "a series plays from the choosers";
-    const QVariantList tiles = page->seasonTiles();
-    ASSERT_EQ(tiles.size(), 3);
-    EXPECT_EQ(tiles[1].toMap().value("name").toString(), "دوم");
-    EXPECT_TRUE(tiles[1].toMap().value("seen").toBool());
-    EXPECT_EQ(tiles[2].toMap().value("name").toString(), "") << "a season without records";
-    EXPECT_EQ(tiles[0].toMap().value("cover").toString(), "http://kivorel.fake/i.jpg");
+    const auto &tiles = page->seasonTiles()->rows();
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(tiles[1].name, "دوم");
+    EXPECT_TRUE(tiles[1].seen);
+    EXPECT_EQ(tiles[2].name, "") << "a season without records";
+    EXPECT_EQ(tiles[0].cover, "http://kivorel.fake/i.jpg");
     page->showSeasonChooser(); // at most one
-    EXPECT_EQ(page->seasonTiles().size(), 3);
+    EXPECT_EQ(page->seasonTiles()->rowCount(), 3);
 
     page->showEpisodeChooser(2);
-    EXPECT_TRUE(page->episodeTiles().isEmpty()) << "the empty season lists no episode";
+    EXPECT_EQ(page->episodeTiles()->rowCount(), 0) << "the empty season lists no episode";
     page->hideEpisodeChooser();
     EXPECT_TRUE(page->seasonChooserOpen()) << "closing the episodes leaves the seasons";
 
     page->showEpisodeChooser(1);
-    ASSERT_EQ(page->episodeTiles().size(), 3);
-    EXPECT_EQ(page->episodeTiles()[2].toMap().value("cover").toString(), "http://kivorel.fake/c.jpg");
+    ASSERT_EQ(page->episodeTiles()->rowCount(), 3);
+    EXPECT_EQ(page->episodeTiles()->rows()[2].cover, "http://kivorel.fake/c.jpg");
     page->chooseEpisode(2);
     EXPECT_FALSE(page->seasonChooserOpen());
     EXPECT_FALSE(page->episodeChooserOpen());

@@ -62,12 +62,12 @@ TEST_F(SeasonsPagesTest, SeasonTilesAndTheEpisodesPageTheyOpen)
     seasons.setProperty("postID", QStringLiteral("77"));
     seasons.setProperty("allData", QVariant::fromValue(m_record));
 
-    const QVariantList tiles = seasons.tiles();
-    ASSERT_EQ(tiles.size(), 3);
-    EXPECT_EQ(tiles[0].toMap().value("name").toString(), "اول");
-    EXPECT_TRUE(tiles[0].toMap().value("seen").toBool()) << "the darker layer and the watched mark";
-    EXPECT_FALSE(tiles[1].toMap().value("seen").toBool()) << "\"seen\" false or absent: the lighter one";
-    EXPECT_EQ(tiles[2].toMap().value("name").toString(), "") << "a season without records";
+    const auto &tiles = seasons.tiles()->rows();
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(tiles[0].name, "اول");
+    EXPECT_TRUE(tiles[0].seen) << "the darker layer and the watched mark";
+    EXPECT_FALSE(tiles[1].seen) << "\"seen\" false or absent: the lighter one";
+    EXPECT_EQ(tiles[2].name, "") << "a season without records";
 
     seasons.openSeason(1);
     ASSERT_EQ(screens().lenghtOfScreens(), 2);
@@ -96,11 +96,11 @@ TEST_F(SeasonsPagesTest, EpisodeOpensThePlayerAtItsPlace)
     episodes.setProperty("seasonIndex", QStringLiteral("1"));
     episodes.setProperty("allData", QVariant::fromValue(m_record));
     EXPECT_EQ(episodes.title(), "Dark - فصل دوم");
-    const QVariantList tiles = episodes.tiles();
-    ASSERT_EQ(tiles.size(), 3);
-    EXPECT_EQ(tiles[2].toMap().value("label").toString(), "قسمت 3");
-    EXPECT_TRUE(tiles[0].toMap().value("seen").toBool());
-    EXPECT_FALSE(tiles[1].toMap().value("seen").toBool());
+    const auto &tiles = episodes.tiles()->rows();
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(tiles[2].label, "قسمت 3");
+    EXPECT_TRUE(tiles[0].seen);
+    EXPECT_FALSE(tiles[1].seen);
 
     episodes.playEpisode(2);
     ASSERT_EQ(m_pushed.size(), 1u);
@@ -154,7 +154,7 @@ TEST_F(SeasonsPagesTest, LastEpisodeJumps)
     empty.setProperty("lastEpisode", true);
     empty.start();
     EXPECT_EQ(m_pushed.size(), 1u) << "a season without episodes opens nothing";
-    EXPECT_TRUE(empty.tiles().isEmpty());
+    EXPECT_EQ(empty.tiles()->rowCount(), 0);
     EXPECT_EQ(empty.title(), " - فصل ");
 }
 

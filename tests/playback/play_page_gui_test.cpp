@@ -15,6 +15,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDir>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -62,6 +64,44 @@ void click(QQuickWindow &window, QQuickItem *item)
 QRectF windowRect(QQuickItem *item)
 {
     return QRectF(item->mapToScene(QPointF(0, 0)), QSizeF(item->width(), item->height()));
+}
+
+void shoot(QQuickWindow &window, const QString &name)
+{
+    const QString dir = QStringLiteral(KIVOREL_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    window.grabWindow().save(dir + QLatin1Char('/') + name);
+}
+
+// The window's drawn colour at a point, and whether it is the active orange.
+QColor drawnAt(const QImage &shot, QPointF at)
+{
+    return shot.pixelColor(int(at.x() * shot.devicePixelRatio()), int(at.y() * shot.devicePixelRatio()));
+}
+bool isOrange(const QColor &c)
+{
+    const QColor o = kivorel::StyleConstants::orange();
+    return std::abs(c.red() - o.red()) < 24 && std::abs(c.green() - o.green()) < 24 && std::abs(c.blue() - o.blue()) < 24;
+}
+// The first item under `root` of that class.
+QQuickItem *firstOf(QQuickItem *root, const char *className)
+{
+    if (root->inherits(className))
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = firstOf(child, className))
+            return found;
+    return nullptr;
+}
+// The visible text item under `root` that shows `text`.
+QQuickItem *textItem(QQuickItem *root, const QString &text)
+{
+    if (root->isVisible() && root->inherits("QQuickText") && root->property("text").toString() == text)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = textItem(child, text))
+            return found;
+    return nullptr;
 }
 
 // Stands in for the desktop's screen saver on the session bus, counting only the
@@ -370,6 +410,21 @@ TEST_F(PageRoutes, PointerMovementShowsTheControlsTheSliderAndHidesTheCursor)
     EXPECT_TRUE(sliderHidden());
     moveTo(window(), centreOf(volume));
     EXPECT_TRUE(waitUntil(sliderShown, 2s)) << "hovering the volume button reveals the slider";
+    {
+        // Its level and thumb are drawn in the active orange.
+        QQuickItem *track = firstOf(slider, "QQuickSlider");
+        ASSERT_TRUE(track);
+        auto *thumb = track->property("handle").value<QQuickItem *>();
+        auto *line = track->property("background").value<QQuickItem *>();
+        ASSERT_TRUE(thumb && line);
+        kivorel::test::waitFrames(&window());
+        const QImage shot = window().grabWindow();
+        const QRectF t = windowRect(thumb);
+        const QRectF l = windowRect(line);
+        EXPECT_TRUE(isOrange(drawnAt(shot, QPointF(l.center().x(), (t.bottom() + l.bottom()) / 2)))) << "the level";
+        EXPECT_TRUE(isOrange(drawnAt(shot, t.center()))) << "the thumb";
+        shoot(window(), QStringLiteral("player_volume_slider.png"));
+    }
     moveTo(window(), centreOf(slider));
     spin(400ms);
     EXPECT_TRUE(sliderShown()) << "the slider stays while the pointer is on it";
@@ -492,6 +547,72 @@ TEST_F(PageRoutes, PanelsStandAtTheirWindowEdges)
     }
 
     QMetaObject::invokeMethod(controlsOf(page), "back");
+    EXPECT_TRUE(closedTo(alive, kHome));
+}
+
+// The speed panel shows its six labels above the slider, each over its step, the chosen
+// one on the orange ground with the marker under it; a click on a step moves the speed,
+// the ground and the thumb there.
+TEST_F(PageRoutes, SpeedLabelsStandOverTheirSteps)
+{
+    QQuickItem *page = openPlaying(QStringLiteral("/player"));
+    ASSERT_TRUE(page);
+    QPointer<QQuickItem> alive = page;
+    QObject *controls = controlsOf(page);
+    moveTo(window(), QPoint(240, 270));
+    ASSERT_TRUE(waitUntil([&] { return controlsShown(page); }, 2s));
+    click(window(), itemOf(page, "speedButton"));
+    QQuickItem *panel = itemOf(page, "speedPanel");
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }, 2s));
+    ASSERT_TRUE(kivorel::test::waitStill([&] { return panel; }));
+    QQuickItem *slider = firstOf(panel, "QQuickSlider");
+    ASSERT_TRUE(slider);
+    auto *handle = slider->property("handle").value<QQuickItem *>();
+    ASSERT_TRUE(handle);
+    const QRectF box = windowRect(panel);
+    const QStringList speeds{"0.5x", "1.0x", "1.5x", "2.0x", "2.5x", "3.0x"};
+
+    // The label's ground is drawn orange for the chosen speed only, the marker below it.
+    const auto checkChosen = [&](int chosen) {
+        SCOPED_TRACE(speeds[chosen].toStdString());
+        kivorel::test::waitFrames(&window());
+        const QImage shot = window().grabWindow();
+        qreal lastX = 0;
+        for (int i = 0; i < speeds.size(); ++i) {
+            SCOPED_TRACE(speeds[i].toStdString());
+            QQuickItem *label = textItem(panel, speeds[i]);
+            ASSERT_TRUE(label) << "the label shows";
+            const QRectF r = windowRect(label);
+            EXPECT_TRUE(box.contains(r)) << "inside the panel";
+            EXPECT_LE(r.bottom() + 5, windowRect(handle).top()) << "the labels stand above the slider";
+            EXPECT_GT(r.center().x(), lastX) << "left to right";
+            lastX = r.center().x();
+            // Just left of the text, on its ground.
+            EXPECT_EQ(isOrange(drawnAt(shot, QPointF(r.left() - 2, r.center().y()))), i == chosen);
+            if (i != chosen)
+                continue;
+            EXPECT_NEAR(r.center().x(), windowRect(handle).center().x(), 1.5) << "the label stands over the thumb";
+            bool marker = false;
+            for (qreal y = r.bottom() + 3; y < windowRect(handle).top() && !marker; y += 1)
+                marker = isOrange(drawnAt(shot, QPointF(r.center().x(), y)));
+            EXPECT_TRUE(marker) << "the marker points at the slider";
+        }
+    };
+    checkChosen(1);
+    shoot(window(), QStringLiteral("player_speed_panel.png"));
+
+    // A click on the slider under "2.0x" chooses that step.
+    const QRectF two = windowRect(textItem(panel, speeds[3]));
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, QPoint(qRound(two.center().x()), qRound(windowRect(slider).center().y())));
+    ASSERT_TRUE(waitUntil([&] { return qFuzzyCompare(controls->property("playbackSpeed").toDouble(), 2.0); }, 2s));
+    ASSERT_TRUE(kivorel::test::waitStill([&] { return handle; }));
+    checkChosen(3);
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, QPoint(qRound(windowRect(slider).left() + 1), qRound(box.top() + 4)));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }, 2s));
+
+
+    QMetaObject::invokeMethod(controls, "back");
     EXPECT_TRUE(closedTo(alive, kHome));
 }
 

@@ -161,7 +161,7 @@ TEST(PlayPageChoice, SecondSeasonSetsThePanelSeason)
     page.state.setStartIndex(0);
     page.state.setSeasonIndex(QStringLiteral("1"));
     page.state.start();
-    EXPECT_EQ(page.state.panelSeasonIndex(), 1);
+    EXPECT_EQ(page.state.panels()->seasonIndex(), 1);
     EXPECT_EQ(page.opened(), QStringLiteral("http://127.0.0.1/s/2-1.mp4"));
     EXPECT_EQ(page.state.episodeLabel(), episodeLabel(1, 0));
     EXPECT_FALSE(page.state.hasPreviousEpisode());
@@ -169,7 +169,7 @@ TEST(PlayPageChoice, SecondSeasonSetsThePanelSeason)
     Page film;
     film.state.setData(filmData(readTitle("film.json")));
     film.state.start();
-    EXPECT_EQ(film.state.panelSeasonIndex(), 0);
+    EXPECT_EQ(film.state.panels()->seasonIndex(), 0);
     EXPECT_TRUE(film.state.episodeLabel().isEmpty());
 }
 

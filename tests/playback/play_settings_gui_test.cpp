@@ -181,7 +181,7 @@ TEST_F(PlaySettingsWindow, SkippableAdvertIsSkippedAfterItsCountdownAndTheFilmPl
     click(countdown);
     kivorel::test::waitFrames(&window(), 3);
     kivorel::test::turnEventLoop();
-    EXPECT_TRUE(state->adShowing());
+    EXPECT_TRUE(state->advert()->showing());
     EXPECT_FALSE(player->playing()) << "the film waits paused below the advert";
     // The page's keys do nothing while the advert shows. The film below may still be
     // opening and moving to where it was left: read its place once it is there and still.
@@ -210,7 +210,7 @@ TEST_F(PlaySettingsWindow, SkippableAdvertIsSkippedAfterItsCountdownAndTheFilmPl
     settingsScreenshot(window(), "advert_skip");
     click(skip);
 
-    ASSERT_TRUE(waitUntil([&] { return !state->adShowing() && !itemOf(page, "adsOverlay"); }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return !state->advert()->showing() && !itemOf(page, "adsOverlay"); }, 5s));
     EXPECT_TRUE(waitUntil([&] { return !state->isLoading() && player->playing() && player->position() > 500; }, 15s))
         << "the film plays after the advert";
     ASSERT_TRUE(waitUntil([&] { return count("adsViews") >= 1; }, 5s));
@@ -261,7 +261,7 @@ TEST_F(PlaySettingsWindow, PanelSwitchesCaptionsOffWithoutReopeningThenReopensDu
     EXPECT_FALSE(itemOf(panel, "backgroundRow")->isVisible());
     clickAt(QPoint(100, 300)); // outside the panel
     ASSERT_TRUE(waitUntil([&] { return !state->settingsPanelOpen(); }, 2s));
-    EXPECT_FALSE(state->captionsShown());
+    EXPECT_FALSE(state->captions()->shown());
     EXPECT_FALSE(state->isLoading());
     EXPECT_EQ(state->currentUrl(), subtitled);
 

@@ -253,15 +253,15 @@ TEST(PlayPageSettings, CaptionStyleAppliesAtOnceAndAnotherKindReopensAtTheSameSe
     state.closeSettingsOverlay(record);
     EXPECT_FALSE(state.settingsPanelOpen());
     EXPECT_EQ(player.opened.size(), 1); // no reopening
-    EXPECT_DOUBLE_EQ(state.captionFontSize(), 65.0);
-    EXPECT_EQ(state.captionColor(), QColor(255, 255, 0));
-    EXPECT_EQ(state.captionBackground(), QColor(Qt::black));
+    EXPECT_DOUBLE_EQ(state.captions()->fontSize(), 65.0);
+    EXPECT_EQ(state.captions()->color(), QColor(255, 255, 0));
+    EXPECT_EQ(state.captions()->background(), QColor(Qt::black));
 
     record.insert(QStringLiteral("subtitle"), QStringLiteral("nosubtitle"));
     state.closeSettingsOverlay(record); // closed already: ignored
     state.openSettingsOverlay();
     state.closeSettingsOverlay(record);
-    EXPECT_FALSE(state.captionsShown());
+    EXPECT_FALSE(state.captions()->shown());
     EXPECT_EQ(player.opened.size(), 1);
 
     state.openSettingsOverlay();

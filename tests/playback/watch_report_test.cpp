@@ -1,5 +1,6 @@
 // The play page's watch reports, the move to the next episode or season, and the
 // captions it follows, on a recording player and the in-process network.
+#include "play/next_episode.h"
 #include "play/play_page_state.h"
 #include "play/watch_report.h"
 
@@ -72,6 +73,45 @@ TEST(WatchReportBody, ReplyTable)
     EXPECT_EQ(reportInterval(45), 45s);
 }
 
+// ---------------------------------------------------------------- next episode
+
+TEST(NextEpisode, PlaceAfterACompletedEpisode)
+{
+    struct Case {
+        const char *name;
+        SeriesPlace done;
+        int episodes, seasons;
+        std::optional<SeriesPlace> next;
+    };
+    const Case cases[] = {
+        {"within the season", {0, 0}, 3, 2, SeriesPlace{0, 1}},
+        {"last of a season", {0, 2}, 3, 2, SeriesPlace{1, 0}},
+        {"last of the series", {1, 1}, 2, 2, std::nullopt},
+        {"no title record", {0, 2}, 3, 0, std::nullopt},
+        {"a season without addresses", {0, 0}, 0, 2, SeriesPlace{1, 0}},
+        {"a season past the record's", {4, 0}, 1, 2, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(placeAfter(c.done, c.episodes, c.seasons), c.next);
+    }
+}
+
+TEST(NextEpisode, CompletionsWithin5sAreOneEnd)
+{
+    FakeScheduler clock;
+    CompletionGuard guard(clock);
+    EXPECT_TRUE(guard.take());
+    EXPECT_FALSE(guard.take());
+    clock.advance(4900ms);
+    EXPECT_FALSE(guard.take());
+    clock.advance(100ms);
+    EXPECT_TRUE(guard.take());
+    guard.stop();
+    EXPECT_TRUE(guard.take()) << "a stopped guard holds nothing back";
+    EXPECT_EQ(clock.pending(), 1);
+}
+
 // ---------------------------------------------------------------- the page
 
 KivorelDetailRef readTitle(const char *name)
@@ -94,7 +134,7 @@ protected:
             return FakeNetwork::jsonAnswer(200, {{"results", Json::array()}, {"totalpage", 1}});
         });
         state.setPlayer(&player);
-        state.setCaptionNetwork(&net());
+        state.captions()->setNetwork(&net());
     }
     void TearDown() override
     {
@@ -195,7 +235,7 @@ TEST_F(PageReports, NothingReportedBeforeTheFirstBufferedReportWithoutADurationO
         RecordingPlayer pagePlayer;
         PlayPageState page(pageClock);
         page.setPlayer(&pagePlayer);
-        page.setCaptionNetwork(&net());
+        page.captions()->setNetwork(&net());
         page.setData(record::toQml<QVariantList>(readTitle("film.json")->moviesOnlinePlay));
         page.setPostID(QStringLiteral("900"));
         page.start();
@@ -220,10 +260,10 @@ TEST_F(PageReports, AReopeningStopsTheTimerAndAReplyWithoutKeepAliveStopsIt)
     player.reportBuffered(1000);
     settle();
     ASSERT_EQ(reports().size(), 1u);
-    EXPECT_TRUE(state.reportTimerRunning());
+    EXPECT_TRUE(state.reports()->running());
 
     state.updateQuality(QStringLiteral("720 Subtitle"));
-    EXPECT_FALSE(state.reportTimerRunning());
+    EXPECT_FALSE(state.reports()->running());
     player.reportPosition(0, 5'400'000);
     clock.advance(600s);
     settle();
@@ -233,11 +273,11 @@ TEST_F(PageReports, AReopeningStopsTheTimerAndAReplyWithoutKeepAliveStopsIt)
     net().script(QStringLiteral("firstsaveplay"), 200, {{"success", 1}}, 0, {}, 1);
     player.reportBuffered(1000);
     player.reportPosition(83'300, 5'400'000);
-    EXPECT_TRUE(state.reportTimerRunning());
+    EXPECT_TRUE(state.reports()->running());
     clock.advance(60s);
     settle();
     EXPECT_EQ(reports().size(), 2u);
-    EXPECT_FALSE(state.reportTimerRunning()) << "no keep_alive: the periodic report stops";
+    EXPECT_FALSE(state.reports()->running()) << "no keep_alive: the periodic report stops";
     clock.advance(600s);
     settle();
     EXPECT_EQ(reports().size(), 2u);
@@ -254,7 +294,7 @@ TEST_F(PageReports, ARefusedReportLeavesTheHistoryAlone)
     ASSERT_EQ(reports().size(), 1u);
     spin(100ms);
     EXPECT_TRUE(net().requestsOf("getViewsv2").empty());
-    EXPECT_TRUE(state.reportTimerRunning());
+    EXPECT_TRUE(state.reports()->running());
 }
 
 TEST_F(PageReports, EpisodeBodyAndTwoCompletionsWithin5sMoveOneEpisode)
@@ -316,57 +356,23 @@ TEST_F(PageReports, CaptionsFollowTheCurrentOpeningOnly)
             item.faVtt = (FakeNetwork::baseUrl() + QStringLiteral("f/480s.fa.vtt")).toStdString();
     state.setData(record::toQml<QVariantList>(data));
     state.start();
-    QSignalSpy changed(&state, &PlayPageState::captionChanged);
+    QSignalSpy changed(state.captions(), &PlayCaptions::textChanged);
     player.reportPosition(1'500, 10'000);
-    ASSERT_TRUE(waitUntil([&] { return !state.captions().cues().empty(); }, 2s));
-    EXPECT_EQ(state.captionText(), "one");
+    ASSERT_TRUE(waitUntil([&] { return !state.captions()->tracker().cues().empty(); }, 2s));
+    EXPECT_EQ(state.captions()->text(), "one");
     player.reportPosition(5'200, 10'000);
-    EXPECT_EQ(state.captionText(), "two");
+    EXPECT_EQ(state.captions()->text(), "two");
     player.reportPosition(1'200, 10'000);
-    EXPECT_EQ(state.captionText(), "one") << "a backward seek";
+    EXPECT_EQ(state.captions()->text(), "one") << "a backward seek";
 
     // Reopened before the file came: the late cues belong to no opening.
     state.updateQuality(QStringLiteral("480 Subtitle"));
-    EXPECT_EQ(state.captionText(), QString());
+    EXPECT_EQ(state.captions()->text(), QString());
     state.updateQuality(QStringLiteral("720 Subtitle"));
     spin(100ms);
-    EXPECT_TRUE(state.captions().cues().empty());
+    EXPECT_TRUE(state.captions()->tracker().cues().empty());
     player.reportPosition(5'600, 10'000);
-    EXPECT_EQ(state.captionText(), QString());
-}
-
-TEST_F(PageReports, PanelsListTheRecordAndAnEpisodeTileReplacesTheRoute)
-{
-    QString route;
-    QVariantMap arguments;
-    pages::Navigation::instance().replace = [&](const QString &name, const QVariant &args) {
-        route = name;
-        arguments = args.toMap();
-        return true;
-    };
-    openEpisode(0, 1);
-    state.openSeasonPanel();
-    const QVariantList seasons = state.seasonTiles();
-    ASSERT_EQ(seasons.size(), 2);
-    EXPECT_TRUE(seasons[0].toMap()[QStringLiteral("current")].toBool());
-    EXPECT_FALSE(seasons[1].toMap()[QStringLiteral("current")].toBool());
-
-    state.chooseSeason(5); // out of range
-    EXPECT_FALSE(state.episodePanelOpen());
-    state.chooseSeason(1);
-    EXPECT_TRUE(state.episodePanelOpen());
-    EXPECT_TRUE(state.seasonPanelOpen());
-    EXPECT_EQ(state.episodePanelTitle(), QStringLiteral("فصل 2"));
-    ASSERT_EQ(state.episodeTiles().size(), 2);
-    EXPECT_FALSE(state.chooseEpisode(2));
-    ASSERT_TRUE(state.chooseEpisode(1));
-    EXPECT_EQ(route, QStringLiteral("/player"));
-    EXPECT_EQ(arguments[QStringLiteral("startIndex")].toLongLong(), 1);
-    EXPECT_EQ(arguments[QStringLiteral("seasonIndex")].toString(), QStringLiteral("1"));
-    EXPECT_EQ(arguments[QStringLiteral("startFrom")].toString(), QStringLiteral("0")) << "a link without a saved place";
-    EXPECT_EQ(arguments[QStringLiteral("postID")].toString(), QStringLiteral("901"));
-    EXPECT_EQ(arguments[QStringLiteral("data")].toList().size(), 1);
-    pages::Navigation::instance().replace = {};
+    EXPECT_EQ(state.captions()->text(), QString());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The home page and the notifications page in the landing shell, on screen under Xvfb
 // over the demo service, driven with the pointer; screenshots go to build/screenshots/.
 #include "demo_service_process.h"
+#include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
 #include "images/cached_image.h"
 #include "models/search_globals.h"
@@ -344,6 +345,141 @@ TEST_F(HomeScreens, CardsScrolledUnderARestingPointerStayAtRest)
     }
 }
 
+// The categories and the search results stand over the home page on a backdrop that
+// takes the pointer: a poster under it shows no hover while the panel is open, and
+// again does once it is closed. Opened, the search field has the keys at once.
+TEST_F(HomeScreens, PanelsOverTheHomeTakeTheHover)
+{
+    startShell({});
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
+    ASSERT_TRUE(test::waitUntil([&] { return homeSettled(); })) << "the entrance animations end";
+    m_view.requestActivate(); // keys reach the active window only
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_view));
+    QQuickItem *row = item(QStringLiteral("rowList-0"));
+    QQuickItem *title = onScreen(QStringLiteral("posterTitle"), row);
+    ASSERT_NE(title, nullptr);
+    QQuickItem *card = title;
+    while (card->parentItem() && card->parentItem() != row->property("contentItem").value<QQuickItem *>())
+        card = card->parentItem();
+    const QPoint onPoster = card->mapToScene(QPointF(card->width() / 2, 100)).toPoint();
+    const auto shownHere = [&](const QString &name) {
+        QQuickItem *it = item(name);
+        return it && it->isVisible() && it->opacity() > 0.99;
+    };
+
+    struct Case {
+        const char *name;
+        const char *panel;
+        std::function<void()> open;
+        const char *closer;
+    };
+    const Case cases[] = {
+        {"categories", "categoriesPanel", [&] { click(item(QStringLiteral("categoriesButton"))); }, "categoriesButton"},
+        {"search", "searchPanel",
+         [&] {
+             click(item(QStringLiteral("searchPill")));
+             // Typed straight away, with no click in the field.
+             const QString text = QStringLiteral("شب");
+             for (const QChar c : text)
+                 QTest::sendKeyEvent(QTest::Click, &m_view, Qt::Key_unknown, QString(c), Qt::NoModifier);
+             QQuickItem *field = item(QStringLiteral("searchField"));
+             ASSERT_TRUE(field);
+             EXPECT_TRUE(field->hasActiveFocus()) << "the opened search has the keys";
+             EXPECT_EQ(field->property("text").toString(), text);
+         },
+         "searchClose"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(test::waitUntil([&] { return shownHere(QString::fromLatin1(c.panel)); }, 10s));
+        ASSERT_TRUE(test::waitStill([&] { return item(QString::fromLatin1(c.panel)); }));
+        // The hand comes over the poster and moves on it.
+        QTest::mouseMove(&m_view, QPoint(m_view.width() / 2, 5));
+        test::waitFrames(&m_view);
+        QTest::mouseMove(&m_view, onPoster);
+        QTest::mouseMove(&m_view, onPoster + QPoint(3, 3));
+        test::waitFrames(&m_view, 3);
+        test::turnEventLoop(20);
+        EXPECT_EQ(item(QStringLiteral("coverBlur")), nullptr) << "a poster under the panel answered the hover";
+        settleForPicture();
+        shoot(QStringLiteral("home_hover_under_") + QLatin1String(c.name) + QStringLiteral(".png"));
+
+        click(item(QString::fromLatin1(c.closer)));
+        ASSERT_TRUE(test::waitUntil([&] { return !shownHere(QString::fromLatin1(c.panel)); }));
+        // Closed, the same poster answers the pointer again.
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            QTest::mouseMove(&m_view, QPoint(m_view.width() / 2, 5));
+            test::waitFrames(&m_view);
+            QTest::mouseMove(&m_view, onPoster);
+            shown = test::waitUntil([&] { return item(QStringLiteral("coverBlur")) != nullptr; }, 6s);
+        }
+        EXPECT_TRUE(shown) << "the point is not over a poster";
+        QTest::mouseMove(&m_view, QPoint(m_view.width() / 2, 5));
+        ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("coverBlur")) == nullptr; }, 3s));
+    }
+}
+
+// With the side bar open the content area is narrower: the categories panel and every
+// tile of each kind stay inside it, none under the side bar or cut off at the edge.
+TEST_F(HomeScreens, TheCategoriesFitBesideTheOpenSideBar)
+{
+    startShell({});
+    ASSERT_TRUE(test::waitUntil([&] { return homeSettled(); })) << "the entrance animations end";
+    QQuickItem *side = item(QStringLiteral("sideBar"));
+    ASSERT_TRUE(side);
+    const bool wasOpen = side->width() >= 200;
+    if (!wasOpen) {
+        click(item(QStringLiteral("sideBarToggle")));
+        ASSERT_TRUE(test::waitUntil([&] { return side->width() == 200; }, 3s));
+    }
+    QQuickItem *content = item(QStringLiteral("contentArea"));
+    const QRectF room = content->mapRectToScene(content->boundingRect());
+    const auto inside = [](const QRectF &outer, const QRectF &inner) {
+        return inner.left() >= outer.left() - 0.5 && inner.right() <= outer.right() + 0.5 && inner.top() >= outer.top() - 0.5
+            && inner.bottom() <= outer.bottom() + 0.5;
+    };
+    const auto rectOf = [](QQuickItem *it) { return it->mapRectToScene(it->boundingRect()); };
+    click(item(QStringLiteral("categoriesButton")));
+    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("categoriesPanel")) != nullptr; }));
+
+    struct Case {
+        int kind;
+        const char *tile;
+        const char *picture;
+    };
+    const Case cases[] = {
+        {2, "categoryGenre-", "categories_side_open_film_genres.png"},
+        {1, "categoryGenre-", "categories_side_open_series_genres.png"},
+        {0, "categoryEntry-", "categories_side_open_lists.png"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        click(item(QStringLiteral("categoryKind-%1").arg(c.kind)));
+        const QString first = QLatin1String(c.tile) + QLatin1Char('0');
+        ASSERT_TRUE(test::waitUntil([&] { return item(first) != nullptr; }));
+        ASSERT_TRUE(test::waitStill([&] { return item(first); }));
+        QQuickItem *panel = item(QStringLiteral("categoriesPanel"));
+        const QRectF box = rectOf(panel);
+        EXPECT_TRUE(inside(room, box)) << "panel x " << box.x() << " width " << box.width() << " in x " << room.x()
+                                       << " width " << room.width();
+        int tiles = 0;
+        for (QQuickItem *tile; (tile = item(QLatin1String(c.tile) + QString::number(tiles))); ++tiles)
+            EXPECT_TRUE(inside(box, rectOf(tile))) << c.tile << tiles << " at x " << rectOf(tile).x();
+        EXPECT_GT(tiles, 3);
+        settleForPicture();
+        shoot(QString::fromLatin1(c.picture));
+    }
+    click(item(QStringLiteral("categoriesButton")));
+    // The side bar's state outlives this shell: leave it as the other tests find it.
+    if (!wasOpen) {
+        click(item(QStringLiteral("sideBarToggle")));
+        ASSERT_TRUE(test::waitUntil([&] { return side->width() == 60; }, 3s));
+    }
+}
+
 TEST_F(HomeScreens, TheFixedLayoutShowsItsSliderFromTheLeft)
 {
     startShell({QStringLiteral("--home-layout"), QStringLiteral("fixed")});
@@ -361,6 +497,42 @@ TEST_F(HomeScreens, TheFixedLayoutShowsItsSliderFromTheLeft)
     click(item(QStringLiteral("rowMore"), item(QStringLiteral("rowHeader-0"))));
     ASSERT_TRUE(test::waitUntil([&] { return topRoute() == QLatin1String("/query"); }));
     resetSearchGlobals();
+}
+
+// The home page left for the dashboard as soon as its first row shows, and come back to:
+// the program closed at once, while the home's rows build their cards again, leaves no
+// card building (one made in a context already gone prints a warning, and the window
+// tests fail on it).
+class HomeLeftEarly : public test::AppWindow<HomeLeftEarly> {};
+
+QStringList s_deadCards;
+QtMessageHandler s_beforeDeadCards = nullptr;
+void recordDeadCards(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("destroyed during incubation")))
+        s_deadCards << message;
+    if (s_beforeDeadCards)
+        s_beforeDeadCards(type, context, message);
+}
+
+TEST_F(HomeLeftEarly, ClosingWithTheHomeLeftEarlyLeavesNoCardBuilding)
+{
+    startApp(QStringLiteral("tok-left-early"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("rowList-0")) != nullptr; }, 20s));
+    click(QStringLiteral("userBox"));
+    ASSERT_TRUE(test::waitUntil([] { return screens().lenghtOfScreens() == 2; }, 10s));
+    click(QStringLiteral("backButton"));
+    ASSERT_TRUE(test::waitUntil([] { return screens().lenghtOfScreens() == 1; }, 10s));
+    // Closed inside the test, each line it prints read.
+    s_deadCards.clear();
+    s_beforeDeadCards = qInstallMessageHandler(recordDeadCards);
+    delete s_engine;
+    s_engine = nullptr;
+    s_window = nullptr;
+    test::turnEventLoop(20);
+    qInstallMessageHandler(s_beforeDeadCards);
+    EXPECT_TRUE(s_deadCards.isEmpty()) << s_deadCards.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "landing/screen_stack_model.h"
 #include "models/record_list_assign.h"
 #include "models/record_list_model.h"
+#include "models/series_tiles.h"
 #include "paging/paginator.h"
 #include "state/screens.h"
 #include "tickets/chat_messages_model.h"
@@ -123,6 +124,56 @@ Subject recordList()
              EXPECT_FALSE(l.canFetchMore({}));
          },
          {"21", "22"}},
+    };
+    return s;
+}
+
+// The season and episode tiles of the series views: a title record's seasons, then the
+// streaming record's fewer ones, then the episodes of an empty and of a full season.
+Subject seriesTiles()
+{
+    struct Owner {
+        SeriesTilesModel model;
+        SeasonList seasons;
+    };
+    auto owner = std::make_shared<Owner>();
+    SeriesTilesModel &m = owner->model;
+    SeasonList &seasons = owner->seasons;
+    const auto version = [](const char *name, int episodes) {
+        title::SeriesOnlinePlay v;
+        v.seasonName = name;
+        for (int e = 0; e < episodes; ++e)
+            v.playLink.push_back({.seen = e == 0, .url = std::string("e.mp4"), .currentTime = {}});
+        return v;
+    };
+    Subject s;
+    s.owner = owner;
+    s.model = &m;
+    // The tile's name or label, marked when watched or playing.
+    s.key = [&m](int row) {
+        const auto roles = m.roleNames();
+        const auto role = [&](const char *name) { return m.data(m.index(row), roles.key(name)); };
+        return role("name").toString() + role("label").toString() + (role("seen").toBool() ? "*" : "") +
+               (role("current").toBool() ? "^" : "");
+    };
+    s.steps = {
+        {"the title record's seasons",
+         [&, version] {
+             seasons = {{version("1", 2)}, {}, {version("3", 1)}};
+             showTiles(m, seasonTiles(seasons, {}, 0));
+         },
+         {"1^", "", "3"}},
+        {"a streaming record of fewer seasons",
+         [&, version] {
+             seasons = {{version("1", 3)}, {version("2", 1)}};
+             showTiles(m, seasonTiles(seasons, {}, 1));
+         },
+         {"1", "2^"}},
+        {"the same tiles again", [&] { showTiles(m, seasonTiles(seasons, {}, 1)); }, {"1", "2^"}},
+        {"the episodes of an empty season", [&] { showTiles(m, episodeTiles({})); }, {}},
+        {"the episodes of a season", [&] { showTiles(m, episodeTiles(seasons[0])); },
+         {"قسمت 1*", "قسمت 2", "قسمت 3"}},
+        {"no streaming record nor seasons", [&] { showTiles(m, seasonTiles({})); }, {}},
     };
     return s;
 }
@@ -280,6 +331,7 @@ TEST_P(ItemModels, EveryChangeIsSignalledAsItHappens)
 
 INSTANTIATE_TEST_SUITE_P(Models, ItemModels,
                          ::testing::Values(ModelCase{"RecordListModel", recordList},
+                                           ModelCase{"SeriesTiles", seriesTiles},
                                            ModelCase{"ChatMessagesModel", chatMessages},
                                            ModelCase{"ScreenStackModel", screenStack}),
                          [](const ::testing::TestParamInfo<ModelCase> &info) { return std::string(info.param.name); });

@@ -13,8 +13,6 @@ namespace {
 
 // Lines a test expects, each with why. A line matches when it contains the text.
 const std::vector<std::pair<const char *, const char *>> kAllowed = {
-    {"HomeWidgetRow.qml: Object or context destroyed during incubation",
-     "a home row left while its cards are still being built; a known fault of that view, still open"},
     {"media/no-such.png - server replied: Not Found",
      "the captcha test's picture address that does not exist on purpose; the image prints its own failure"},
 };

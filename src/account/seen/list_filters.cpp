@@ -2,8 +2,12 @@
 
 #include "models/search_globals.h"
 #include "repositories/search/search_options_provider.h"
+#include "state/provider_container.h"
+
+#include "util/spawn.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QVariantMap>
 
 namespace kivorel::account {
@@ -102,6 +106,84 @@ std::optional<CastItem> FilterSheet::at(int index) const
     if (!m_open || index < 0 || index >= int(m_options.size()))
         return std::nullopt;
     return m_options[std::size_t(index)];
+}
+
+ListFilters::ListFilters(QObject *parent)
+    : QObject(parent), m_container(&state::ProviderContainer::instance()), m_yearMin(defaultYearsofmin),
+      m_yearMax(defaultYearsofmax)
+{
+}
+
+void ListFilters::setYearMin(const QString &text)
+{
+    if (m_yearMin == text)
+        return;
+    m_yearMin = text;
+    emit changed();
+}
+
+void ListFilters::setYearMax(const QString &text)
+{
+    if (m_yearMax == text)
+        return;
+    m_yearMax = text;
+    emit changed();
+}
+
+bool ListFilters::dubbing() const { return switchOn(globalDubbing); }
+bool ListFilters::subtitle() const { return switchOn(globalSubtitle); }
+
+void ListFilters::setDubbing(bool on)
+{
+    setSwitch(globalDubbing, on);
+    emit changed();
+    emit reloadWanted();
+}
+
+void ListFilters::setSubtitle(bool on)
+{
+    setSwitch(globalSubtitle, on);
+    emit changed();
+    emit reloadWanted();
+}
+
+void ListFilters::openSheet(const QString &kind)
+{
+    spawn(openSheetNow(kind), QStringLiteral("list filter sheet"));
+}
+
+QCoro::Task<void> ListFilters::openSheetNow(QString kind)
+{
+    QPointer<ListFilters> self(this);
+    const quint64 request = m_sheet.begin();
+    auto pending = loadSheetOptions(*m_container, kind);
+    auto options = co_await std::move(pending);
+    if (self && m_sheet.show(request, kind, std::move(options)))
+        emit sheetChanged();
+}
+
+void ListFilters::pickSheet(int index)
+{
+    const auto option = m_sheet.at(index);
+    if (!option)
+        return;
+    if (m_localSort && m_sheet.kind() == QLatin1String("sorder")) {
+        // The order of the loaded page only: nothing is sent.
+        emit sortPicked(option->value.isNull() ? QString(QLatin1String("")) : option->value);
+    } else {
+        applyFilterPick(m_sheet.kind(), option->value);
+        emit changed();
+        emit reloadWanted();
+    }
+    closeSheet();
+}
+
+void ListFilters::closeSheet()
+{
+    const bool wasOpen = m_sheet.isOpen();
+    m_sheet.close();
+    if (wasOpen)
+        emit sheetChanged();
 }
 
 } // namespace kivorel::account

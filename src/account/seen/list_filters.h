@@ -4,8 +4,10 @@
 #include "models/kivorel_search_data_model.h"
 #include "state/provider.h"
 
+#include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -59,6 +61,62 @@ private:
     bool m_open = false;
     QString m_kind;
     std::vector<CastItem> m_options;
+};
+
+// The server filters of one list page: the year fields, the two switches and the pick
+// sheet. A change the server reads asks the page to reload; a page that sorts on its own
+// takes the sort picks instead.
+class ListFilters : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A list page owns its filters")
+    Q_PROPERTY(QString yearMin READ yearMin WRITE setYearMin NOTIFY changed)
+    Q_PROPERTY(QString yearMax READ yearMax WRITE setYearMax NOTIFY changed)
+    Q_PROPERTY(bool dubbing READ dubbing NOTIFY changed)
+    Q_PROPERTY(bool subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetChanged)
+    Q_PROPERTY(QString sheetKind READ sheetKind NOTIFY sheetChanged)
+    Q_PROPERTY(QVariantList sheetItems READ sheetItems NOTIFY sheetChanged)
+public:
+    explicit ListFilters(QObject *parent = nullptr);
+    void setContainer(state::ProviderContainer &container) { m_container = &container; }
+    // Sort picks go to sortPicked() rather than to the server's filters.
+    void setLocalSort(bool local) { m_localSort = local; }
+
+    QString yearMin() const { return m_yearMin; }
+    void setYearMin(const QString &text);
+    QString yearMax() const { return m_yearMax; }
+    void setYearMax(const QString &text);
+    bool dubbing() const;
+    bool subtitle() const;
+    bool sheetOpen() const { return m_sheet.isOpen(); }
+    QString sheetKind() const { return m_sheet.kind(); }
+    QVariantList sheetItems() const { return m_sheet.items(); }
+
+    // Enter in a year field.
+    Q_INVOKABLE void yearsEntered() { emit reloadWanted(); }
+    Q_INVOKABLE void setDubbing(bool on);
+    Q_INVOKABLE void setSubtitle(bool on);
+    // "sorder", "genre" or "imdb".
+    Q_INVOKABLE void openSheet(const QString &kind);
+    Q_INVOKABLE void pickSheet(int index);
+    Q_INVOKABLE void closeSheet();
+    QCoro::Task<void> openSheetNow(QString kind);
+
+signals:
+    void changed();
+    void sheetChanged();
+    // The filters the server reads changed: the page loads its first page again.
+    void reloadWanted();
+    // A sort picked on a page that sorts on its own.
+    void sortPicked(const QString &value);
+
+private:
+    state::ProviderContainer *m_container;
+    bool m_localSort = false;
+    QString m_yearMin;
+    QString m_yearMax;
+    FilterSheet m_sheet;
 };
 
 } // namespace kivorel::account

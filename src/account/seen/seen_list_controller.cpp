@@ -15,12 +15,19 @@
 namespace kivorel::account {
 
 SeenListController::SeenListController(QObject *parent)
-    : QObject(parent), m_container(&state::ProviderContainer::instance()), m_yearMin(defaultYearsofmin),
-      m_yearMax(defaultYearsofmax), m_cards(new HistoryCardsModel(this))
+    : QObject(parent), m_container(&state::ProviderContainer::instance()), m_filters(new ListFilters(this)),
+      m_cards(new HistoryCardsModel(this))
 {
+    connect(m_filters, &ListFilters::reloadWanted, this, &SeenListController::reload);
 }
 
 SeenListController::~SeenListController() = default;
+
+void SeenListController::setContainer(state::ProviderContainer &container)
+{
+    m_container = &container;
+    m_filters->setContainer(container);
+}
 
 void SeenListController::setIsSignedIn(bool signedIn)
 {
@@ -39,25 +46,6 @@ void SeenListController::setHoveredCard(int index)
     m_hovered = index;
     emit hoveredCardChanged();
 }
-
-void SeenListController::setYearMin(const QString &text)
-{
-    if (m_yearMin == text)
-        return;
-    m_yearMin = text;
-    emit filtersChanged();
-}
-
-void SeenListController::setYearMax(const QString &text)
-{
-    if (m_yearMax == text)
-        return;
-    m_yearMax = text;
-    emit filtersChanged();
-}
-
-bool SeenListController::dubbing() const { return switchOn(globalDubbing); }
-bool SeenListController::subtitle() const { return switchOn(globalSubtitle); }
 
 void SeenListController::signIn()
 {
@@ -89,56 +77,6 @@ void SeenListController::shownAgain()
 {
     if (m_signedIn)
         m_container->read(currentPageProvider)->set(m_page);
-}
-
-void SeenListController::yearsEntered() { reload(); }
-
-void SeenListController::setDubbing(bool on)
-{
-    setSwitch(globalDubbing, on);
-    emit filtersChanged();
-    reload();
-}
-
-void SeenListController::setSubtitle(bool on)
-{
-    setSwitch(globalSubtitle, on);
-    emit filtersChanged();
-    reload();
-}
-
-void SeenListController::openSheet(const QString &kind)
-{
-    spawn(openSheetNow(kind), QStringLiteral("seen list sheet"));
-}
-
-QCoro::Task<void> SeenListController::openSheetNow(QString kind)
-{
-    QPointer<SeenListController> self(this);
-    const quint64 request = m_sheet.begin();
-    auto pending = loadSheetOptions(*m_container, kind);
-    auto options = co_await std::move(pending);
-    if (self && m_sheet.show(request, kind, std::move(options)))
-        emit sheetChanged();
-}
-
-void SeenListController::pickSheet(int index)
-{
-    const auto option = m_sheet.at(index);
-    if (!option)
-        return;
-    applyFilterPick(m_sheet.kind(), option->value);
-    emit filtersChanged();
-    reload();
-    closeSheet();
-}
-
-void SeenListController::closeSheet()
-{
-    const bool wasOpen = m_sheet.isOpen();
-    m_sheet.close();
-    if (wasOpen)
-        emit sheetChanged();
 }
 
 void SeenListController::resume(int index)
@@ -185,7 +123,7 @@ void SeenListController::sync()
 QCoro::Task<void> SeenListController::load(bool reset)
 {
     QPointer<SeenListController> self(this);
-    FilterQueryBuilder::storeYears(m_yearMin, m_yearMax);
+    FilterQueryBuilder::storeYears(m_filters->yearMin(), m_filters->yearMax());
     auto own = m_container->read(seen_list::currentPageProvider);
     if (reset)
         own->set(1);

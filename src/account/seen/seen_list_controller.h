@@ -38,17 +38,11 @@ class SeenListController : public QObject {
     Q_PROPERTY(int page READ page NOTIFY changed)
     Q_PROPERTY(QAbstractItemModel *cards READ cards CONSTANT)
     Q_PROPERTY(int hoveredCard READ hoveredCard WRITE setHoveredCard NOTIFY hoveredCardChanged)
-    Q_PROPERTY(QString yearMin READ yearMin WRITE setYearMin NOTIFY filtersChanged)
-    Q_PROPERTY(QString yearMax READ yearMax WRITE setYearMax NOTIFY filtersChanged)
-    Q_PROPERTY(bool dubbing READ dubbing NOTIFY filtersChanged)
-    Q_PROPERTY(bool subtitle READ subtitle NOTIFY filtersChanged)
-    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetChanged)
-    Q_PROPERTY(QString sheetKind READ sheetKind NOTIFY sheetChanged)
-    Q_PROPERTY(QVariantList sheetItems READ sheetItems NOTIFY sheetChanged)
+    Q_PROPERTY(kivorel::account::ListFilters *filters READ filters CONSTANT)
 public:
     explicit SeenListController(QObject *parent = nullptr);
     ~SeenListController() override;
-    void setContainer(state::ProviderContainer &container) { m_container = &container; }
+    void setContainer(state::ProviderContainer &container);
 
     bool isSignedIn() const { return m_signedIn; }
     void setIsSignedIn(bool signedIn);
@@ -60,15 +54,7 @@ public:
     QAbstractItemModel *cards() const { return m_cards; }
     int hoveredCard() const { return m_hovered; }
     void setHoveredCard(int index);
-    QString yearMin() const { return m_yearMin; }
-    void setYearMin(const QString &text);
-    QString yearMax() const { return m_yearMax; }
-    void setYearMax(const QString &text);
-    bool dubbing() const;
-    bool subtitle() const;
-    bool sheetOpen() const { return m_sheet.isOpen(); }
-    QString sheetKind() const { return m_sheet.kind(); }
-    QVariantList sheetItems() const { return m_sheet.items(); }
+    ListFilters *filters() const { return m_filters; }
 
     // The first load (the page's timer): page 1; signed out, nothing.
     Q_INVOKABLE void open();
@@ -80,25 +66,14 @@ public:
     Q_INVOKABLE void shownAgain();
     // True the first time only: the entrance plays once per page.
     Q_INVOKABLE bool startEntrance() { return !std::exchange(m_entranceStarted, true); }
-    // Enter in a year field.
-    Q_INVOKABLE void yearsEntered();
-    Q_INVOKABLE void setDubbing(bool on);
-    Q_INVOKABLE void setSubtitle(bool on);
-    // "sorder", "genre" or "imdb".
-    Q_INVOKABLE void openSheet(const QString &kind);
-    Q_INVOKABLE void pickSheet(int index);
-    Q_INVOKABLE void closeSheet();
     Q_INVOKABLE void resume(int index);
     Q_INVOKABLE void deleteItem(const QString &postID, int index);
 
     // One history page under the filters of the moment (page 1 when reset); awaitable.
     QCoro::Task<void> load(bool reset);
-    QCoro::Task<void> openSheetNow(QString kind);
 
 signals:
     void changed();
-    void filtersChanged();
-    void sheetChanged();
     void hoveredCardChanged();
 
 private:
@@ -113,9 +88,7 @@ private:
     int m_page = 1;
     int m_hovered = -1;
     quint64 m_ticket = 0;
-    QString m_yearMin;
-    QString m_yearMax;
-    FilterSheet m_sheet;
+    ListFilters *m_filters;
     HistoryCardsModel *m_cards;
     std::vector<seen::Result> m_shown;
     std::shared_ptr<SeenNotifier> m_notifier;

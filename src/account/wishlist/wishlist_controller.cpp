@@ -89,11 +89,17 @@ WishlistCard WishlistCard::from(const wishlist::Results &e)
 }
 
 WishlistController::WishlistController(QObject *parent)
-    : QObject(parent), m_container(&state::ProviderContainer::instance()), m_yearMin(defaultYearsofmin),
-      m_yearMax(defaultYearsofmax), m_cards(new RecordListModel<WishlistCard>(this)),
-      m_savedLists(new WatchlistPageController(this))
+    : QObject(parent), m_container(&state::ProviderContainer::instance()), m_filters(new ListFilters(this)),
+      m_cards(new RecordListModel<WishlistCard>(this)), m_savedLists(new WatchlistPageController(this))
 {
     m_savedLists->setPath(kSavedListsPath);
+    m_filters->setLocalSort(true);
+    connect(m_filters, &ListFilters::reloadWanted, this, &WishlistController::reload);
+    connect(m_filters, &ListFilters::sortPicked, this, [this](const QString &value) {
+        m_sortValue = value;
+        emit viewChanged();
+        rebuildCards();
+    });
 }
 
 WishlistController::~WishlistController() = default;
@@ -101,6 +107,7 @@ WishlistController::~WishlistController() = default;
 void WishlistController::setContainer(state::ProviderContainer &container)
 {
     m_container = &container;
+    m_filters->setContainer(container);
     m_savedLists->setContainer(container);
 }
 
@@ -134,25 +141,6 @@ QVariantList WishlistController::types() const
                                   {QStringLiteral("value"), QString::fromUtf8(value)}});
     return out;
 }
-
-void WishlistController::setYearMin(const QString &text)
-{
-    if (m_yearMin == text)
-        return;
-    m_yearMin = text;
-    emit filtersChanged();
-}
-
-void WishlistController::setYearMax(const QString &text)
-{
-    if (m_yearMax == text)
-        return;
-    m_yearMax = text;
-    emit filtersChanged();
-}
-
-bool WishlistController::dubbing() const { return switchOn(globalDubbing); }
-bool WishlistController::subtitle() const { return switchOn(globalSubtitle); }
 
 void WishlistController::signIn()
 {
@@ -204,63 +192,6 @@ void WishlistController::chooseType(int index)
     if (wasLists && m_signedIn)
         m_page.showOnBar();
     rebuildCards();
-}
-
-void WishlistController::yearsEntered() { reload(); }
-
-void WishlistController::setDubbing(bool on)
-{
-    setSwitch(globalDubbing, on);
-    emit filtersChanged();
-    reload();
-}
-
-void WishlistController::setSubtitle(bool on)
-{
-    setSwitch(globalSubtitle, on);
-    emit filtersChanged();
-    reload();
-}
-
-void WishlistController::openSheet(const QString &kind)
-{
-    spawn(openSheetNow(kind), QStringLiteral("wishlist sheet"));
-}
-
-QCoro::Task<void> WishlistController::openSheetNow(QString kind)
-{
-    QPointer<WishlistController> self(this);
-    const quint64 request = m_sheet.begin();
-    auto pending = loadSheetOptions(*m_container, kind);
-    auto options = co_await std::move(pending);
-    if (self && m_sheet.show(request, kind, std::move(options)))
-        emit sheetChanged();
-}
-
-void WishlistController::pickSheet(int index)
-{
-    const auto option = m_sheet.at(index);
-    if (!option)
-        return;
-    if (m_sheet.kind() == QLatin1String("sorder")) {
-        // The order of the loaded page only: nothing is sent.
-        m_sortValue = option->value.isNull() ? QString(QLatin1String("")) : option->value;
-        emit viewChanged();
-        rebuildCards();
-    } else {
-        applyFilterPick(m_sheet.kind(), option->value);
-        emit filtersChanged();
-        reload();
-    }
-    closeSheet();
-}
-
-void WishlistController::closeSheet()
-{
-    const bool wasOpen = m_sheet.isOpen();
-    m_sheet.close();
-    if (wasOpen)
-        emit sheetChanged();
 }
 
 void WishlistController::deleteItem(const QString &postID)
@@ -328,7 +259,7 @@ void WishlistController::setLoading(bool loading)
 QCoro::Task<void> WishlistController::load(bool reset)
 {
     QPointer<WishlistController> self(this);
-    FilterQueryBuilder::storeYears(m_yearMin, m_yearMax);
+    FilterQueryBuilder::storeYears(m_filters->yearMin(), m_filters->yearMax());
     m_page.begin(reset);
     const quint64 ticket = ++m_ticket;
     setLoading(true);

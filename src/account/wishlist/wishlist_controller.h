@@ -84,13 +84,8 @@ class WishlistController : public QObject {
     Q_PROPERTY(QVariantList types READ types CONSTANT)
     Q_PROPERTY(QAbstractItemModel *cards READ cards CONSTANT)
     Q_PROPERTY(WatchlistPageController *savedLists READ savedLists CONSTANT)
-    Q_PROPERTY(QString yearMin READ yearMin WRITE setYearMin NOTIFY filtersChanged)
-    Q_PROPERTY(QString yearMax READ yearMax WRITE setYearMax NOTIFY filtersChanged)
-    Q_PROPERTY(bool dubbing READ dubbing NOTIFY filtersChanged)
-    Q_PROPERTY(bool subtitle READ subtitle NOTIFY filtersChanged)
-    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetChanged)
-    Q_PROPERTY(QString sheetKind READ sheetKind NOTIFY sheetChanged)
-    Q_PROPERTY(QVariantList sheetItems READ sheetItems NOTIFY sheetChanged)
+    // The server filters; the sort picks order the loaded page.
+    Q_PROPERTY(kivorel::account::ListFilters *filters READ filters CONSTANT)
 public:
     static constexpr int kSavedListsType = 3;
 
@@ -111,15 +106,7 @@ public:
     QAbstractItemModel *cards() const { return m_cards; }
     const std::vector<WishlistCard> &shownCards() const { return m_cards->rows(); }
     WatchlistPageController *savedLists() const { return m_savedLists; }
-    QString yearMin() const { return m_yearMin; }
-    void setYearMin(const QString &text);
-    QString yearMax() const { return m_yearMax; }
-    void setYearMax(const QString &text);
-    bool dubbing() const;
-    bool subtitle() const;
-    bool sheetOpen() const { return m_sheet.isOpen(); }
-    QString sheetKind() const { return m_sheet.kind(); }
-    QVariantList sheetItems() const { return m_sheet.items(); }
+    ListFilters *filters() const { return m_filters; }
 
     // The first load (the page's timer): page 1; signed out, nothing.
     Q_INVOKABLE void open();
@@ -132,27 +119,17 @@ public:
     Q_INVOKABLE bool startEntrance() { return !std::exchange(m_entranceStarted, true); }
     // A type chip: 0 to 2 narrow the loaded page, 3 shows the saved lists (loading page 1).
     Q_INVOKABLE void chooseType(int index);
-    Q_INVOKABLE void yearsEntered();
-    Q_INVOKABLE void setDubbing(bool on);
-    Q_INVOKABLE void setSubtitle(bool on);
-    // "sorder" (the local sort), "genre" or "imdb".
-    Q_INVOKABLE void openSheet(const QString &kind);
-    Q_INVOKABLE void pickSheet(int index);
-    Q_INVOKABLE void closeSheet();
     Q_INVOKABLE void deleteItem(const QString &postID);
     // The card shown at a place, for the poster cards.
     Q_INVOKABLE QVariant cardAt(int index) const;
 
     // One wishlist page under the filters of the moment (page 1 when reset); awaitable.
     QCoro::Task<void> load(bool reset);
-    QCoro::Task<void> openSheetNow(QString kind);
     QCoro::Task<void> removeFromWatchList(QString postID);
 
 signals:
     void changed();
     void viewChanged();
-    void filtersChanged();
-    void sheetChanged();
     void scrollToTop();
 
 private:
@@ -166,11 +143,9 @@ private:
     bool m_entranceStarted = false;
     int m_typeIndex = 0;
     QString m_sortValue = QStringLiteral("all");
-    QString m_yearMin;
-    QString m_yearMax;
+    ListFilters *m_filters;
     NumberedPage m_page{m_container};
     quint64 m_ticket = 0;
-    FilterSheet m_sheet;
     RecordListModel<WishlistCard> *m_cards;
     WatchlistPageController *m_savedLists;
     std::shared_ptr<WishlistNotifier> m_notifier;

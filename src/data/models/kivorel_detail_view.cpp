@@ -31,3 +31,17 @@ void KivorelDetailView::applyLike(const std::string &likeStatus, const std::opti
 }
 
 } // namespace kivorel::title
+
+namespace kivorel {
+
+KivorelDetailRef recordOfVariant(const QVariant &allData)
+{
+    if (allData.metaType() == QMetaType::fromType<KivorelDetailRef>())
+        return allData.value<KivorelDetailRef>();
+    if (allData.canConvert<QObject *>())
+        if (auto *view = qobject_cast<KivorelDetailView *>(allData.value<QObject *>()))
+            return view->shared();
+    return nullptr;
+}
+
+} // namespace kivorel

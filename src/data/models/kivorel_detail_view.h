@@ -54,4 +54,6 @@ using record::toVariant;
 
 namespace kivorel {
 using title::KivorelDetailView;
-}
+// The title record of an "allData" argument: the record itself or its view; none otherwise.
+KivorelDetailRef recordOfVariant(const QVariant &allData);
+} // namespace kivorel

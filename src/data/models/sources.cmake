@@ -1,6 +1,7 @@
 target_sources(kivorel_data PRIVATE
   models/download_link_fields.h
   models/record_list_model.h models/record_list_model.cpp models/record_list_assign.h
+  models/series_tiles.h models/series_tiles.cpp
   models/kivorel_detail_model.h models/kivorel_detail_model.cpp
   models/kivorel_detail_view.h models/kivorel_detail_view.cpp
   models/online_play_model.h models/online_play_model.cpp

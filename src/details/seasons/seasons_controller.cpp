@@ -39,34 +39,17 @@ std::vector<title::SeriesOnlinePlay> seasonFromVariant(const QVariantList &entri
     return out;
 }
 
-KivorelDetailRef recordOfVariant(const QVariant &allData)
-{
-    if (allData.metaType() == QMetaType::fromType<KivorelDetailRef>())
-        return allData.value<KivorelDetailRef>();
-    if (allData.canConvert<QObject *>())
-        if (auto *view = qobject_cast<KivorelDetailView *>(allData.value<QObject *>()))
-            return view->shared();
-    return nullptr;
-}
-
 // ---------------------------------------------------------------- seasons
 
 void SeasonsPageController::setSeries(const QVariantList &series)
 {
     m_series = series;
+    SeasonList seasons;
+    seasons.reserve(std::size_t(series.size()));
+    for (const QVariant &s : series)
+        seasons.push_back(seasonFromVariant(s.toList()));
+    showTiles(*m_tiles, seasonTiles(seasons));
     emit changed();
-}
-
-QVariantList SeasonsPageController::tiles() const
-{
-    QVariantList out;
-    for (const QVariant &s : m_series) {
-        const auto season = seasonFromVariant(s.toList());
-        const title::SeriesOnlinePlay *first = season.empty() ? nullptr : &season.front();
-        out.push_back(QVariantMap{{QStringLiteral("name"), first ? qs(first->seasonName) : QString()},
-                                  {QStringLiteral("seen"), first && first->seen.value_or(false)}});
-    }
-    return out;
 }
 
 void SeasonsPageController::start()
@@ -103,6 +86,7 @@ void EpisodesPageController::setSeries(const QVariantList &series)
 {
     m_series = series;
     m_season = seasonFromVariant(series);
+    showTiles(*m_tiles, episodeTiles(m_season));
     emit changed();
 }
 
@@ -110,18 +94,6 @@ QString EpisodesPageController::title() const
 {
     const QString name = m_season.empty() ? QString() : qs(m_season.front().seasonName);
     return m_movieName + QStringLiteral(" - ") + QStringLiteral("فصل") + QLatin1Char(' ') + name;
-}
-
-QVariantList EpisodesPageController::tiles() const
-{
-    QVariantList out;
-    if (m_season.empty())
-        return out;
-    const auto &links = m_season.front().playLink;
-    for (std::size_t i = 0; i < links.size(); ++i)
-        out.push_back(QVariantMap{{QStringLiteral("label"), QStringLiteral("قسمت ") + QString::number(i + 1)},
-                                  {QStringLiteral("seen"), links[i].seen.value_or(false)}});
-    return out;
 }
 
 QVariantMap EpisodesPageController::playerArguments(int episode) const

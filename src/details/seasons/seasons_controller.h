@@ -1,7 +1,10 @@
 #pragma once
 
 #include "models/kivorel_detail_model.h"
+#include "models/kivorel_detail_view.h"
+#include "models/series_tiles.h"
 
+#include <QAbstractItemModel>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -15,8 +18,6 @@ namespace kivorel::details {
 // One season as the routes carry it: SeriesOnlinePlay gadgets or maps keyed as the
 // service's JSON. Entries of another kind are left out.
 std::vector<title::SeriesOnlinePlay> seasonFromVariant(const QVariantList &entries);
-// The title record of an "allData" value: the record itself or its view; none otherwise.
-KivorelDetailRef recordOfVariant(const QVariant &allData);
 
 // The seasons page of "/seasons": one tile per season; a tile opens that season's
 // episodes page on the shell's stack, beneath this page.
@@ -30,14 +31,14 @@ class SeasonsPageController : public QObject {
     Q_PROPERTY(bool lastEpisode MEMBER m_lastEpisode NOTIFY changed)
     Q_PROPERTY(QString postID MEMBER m_postID NOTIFY changed)
     Q_PROPERTY(QVariant allData MEMBER m_allData NOTIFY changed)
-    // [{name, seen}] per season; a season without records has an empty name.
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+    // One tile per season; a season without records has an empty name.
+    Q_PROPERTY(QAbstractItemModel *tiles READ tiles CONSTANT)
 public:
     using QObject::QObject;
 
     QVariantList series() const { return m_series; }
     void setSeries(const QVariantList &series);
-    QVariantList tiles() const;
+    SeriesTilesModel *tiles() const { return m_tiles; }
 
     // After the first frame: the jump to the last season when "lastEpisode" is on.
     Q_INVOKABLE void start();
@@ -52,6 +53,7 @@ private:
     bool m_lastEpisode = false;
     QVariant m_allData;
     bool m_started = false;
+    SeriesTilesModel *m_tiles = new SeriesTilesModel(this);
 };
 
 // The episodes page of "/episodes": one tile per episode of the season's first record;
@@ -67,15 +69,15 @@ class EpisodesPageController : public QObject {
     Q_PROPERTY(QString seasonIndex MEMBER m_seasonIndex NOTIFY changed)
     Q_PROPERTY(QVariant allData MEMBER m_allData NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    // [{label, seen}] per episode.
-    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+    // One tile per episode.
+    Q_PROPERTY(QAbstractItemModel *tiles READ tiles CONSTANT)
 public:
     using QObject::QObject;
 
     QVariantList series() const { return m_series; }
     void setSeries(const QVariantList &series);
     QString title() const;
-    QVariantList tiles() const;
+    SeriesTilesModel *tiles() const { return m_tiles; }
 
     // The "/player" arguments of an episode; empty when the season has no such episode.
     QVariantMap playerArguments(int episode) const;
@@ -94,6 +96,7 @@ private:
     bool m_lastEpisode = false;
     QVariant m_allData;
     bool m_started = false;
+    SeriesTilesModel *m_tiles = new SeriesTilesModel(this);
 };
 
 } // namespace kivorel::details

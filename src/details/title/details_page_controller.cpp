@@ -46,7 +46,10 @@ void showError(const QString &message) { SnackMixin::instance().showError(messag
 
 } // namespace
 
-DetailsPageController::DetailsPageController(QObject *parent) : QObject(parent) {}
+DetailsPageController::DetailsPageController(QObject *parent)
+    : QObject(parent), m_seasonTiles(new SeriesTilesModel(this)), m_episodeTiles(new SeriesTilesModel(this))
+{
+}
 
 static bool signedInNow() { return JwtTokenHelper().existJwtToken(); }
 
@@ -190,8 +193,10 @@ void DetailsPageController::rebuild()
         m_service.clear();
     }
     emit contentChanged();
-    if (m_seasonChooser || m_episodeChooser)
+    if (m_seasonChooser || m_episodeChooser) {
+        refreshTiles();
         emit choosersChanged();
+    }
 }
 
 void DetailsPageController::selectSection(int section)
@@ -521,34 +526,13 @@ QString DetailsPageController::chooserTitle() const
     return r ? textOf(r->title) : QString();
 }
 
-QVariantList DetailsPageController::seasonTiles() const
+void DetailsPageController::refreshTiles()
 {
-    QVariantList out;
     const KivorelDetailModel *r = model();
-    if (!r || !m_seasonChooser)
-        return out;
-    for (const auto &versions : r->seriesOnlinePlay) {
-        // A season without versions still gets its tile, with an empty name.
-        const title::SeriesOnlinePlay *first = versions.empty() ? nullptr : &versions.front();
-        out.push_back(QVariantMap{{QStringLiteral("name"), first ? textOf(first->seasonName) : QString()},
-                                  {QStringLiteral("seen"), first && first->seen.value_or(false)},
-                                  {QStringLiteral("cover"), textOf(r->image)}});
-    }
-    return out;
-}
-
-QVariantList DetailsPageController::episodeTiles() const
-{
-    QVariantList out;
-    const KivorelDetailModel *r = model();
-    if (!r || !m_episodeChooser || m_episodeSeason.empty())
-        return out;
-    const auto &links = m_episodeSeason.front().playLink;
-    for (std::size_t e = 0; e < links.size(); ++e)
-        out.push_back(QVariantMap{{QStringLiteral("index"), int(e)},
-                                  {QStringLiteral("seen"), links[e].seen.value_or(false)},
-                                  {QStringLiteral("cover"), textOf(r->cover)}});
-    return out;
+    showTiles(*m_seasonTiles, r && m_seasonChooser ? kivorel::seasonTiles(r->seriesOnlinePlay, textOf(r->image))
+                                                   : std::vector<SeriesTile>{});
+    showTiles(*m_episodeTiles, r && m_episodeChooser ? kivorel::episodeTiles(m_episodeSeason, textOf(r->cover))
+                                                     : std::vector<SeriesTile>{});
 }
 
 void DetailsPageController::showSeasonChooser()
@@ -556,6 +540,7 @@ void DetailsPageController::showSeasonChooser()
     if (m_seasonChooser || !model())
         return;
     m_seasonChooser = true;
+    refreshTiles();
     emit choosersChanged();
 }
 
@@ -564,6 +549,7 @@ void DetailsPageController::hideSeasonChooser()
     if (!m_seasonChooser)
         return;
     m_seasonChooser = false;
+    refreshTiles();
     emit choosersChanged();
 }
 
@@ -575,6 +561,7 @@ void DetailsPageController::showEpisodeChooser(int season)
     m_episodeSeasonIndex = season;
     m_episodeSeason = r->seriesOnlinePlay[std::size_t(season)];
     m_episodeChooser = true;
+    refreshTiles();
     emit choosersChanged();
 }
 
@@ -584,6 +571,7 @@ void DetailsPageController::hideEpisodeChooser()
         return;
     m_episodeChooser = false;
     m_episodeSeason.clear();
+    refreshTiles();
     emit choosersChanged();
 }
 
@@ -598,6 +586,7 @@ void DetailsPageController::chooseEpisode(int episode)
     m_episodeChooser = false;
     m_seasonChooser = false;
     m_episodeSeason.clear();
+    refreshTiles();
     emit choosersChanged();
     spawn(fetchAndPlayOnline(season, episode, start), QStringLiteral("play an episode"));
 }

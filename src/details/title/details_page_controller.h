@@ -4,11 +4,13 @@
 #include "models/kivorel_detail_view.h"
 #include "models/kivorel_seen_model.h"
 #include "models/online_play_model.h"
+#include "models/series_tiles.h"
 #include "comments/comment_composer.h"
 #include "models/kivorel_faq_model.h"
 #include "repositories/details/detail_provider.h"
 #include "repositories/watchlist/seen_notifier.h"
 
+#include <QAbstractItemModel>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -52,9 +54,9 @@ class DetailsPageController : public QObject {
     Q_PROPERTY(bool seasonChooserOpen READ seasonChooserOpen NOTIFY choosersChanged)
     Q_PROPERTY(bool episodeChooserOpen READ episodeChooserOpen NOTIFY choosersChanged)
     Q_PROPERTY(QString chooserTitle READ chooserTitle NOTIFY choosersChanged)
-    // [{name, seen, cover}] and [{label, seen, cover}]
-    Q_PROPERTY(QVariantList seasonTiles READ seasonTiles NOTIFY choosersChanged)
-    Q_PROPERTY(QVariantList episodeTiles READ episodeTiles NOTIFY choosersChanged)
+    // The open chooser's tiles; empty while it is closed.
+    Q_PROPERTY(QAbstractItemModel *seasonTiles READ seasonTiles CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *episodeTiles READ episodeTiles CONSTANT)
     // The like buttons: "liked", "disliked" or "none", and the pressed one's spinner.
     Q_PROPERTY(QString likeStatus READ likeStatus NOTIFY contentChanged)
     Q_PROPERTY(bool likeLoading READ likeLoading NOTIFY likeLoadingChanged)
@@ -100,8 +102,8 @@ public:
     bool seasonChooserOpen() const { return m_seasonChooser; }
     bool episodeChooserOpen() const { return m_episodeChooser; }
     QString chooserTitle() const;
-    QVariantList seasonTiles() const;
-    QVariantList episodeTiles() const;
+    SeriesTilesModel *seasonTiles() const { return m_seasonTiles; }
+    SeriesTilesModel *episodeTiles() const { return m_episodeTiles; }
 
     Q_INVOKABLE void selectSection(int section);
     // True once per page: the entrance animations start then.
@@ -165,6 +167,7 @@ signals:
 private:
     void rebuild();
     void syncHistory();
+    void refreshTiles();
     void applyAndNavigate(std::optional<int> episodeIndex, const OnlinePlayModel &play, std::optional<int> seasonIndex,
                           const std::optional<QString> &startFrom);
     const KivorelDetailModel *model() const;
@@ -194,6 +197,8 @@ private:
     bool m_episodeChooser = false;
     int m_episodeSeasonIndex = 0;
     std::vector<title::SeriesOnlinePlay> m_episodeSeason;
+    SeriesTilesModel *m_seasonTiles;
+    SeriesTilesModel *m_episodeTiles;
 
     bool m_isLikeLoading = false;
     bool m_isDislikeLoading = false;

@@ -149,4 +149,66 @@ std::optional<qint64> startFromSeconds(const QVariant &value, bool *malformed)
     return seconds;
 }
 
+MediaPick pickMedia(const QVariantList &data, bool series, int startIndex, const QString &qualityLabel,
+                    const QString &kind)
+{
+    MediaPick pick;
+    const PlayItemsResult read = playItemsFromVariant(data);
+    if (!read.error.isEmpty()) {
+        pick.error = read.error;
+        return pick;
+    }
+    const PlayItems &items = read.items;
+    if (items.size() == 0) {
+        pick.error = QStringLiteral("no media items");
+        return pick;
+    }
+    if (items.series != series) {
+        pick.error = series ? QStringLiteral("an episode was asked for but the items are film files")
+                            : QStringLiteral("a film was asked for but the items are season entries");
+        return pick;
+    }
+    const QList<MediaVariant> variants = items.variants();
+    const qsizetype index = (series ? findSeriesMediaItem(variants, qualityLabel, kind)
+                                    : findMediaItem(variants, qualityLabel, kind)).value_or(0);
+    pick.chosen = true;
+    pick.qualityCode = qualityCodeForLabel(variants[index].quality);
+    pick.kind = variants[index].kind;
+    pick.qualities = availableQualities(variants, series, series ? startIndex : 0);
+    if (series) {
+        const title::SeriesOnlinePlay &entry = items.seasons[std::size_t(index)];
+        pick.episode = resolveStartIndex(startIndex, int(entry.playLink.size()));
+        if (!pick.episode) {
+            pick.noLinks = true;
+            return pick;
+        }
+        pick.episodeUrls = episodeUrls(entry);
+        if (*pick.episode >= pick.episodeUrls.size()) {
+            pick.error = QStringLiteral("episode %1 has no address").arg(*pick.episode);
+            return pick;
+        }
+        pick.address = pick.episodeUrls[*pick.episode];
+        pick.captions = episodeCaptions(entry, *pick.episode);
+        pick.mediaList = pick.episodeUrls.join(QStringLiteral(", "));
+        return pick;
+    }
+    const title::MoviesOnlinePlay &film = items.films[std::size_t(index)];
+    const auto file = filmAddress(film);
+    pick.mediaList = file.value_or(QString());
+    if (!file) {
+        pick.error = QStringLiteral("the film's address is not text");
+        return pick;
+    }
+    pick.address = *file;
+    pick.captions = filmCaptions(film);
+    return pick;
+}
+
+bool seekHasLanded(qint64 positionMs, qint64 targetMs, qint64 durationMs)
+{
+    if (durationMs > 0)
+        targetMs = std::min(targetMs, durationMs - 2000);
+    return positionMs >= targetMs - 1500;
+}
+
 } // namespace kivorel

@@ -44,7 +44,30 @@ std::optional<QString> filmAddress(const title::MoviesOnlinePlay &film);
 std::optional<QString> filmCaptions(const title::MoviesOnlinePlay &film);
 std::optional<QString> episodeCaptions(const title::SeriesOnlinePlay &season, int episode);
 
+// The media an opening plays, chosen from the route's items by the wanted quality label
+// and kind. Once a variant is chosen its quality code, kind and the qualities hold even
+// when `error` then says why nothing opens.
+struct MediaPick {
+    QString error;
+    bool chosen = false;
+    QString qualityCode;
+    std::optional<QString> kind;
+    QStringList qualities;
+    bool noLinks = false;       // the episode's entry has no links: nothing to play, no fault
+    std::optional<int> episode; // series: the start index clamped into the entry
+    QStringList episodeUrls;    // series
+    QString address;
+    std::optional<QString> captions;
+    std::optional<QString> mediaList; // what the log lists
+};
+MediaPick pickMedia(const QVariantList &data, bool series, int startIndex, const QString &qualityLabel,
+                    const QString &kind);
+
 // "startFrom": whole seconds as decimal text. None when absent or not a whole number >= 0.
 std::optional<qint64> startFromSeconds(const QVariant &value, bool *malformed = nullptr);
+
+// Whether a position report shows the seek to the start place done: a seek past the end
+// lands near the end, and a report or two of slack either way.
+bool seekHasLanded(qint64 positionMs, qint64 targetMs, qint64 durationMs);
 
 } // namespace kivorel

@@ -2,11 +2,15 @@
 
 #include "engine/live_count.h"
 #include "engine/media_player.h"
-#include "models/ad_model.h"
 #include "models/kivorel_detail_model.h"
+#include "models/kivorel_detail_view.h"
 #include "models/settings_data.h"
-#include "play/caption_tracker.h"
+#include "play/advert_hand_over.h"
+#include "play/next_episode.h"
+#include "play/play_captions.h"
 #include "play/play_items.h"
+#include "play/play_panels.h"
+#include "play/watch_reporter.h"
 #include "util/scheduler.h"
 
 #include <QMetaObject>
@@ -18,13 +22,10 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
 
 namespace kivorel {
 
@@ -32,9 +33,10 @@ class CursorHider;
 class DisplayKeeper;
 
 // The play page's state: the route's arguments, the media choice, the loading
-// layer, the cursor, the display kept awake, the captions, the watch reports, the
-// move to the next episode, the season and episode panels and the one release at
-// closing. Set the arguments and the player, then call start(); close with release().
+// layer, the cursor, the display kept awake, the move to another episode and the one
+// release at closing. The captions, the watch reports, the advert and the season and
+// episode panels are parts of their own. Set the arguments and the player, then call
+// start(); close with release().
 //
 // A page whose `askService` is set (the route's page) reads the player preferences
 // and asks for a pre-roll advert at its first opening; the tests of the media choice
@@ -63,28 +65,16 @@ class PlayPageState : public QObject, public LiveCount<PlayPageState> {
     Q_PROPERTY(QString episodeLabel READ episodeLabel NOTIFY changed)
     Q_PROPERTY(bool hasNextEpisode READ hasNextEpisode NOTIFY changed)
     Q_PROPERTY(bool hasPreviousEpisode READ hasPreviousEpisode NOTIFY changed)
-    Q_PROPERTY(int panelSeasonIndex READ panelSeasonIndex NOTIFY changed)
     Q_PROPERTY(QUrl currentUrl READ currentUrl NOTIFY changed)
     Q_PROPERTY(bool displayKeptAwake READ displayKeptAwake NOTIFY changed)
-    // Captions: the text shown now ("WEBVTT" removed) and its look from the preferences.
-    Q_PROPERTY(QString captionText READ captionText NOTIFY captionChanged)
-    Q_PROPERTY(bool captionsShown READ captionsShown NOTIFY captionStyleChanged)
-    Q_PROPERTY(double captionFontSize READ captionFontSize NOTIFY captionStyleChanged)
-    Q_PROPERTY(QColor captionColor READ captionColor NOTIFY captionStyleChanged)
-    Q_PROPERTY(QColor captionBackground READ captionBackground NOTIFY captionStyleChanged)
+    // Captions: the text shown now and its look from the preferences.
+    Q_PROPERTY(kivorel::PlayCaptions *captions READ captions CONSTANT)
     // Side panels: seasons of the title record, episodes of the season chosen there.
-    Q_PROPERTY(bool seasonPanelOpen READ seasonPanelOpen NOTIFY panelsChanged)
-    Q_PROPERTY(bool episodePanelOpen READ episodePanelOpen NOTIFY panelsChanged)
-    Q_PROPERTY(QVariantList seasonTiles READ seasonTiles NOTIFY panelsChanged)
-    Q_PROPERTY(QVariantList episodeTiles READ episodeTiles NOTIFY panelsChanged)
-    Q_PROPERTY(QString episodePanelTitle READ episodePanelTitle NOTIFY panelsChanged)
+    Q_PROPERTY(kivorel::PlayPanels *panels READ panels CONSTANT)
     // First opening: read the preferences and check for an advert with the service.
     Q_PROPERTY(bool askService READ askService WRITE setAskService NOTIFY changed)
     // The advert laid over the page while it shows.
-    Q_PROPERTY(bool adShowing READ adShowing NOTIFY adChanged)
-    Q_PROPERTY(QString adName READ adName NOTIFY adChanged)
-    Q_PROPERTY(QUrl adVideo READ adVideo NOTIFY adChanged)
-    Q_PROPERTY(bool adSkippable READ adSkippable NOTIFY adChanged)
+    Q_PROPERTY(kivorel::AdvertHandOver *advert READ advert CONSTANT)
     // The in-player settings panel and the values it opens with.
     Q_PROPERTY(bool settingsPanelOpen READ settingsPanelOpen NOTIFY settingsPanelChanged)
     Q_PROPERTY(QVariantMap panelArguments READ panelArguments NOTIFY settingsPanelChanged)
@@ -126,7 +116,6 @@ public:
     QString episodeLabel() const;
     bool hasNextEpisode() const;
     bool hasPreviousEpisode() const;
-    int panelSeasonIndex() const { return m_panelSeasonIndex; }
     QUrl currentUrl() const { return m_currentUrl; }
     bool displayKeptAwake() const;
     QStringList episodeUrlList() const { return m_episodeUrls; }
@@ -139,11 +128,6 @@ public:
     void setPreferences(const std::optional<QString> &qualityCode, const std::optional<QString> &type);
     std::optional<QString> preferredQualityCode() const { return m_preferredCode; }
     std::optional<QString> preferredType() const { return m_preferredType; }
-    // The caption preferences: size, colour, background and "subtitle" ("persian"
-    // shows them). Until the settings piece loads them, the service's defaults hold.
-    void setCaptionPreferences(const std::optional<QString> &size, const std::optional<QString> &color,
-                               const std::optional<QString> &background, const std::optional<QString> &subtitle);
-
     bool askService() const { return m_askService; }
     void setAskService(bool ask);
     // The preferences as the page holds them; none before they are loaded or given.
@@ -151,14 +135,9 @@ public:
     // Applies a whole record: the media choice and the caption look.
     void applySettings(const SettingsData &record);
 
-    bool adShowing() const { return m_currentAd.has_value(); }
-    QString adName() const { return m_currentAd ? QString::fromStdString(m_currentAd->name) : QString(); }
-    QUrl adVideo() const { return m_currentAd ? QUrl(QString::fromStdString(m_currentAd->video)) : QUrl(); }
-    bool adSkippable() const { return m_currentAd && m_currentAd->isSkippable(); }
-    bool adChecked() const { return m_adChecked; }
-    // The advert overlay's callbacks: remove it and play the main video.
-    Q_INVOKABLE void onAdComplete();
-    Q_INVOKABLE void onAdSkip();
+    AdvertHandOver *advert() const { return m_advert; }
+    PlayPanels *panels() const { return m_panels; }
+    WatchReporter *reports() const { return m_reports; }
 
     bool settingsPanelOpen() const { return m_settingsPanelOpen; }
     QVariantMap panelArguments() const;
@@ -170,24 +149,11 @@ public:
     // the media at the current second.
     void applyPanelSettings(const SettingsData &record);
 
-    QString captionText() const { return captionDisplayText(m_captions.text()); }
-    bool captionsShown() const { return m_subtitle && *m_subtitle == QLatin1String("persian"); }
-    double captionFontSize() const;
-    QColor captionColor() const;
-    QColor captionBackground() const;
-    const CaptionTracker &captions() const { return m_captions; }
-    // Network for caption files; tests give theirs, otherwise one per file.
-    void setCaptionNetwork(QNetworkAccessManager *network) { m_captionNetwork = network; }
+    PlayCaptions *captions() const { return m_captions; }
 
-    bool seasonPanelOpen() const { return m_seasonPanelOpen; }
-    bool episodePanelOpen() const { return m_episodePanelOpen; }
-    QVariantList seasonTiles() const;
-    QVariantList episodeTiles() const;
-    QString episodePanelTitle() const;
     // The whole title record of "allData"; null when it is missing.
-    KivorelDetailRef titleRecord() const;
+    KivorelDetailRef titleRecord() const { return recordOfVariant(m_allData); }
     bool firstSyncDone() const { return m_firstSyncDone; }
-    bool reportTimerRunning() const { return m_syncTimer != 0; }
 
     // Opening step: series or film, the season of the panels, the first opening
     // of the media and the cursor timer.
@@ -210,18 +176,11 @@ public:
     // media's first buffered report, before its seek to "startFrom" has landed, with a
     // duration of 0 or without a session.
     void syncVideoWithServer();
-    // (Re)starts the periodic report; 0 or less means 600 s.
-    void schedulePeriodicTask(int seconds);
     // The move after a completed episode: the next one, or the first of the next season.
     void handleNextEpisodeOrSeason();
 
-    // Panels: the overlay's seasons button, a season tile, an episode tile, closing.
+    // The overlay's seasons button: the panels open on the title record's seasons.
     Q_INVOKABLE void openSeasonPanel();
-    Q_INVOKABLE void closeSeasonPanel();
-    Q_INVOKABLE void chooseSeason(int index);
-    Q_INVOKABLE void closeEpisodePanel();
-    // Replaces the page with a new "/player" for that episode of the chosen season.
-    Q_INVOKABLE bool chooseEpisode(int index);
 
 signals:
     void playerChanged();
@@ -237,10 +196,6 @@ signals:
     void finalReportDue(qint64 positionSec, qint64 durationSec); // closing, before the release
     void mediaCompleted();                               // completion (next episode / season)
     void openingFailed(const QString &message);
-    void captionChanged();
-    void captionStyleChanged();
-    void panelsChanged();
-    void adChanged();
     void settingsPanelChanged();
 
 private:
@@ -251,21 +206,12 @@ private:
     void onPositionForSeek(qint64 positionMs);
     void seekLanded();
     void onCompleted();
-    void stopSyncTimer();
-    void scheduleTick();
-    void clearCaptions();
-    void loadCaptions(const QString &address);
-    void startCaptionSync();
-    void onCaptionPosition(qint64 positionMs);
-    QCoro::Task<void> loadCaptionsTask(QString address, quint64 opening);
-    static QCoro::Task<void> sendReport(QPointer<PlayPageState> self, quint64 opening, nlohmann::ordered_json body,
-                                        qint64 positionSec);
+    // Opens an episode of the season from its start, with a first report of its own.
+    void openEpisode(int episode);
     void disconnectOpening();
     void onPlayerError(const QString &message);
     void updateDisplayKeeper();
-    void log(const QString &text) const;
 
-    Scheduler &m_scheduler;
     QPointer<MediaPlayer> m_player;
     CursorHider *m_cursor;
     DisplayKeeper *m_keeper;
@@ -289,29 +235,17 @@ private:
     bool m_closeRequested = false;
     bool m_playerDisposed = false;
     bool m_firstSyncDone = false;
-    bool m_canHandleCompletion = true;
     bool m_mediaBuffered = false;            // the current media's first buffered report came
     std::optional<qint64> m_seekTarget;      // a seek to "startFrom" not landed yet
-    quint64 m_opening = 0;                   // the current opening; stale continuations check it
-    Scheduler::TimerId m_syncTimer = 0;
-    std::chrono::milliseconds m_syncPeriod{600000};
-    Scheduler::TimerId m_completionGuard = 0;
-    CaptionTracker m_captions;
-    QNetworkAccessManager *m_captionNetwork = nullptr;
-    std::optional<QString> m_captionSize = QStringLiteral("28.96");
-    std::optional<QString> m_captionColor = QStringLiteral("#fff");
-    std::optional<QString> m_captionBackground = QStringLiteral("none");
-    std::optional<QString> m_subtitle = QStringLiteral("persian");
+    WatchReporter *m_reports;
+    CompletionGuard m_completion;
+    AdvertHandOver *m_advert;
+    PlayPanels *m_panels;
+    PlayCaptions *m_captions;
     bool m_askService = false;
     bool m_settingsLoaded = false;  // the preferences exist (loaded or given)
     std::optional<bool> m_settingsFlag;
-    bool m_adChecked = false;
-    std::optional<AdModel> m_currentAd;
     bool m_settingsPanelOpen = false;
-    bool m_seasonPanelOpen = false;
-    bool m_episodePanelOpen = false;
-    std::vector<title::SeriesOnlinePlay> m_panelSeason;
-    int m_panelSeasonIndex = 0;
     QStringList m_availableQualities;
     QStringList m_episodeUrls;
     QUrl m_currentUrl;
@@ -320,7 +254,6 @@ private:
     QMetaObject::Connection m_errorConnection;
     QMetaObject::Connection m_playingConnection;
     QMetaObject::Connection m_seekConnection;
-    QMetaObject::Connection m_captionConnection;
 };
 
 } // namespace kivorel

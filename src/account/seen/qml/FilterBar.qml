@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Kivorel.Core
+import Kivorel.Account
 
 // The server filters of the watch history and the wishlist, in one horizontally scrolling
 // row: the pick buttons, the year fields with their hint and the two switches. The
-// controller (either page's) writes the filters and reloads.
+// page's filters write them and have the page reload.
 Flickable {
     id: bar
-    required property var controller
+    required property ListFilters filters
     // The seen page sorts on the server; the wishlist sorts its page itself.
     property bool withSort: false
     property real windowWidth: width
@@ -61,22 +62,22 @@ Flickable {
         height: bar.height
         spacing: 12
         x: Math.max(0, bar.width - implicitWidth)
-        PickButton { objectName: "sortButton"; visible: bar.withSort; label: "مرتب سازی"; onChosen: bar.controller.openSheet("sorder") }
-        PickButton { objectName: "genreButton"; label: "انتخاب ژانر"; onChosen: bar.controller.openSheet("genre") }
-        PickButton { objectName: "imdbButton"; label: "امتیاز IMDB"; onChosen: bar.controller.openSheet("imdb") }
+        PickButton { objectName: "sortButton"; visible: bar.withSort; label: "مرتب سازی"; onChosen: bar.filters.openSheet("sorder") }
+        PickButton { objectName: "genreButton"; label: "انتخاب ژانر"; onChosen: bar.filters.openSheet("genre") }
+        PickButton { objectName: "imdbButton"; label: "امتیاز IMDB"; onChosen: bar.filters.openSheet("imdb") }
         YearField {
             objectName: "yearMinField"
             placeholderText: "از سال"
-            text: bar.controller.yearMin
-            onTextEdited: bar.controller.yearMin = text
-            onAccepted: bar.controller.yearsEntered()
+            text: bar.filters.yearMin
+            onTextEdited: bar.filters.yearMin = text
+            onAccepted: bar.filters.yearsEntered()
         }
         YearField {
             objectName: "yearMaxField"
             placeholderText: "تا سال"
-            text: bar.controller.yearMax
-            onTextEdited: bar.controller.yearMax = text
-            onAccepted: bar.controller.yearsEntered()
+            text: bar.filters.yearMax
+            onTextEdited: bar.filters.yearMax = text
+            onAccepted: bar.filters.yearsEntered()
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
@@ -93,16 +94,16 @@ Flickable {
             anchors.verticalCenter: parent.verticalCenter
             beside: bar.wide
             label: "دوبله فارسی"
-            checked: bar.controller.dubbing
-            onToggled: bar.controller.setDubbing(!bar.controller.dubbing)
+            checked: bar.filters.dubbing
+            onToggled: bar.filters.setDubbing(!bar.filters.dubbing)
         }
         FilterSwitch {
             objectName: "switch-subtitle"
             anchors.verticalCenter: parent.verticalCenter
             beside: bar.wide
             label: "زیرنویس چسبیده"
-            checked: bar.controller.subtitle
-            onToggled: bar.controller.setSubtitle(!bar.controller.subtitle)
+            checked: bar.filters.subtitle
+            onToggled: bar.filters.setSubtitle(!bar.filters.subtitle)
         }
     }
 }

@@ -75,7 +75,7 @@ Item {
                 objectName: "seenFilters"
                 x: 32
                 width: parent.width - 64
-                controller: pageController
+                filters: pageController.filters
                 withSort: true
                 windowWidth: page.windowWidth
             }
@@ -135,17 +135,17 @@ Item {
     PickSheet {
         id: sheet
         objectName: "seenSheet"
-        items: pageController.sheetItems
+        items: pageController.filters.sheetItems
         columns: Responsive.isMobile(page.windowWidth) ? 3 : 5
         searchable: false
-        onPicked: (index) => pageController.pickSheet(index)
-        onDismissed: pageController.closeSheet()
+        onPicked: (index) => pageController.filters.pickSheet(index)
+        onDismissed: pageController.filters.closeSheet()
         property Connections watcher: Connections {
-            target: pageController
+            target: pageController.filters
             function onSheetChanged() {
-                if (pageController.sheetOpen && !sheet.opened)
+                if (pageController.filters.sheetOpen && !sheet.opened)
                     sheet.open()
-                else if (!pageController.sheetOpen && sheet.visible)
+                else if (!pageController.filters.sheetOpen && sheet.visible)
                     sheet.close()
             }
         }

@@ -177,9 +177,18 @@ Rectangle {
                     model: controller.tickets
                     boundsBehavior: Flickable.DragAndOvershootBounds
                     ScrollBar.vertical: ScrollBar {}
-                    // More tickets within 100 pixels of the end, or pulled past it.
-                    onContentYChanged: if (count > 0 && contentHeight > 0)
-                                           controller.nearEnd(contentHeight + originY - height - contentY)
+                    // More tickets within 100 pixels of the end, or pulled past it. Asked on the
+                    // next turn: the footer's height follows the loading flag that asking sets,
+                    // and a footer that shrinks at the end moves the content at once; asked from
+                    // inside that move, the footer's height would feed on itself.
+                    onContentYChanged: endCheck.restart()
+                    Timer {
+                        id: endCheck
+                        interval: 0
+                        onTriggered: if (ticketList.count > 0 && ticketList.contentHeight > 0)
+                                         controller.nearEnd(ticketList.contentHeight + ticketList.originY
+                                                            - ticketList.height - ticketList.contentY)
+                    }
                     delegate: Column {
                         id: rowHolder
                         required property int index

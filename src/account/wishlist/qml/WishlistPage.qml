@@ -134,7 +134,7 @@ Item {
                         Image { anchors.verticalCenter: parent.verticalCenter; source: "qrc:/assets/image/sort.svg"; sourceSize: Qt.size(20, 20) }
                         Text { anchors.verticalCenter: parent.verticalCenter; text: "نمایش"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textNote }
                     }
-                    SortButton { anchors.verticalCenter: parent.verticalCenter; onChosen: pageController.openSheet("sorder") }
+                    SortButton { anchors.verticalCenter: parent.verticalCenter; onChosen: pageController.filters.openSheet("sorder") }
                     TypeChips { anchors.verticalCenter: parent.verticalCenter; controller: pageController }
                 }
                 CountBox {
@@ -147,7 +147,7 @@ Item {
                 objectName: "wishlistFilters"
                 x: 32
                 width: parent.width - 64
-                controller: pageController
+                filters: pageController.filters
                 windowWidth: page.windowWidth
             }
             Item {
@@ -215,7 +215,7 @@ Item {
                 Row {
                     anchors { left: parent.left; leftMargin: 32; verticalCenter: parent.verticalCenter }
                     spacing: 12
-                    SortButton { anchors.verticalCenter: parent.verticalCenter; onChosen: pageController.openSheet("sorder") }
+                    SortButton { anchors.verticalCenter: parent.verticalCenter; onChosen: pageController.filters.openSheet("sorder") }
                     TypeChips { anchors.verticalCenter: parent.verticalCenter; controller: pageController }
                 }
                 CountBox {
@@ -259,17 +259,17 @@ Item {
     PickSheet {
         id: sheet
         objectName: "wishlistSheet"
-        items: pageController.sheetItems
+        items: pageController.filters.sheetItems
         columns: Responsive.isMobile(page.windowWidth) ? 3 : 5
         searchable: false
-        onPicked: (index) => pageController.pickSheet(index)
-        onDismissed: pageController.closeSheet()
+        onPicked: (index) => pageController.filters.pickSheet(index)
+        onDismissed: pageController.filters.closeSheet()
         property Connections watcher: Connections {
-            target: pageController
+            target: pageController.filters
             function onSheetChanged() {
-                if (pageController.sheetOpen && !sheet.opened)
+                if (pageController.filters.sheetOpen && !sheet.opened)
                     sheet.open()
-                else if (!pageController.sheetOpen && sheet.visible)
+                else if (!pageController.filters.sheetOpen && sheet.visible)
                     sheet.close()
             }
         }

@@ -42,6 +42,13 @@ ListView {
     }
 
     onContentXChanged: if (restored && controller) controller.keepRowOffset(storageKey, offsetFromStart())
+    // Torn down (its page left, its row rebuilt or scrolled away), the list drops the
+    // cards it is still building: its context goes at once, the list itself only later,
+    // and a card finished in between would be made in a context that is gone.
+    Component.onDestruction: {
+        restored = false
+        model = null
+    }
     onWidthChanged: restore()
     Component.onCompleted: restore()
     function restore() {

@@ -37,13 +37,13 @@ Item {
         anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         tiles: pageController.tiles
         delegate: EpisodeTile {
-            required property var modelData
+            required property var model
             required property int index
             objectName: "episodeItem_" + index
             width: grid.cellWidth
             coverURL: page.coverURL
-            label: modelData.label
-            seen: modelData.seen
+            label: model.label
+            seen: model.seen
             onClicked: pageController.playEpisode(index)
         }
     }

@@ -5,7 +5,7 @@ import Kivorel.Core
 // A grid of tiles with the column count of the window's width (less space).
 Flickable {
     id: flick
-    property var tiles: []
+    property var tiles // a list model of tiles
     property alias delegate: repeater.delegate
     readonly property int columns: StyleConstants.itemsCount(Window.width > 0 ? Window.width : width, true)
     readonly property real cellWidth: (width - 16 - 8 * (columns - 1)) / columns

@@ -38,13 +38,13 @@ Item {
         anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         tiles: pageController.tiles
         delegate: SeasonItem {
-            required property var modelData
+            required property var model
             required property int index
             objectName: "seasonItem_" + index
             width: grid.cellWidth
             imageURL: page.imageURL
-            seasonName: modelData.name
-            seen: modelData.seen
+            seasonName: model.name
+            seen: model.seen
             onClicked: pageController.openSeason(index)
         }
     }

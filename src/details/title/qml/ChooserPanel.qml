@@ -6,7 +6,7 @@ import Kivorel.Core
 Item {
     id: chooser
     property string title
-    property var tiles: []
+    property var tiles // a list model of tiles
     property Component tile
     property real tileSpacing: 16
     signal closeRequested()
@@ -89,7 +89,7 @@ Item {
             model: chooser.tiles
             delegate: Item {
                 id: cell
-                required property var modelData
+                required property var model
                 required property int index
                 width: list.width
                 height: loader.height
@@ -105,7 +105,8 @@ Item {
                     id: loader
                     width: parent.width
                     sourceComponent: chooser.tile
-                    property var modelData: cell.modelData
+                    // The tile reads its row's roles through this name.
+                    property var modelData: cell.model
                     property int index: cell.index
                 }
             }

@@ -89,7 +89,7 @@ FocusScope {
             cover: PlayerFlags.coverFit
             focus: true
             // The page's keys do nothing while an advert shows.
-            Keys.onPressed: (event) => { event.accepted = pageState.adShowing || keyboard.handleKey(event.key, event.isAutoRepeat) }
+            Keys.onPressed: (event) => { event.accepted = pageState.advert.showing || keyboard.handleKey(event.key, event.isAutoRepeat) }
         },
         Item {
             id: captionSlot
@@ -98,11 +98,11 @@ FocusScope {
             CustomClosedCaption {
                 objectName: "caption"
                 anchors.fill: parent
-                visible: pageState.captionsShown
-                text: pageState.captionText
-                fontSize: pageState.captionFontSize
-                textColor: pageState.captionColor
-                background: pageState.captionBackground
+                visible: pageState.captions.shown
+                text: pageState.captions.text
+                fontSize: pageState.captions.fontSize
+                textColor: pageState.captions.color
+                background: pageState.captions.background
             }
         },
         ControlsOverlay {
@@ -130,12 +130,12 @@ FocusScope {
         Loader {
             objectName: "seasonPanelLoader"
             anchors.fill: parent
-            active: pageState.seasonPanelOpen
+            active: pageState.panels.seasonPanelOpen
             sourceComponent: PlayerSidePanel {
                 objectName: "seasonPanel"
                 title: page.movieName
-                tiles: pageState.seasonTiles
-                onCloseRequested: pageState.closeSeasonPanel()
+                tiles: pageState.panels.seasonTiles
+                onCloseRequested: pageState.panels.closeSeasonPanel()
                 tile: Component {
                     PlayerSeasonItem {
                         objectName: "seasonTile_" + index
@@ -144,7 +144,7 @@ FocusScope {
                         seen: modelData.seen
                         coverUrl: modelData.cover
                         current: modelData.current
-                        onTapped: pageState.chooseSeason(index)
+                        onTapped: pageState.panels.chooseSeason(index)
                     }
                 }
             }
@@ -152,12 +152,12 @@ FocusScope {
         Loader {
             objectName: "episodePanelLoader"
             anchors.fill: parent
-            active: pageState.episodePanelOpen
+            active: pageState.panels.episodePanelOpen
             sourceComponent: PlayerSidePanel {
                 objectName: "episodePanel"
-                title: pageState.episodePanelTitle
-                tiles: pageState.episodeTiles
-                onCloseRequested: pageState.closeEpisodePanel()
+                title: pageState.panels.episodePanelTitle
+                tiles: pageState.panels.episodeTiles
+                onCloseRequested: pageState.panels.closeEpisodePanel()
                 tile: Component {
                     EpisodeItem {
                         objectName: "episodeTile_" + index
@@ -165,7 +165,7 @@ FocusScope {
                         index: modelData.index
                         seen: modelData.seen
                         coverUrl: modelData.cover
-                        onTapped: pageState.chooseEpisode(modelData.index)
+                        onTapped: pageState.panels.chooseEpisode(modelData.index)
                     }
                 }
             }
@@ -189,13 +189,13 @@ FocusScope {
         Loader {
             objectName: "adsLoader"
             anchors.fill: parent
-            active: pageState.adShowing
+            active: pageState.advert.showing
             sourceComponent: AdsOverlay {
-                adName: pageState.adName
-                adVideo: pageState.adVideo
-                skippable: pageState.adSkippable
-                onCompleted: pageState.onAdComplete()
-                onSkipped: pageState.onAdSkip()
+                adName: pageState.advert.name
+                adVideo: pageState.advert.video
+                skippable: pageState.advert.skippable
+                onCompleted: pageState.advert.onAdComplete()
+                onSkipped: pageState.advert.onAdSkip()
             }
         }
     ]

@@ -7,7 +7,7 @@ import Kivorel.Core
 Item {
     id: panel
     property string title
-    property var tiles: []
+    property var tiles // a list model of tiles
     property Component tile
     signal closeRequested()
 
@@ -76,7 +76,7 @@ Item {
             model: panel.tiles
             delegate: Item {
                 id: cell
-                required property var modelData
+                required property var model
                 required property int index
                 width: list.width
                 height: loader.height
@@ -86,7 +86,8 @@ Item {
                     id: loader
                     width: parent.width
                     sourceComponent: panel.tile
-                    property var modelData: cell.modelData
+                    // The tile reads its row's roles through this name.
+                    property var modelData: cell.model
                     property int index: cell.index
                 }
             }

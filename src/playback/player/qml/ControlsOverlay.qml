@@ -302,6 +302,8 @@ Item {
             opacity: overlay.volumeSliderVisible ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 300 } }
             Slider {
+                id: volume
+                objectName: "volumeTrack"
                 anchors.centerIn: parent
                 height: 100
                 orientation: Qt.Vertical
@@ -309,6 +311,31 @@ Item {
                 to: 100
                 value: root.player ? root.player.volume : 0
                 onMoved: overlay.setVolume(value)
+                // The level in the active orange from the bottom, the rest grey.
+                background: Rectangle {
+                    x: volume.leftPadding + volume.availableWidth / 2 - width / 2
+                    y: volume.topPadding
+                    width: 4
+                    height: volume.availableHeight
+                    radius: 2
+                    color: StyleConstants.disabled
+                    Rectangle {
+                        objectName: "volumeLevel"
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: (1 - volume.visualPosition) * parent.height
+                        radius: 2
+                        color: StyleConstants.orange
+                    }
+                }
+                handle: Rectangle {
+                    x: volume.leftPadding + volume.availableWidth / 2 - width / 2
+                    y: volume.topPadding + volume.visualPosition * (volume.availableHeight - height)
+                    width: 16
+                    height: 16
+                    radius: 8
+                    color: StyleConstants.orange
+                }
             }
             // Above the slider, so its hover counts over the whole box; takes no
             // buttons, so presses and drags reach the slider.

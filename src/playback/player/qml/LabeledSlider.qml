@@ -4,8 +4,9 @@ import Kivorel.Core
 import Kivorel.Playback
 
 // Speed slider: labels 0.5x..3.0x above a stepped slider; the chosen label is
-// highlighted with a marker under it.
-Column {
+// highlighted with a marker under it. Each label stands over its step, where the
+// thumb's centre stops.
+Item {
     id: root
     property real value: 1.0
     property real from: 0.5
@@ -13,46 +14,62 @@ Column {
     property int divisions: 5
     signal valueChosen(real value)
 
-    spacing: 8
+    readonly property var steps: PlayerFormat.steps(from, to, divisions)
+    readonly property real labelRowHeight: 30
+    readonly property real gap: 8
+
+    implicitWidth: slider.width
+    implicitHeight: labelRowHeight + gap + slider.height
     // Speeds grow left to right, along the slider.
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
-    readonly property var steps: PlayerFormat.steps(from, to, divisions)
+    // The thumb's centre at step i, in this item's coordinates.
+    function stepX(i) {
+        return slider.x + slider.leftPadding + slider.handle.width / 2 + i * slider.track / root.divisions
+    }
 
-    Row {
+    Item {
+        objectName: "speedLabels"
         width: slider.width
+        height: root.labelRowHeight
         Repeater {
-            model: root.steps
+            // A count, not the list itself: a list of numbers from C++ is no model.
+            model: root.divisions + 1
             Item {
-                required property real modelData
+                id: step
                 required property int index
+                readonly property real speed: root.steps[index]
+                readonly property bool selected: Math.abs(speed - root.value) < 1e-6
                 objectName: "speedStep_" + index
-                readonly property bool selected: Math.abs(modelData - root.value) < 1e-6
-                width: slider.width / root.steps.length
-                height: 30
+                x: root.stepX(step.index) - width / 2
+                width: ground.width
+                height: root.labelRowHeight
                 Rectangle {
-                    anchors.centerIn: label
+                    id: ground
+                    objectName: "speedGround"
                     width: label.implicitWidth + 10
                     height: label.implicitHeight + 4
                     radius: 8
-                    color: parent.selected ? StyleConstants.orange : "transparent"
-                }
-                Text {
-                    id: label
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    anchors.top: parent.top
-                    text: PlayerFormat.speed(parent.modelData)
-                    color: "white"
-                    font.pixelSize: 12
-                    textFormat: Text.PlainText
+                    color: step.selected ? StyleConstants.orange : "transparent"
+                    Text {
+                        id: label
+                        objectName: "speedLabel"
+                        anchors.centerIn: parent
+                        text: PlayerFormat.speed(step.speed)
+                        color: "white"
+                        font.pixelSize: 12
+                        textFormat: Text.PlainText
+                    }
                 }
                 Canvas {
-                    visible: parent.selected
+                    objectName: "speedMarker"
+                    visible: step.selected
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: parent.bottom
                     width: 10
                     height: 5
+                    onVisibleChanged: if (visible) requestPaint()
                     onPaint: {
                         const ctx = getContext("2d")
                         ctx.fillStyle = String(StyleConstants.orange)
@@ -70,7 +87,13 @@ Column {
 
     Slider {
         id: slider
+        objectName: "speedSlider"
+        // The track runs between the thumb's centre at each end, so the steps,
+        // their ticks and the labels above them line up.
+        readonly property real track: availableWidth - handle.width
+        y: root.labelRowHeight + root.gap
         width: 290
+        height: 22 + topPadding + bottomPadding
         from: root.from
         to: root.to
         stepSize: (root.to - root.from) / root.divisions
@@ -78,9 +101,9 @@ Column {
         value: root.value
         onMoved: root.valueChosen(PlayerFormat.snap(value, root.from, root.to, root.divisions))
         background: Rectangle {
-            x: slider.leftPadding
+            x: slider.leftPadding + slider.handle.width / 2
             y: slider.topPadding + slider.availableHeight / 2 - height / 2
-            width: slider.availableWidth
+            width: slider.track
             height: 6
             radius: 3
             color: StyleConstants.sliderTrack
@@ -104,7 +127,7 @@ Column {
             }
         }
         handle: Rectangle {
-            x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+            x: slider.leftPadding + slider.visualPosition * slider.track
             y: slider.topPadding + slider.availableHeight / 2 - height / 2
             width: 22
             height: 22

@@ -12,12 +12,18 @@ Item {
     property LandingController shell
     readonly property int payloadState: menu ? menu.payloadState : CategoriesMenuState.Loading
     readonly property int kind: menu ? menu.selectedCategoryIndex : 0
+    // The grid's room beside the kinds inside the layer (the content area, narrower
+    // while the side bar is open): the panel's margins and padding, the kinds' column,
+    // the separator and its margins.
+    readonly property real gridRoom: width - 2 * 16 - 2 * 16 - 150 - 16 - 1.5 - 48
 
-    // The dimmed backdrop; a click nothing else takes closes the panel.
+    // The dimmed backdrop; a click nothing else takes closes the panel. It takes the
+    // hover too, so the cards under it do not answer the pointer.
     Rectangle {
+        objectName: "categoriesBackdrop"
         anchors.fill: parent
         color: StyleConstants.alpha(StyleConstants.dark, 0.8)
-        MouseArea { anchors.fill: parent; onClicked: menuLayer.shell.showCategories = false }
+        MouseArea { anchors.fill: parent; hoverEnabled: true; onClicked: menuLayer.shell.showCategories = false }
     }
 
     Rectangle {
@@ -106,8 +112,8 @@ Item {
         Grid {
             id: grid
             objectName: "categoryEntries"
-            readonly property real tileWidth: (580 - 2 * columnSpacing) / columns
-            width: 580
+            readonly property real tileWidth: (width - 2 * columnSpacing) / columns
+            width: Math.min(580, menuLayer.gridRoom)
             columns: 3
             columnSpacing: 16
             rowSpacing: 32
@@ -163,7 +169,7 @@ Item {
             objectName: "categoryGenres"
             readonly property bool series: menuLayer.kind === 1
             readonly property real tileWidth: (width - (columns - 1) * columnSpacing) / columns
-            width: menuLayer.Window.width / 1.5
+            width: Math.min(menuLayer.Window.width / 1.5, menuLayer.gridRoom)
             columns: StyleConstants.itemsCount(menuLayer.Window.width)
             columnSpacing: 16
             rowSpacing: 32

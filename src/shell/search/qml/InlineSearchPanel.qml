@@ -19,7 +19,8 @@ Item {
         objectName: "searchBackdrop"
         anchors.fill: parent
         color: StyleConstants.alpha(StyleConstants.dark, 0.8)
-        MouseArea { anchors.fill: parent; onClicked: panelLayer.search.dismiss() }
+        // Takes the hover too, so the cards under it do not answer the pointer.
+        MouseArea { anchors.fill: parent; hoverEnabled: true; onClicked: panelLayer.search.dismiss() }
     }
 
     Rectangle {

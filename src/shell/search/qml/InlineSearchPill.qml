@@ -52,6 +52,8 @@ Rectangle {
             inputMethodHints: Qt.ImhNoPredictiveText
             text: pill.search ? pill.search.text : ""
             onTextEdited: pill.search.text = text
+            // Opened, the search takes the keys: the user types straight away.
+            onVisibleChanged: if (visible) forceActiveFocus()
         }
         Item {
             visible: pill.search && pill.search.imdbChip
