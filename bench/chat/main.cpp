@@ -93,7 +93,7 @@ ListView {
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 16)
+                font: StyleConstants.textYekanNormalLight
             }
         }
     }

@@ -109,6 +109,46 @@ TEST(StyleConstants, ThemeColoursDrawAsTheLiteralsDid)
         {"orange 0.04", style.alpha(StyleConstants::orange(), 0.04), QColor::fromRgbF(0xE9 / 255., 0x83 / 255., 0x08 / 255., 0.04)},
         {"dark 0.8", style.alpha(StyleConstants::dark(), 0.8), QColor::fromRgbF(1 / 255., 1 / 255., 2 / 255., 0.8)},
         {"panel 0.9", style.alpha(StyleConstants::panel(), 0.9), QColor::fromRgbF(0x0C / 255., 0x0F / 255., 0x14 / 255., 0.9)},
+        {"darkInk", StyleConstants::darkInk(), QColor(QStringLiteral("#1E1E1E"))},
+        {"couponRemove", StyleConstants::couponRemove(), QColor(QStringLiteral("#D32F2F"))},
+        {"discountTint", StyleConstants::discountTint(), QColor(QStringLiteral("#E57373"))},
+        {"alertRed", StyleConstants::alertRed(), QColor(QStringLiteral("#E7232B"))},
+        {"profileEditTint", StyleConstants::profileEditTint(), QColor(QStringLiteral("#984EF5"))},
+        {"passwordEditTint", StyleConstants::passwordEditTint(), QColor(QStringLiteral("#1CD365"))},
+        {"titleBar", StyleConstants::titleBar(), QColor(QStringLiteral("#0B0F14"))},
+        {"listCard", StyleConstants::listCard(), QColor(QStringLiteral("#0C0F15"))},
+        {"bannerRed", StyleConstants::bannerRed(), QColor(QStringLiteral("#80140C"))},
+        {"requestsCardTop", StyleConstants::requestsCardTop(), QColor(QStringLiteral("#A666E6"))},
+        {"requestsCardBottom", StyleConstants::requestsCardBottom(), QColor(QStringLiteral("#4A1271"))},
+        {"publicListsCardTop", StyleConstants::publicListsCardTop(), QColor(QStringLiteral("#ADD661"))},
+        {"publicListsCardBottom", StyleConstants::publicListsCardBottom(), QColor(QStringLiteral("#419339"))},
+        {"purchasesCardTop", StyleConstants::purchasesCardTop(), QColor(QStringLiteral("#F8B130"))},
+        {"purchasesCardBottom", StyleConstants::purchasesCardBottom(), QColor(QStringLiteral("#C56519"))},
+        {"instagramFrom", StyleConstants::instagramFrom(), QColor(QStringLiteral("#E1306C"))},
+        {"instagramTo", StyleConstants::instagramTo(), QColor(QStringLiteral("#F77737"))},
+        {"telegramFrom", StyleConstants::telegramFrom(), QColor(QStringLiteral("#0088CC"))},
+        {"telegramTo", StyleConstants::telegramTo(), QColor(QStringLiteral("#229ED9"))},
+        {"progressTrack", StyleConstants::progressTrack(), QColor(QStringLiteral("#1B1C1E"))},
+        {"captionYellow", StyleConstants::captionYellow(), QColor(QStringLiteral("#FFFF00"))},
+        {"dubbedBadge", StyleConstants::dubbedBadge(), QColor(QStringLiteral("#203E2D"))},
+        {"dubbedBadgeText", StyleConstants::dubbedBadgeText(), QColor(QStringLiteral("#21AB28"))},
+        {"sliderTrack", StyleConstants::sliderTrack(), QColor(QStringLiteral("#1E2026"))},
+        {"pillsBackground", StyleConstants::pillsBackground(), QColor(QStringLiteral("#1E2025"))},
+        {"captionStrip", StyleConstants::captionStrip(), QColor(QStringLiteral("#161D27"))},
+        {"captionStripStep", StyleConstants::captionStripStep(), QColor(QStringLiteral("#25303F"))},
+        {"currentTile", StyleConstants::currentTile(), QColor(QStringLiteral("#191C22"))},
+        {"pinCurrent", StyleConstants::pinCurrent(), QColor(QStringLiteral("#2196F3"))},
+        {"pinEmpty", StyleConstants::pinEmpty(), QColor(QStringLiteral("#2A2E35"))},
+        {"pasteOffer", StyleConstants::pasteOffer(), QColor(QStringLiteral("#81C784"))},
+        {"subscriptionGauge", StyleConstants::subscriptionGauge(), QColor(QStringLiteral("red"))},
+        {"scrim", StyleConstants::scrim(), QColor::fromRgbF(0, 0, 0, 0.54)},
+        {"dialogBorder", StyleConstants::dialogBorder(), QColor::fromRgbF(1, 1, 1, 0.09)},
+        {"bottomBarTint", StyleConstants::bottomBarTint(), QColor::fromRgbF(0.5, 0.5, 0.5, 0.1)},
+        {"logoutRed 0.25", style.alpha(StyleConstants::logoutRed(), 0.25), QColor::fromRgbF(0.906, 0.137, 0.169, 0.25)},
+        {"headerShade 0.55", style.alpha(StyleConstants::headerShade(), 0.55), QColor::fromRgbF(0.004, 0.004, 0.008, 0.55)},
+        {"panelLight 0.9", style.alpha(StyleConstants::panelLight(), 0.9), QColor::fromRgbF(22 / 255., 29 / 255., 37 / 255., 0.9)},
+        {"white 0.3", style.alpha(QColor(QStringLiteral("white")), 0.3), QColor::fromRgbF(1, 1, 1, 0.3)},
+        {"black 0.88", style.alpha(QColor(QStringLiteral("black")), 0.88), QColor::fromRgbF(0, 0, 0, 0.88)},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.shared.rgba64(), c.literal.rgba64()) << c.name;
@@ -116,12 +156,33 @@ TEST(StyleConstants, ThemeColoursDrawAsTheLiteralsDid)
     }
 }
 
-// A theme colour is written once: no view spells one out again.
-TEST(StyleConstants, NoViewRepeatsAThemeColour)
+// Views take every colour and text style from StyleConstants by name: a colour or a
+// font written out in a view would drift from the theme unseen.
+TEST(StyleConstants, ViewsTakeColoursAndTextStylesByName)
 {
-    const QRegularExpression literal(
-        QStringLiteral("#(E98308|010102|0C0F14|161D25|303032|17FFFFFF|FF5252|9E9E9E|25AC2C)\\b|0xE9 */ *255"),
-        QRegularExpression::CaseInsensitiveOption);
+    // The only colours a view may spell: CSS's white and black (the theme's own white
+    // and black) and transparent (no colour). Shades are StyleConstants.alpha or
+    // Qt.darker of a named colour.
+    const QStringList allowedNames{QStringLiteral("white"), QStringLiteral("black"), QStringLiteral("transparent")};
+    QStringList colourNames;
+    for (const QString &name : QColor::colorNames())
+        if (!allowedNames.contains(name))
+            colourNames << QRegularExpression::escape(name);
+    const struct {
+        const char *what;
+        QRegularExpression pattern;
+    } rules[] = {
+        {"a font by family and size", QRegularExpression(QStringLiteral("\\bfontOf\\s*\\("))},
+        {"a colour in hexadecimal", QRegularExpression(QStringLiteral("[\"']#[0-9A-Fa-f]{3,8}[\"']"))},
+        {"a colour by its components", QRegularExpression(QStringLiteral("\\bQt\\.(rgba|rgb|hsla|hsl|hsva|hsv)\\s*\\("))},
+        {"a colour by its CSS name",
+         QRegularExpression(QStringLiteral("[\"'](%1)[\"']").arg(colourNames.join(QLatin1Char('|'))),
+                            QRegularExpression::CaseInsensitiveOption)},
+    };
+    const QRegularExpression styleProperty(QStringLiteral("\\bStyleConstants\\.(text\\w+)"));
+    const QRegularExpression styleName(
+        QStringLiteral("(?:\\btextStyle:\\s*|StyleConstants\\.(?:font|color)\\()\"(\\w+)\""));
+    const QMetaObject &style = StyleConstants::staticMetaObject;
     QStringList found;
     QDirIterator it(QStringLiteral(KIVOREL_TEST_DATA_DIR "/../../src"), {QStringLiteral("*.qml")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -132,12 +193,50 @@ TEST(StyleConstants, NoViewRepeatsAThemeColour)
         ++files;
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
-            if (lines[i].contains(literal))
-                found << QStringLiteral("%1:%2: %3").arg(file.fileName()).arg(i + 1).arg(lines[i].trimmed());
+            const QString where = QStringLiteral("%1:%2: ").arg(file.fileName()).arg(i + 1);
+            for (const auto &rule : rules)
+                if (lines[i].contains(rule.pattern))
+                    found << where + QLatin1String(rule.what) + QStringLiteral(": ") + lines[i].trimmed();
+            // A misspelt name would only show as a warning on the page that has it.
+            for (auto m = styleProperty.globalMatch(lines[i]); m.hasNext();) {
+                const QString name = m.next().captured(1);
+                if (style.indexOfProperty(name.toLatin1().constData()) < 0)
+                    found << where + QStringLiteral("no text style ") + name;
+            }
+            for (auto m = styleName.globalMatch(lines[i]); m.hasNext();) {
+                const QString name = m.next().captured(1);
+                if (!StyleConstants::find(name))
+                    found << where + QStringLiteral("no text style ") + name;
+            }
         }
     }
     EXPECT_GT(files, 20);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// Views read a style through its property: each named style has one, giving its font.
+TEST(StyleConstants, EveryNamedStyleIsAProperty)
+{
+    const QMetaObject &meta = StyleConstants::staticMetaObject;
+    const StyleConstants style;
+    int styles = 0;
+    for (const TextStyle &s : StyleConstants::styles()) {
+        if (QByteArray(s.name).startsWith("comment"))
+            continue; // the comments' colours, read by StyleConstants.color(name)
+        ++styles;
+        const int index = meta.indexOfProperty(s.name);
+        ASSERT_GE(index, 0) << s.name;
+        EXPECT_EQ(meta.property(index).read(&style).value<QFont>(), StyleConstants::fontFor(QLatin1String(s.name)))
+            << s.name;
+    }
+    EXPECT_GT(styles, 26);
+    // The captions' style at the size the viewer picked.
+    EXPECT_EQ(style.sized(StyleConstants::textYekanNormalLight(), 29),
+              StyleConstants::familyFont(QStringLiteral("IranSansMedium"), 29));
+    // And back: every font property names a style of the table.
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        if (meta.property(i).metaType() == QMetaType::fromType<QFont>())
+            EXPECT_NE(StyleConstants::find(QLatin1String(meta.property(i).name())), nullptr) << meta.property(i).name();
 }
 
 TEST(Debouncer, RunsOnlyTheLastActionOfABurst)

@@ -46,7 +46,7 @@ Item {
             y: box.rowY + box.rowHeight / 2 - chip.half(box.groupHeight)
             text: chip.rate
             textFormat: Text.PlainText
-            font: StyleConstants.fontOf("IranSansBold", 14)
+            font: StyleConstants.textYekanDescriptionBold
             color: Theme.accent
         }
         Text {
@@ -56,7 +56,7 @@ Item {
             anchors.baseline: rateText.baseline
             text: "/10"
             textFormat: Text.PlainText
-            font: StyleConstants.fontOf("IranSansBold", 12)
+            font: StyleConstants.textKivorelSliderRate
             color: Theme.accent
         }
         Rectangle {
@@ -73,7 +73,7 @@ Item {
             y: box.rowY + box.rowHeight / 2 - chip.half(implicitHeight)
             text: chip.release
             textFormat: Text.PlainText
-            font: StyleConstants.fontOf("IranSansBold", 14)
+            font: StyleConstants.textYekanDescriptionBold
             color: "white"
         }
     }

@@ -28,7 +28,7 @@ Item {
             // An error reads from the start of the line.
             horizontalAlignment: SnackMixin.error ? Text.AlignLeft : Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            font: StyleConstants.font("textYekanNormalLight")
+            font: StyleConstants.textYekanNormalLight
             color: StyleConstants.color("textYekanNormalLight")
         }
     }

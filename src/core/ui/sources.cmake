@@ -40,4 +40,5 @@ qt_target_qml_sources(kivorel_core QML_FILES
 target_sources(kivorel_core PRIVATE ui/code_entry.h ui/code_entry.cpp ui/masonry.h ui/masonry.cpp)
 qt_target_qml_sources(kivorel_core QML_FILES
   ui/qml/KivorelTextFields.qml ui/qml/PinInput.qml ui/qml/VerifyCode.qml ui/qml/VerifyEmailCode.qml
-  ui/qml/SegmentedToggle.qml ui/qml/PickSheet.qml ui/qml/FilterSwitch.qml)
+  ui/qml/SegmentedToggle.qml ui/qml/PickSheet.qml ui/qml/FilterSwitch.qml
+  ui/qml/FormDialog.qml ui/qml/FormCard.qml)

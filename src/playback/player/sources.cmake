@@ -25,5 +25,6 @@ qt_target_qml_sources(kivorel_playback QML_FILES
   player/qml/SettingsPills.qml
   player/qml/SettingsSwatches.qml
   player/qml/SettingsRow.qml
+  player/qml/SettingsPanelHeader.qml
   player/qml/CaptionSizeStrip.qml
   player/qml/AdsOverlay.qml)

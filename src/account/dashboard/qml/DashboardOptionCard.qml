@@ -36,7 +36,7 @@ Rectangle {
                     radius: 32 / 1.5 + spread
                     color: "transparent"
                     border.width: 6
-                    border.color: Qt.rgba(card.topColor.r, card.topColor.g, card.topColor.b, 0.5 * 0.18 * (1 - index / 5))
+                    border.color: StyleConstants.alpha(card.topColor, 0.5 * 0.18 * (1 - index / 5))
                 }
             }
             Rectangle {
@@ -62,14 +62,14 @@ Rectangle {
                 text: card.count
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 26)
+                font: StyleConstants.textTitle
             }
             Text {
                 anchors.left: parent.left
                 text: card.label
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 16)
+                font: StyleConstants.textYekanNormalLight
             }
         }
     }
@@ -89,7 +89,7 @@ Rectangle {
                 text: "مشاهده همه"
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 14)
+                font: StyleConstants.textIranSansDescriptionNormal
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: card.showAll() }

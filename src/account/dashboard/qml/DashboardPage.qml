@@ -58,7 +58,7 @@ Rectangle {
                     width: parent.width - 32
                     height: 64
                     radius: 16
-                    color: "#80140C"
+                    color: StyleConstants.bannerRed
                     Text {
                         anchors.left: parent.left; anchors.leftMargin: 24
                         anchors.right: confirmButton.left; anchors.rightMargin: 16
@@ -68,7 +68,7 @@ Rectangle {
                         text: "جهت دسترسی به برخی از قسمت ها نیاز به تایید ایمیل می باشد"
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 15)
+                        font: StyleConstants.textCardBody
                     }
                     Rectangle {
                         id: confirmButton
@@ -85,7 +85,7 @@ Rectangle {
                             text: "تایید ایمیل"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 15)
+                            font: StyleConstants.textCardHeading
                         }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                         TapHandler { onTapped: controller.confirmEmail() }
@@ -123,7 +123,7 @@ Rectangle {
                                 text: controller.subscriptionActive ? "اشتراک شما فعال است!" : "اشتراک ندارید!"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansBold", 20)
+                                font: StyleConstants.textSubtitle
                             }
                             Item { width: 1; height: 12; visible: controller.subscriptionActive }
                             Rectangle {
@@ -140,7 +140,7 @@ Rectangle {
                                     text: "تاریخ انقضا:" + " " + controller.expiryDate
                                     textFormat: Text.PlainText
                                     color: StyleConstants.hint
-                                    font: StyleConstants.fontOf("IranSansMedium", 13)
+                                    font: StyleConstants.textNote
                                 }
                             }
                             Item { width: 1; height: 32 }
@@ -150,7 +150,7 @@ Rectangle {
                                 text: "زمان باقی مانده اکانت شما:"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansMedium", 14)
+                                font: StyleConstants.textIranSansDescriptionNormal
                             }
                             Item { width: 1; height: 8; visible: controller.subscriptionActive }
                             Item {
@@ -179,7 +179,7 @@ Rectangle {
                                                 text: ":"
                                                 textFormat: Text.PlainText
                                                 color: "white"
-                                                font: StyleConstants.fontOf("IranSansBold", 16)
+                                                font: StyleConstants.textButton
                                                 anchors.verticalCenter: parent.verticalCenter
                                             }
                                             Column {
@@ -190,14 +190,14 @@ Rectangle {
                                                     text: modelData.value
                                                     textFormat: Text.PlainText
                                                     color: "white"
-                                                    font: StyleConstants.fontOf("IranSansBold", 26)
+                                                    font: StyleConstants.textTitle
                                                 }
                                                 Text {
                                                     anchors.horizontalCenter: parent.horizontalCenter
                                                     text: modelData.label
                                                     textFormat: Text.PlainText
                                                     color: "white"
-                                                    font: StyleConstants.fontOf("IranSansThin", 14)
+                                                    font: StyleConstants.textYekanDescription
                                                 }
                                             }
                                         }
@@ -225,14 +225,14 @@ Rectangle {
                                     ctx.reset()
                                     const r = width / 2 - 25 / 2
                                     ctx.lineWidth = 25
-                                    ctx.strokeStyle = Qt.rgba(1, 1, 1, 0.12)
+                                    ctx.strokeStyle = StyleConstants.alpha("white", 0.12)
                                     ctx.beginPath()
                                     ctx.arc(width / 2, height / 2, r, 0, 2 * Math.PI)
                                     ctx.stroke()
                                     if (gauge.shown <= 0)
                                         return
                                     const start = 150 * Math.PI / 180
-                                    ctx.strokeStyle = "red"
+                                    ctx.strokeStyle = StyleConstants.subscriptionGauge
                                     ctx.beginPath()
                                     ctx.arc(width / 2, height / 2, r, start, start + 2 * Math.PI * gauge.shown / 100)
                                     ctx.stroke()
@@ -244,7 +244,7 @@ Rectangle {
                                 text: controller.percentageLabel
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansBold", 26)
+                                font: StyleConstants.textTitle
                             }
                         }
                     }
@@ -274,7 +274,7 @@ Rectangle {
                             text: "تیکت های اخیر"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 16)
+                            font: StyleConstants.textButton
                         }
                         Rectangle {
                             objectName: "newTicketButton"
@@ -290,7 +290,7 @@ Rectangle {
                                 text: "ثبت تیکت جدید"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansMedium", 14)
+                                font: StyleConstants.textIranSansDescriptionNormal
                             }
                             HoverHandler { cursorShape: Qt.PointingHandCursor }
                             TapHandler { onTapped: controller.openNewTicket() }
@@ -361,7 +361,7 @@ Rectangle {
                                     text: row.title
                                     textFormat: Text.PlainText
                                     color: "white"
-                                    font: StyleConstants.fontOf("IranSansBold", 15)
+                                    font: StyleConstants.textCardHeading
                                 }
                                 Rectangle {
                                     id: chip
@@ -380,7 +380,7 @@ Rectangle {
                                         text: row.statusLabel
                                         textFormat: Text.PlainText
                                         color: card.chipColor
-                                        font: StyleConstants.fontOf("IranSansMedium", 12)
+                                        font: StyleConstants.textYekanSmall
                                     }
                                 }
                                 Row {
@@ -392,14 +392,14 @@ Rectangle {
                                         text: row.departName
                                         textFormat: Text.PlainText
                                         color: StyleConstants.hint
-                                        font: StyleConstants.fontOf("IranSansMedium", 13)
+                                        font: StyleConstants.textNote
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                     Text {
                                         text: "آخرین بروزرسانی: " + row.date
                                         textFormat: Text.PlainText
                                         color: StyleConstants.hint
-                                        font: StyleConstants.fontOf("IranSansThin", 13)
+                                        font: StyleConstants.textDashboardUpdated
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                 }
@@ -424,7 +424,7 @@ Rectangle {
                     width: parent.cardWidth
                     label: "درخواست فیلم"
                     icon: "dashboard_options_1"
-                    topColor: "#A666E6"; bottomColor: "#4A1271"
+                    topColor: StyleConstants.requestsCardTop; bottomColor: StyleConstants.requestsCardBottom
                     count: controller.requestsCount
                     hasPlus: true
                     onShowAll: controller.openRequests()
@@ -435,7 +435,7 @@ Rectangle {
                     width: parent.cardWidth
                     label: "لیست تماشا عمومی"
                     icon: "play_series"
-                    topColor: "#ADD661"; bottomColor: "#419339"
+                    topColor: StyleConstants.publicListsCardTop; bottomColor: StyleConstants.publicListsCardBottom
                     count: controller.watchlistCount
                     hasPlus: true
                     onShowAll: controller.openPublicLists()
@@ -446,7 +446,7 @@ Rectangle {
                     width: parent.cardWidth
                     label: "سوابق خرید اشتراک"
                     icon: "transactions"
-                    topColor: "#F8B130"; bottomColor: "#C56519"
+                    topColor: StyleConstants.purchasesCardTop; bottomColor: StyleConstants.purchasesCardBottom
                     count: controller.transactionsCount
                     onShowAll: controller.openTransactions()
                 }
@@ -467,7 +467,7 @@ Rectangle {
                             title: "اینستاگرام"
                             subtitle: "پیج کیورل را دنبال کنید"
                             icon: "qrc:/assets/image/instagram.svg"
-                            fromColor: "#E1306C"; toColor: "#F77737"
+                            fromColor: StyleConstants.instagramFrom; toColor: StyleConstants.instagramTo
                             onTapped: controller.openInstagram()
                         }
                         Rectangle { width: parent.width; height: 1; color: StyleConstants.divider }
@@ -477,7 +477,7 @@ Rectangle {
                             title: "تلگرام"
                             subtitle: "کانال کیورل را دنبال کنید"
                             icon: "qrc:/assets/image/telegram.svg"
-                            fromColor: "#0088CC"; toColor: "#229ED9"
+                            fromColor: StyleConstants.telegramFrom; toColor: StyleConstants.telegramTo
                             onTapped: controller.openTelegram()
                         }
                         Rectangle { width: parent.width; height: 1; color: StyleConstants.divider }
@@ -491,11 +491,11 @@ Rectangle {
                                 height: 48
                                 radius: 16
                                 border.width: 1
-                                border.color: Qt.rgba(0.906, 0.137, 0.169, 0.25)
+                                border.color: StyleConstants.alpha(StyleConstants.logoutRed, 0.25)
                                 gradient: Gradient {
                                     orientation: Gradient.Horizontal
-                                    GradientStop { position: 0; color: Qt.rgba(0.906, 0.137, 0.169, 0.18) }
-                                    GradientStop { position: 1; color: Qt.rgba(0.906, 0.137, 0.169, 0.08) }
+                                    GradientStop { position: 0; color: StyleConstants.alpha(StyleConstants.logoutRed, 0.18) }
+                                    GradientStop { position: 1; color: StyleConstants.alpha(StyleConstants.logoutRed, 0.08) }
                                 }
                                 Row {
                                     anchors.centerIn: parent
@@ -503,14 +503,14 @@ Rectangle {
                                     EvaIcon {
                                         name: "log-out-outline"
                                         size: 18
-                                        color: Qt.rgba(0.906, 0.137, 0.169, 0.95)
+                                        color: StyleConstants.alpha(StyleConstants.logoutRed, 0.95)
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                     Text {
                                         text: "خروج از حساب"
                                         textFormat: Text.PlainText
-                                        color: Qt.rgba(0.906, 0.137, 0.169, 0.95)
-                                        font: StyleConstants.fontOf("IranSansBold", 15)
+                                        color: StyleConstants.alpha(StyleConstants.logoutRed, 0.95)
+                                        font: StyleConstants.textCardHeading
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                 }

@@ -22,7 +22,7 @@ Item {
                 anchors.fill: parent
                 anchors.topMargin: 2; anchors.bottomMargin: -2
                 radius: 10
-                color: Qt.rgba(row.fromColor.r, row.fromColor.g, row.fromColor.b, 0.35)
+                color: StyleConstants.alpha(row.fromColor, 0.35)
             }
             Rectangle {
                 anchors.fill: parent
@@ -47,14 +47,14 @@ Item {
                 text: row.title
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 14)
+                font: StyleConstants.textIranSansDescriptionNormal
             }
             Text {
                 anchors.left: parent.left
                 text: row.subtitle
                 textFormat: Text.PlainText
                 color: StyleConstants.hint
-                font: StyleConstants.fontOf("IranSansThin", 12)
+                font: StyleConstants.textFootnote
             }
         }
     }

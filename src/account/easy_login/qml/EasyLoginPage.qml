@@ -37,7 +37,7 @@ Rectangle {
                 text: controller.qrStatus === EasyLoginController.Failed ? controller.failureText : "خطای ناشناخته از سرور"
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansThin", 14)
+                font: StyleConstants.textYekanDescription
             }
             Flickable {
                 anchors.fill: parent
@@ -68,7 +68,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         color: StyleConstants.alpha("white", 0.7)
                         lineHeight: 1.4
-                        font: StyleConstants.fontOf("IranSansBold", 20)
+                        font: StyleConstants.textSubtitle
                     }
                     Item { width: 1; height: 32 }
                     Item {
@@ -167,7 +167,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     color: StyleConstants.alpha("white", 0.7)
                     lineHeight: 1.5
-                    font: StyleConstants.fontOf("IranSansBold", 18)
+                    font: StyleConstants.textYekanTitleBoldLight
                 }
                 Item { width: 1; height: 40 }
                 Rectangle {
@@ -222,7 +222,7 @@ Rectangle {
                         text: "تایید"
                         textFormat: Text.PlainText
                         color: StyleConstants.dark
-                        font.family: StyleConstants.fontOf("IranSansBold", 15).family
+                        font.family: StyleConstants.textCardHeading.family
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
                     }

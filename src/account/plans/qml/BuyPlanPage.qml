@@ -49,7 +49,7 @@ Rectangle {
                         text: "تعرفه های خرید اشتراک"
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansBold", 20)
+                        font: StyleConstants.textSubtitle
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
@@ -72,8 +72,8 @@ Rectangle {
                         // Only the tags the controller kept: no pictures, no links.
                         textFormat: Text.StyledText
                         text: controller.vipMessage
-                        color: "#1E1E1E"
-                        font: StyleConstants.fontOf("IranSansMedium", 14)
+                        color: StyleConstants.darkInk
+                        font: StyleConstants.textIranSansDescriptionNormal
                     }
                 }
             }

@@ -53,7 +53,7 @@ Rectangle {
                     text: "تکمیل خرید"
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansBold", 20)
+                    font: StyleConstants.textSubtitle
                 }
             }
 
@@ -90,13 +90,13 @@ Rectangle {
                                     text: "پلن انتخابی"
                                     textFormat: Text.PlainText
                                     color: StyleConstants.hint
-                                    font: StyleConstants.fontOf("IranSansMedium", 13)
+                                    font: StyleConstants.textNote
                                 }
                                 Row {
                                     anchors.left: parent.left
-                                    Text { text: "اشتراک "; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 17) }
-                                    Text { text: controller.planTime; textFormat: Text.PlainText; color: StyleConstants.orange; font: StyleConstants.fontOf("IranSansBold", 17) }
-                                    Text { text: " " + "روزه"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 17) }
+                                    Text { text: "اشتراک "; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textCheckoutPlan }
+                                    Text { text: controller.planTime; textFormat: Text.PlainText; color: StyleConstants.orange; font: StyleConstants.textCheckoutPlan }
+                                    Text { text: " " + "روزه"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textCheckoutPlan }
                                 }
                             }
                         }
@@ -118,7 +118,7 @@ Rectangle {
                                 text: "کد تخفیف"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansBold", 16)
+                                font: StyleConstants.textButton
                             }
                             Row {
                                 width: parent.width
@@ -140,7 +140,7 @@ Rectangle {
                                         horizontalAlignment: TextInput.AlignHCenter
                                         enabled: !controller.isCouponApplied
                                         color: "white"
-                                        font: StyleConstants.fontOf("IranSansMedium", 15)
+                                        font: StyleConstants.textCardBody
                                         text: controller.couponText
                                         onTextEdited: {
                                             controller.couponText = text
@@ -170,7 +170,7 @@ Rectangle {
                                     width: (parent.width - parent.spacing) / 4
                                     height: parent.height
                                     radius: 12
-                                    color: controller.isCouponApplied ? "#D32F2F" : StyleConstants.orange
+                                    color: controller.isCouponApplied ? StyleConstants.couponRemove : StyleConstants.orange
                                     BusyIndicator {
                                         anchors.centerIn: parent
                                         width: 28; height: 28
@@ -183,7 +183,7 @@ Rectangle {
                                         text: controller.isCouponApplied ? "حذف" : "اعمال"
                                         textFormat: Text.PlainText
                                         color: "white"
-                                        font: StyleConstants.fontOf("IranSansBold", 15)
+                                        font: StyleConstants.textCardHeading
                                     }
                                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                                     TapHandler { onTapped: controller.applyCoupon() }
@@ -205,7 +205,7 @@ Rectangle {
                                         text: controller.appliedMessage
                                         textFormat: Text.PlainText
                                         color: "white"
-                                        font: StyleConstants.fontOf("IranSansMedium", 14)
+                                        font: StyleConstants.textIranSansDescriptionNormal
                                     }
                                 }
                             }
@@ -229,7 +229,7 @@ Rectangle {
                                 text: "درگاه پرداخت"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansBold", 16)
+                                font: StyleConstants.textButton
                             }
                             Repeater {
                                 model: controller.gatewayRows
@@ -261,7 +261,7 @@ Rectangle {
                                             text: gatewayCell.modelData.name
                                             textFormat: Text.PlainText
                                             color: gatewayCell.chosen ? "white" : StyleConstants.hint
-                                            font: StyleConstants.fontOf(gatewayCell.chosen ? "IranSansBold" : "IranSansMedium", 15)
+                                            font: gatewayCell.chosen ? StyleConstants.textCardHeading : StyleConstants.textCardBody
                                         }
                                     }
                                     HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -292,7 +292,7 @@ Rectangle {
                                 text: "خلاصه سفارش"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansBold", 16)
+                                font: StyleConstants.textButton
                             }
                             PriceRow {
                                 objectName: "originalRow"
@@ -302,7 +302,7 @@ Rectangle {
                             PriceRow {
                                 objectName: "discountRow"
                                 visible: controller.showDiscount
-                                label: "تخفیف"; amount: controller.discountText; tint: "#E57373"
+                                label: "تخفیف"; amount: controller.discountText; tint: StyleConstants.discountTint
                             }
                             Rectangle { visible: controller.showDiscount; width: parent.width; height: 1; color: StyleConstants.divider }
                             PriceRow {
@@ -325,7 +325,7 @@ Rectangle {
                                 text: "پرداخت و خرید"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansBold", 16)
+                                font: StyleConstants.textButton
                             }
                         }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -350,7 +350,7 @@ Rectangle {
             text: parent.label
             textFormat: Text.PlainText
             color: StyleConstants.hint
-            font: StyleConstants.fontOf("IranSansMedium", parent.big ? 16 : 14)
+            font: parent.big ? StyleConstants.textYekanNormalLight : StyleConstants.textIranSansDescriptionNormal
         }
         Text {
             objectName: "amount"
@@ -360,7 +360,7 @@ Rectangle {
             textFormat: Text.PlainText
             color: parent.tint
             font.strikeout: parent.struck
-            font.family: StyleConstants.fontOf("IranSansBold", 14).family
+            font.family: StyleConstants.textYekanDescriptionBold.family
             font.pixelSize: parent.big ? 19 : 15
         }
     }

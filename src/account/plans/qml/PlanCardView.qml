@@ -51,14 +51,14 @@ Item {
                     text: card.model.time
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
-                    font: StyleConstants.fontOf("IranSansBold", 15)
+                    font: StyleConstants.textCardHeading
                 }
                 Text {
                     objectName: "planDaysWord"
                     text: "روزه"
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 15)
+                    font: StyleConstants.textCardBody
                 }
             }
         }
@@ -69,7 +69,7 @@ Item {
             text: card.model.struckPrice
             textFormat: Text.PlainText
             font.strikeout: true
-            font.family: StyleConstants.fontOf("IranSansMedium", 14).family
+            font.family: StyleConstants.textIranSansDescriptionNormal.family
             font.pixelSize: 14
             color: StyleConstants.hint
         }
@@ -84,14 +84,14 @@ Item {
                 text: card.model.price
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 22)
+                font: StyleConstants.textPlanPrice
             }
             Text {
                 objectName: "priceUnit"
                 text: "تومان"
                 textFormat: Text.PlainText
                 color: StyleConstants.hint
-                font: StyleConstants.fontOf("IranSansMedium", 13)
+                font: StyleConstants.textNote
             }
         }
         // Left to right whatever the page direction: days : hours : minutes : seconds.
@@ -117,21 +117,21 @@ Item {
                             text: card.model.countdown ? card.model.countdown[modelData.key] : "00"
                             textFormat: Text.PlainText
                             color: StyleConstants.orange
-                            font: StyleConstants.fontOf("IranSansBold", 18)
+                            font: StyleConstants.textYekanTitleBoldLight
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: modelData.label
                             textFormat: Text.PlainText
                             color: StyleConstants.hint
-                            font: StyleConstants.fontOf("IranSansMedium", 11)
+                            font: StyleConstants.textTag
                         }
                     }
                     Text {
                         visible: index < 3
                         text: ":"
                         color: StyleConstants.orange
-                        font: StyleConstants.fontOf("IranSansBold", 18)
+                        font: StyleConstants.textYekanTitleBoldLight
                     }
                 }
             }
@@ -149,7 +149,7 @@ Item {
                 text: card.model.buttonText
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 15)
+                font: StyleConstants.textCardHeading
             }
             HoverHandler { cursorShape: card.model.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
             TapHandler { onTapped: if (card.model.enabled) card.buy() }
@@ -169,8 +169,8 @@ Item {
             anchors.centerIn: parent
             text: "پیشنهادی"
             textFormat: Text.PlainText
-            color: "#1E1E1E"
-            font: StyleConstants.fontOf("IranSansBold", 13)
+            color: StyleConstants.darkInk
+            font: StyleConstants.textBadge
         }
     }
 }

@@ -35,8 +35,8 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: "توجه نمایید پس از تغییر رمز عبور از تمامی دستگاه ها ( همچنین دستگاه فعلی ) خارج خواهید شد."
                 textFormat: Text.PlainText
-                color: "#E7232B"
-                font: StyleConstants.fontOf("IranSansMedium", 13)
+                color: StyleConstants.alertRed
+                font: StyleConstants.textNote
             }
             Item { width: 1; height: 32 }
             ActionIconButton {

@@ -54,7 +54,7 @@ Rectangle {
                             text: "ویرایش اطلاعات"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 16)
+                            font: StyleConstants.textButton
                         }
                     }
                     Grid {
@@ -107,7 +107,7 @@ Rectangle {
                             text: "جنسیت"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansMedium", 14)
+                            font: StyleConstants.textIranSansDescriptionNormal
                             FadeIn on opacity { delay: 200 }
                         }
                         SegmentedToggle {
@@ -119,7 +119,6 @@ Rectangle {
                             barColor: StyleConstants.dark
                             activeForegroundColor: "white"
                             inactiveForegroundColor: "white"
-                            labelStyles: [{ family: "IranSansMedium", size: 14 }, { family: "IranSansMedium", size: 14 }]
                             textDirection: Qt.LeftToRight
                             cursorShape: Qt.PointingHandCursor
                             onChosen: (index) => controller.genderIndex = index
@@ -164,7 +163,7 @@ Rectangle {
                             text: "ویرایش رمز عبور"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 16)
+                            font: StyleConstants.textButton
                         }
                     }
                     // Made only while seen and in use: a playing animation draws at every tick.
@@ -189,8 +188,8 @@ Rectangle {
                         wrapMode: Text.Wrap
                         text: "توجه نمایید پس از تغییر رمز عبور از تمامی دستگاه ها ( همچنین دستگاه فعلی ) خارج خواهید شد."
                         textFormat: Text.PlainText
-                        color: "#E7232B"
-                        font: StyleConstants.fontOf("IranSansMedium", 13)
+                        color: StyleConstants.alertRed
+                        font: StyleConstants.textNote
                         FadeIn on opacity { delay: 300 }
                     }
                     ActionIconButton {

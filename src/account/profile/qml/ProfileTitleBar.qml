@@ -26,7 +26,7 @@ Rectangle {
             text: bar.title
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 16)
+            font: StyleConstants.textButton
         }
     }
 }

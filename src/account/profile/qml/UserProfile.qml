@@ -42,7 +42,7 @@ Rectangle {
                 text: controller.shownDisplayName
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 20)
+                font: StyleConstants.textProfileName
             }
             Text {
                 objectName: "profileEmail"
@@ -57,8 +57,8 @@ Rectangle {
             Item { width: 1; height: 64 }
             Repeater {
                 model: [
-                    { name: "editProfileOption", icon: "profile_14", tint: "#984EF5", label: "ویرایش اطلاعات حساب کاربری" },
-                    { name: "editPasswordOption", icon: "profile_15", tint: "#1CD365", label: "ویرایش رمز عبور" }
+                    { name: "editProfileOption", icon: "profile_14", tint: StyleConstants.profileEditTint, label: "ویرایش اطلاعات حساب کاربری" },
+                    { name: "editPasswordOption", icon: "profile_15", tint: StyleConstants.passwordEditTint, label: "ویرایش رمز عبور" }
                 ]
                 delegate: Column {
                     required property var modelData
@@ -95,7 +95,7 @@ Rectangle {
                                 text: modelData.label
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansBold", 16)
+                                font: StyleConstants.textButton
                             }
                         }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -31,7 +31,7 @@ Rectangle {
             text: "فراموشی رمز عبور"
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 16)
+            font: StyleConstants.textButton
         }
     }
 
@@ -63,7 +63,7 @@ Rectangle {
                 text: "فراموشی رمز عبور"
                 textFormat: Text.PlainText
                 color: "white"
-                font.family: StyleConstants.fontOf("IranSansBold", 20).family
+                font.family: StyleConstants.textSubtitle.family
                 font.pixelSize: 20
                 font.weight: Font.ExtraBold
                 opacity: 0

@@ -32,7 +32,7 @@ Item {
                 text: "درخواست فیلم / سریال"
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 20)
+                font: StyleConstants.textSubtitle
             }
         }
         Row {
@@ -56,7 +56,7 @@ Item {
                         text: "ارسال درخواست"
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansBold", 15)
+                        font: StyleConstants.textCardHeading
                     }
                 }
                 HoverHandler { cursorShape: controller.canSend ? Qt.PointingHandCursor : Qt.ArrowCursor }
@@ -68,7 +68,7 @@ Item {
                 width: Math.min(messageText.implicitWidth + 24, titleRow.width / 2)
                 height: 44
                 radius: 12
-                color: "#80140C"
+                color: StyleConstants.bannerRed
                 Text {
                     id: messageText
                     anchors.centerIn: parent
@@ -78,7 +78,7 @@ Item {
                     text: controller.statusMessage
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 14)
+                    font: StyleConstants.textIranSansDescriptionNormal
                 }
             }
         }
@@ -123,7 +123,7 @@ Item {
                         text: modelData
                         textFormat: Text.PlainText
                         color: StyleConstants.hint
-                        font: StyleConstants.fontOf("IranSansBold", 14)
+                        font: StyleConstants.textYekanDescriptionBold
                     }
                 }
             }
@@ -177,6 +177,6 @@ Item {
         elide: Text.ElideRight
         textFormat: Text.PlainText
         color: "white"
-        font: StyleConstants.fontOf("IranSansMedium", 14)
+        font: StyleConstants.textIranSansDescriptionNormal
     }
 }

@@ -5,194 +5,163 @@ import Kivorel.Account
 
 // The new title request: a modal form that a click outside does not close. Each opening
 // starts empty with "فیلم" chosen; `submitted` tells of an accepted request.
-Popup {
+FormDialog {
     id: dialog
-    // A popup lies on the window's overlay, outside the page tree: it reads the way the
-    // page that opens it reads.
-    property bool pageMirrored: false
     objectName: "requestMovieDialog"
     signal submitted()
 
-    parent: Overlay.overlay
-    modal: true
-    focus: true
-    dim: true
-    closePolicy: Popup.NoAutoClose
-    anchors.centerIn: parent
-    width: parent ? Math.min(420, parent.width - 48) : 420
-    padding: 0
-    background: null
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 280; easing.type: Easing.OutCubic }
-        NumberAnimation { property: "scale"; from: 0.85; to: 1; duration: 280; easing.type: Easing.OutCubic }
-    }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 280; easing.type: Easing.InCubic }
-        NumberAnimation { property: "scale"; from: 1; to: 0.85; duration: 280; easing.type: Easing.InCubic }
-    }
-    onClosed: if (body.item) body.item.form.dismissed()
+    onClosed: if (dialog.shownCard) dialog.shownCard.form.dismissed()
 
-    contentItem: Loader {
-        id: body
-        LayoutMirroring.enabled: dialog.pageMirrored
-        LayoutMirroring.childrenInherit: true
-        active: dialog.visible
-        sourceComponent: Rectangle {
-            objectName: "requestDialogCard"
-            readonly property RequestMovieDialogController form: formController
-            implicitHeight: content.implicitHeight + 48
-            color: StyleConstants.panel
-            radius: 16
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.09)
+    cardComponent: FormCard {
+        objectName: "requestDialogCard"
+        readonly property RequestMovieDialogController form: formController
+        implicitHeight: content.implicitHeight + 48
 
-            RequestMovieDialogController {
-                id: formController
-                onSubmitted: {
-                    dialog.submitted()
-                    dialog.close()
+        RequestMovieDialogController {
+            id: formController
+            onSubmitted: {
+                dialog.submitted()
+                dialog.close()
+            }
+        }
+
+        Column {
+            id: content
+            x: 24; y: 24
+            width: parent.width - 48
+            spacing: 16
+
+            Item {
+                width: parent.width
+                height: 32
+                Text {
+                    objectName: "requestDialogTitle"
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "ارسال درخواست"
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font: StyleConstants.textYekanTitleBoldLight
+                }
+                EvaIcon {
+                    objectName: "closeRequestDialog"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "close-outline"
+                    TapHandler { onTapped: dialog.close() }
                 }
             }
-
-            Column {
-                id: content
-                x: 24; y: 24
-                width: parent.width - 48
-                spacing: 16
-
-                Item {
-                    width: parent.width
-                    height: 32
+            Row {
+                width: parent.width
+                spacing: 8
+                EvaIcon { name: "info-outline"; size: 20; color: StyleConstants.orange }
+                Text {
+                    width: parent.width - 28
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    text: "درخواست فقط شامل محتوای خارجی هست که در سایت وجود ندارد، در غیر این صورت درخواست رد خواهد شد."
+                    textFormat: Text.PlainText
+                    color: StyleConstants.hint
+                    font: StyleConstants.textNote
+                }
+            }
+            KivorelTextFields {
+                objectName: "requestTitleField"
+                width: parent.width
+                title: "نام فیلم یا سریال"; subtitle: "نام فیلم یا سریال را وارد کنید" + " (اجباری)"
+                icon: "film-outline"
+                text: formController.title
+                onTextChanged: formController.title = text
+            }
+            KivorelTextFields {
+                objectName: "requestReleaseField"
+                width: parent.width
+                title: "سال انتشار"; subtitle: "سال انتشار را وارد کنید" + " (اجباری)"
+                icon: "film-outline"
+                text: formController.release
+                onTextChanged: formController.release = text
+            }
+            KivorelTextFields {
+                objectName: "requestImdbField"
+                width: parent.width
+                title: "imdb"; subtitle: "کد imdb را وارد نمایید" + " (اختیاری)"
+                icon: "film-outline"
+                text: formController.imdb
+                onTextChanged: formController.imdb = text
+            }
+            Text {
+                anchors.left: parent.left
+                text: "انتخاب دسته بندی"
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.textIranSansDescriptionNormal
+            }
+            Rectangle {
+                anchors.left: parent.left
+                width: toggle.width + 8
+                height: 48
+                radius: 10
+                color: StyleConstants.dark
+                border.width: 1
+                border.color: StyleConstants.outline
+                SegmentedToggle {
+                    id: toggle
+                    objectName: "requestTypeToggle"
+                    anchors.centerIn: parent
+                    availableWidth: 176
+                    labels: ["سریال", "فیلم"]
+                    selectedIndex: formController.selectedTypeIndex
+                    segmentWidth: 88
+                    barColor: "transparent"
+                    activeForegroundColor: "white"
+                    inactiveForegroundColor: "white"
+                    textDirection: Qt.LeftToRight
+                    onChosen: (index) => formController.selectedTypeIndex = index
+                }
+            }
+            Row {
+                width: parent.width
+                height: 48
+                spacing: 12
+                readonly property real unit: (width - spacing) / 3
+                Rectangle {
+                    objectName: "cancelRequestButton"
+                    width: parent.unit
+                    height: parent.height
+                    radius: 12
+                    color: "transparent"
+                    border.width: 1
+                    border.color: StyleConstants.orange
                     Text {
-                        objectName: "requestDialogTitle"
-                        anchors.left: parent.left
-                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.centerIn: parent
+                        text: "بیخیال"
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font: StyleConstants.textCardBody
+                    }
+                    TapHandler { enabled: !formController.isSubmitting; onTapped: dialog.close() }
+                }
+                Rectangle {
+                    objectName: "sendRequestButton"
+                    width: parent.unit * 2
+                    height: parent.height
+                    radius: 12
+                    color: StyleConstants.orange
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        width: 26; height: 26
+                        running: formController.isSubmitting
+                        visible: running
+                    }
+                    Text {
+                        anchors.centerIn: parent
+                        visible: !formController.isSubmitting
                         text: "ارسال درخواست"
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansBold", 18)
+                        font: StyleConstants.textCardHeading
                     }
-                    EvaIcon {
-                        objectName: "closeRequestDialog"
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "close-outline"
-                        TapHandler { onTapped: dialog.close() }
-                    }
-                }
-                Row {
-                    width: parent.width
-                    spacing: 8
-                    EvaIcon { name: "info-outline"; size: 20; color: StyleConstants.orange }
-                    Text {
-                        width: parent.width - 28
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignLeft
-                        text: "درخواست فقط شامل محتوای خارجی هست که در سایت وجود ندارد، در غیر این صورت درخواست رد خواهد شد."
-                        textFormat: Text.PlainText
-                        color: StyleConstants.hint
-                        font: StyleConstants.fontOf("IranSansMedium", 13)
-                    }
-                }
-                KivorelTextFields {
-                    objectName: "requestTitleField"
-                    width: parent.width
-                    title: "نام فیلم یا سریال"; subtitle: "نام فیلم یا سریال را وارد کنید" + " (اجباری)"
-                    icon: "film-outline"
-                    text: formController.title
-                    onTextChanged: formController.title = text
-                }
-                KivorelTextFields {
-                    objectName: "requestReleaseField"
-                    width: parent.width
-                    title: "سال انتشار"; subtitle: "سال انتشار را وارد کنید" + " (اجباری)"
-                    icon: "film-outline"
-                    text: formController.release
-                    onTextChanged: formController.release = text
-                }
-                KivorelTextFields {
-                    objectName: "requestImdbField"
-                    width: parent.width
-                    title: "imdb"; subtitle: "کد imdb را وارد نمایید" + " (اختیاری)"
-                    icon: "film-outline"
-                    text: formController.imdb
-                    onTextChanged: formController.imdb = text
-                }
-                Text {
-                    anchors.left: parent.left
-                    text: "انتخاب دسته بندی"
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 14)
-                }
-                Rectangle {
-                    anchors.left: parent.left
-                    width: toggle.width + 8
-                    height: 48
-                    radius: 10
-                    color: StyleConstants.dark
-                    border.width: 1
-                    border.color: StyleConstants.outline
-                    SegmentedToggle {
-                        id: toggle
-                        objectName: "requestTypeToggle"
-                        anchors.centerIn: parent
-                        availableWidth: 176
-                        labels: ["سریال", "فیلم"]
-                        selectedIndex: formController.selectedTypeIndex
-                        segmentWidth: 88
-                        barColor: "transparent"
-                        activeForegroundColor: "white"
-                        inactiveForegroundColor: "white"
-                        textDirection: Qt.LeftToRight
-                        onChosen: (index) => formController.selectedTypeIndex = index
-                    }
-                }
-                Row {
-                    width: parent.width
-                    height: 48
-                    spacing: 12
-                    readonly property real unit: (width - spacing) / 3
-                    Rectangle {
-                        objectName: "cancelRequestButton"
-                        width: parent.unit
-                        height: parent.height
-                        radius: 12
-                        color: "transparent"
-                        border.width: 1
-                        border.color: StyleConstants.orange
-                        Text {
-                            anchors.centerIn: parent
-                            text: "بیخیال"
-                            textFormat: Text.PlainText
-                            color: "white"
-                            font: StyleConstants.fontOf("IranSansMedium", 15)
-                        }
-                        TapHandler { enabled: !formController.isSubmitting; onTapped: dialog.close() }
-                    }
-                    Rectangle {
-                        objectName: "sendRequestButton"
-                        width: parent.unit * 2
-                        height: parent.height
-                        radius: 12
-                        color: StyleConstants.orange
-                        BusyIndicator {
-                            anchors.centerIn: parent
-                            width: 26; height: 26
-                            running: formController.isSubmitting
-                            visible: running
-                        }
-                        Text {
-                            anchors.centerIn: parent
-                            visible: !formController.isSubmitting
-                            text: "ارسال درخواست"
-                            textFormat: Text.PlainText
-                            color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 15)
-                        }
-                        TapHandler { enabled: !formController.isSubmitting; onTapped: formController.submit() }
-                    }
+                    TapHandler { enabled: !formController.isSubmitting; onTapped: formController.submit() }
                 }
             }
         }

@@ -31,7 +31,7 @@ Flickable {
         width: buttonText.implicitWidth + 28; height: 36
         radius: 10
         color: "transparent"
-        border.color: Qt.rgba(1, 1, 1, 0.3)
+        border.color: StyleConstants.alpha("white", 0.3)
         border.width: 0.7
         Text {
             id: buttonText
@@ -39,7 +39,7 @@ Flickable {
             text: button.label
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 12)
+            font: StyleConstants.textYekanSmall
         }
         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: button.chosen() }
     }
@@ -53,7 +53,7 @@ Flickable {
         validator: RegularExpressionValidator { regularExpression: /[0-9۰-۹٠-٩]{0,4}/ }
         color: "white"
         placeholderTextColor: StyleConstants.hint
-        font: StyleConstants.fontOf("IranSansMedium", 13)
+        font: StyleConstants.textNote
         background: Rectangle { color: StyleConstants.panel; radius: 10; border.color: StyleConstants.outline }
     }
 
@@ -86,8 +86,8 @@ Flickable {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
-            color: Qt.rgba(1, 1, 1, 0.7)
-            font: StyleConstants.fontOf("IranSansMedium", 9)
+            color: StyleConstants.hint
+            font: StyleConstants.textSeenYearHint
         }
         FilterSwitch {
             objectName: "switch-dubbing"

@@ -67,7 +67,7 @@ Item {
                         text: "مشاهده ها"
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansBold", 18)
+                        font: StyleConstants.textYekanTitleBoldLight
                     }
                 }
             }

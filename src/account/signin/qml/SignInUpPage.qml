@@ -71,8 +71,8 @@ FocusScope {
                     availableWidth: column.width
                     barColor: StyleConstants.panel
                     activeForegroundColor: StyleConstants.panel
-                    labelStyles: [{family: "IranSansMedium", size: 14, color: "white"},
-                                  {family: "IranSansMedium", size: 14, color: "white"}]
+                    labelStyles: [{color: "white"},
+                                  {color: "white"}]
                     textDirection: Qt.RightToLeft
                     cursorShape: Qt.PointingHandCursor
                     onChosen: (index) => pageController.selectTab(index)
@@ -168,7 +168,7 @@ FocusScope {
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                         TapHandler { onTapped: pageController.openForgotPassword() }
                     }
-                    Rectangle { width: 1; height: 24; color: Qt.rgba(1, 1, 1, 0.7); anchors.verticalCenter: parent.verticalCenter }
+                    Rectangle { width: 1; height: 24; color: StyleConstants.hint; anchors.verticalCenter: parent.verticalCenter }
                     Row {
                         objectName: "easyLoginLink"
                         spacing: 8

@@ -58,7 +58,7 @@ Rectangle {
                     text: entry.headerText
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansThin", 14)
+                    font: StyleConstants.textYekanDescription
                 }
             }
             Item {
@@ -88,7 +88,7 @@ Rectangle {
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignLeft
                             color: entry.own ? "white" : StyleConstants.dark
-                            font: StyleConstants.fontOf("IranSansMedium", 16)
+                            font: StyleConstants.textYekanNormalLight
                         }
                         // An address opens in the browser; nothing is fetched from it.
                         Text {
@@ -118,7 +118,7 @@ Rectangle {
         text: "..."
         textFormat: Text.PlainText
         color: "white"
-        font: StyleConstants.fontOf("IranSansMedium", 16)
+        font: StyleConstants.textYekanNormalLight
     }
 
     Rectangle {
@@ -173,7 +173,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             clip: true
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 14)
+            font: StyleConstants.textIranSansDescriptionNormal
             horizontalAlignment: TextInput.AlignLeft
             selectByMouse: true
             Text {

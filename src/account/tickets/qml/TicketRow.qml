@@ -57,7 +57,7 @@ Item {
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
                     color: "white"
-                    font: StyleConstants.fontOf(row.selected ? "IranSansBold" : "IranSansMedium", 14)
+                    font: row.selected ? StyleConstants.textYekanDescriptionBold : StyleConstants.textIranSansDescriptionNormal
                 }
             }
             Rectangle {
@@ -78,7 +78,7 @@ Item {
                     text: row.model.departName
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
-                    font: StyleConstants.fontOf("IranSansMedium", 12)
+                    font: StyleConstants.textYekanSmall
                 }
             }
             Item {
@@ -90,7 +90,7 @@ Item {
                     text: row.model.date
                     textFormat: Text.PlainText
                     color: StyleConstants.hint
-                    font: StyleConstants.fontOf("IranSansThin", 12)
+                    font: StyleConstants.textFootnote
                 }
                 Rectangle {
                     objectName: "statusChip"
@@ -106,7 +106,7 @@ Item {
                         text: row.model.statusLabel
                         textFormat: Text.PlainText
                         color: row.statusColor
-                        font: StyleConstants.fontOf("IranSansMedium", 12)
+                        font: StyleConstants.textYekanSmall
                     }
                 }
             }

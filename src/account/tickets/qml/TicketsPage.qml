@@ -159,7 +159,7 @@ Rectangle {
                             text: controller.count
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 12)
+                            font: StyleConstants.textKivorelSliderRate
                         }
                     }
                     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: StyleConstants.divider }

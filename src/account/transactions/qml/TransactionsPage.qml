@@ -44,7 +44,7 @@ Rectangle {
                 text: "سوابق خرید اشتراک"
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 20)
+                font: StyleConstants.textSubtitle
             }
         }
         Rectangle {
@@ -71,7 +71,7 @@ Rectangle {
                         text: modelData
                         textFormat: Text.PlainText
                         color: StyleConstants.hint
-                        font: StyleConstants.fontOf("IranSansBold", 14)
+                        font: StyleConstants.textYekanDescriptionBold
                     }
                 }
             }
@@ -123,7 +123,7 @@ Rectangle {
                                 text: row.model.statusText
                                 textFormat: Text.PlainText
                                 color: row.model.statusColor
-                                font: StyleConstants.fontOf("IranSansMedium", 13)
+                                font: StyleConstants.textNote
                             }
                         }
                     }
@@ -150,6 +150,6 @@ Rectangle {
         elide: Text.ElideRight
         textFormat: Text.PlainText
         color: "white"
-        font: StyleConstants.fontOf("IranSansMedium", 14)
+        font: StyleConstants.textIranSansDescriptionNormal
     }
 }

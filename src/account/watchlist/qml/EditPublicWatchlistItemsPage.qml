@@ -30,14 +30,14 @@ Item {
     Rectangle {
         id: header
         width: parent.width; height: 56
-        color: "#0B0F14"
+        color: StyleConstants.titleBar
         Text {
             objectName: "editorTitle"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: "ساختن لیست تماشا"
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 16)
+            font: StyleConstants.textButton
         }
     }
 
@@ -45,7 +45,7 @@ Item {
         id: searchBar
         anchors { top: header.bottom; right: parent.right; left: parent.left }
         height: 56 + 32
-        color: "#0B0F14"
+        color: StyleConstants.titleBar
         Row {
             anchors { fill: parent; margins: 16 }
             spacing: 16
@@ -56,14 +56,14 @@ Item {
                 EvaIcon {
                     id: searchIcon
                     anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-                    name: "search-outline"; size: 20; color: Qt.rgba(1, 1, 1, 0.7)
+                    name: "search-outline"; size: 20; color: StyleConstants.hint
                 }
                 TextInput {
                     id: field
                     objectName: "editorSearchField"
                     anchors { left: searchIcon.right; leftMargin: 12; right: clearButton.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 16)
+                    font: StyleConstants.textYekanNormalLight
                     horizontalAlignment: TextInput.AlignLeft
                     clip: true
                     onTextChanged: editor.searchText = text
@@ -74,8 +74,8 @@ Item {
                         text: "فیلم، سریال مورد نظر را جستجو کنید..."
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignLeft
-                        color: Qt.rgba(1, 1, 1, 0.7)
-                        font: StyleConstants.fontOf("IranSansThin", 14)
+                        color: StyleConstants.hint
+                        font: StyleConstants.textCaptionSemiWhite
                     }
                 }
                 Item {
@@ -101,7 +101,7 @@ Item {
                     text: "ذخیره لیست"
                     textFormat: Text.PlainText
                     color: StyleConstants.dark
-                    font: StyleConstants.fontOf("IranSansMedium", 16)
+                    font: StyleConstants.textYekanNormal
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: editor.save() }
             }

@@ -17,7 +17,7 @@ Item {
             text: heading.text
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 16)
+            font: StyleConstants.textYekanNormalLight
             anchors.verticalCenter: parent.verticalCenter
         }
         Rectangle {
@@ -33,13 +33,13 @@ Item {
                 text: "تعداد آیتم: <b>" + heading.chip + "</b>"
                 textFormat: Text.StyledText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 14)
+                font: StyleConstants.textIranSansDescriptionNormal
             }
         }
     }
     Rectangle {
         anchors { right: parent.right; rightMargin: 16; left: row.right; leftMargin: 16; verticalCenter: parent.verticalCenter }
         height: 1
-        color: Qt.rgba(1, 1, 1, 0.5)
+        color: StyleConstants.alpha("white", 0.5)
     }
 }

@@ -35,7 +35,7 @@ Popup {
     width: parent ? Math.min(420, parent.width - 48) : 420
     padding: 0
     background: null
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+    Overlay.modal: Rectangle { color: StyleConstants.scrim }
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 280; easing.type: Easing.OutCubic }
         NumberAnimation { property: "scale"; from: 0.85; to: 1; duration: 280; easing.type: Easing.OutCubic }
@@ -86,14 +86,14 @@ Popup {
                             text: form.heading
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 18)
+                            font: StyleConstants.textYekanTitleBoldLight
                         }
                         Rectangle {
                             objectName: "publicWatchlistDialogClose"
                             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                             width: 36; height: 36; radius: 18
                             color: StyleConstants.panelLight
-                            EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20; color: Qt.rgba(1, 1, 1, 0.7) }
+                            EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20; color: StyleConstants.hint }
                             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: form.close() }
                         }
                     }
@@ -125,7 +125,7 @@ Popup {
                         text: "انتخاب دسته بندی"
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansThin", 14)
+                        font: StyleConstants.textYekanDescription
                     }
                     Item { width: 1; height: 8 }
                     Item {
@@ -149,8 +149,8 @@ Popup {
                                 barColor: "transparent"
                                 activeForegroundColor: StyleConstants.dark
                                 inactiveForegroundColor: "white"
-                                labelStyles: [{ family: "IranSansMedium", size: 14, color: "white" },
-                                              { family: "IranSansMedium", size: 14, color: "white" }]
+                                labelStyles: [{ color: "white" },
+                                              { color: "white" }]
                                 textDirection: Qt.LeftToRight
                                 onChosen: (index) => form.kindIndex = index
                             }
@@ -172,7 +172,7 @@ Popup {
                                 text: "بیخیال"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansMedium", 16)
+                                font: StyleConstants.textYekanNormalLight
                             }
                             MouseArea { anchors.fill: parent; enabled: !form.submitting; onClicked: form.close() }
                         }
@@ -187,7 +187,7 @@ Popup {
                                 text: "تایید"
                                 textFormat: Text.PlainText
                                 color: StyleConstants.dark
-                                font: StyleConstants.fontOf("IranSansBold", 16)
+                                font: StyleConstants.textButtonLight
                             }
                             BusyIndicator { anchors.centerIn: parent; width: 22; height: 22; running: form.submitting; visible: running }
                             MouseArea { anchors.fill: parent; enabled: !form.submitting; onClicked: form.submit() }

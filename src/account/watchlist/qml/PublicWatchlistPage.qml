@@ -52,7 +52,7 @@ Item {
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
                         GradientStop { position: 0; color: StyleConstants.orange }
-                        GradientStop { position: 1; color: Qt.rgba(StyleConstants.orange.r, StyleConstants.orange.g, StyleConstants.orange.b, 0.85) }
+                        GradientStop { position: 1; color: StyleConstants.alpha(StyleConstants.orange, 0.85) }
                     }
                     Row {
                         id: createRow
@@ -63,7 +63,7 @@ Item {
                             text: "ساختن لیست تماشا"
                             textFormat: Text.PlainText
                             color: StyleConstants.dark
-                            font: StyleConstants.fontOf("IranSansBold", 16)
+                            font: StyleConstants.textButtonLight
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
@@ -101,7 +101,7 @@ Item {
                                 text: modelData
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansBold", 14)
+                                font: StyleConstants.textYekanDescriptionBold
                             }
                         }
                     }
@@ -156,7 +156,7 @@ Item {
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansThin", 14)
+                                font: StyleConstants.textYekanDescription
                             }
                             Text {
                                 width: page.columnWidth(2, cellsRow.width)
@@ -164,7 +164,7 @@ Item {
                                 text: row.typeName
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansThin", 14)
+                                font: StyleConstants.textYekanDescription
                             }
                             Text {
                                 objectName: "publicWatchlistCount"
@@ -176,7 +176,7 @@ Item {
                                 text: row.count === undefined || row.count === null ? "" : String(row.count)
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansThin", 14)
+                                font: StyleConstants.textYekanDescription
                             }
                             Row {
                                 width: page.columnWidth(4, cellsRow.width)
@@ -196,7 +196,7 @@ Item {
                                             text: modelData[1]
                                             textFormat: Text.PlainText
                                             color: "white"
-                                            font: StyleConstants.fontOf("IranSansThin", 14)
+                                            font: StyleConstants.textYekanDescription
                                             anchors.verticalCenter: parent.verticalCenter
                                         }
                                         TapHandler {
@@ -220,7 +220,7 @@ Item {
                                 text: "مشاهده"
                                 textFormat: Text.PlainText
                                 color: StyleConstants.orange
-                                font: StyleConstants.fontOf("IranSansMedium", 16)
+                                font: StyleConstants.textYekanNormalLight
                                 TapHandler { cursorShape: Qt.PointingHandCursor; onTapped: pageController.view(row.index) }
                             }
                         }
@@ -262,7 +262,7 @@ Item {
                 text: "اطمینان دارید؟"
                 textFormat: Text.PlainText
                 color: StyleConstants.dark
-                font: StyleConstants.fontOf("IranSansBold", 18)
+                font: StyleConstants.textYekanTitleBold
             }
             Row {
                 spacing: 24
@@ -271,7 +271,7 @@ Item {
                     text: "بیخیال"
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
-                    font: StyleConstants.fontOf("IranSansBold", 14)
+                    font: StyleConstants.textButtonPrimaryColorYekanSmall
                     TapHandler { onTapped: confirm.close() }
                 }
                 Text {
@@ -279,7 +279,7 @@ Item {
                     text: "حذف"
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
-                    font: StyleConstants.fontOf("IranSansBold", 14)
+                    font: StyleConstants.textButtonPrimaryColorYekanSmall
                     TapHandler { onTapped: pageController.deleteList(confirm.listId) }
                 }
             }

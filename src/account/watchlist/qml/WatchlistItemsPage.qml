@@ -27,7 +27,7 @@ Item {
     Rectangle {
         id: header
         width: parent.width; height: 56
-        color: "#0B0F14"
+        color: StyleConstants.titleBar
         Text {
             objectName: "watchlistItemsHeading"
             anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
@@ -36,7 +36,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 16)
+            font: StyleConstants.textButton
         }
         Rectangle {
             id: toggle

@@ -52,7 +52,7 @@ Item {
                     text: "لیست تماشا کاربران"
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansBold", 16)
+                    font: StyleConstants.textButton
                 }
             }
             Item {

@@ -53,7 +53,7 @@ Item {
                     text: modelData.label
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansBold", 13)
+                    font: StyleConstants.textBadge
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: chips.controller.chooseType(index) }
             }
@@ -66,7 +66,7 @@ Item {
         width: sortText.implicitWidth + 28; height: 36
         radius: 10
         color: "transparent"
-        border.color: Qt.rgba(1, 1, 1, 0.3)
+        border.color: StyleConstants.alpha("white", 0.3)
         border.width: 0.7
         Text {
             id: sortText
@@ -74,7 +74,7 @@ Item {
             text: "مرتب سازی"
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 12)
+            font: StyleConstants.textYekanSmall
         }
         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: sortButton.chosen() }
     }
@@ -87,8 +87,8 @@ Item {
         Row {
             id: countRow
             anchors.centerIn: parent
-            Text { objectName: "countLabel"; text: "تعداد آیتم: "; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 12) }
-            Text { objectName: "countValue"; text: countBox.value; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12) }
+            Text { objectName: "countLabel"; text: "تعداد آیتم: "; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanSmall }
+            Text { objectName: "countValue"; text: countBox.value; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textKivorelSliderRate }
         }
     }
 
@@ -132,7 +132,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 6
                         Image { anchors.verticalCenter: parent.verticalCenter; source: "qrc:/assets/image/sort.svg"; sourceSize: Qt.size(20, 20) }
-                        Text { anchors.verticalCenter: parent.verticalCenter; text: "نمایش"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 13) }
+                        Text { anchors.verticalCenter: parent.verticalCenter; text: "نمایش"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textNote }
                     }
                     SortButton { anchors.verticalCenter: parent.verticalCenter; onChosen: pageController.filters.openSheet("sorder") }
                     TypeChips { anchors.verticalCenter: parent.verticalCenter; controller: pageController }

@@ -55,13 +55,13 @@ Item {
                     anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                     width: countLabel.implicitWidth + 24; height: 40; radius: 10
                     color: StyleConstants.panelLight
-                    Text { id: countLabel; objectName: "actorCount"; anchors.centerIn: parent; text: pageController.countText; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 14) }
+                    Text { id: countLabel; objectName: "actorCount"; anchors.centerIn: parent; text: pageController.countText; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textIranSansDescriptionNormal }
                 }
                 Row {
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                     spacing: 12
                     Image { source: "qrc:/assets/image/sort.svg"; sourceSize: Qt.size(20, 20); anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: "نمایش"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 14); anchors.verticalCenter: parent.verticalCenter }
+                    Text { text: "نمایش"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textIranSansDescriptionNormal; anchors.verticalCenter: parent.verticalCenter }
                     ChoiceRow {
                         prefix: "actorTab-"
                         anchors.verticalCenter: parent.verticalCenter

@@ -48,7 +48,7 @@ Item {
                         text: modelData
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 16)
+                        font: StyleConstants.textYekanNormalLight
                     }
                     Rectangle {
                         anchors.bottom: parent.bottom
@@ -86,7 +86,7 @@ Item {
             transform: Translate { y: entrance.rise * tabView.height }
             Rectangle {
                 width: parent.width; height: 48
-                color: "#0B0F14"
+                color: StyleConstants.titleBar
                 Row {
                     anchors.fill: parent
                     Repeater {
@@ -99,7 +99,7 @@ Item {
                                 anchors.centerIn: parent
                                 spacing: 6
                                 Image { source: "qrc:/assets/image/arrow_down_list.svg"; sourceSize: Qt.size(15, 15); anchors.verticalCenter: parent.verticalCenter }
-                                Text { text: modelData[1]; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansThin", 14) }
+                                Text { text: modelData[1]; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanDescription }
                             }
                             Rectangle { anchors.right: parent.right; width: 0.7; height: parent.height; color: StyleConstants.alpha("white", 0.3) }
                             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.openSheet(modelData[0]) }

@@ -23,7 +23,7 @@ Item {
         Column {
             anchors.centerIn: parent
             spacing: 8
-            Text { objectName: "bestTitle"; anchors.horizontalCenter: parent.horizontalCenter; text: pageController.title; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 20) }
+            Text { objectName: "bestTitle"; anchors.horizontalCenter: parent.horizontalCenter; text: pageController.title; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textSubtitle }
             Rectangle { anchors.horizontalCenter: parent.horizontalCenter; width: 50; height: 3; radius: 1.5; color: StyleConstants.orange }
         }
     }

@@ -13,7 +13,7 @@ Item {
     Rectangle {
         anchors { fill: parent; leftMargin: 16; rightMargin: 16; topMargin: 16 }
         radius: 16
-        color: "#0C0F15"
+        color: StyleConstants.listCard
 
         Item {
             id: posterBox
@@ -26,7 +26,7 @@ Item {
                 width: 35; height: 35; radius: 17.5
                 color: StyleConstants.orange
                 border { color: "black"; width: 4 }
-                Text { objectName: "rankText"; anchors.centerIn: parent; text: row.rank; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
+                Text { objectName: "rankText"; anchors.centerIn: parent; text: row.rank; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanDescriptionBold }
             }
         }
 
@@ -36,8 +36,8 @@ Item {
             Row {
                 width: parent.width
                 spacing: 16
-                Text { text: row.entry.title || ""; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 18) }
-                Text { visible: row.entry.hasGenre === true; text: "ژانر:"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14); anchors.verticalCenter: parent.verticalCenter }
+                Text { text: row.entry.title || ""; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanTitleBoldLight }
+                Text { visible: row.entry.hasGenre === true; text: "ژانر:"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanDescriptionBold; anchors.verticalCenter: parent.verticalCenter }
                 Row {
                     spacing: 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -50,7 +50,7 @@ Item {
                             radius: 16 / 1.5
                             color: "transparent"
                             border { color: StyleConstants.alpha("white", 0.15); width: 1 }
-                            Text { id: chip; anchors.centerIn: parent; text: modelData.name || ""; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
+                            Text { id: chip; anchors.centerIn: parent; text: modelData.name || ""; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanDescriptionBold }
                         }
                     }
                 }
@@ -58,14 +58,14 @@ Item {
             Row {
                 width: parent.width
                 spacing: 8
-                Text { text: (row.entry.imdbRate || "-") + "/10"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 28) }
+                Text { text: (row.entry.imdbRate || "-") + "/10"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textChartRate }
                 Image { source: "qrc:/assets/image/single_4.svg"; sourceSize.height: 15; anchors.verticalCenter: parent.verticalCenter }
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: votes.implicitWidth + 16; height: votes.implicitHeight + 8; radius: 8
                     color: "transparent"
                     border { color: StyleConstants.alpha("white", 0.15); width: 1 }
-                    Text { id: votes; anchors.centerIn: parent; text: (row.entry.votes || "-") + " رای"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12) }
+                    Text { id: votes; anchors.centerIn: parent; text: (row.entry.votes || "-") + " رای"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textKivorelSliderRate }
                 }
             }
             Text {
@@ -77,7 +77,7 @@ Item {
                 maximumLineCount: 3
                 elide: Text.ElideRight
                 color: "white"
-                font: StyleConstants.fontOf("IranSansThin", 14)
+                font: StyleConstants.textYekanDescription
             }
         }
     }

@@ -38,7 +38,7 @@ Item {
             text: "حذف تمام فیلتر ها"
             textFormat: Text.PlainText
             color: StyleConstants.orange
-            font: StyleConstants.fontOf("IranSansBold", 16)
+            font: StyleConstants.textButtonPrimaryColorYekan
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.removeAllFilters() }
         }
     }
@@ -80,7 +80,7 @@ Item {
                         placeholderText: "نام بازیگر، کارگردان .. + Enter"
                         placeholderTextColor: StyleConstants.hint
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 14)
+                        font: StyleConstants.textIranSansDescriptionNormal
                         background: Rectangle { color: StyleConstants.panelLight; radius: 12 }
                         onAccepted: pageController.applyName(text)
                     }

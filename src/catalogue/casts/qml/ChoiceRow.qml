@@ -18,7 +18,7 @@ Row {
             width: label.implicitWidth + 24; height: 36
             radius: 10
             color: choices.current === index ? StyleConstants.orange : "transparent"
-            Text { id: label; anchors.centerIn: parent; text: modelData; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
+            Text { id: label; anchors.centerIn: parent; text: modelData; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanDescriptionBold }
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: choices.picked(index) }
         }
     }

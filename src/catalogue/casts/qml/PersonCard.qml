@@ -40,7 +40,7 @@ Rectangle {
                 text: card.name
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 14)
+                font: StyleConstants.textIranSansDescriptionNormal
             }
         }
         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.photoClicked() }
@@ -56,7 +56,7 @@ Rectangle {
             text: card.buttonText
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 14)
+            font: StyleConstants.textYekanDescriptionBold
         }
         MouseArea {
             anchors.fill: parent

@@ -39,7 +39,7 @@ Item {
             text: "حذف تمام فیلتر ها"
             textFormat: Text.PlainText
             color: StyleConstants.orange
-            font: StyleConstants.fontOf("IranSansBold", 16)
+            font: StyleConstants.textButtonPrimaryColorYekan
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.removeAllFilters() }
         }
     }
@@ -75,7 +75,7 @@ Item {
             text: pageController.title
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 16)
+            font: StyleConstants.textButton
         }
         Row {
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }

@@ -45,7 +45,7 @@ Item {
                     text: card.entry.chip
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("Poppins", 14)
+                    font: StyleConstants.textLatin
                 }
             }
         }
@@ -59,7 +59,7 @@ Item {
         text: card.entry.cardTitle
         textFormat: Text.PlainText
         color: "white"
-        font.family: StyleConstants.fontOf("Poppins", 14).family
+        font.family: StyleConstants.textLatin.family
         font.pixelSize: 14
         font.weight: Font.Medium
         horizontalAlignment: Text.AlignHCenter

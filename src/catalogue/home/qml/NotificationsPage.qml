@@ -13,7 +13,7 @@ Rectangle {
     Rectangle {
         id: bar
         width: parent.width; height: 56
-        color: "#0B0F14"
+        color: StyleConstants.titleBar
         Text {
             objectName: "notificationsHeading"
             anchors.left: parent.left
@@ -21,7 +21,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: "اعلانات"
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 18)
+            font: StyleConstants.textYekanTitleBoldLight
         }
     }
 
@@ -59,7 +59,7 @@ Rectangle {
                 width: parent.width - 32
                 height: column.implicitHeight + 32
                 radius: 16
-                color: "#0C0F15"
+                color: StyleConstants.listCard
                 Column {
                     id: column
                     x: 16; y: 16
@@ -76,7 +76,7 @@ Rectangle {
                             text: card.title
                             textFormat: Text.PlainText
                             color: StyleConstants.orange
-                            font: StyleConstants.fontOf("IranSansBold", 18)
+                            font: StyleConstants.textYekanTitleBoldLight
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
                         }
@@ -86,7 +86,7 @@ Rectangle {
                         text: card.content
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 16)
+                        font: StyleConstants.textYekanNormalLight
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                     }
@@ -106,7 +106,7 @@ Rectangle {
                                 text: card.date
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansMedium", 16)
+                                font: StyleConstants.textYekanNormalLight
                                 // A date is numbers: left to right.
                                 LayoutMirroring.enabled: false
                             }
@@ -117,7 +117,7 @@ Rectangle {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             name: card.read ? "done-all-outline" : "radio-button-on"
-                            color: card.read ? Qt.rgba(1, 1, 1, 0.7) : StyleConstants.orange
+                            color: card.read ? StyleConstants.hint : StyleConstants.orange
                             size: 22
                         }
                     }

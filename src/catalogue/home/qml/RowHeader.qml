@@ -22,7 +22,7 @@ Item {
         text: header.title
         textFormat: Text.PlainText
         color: "white"
-        font: StyleConstants.fontOf("IranSansBold", 18)
+        font: StyleConstants.textYekanTitleBoldLight
     }
 
     Row {
@@ -43,7 +43,7 @@ Item {
                     anchors.centerIn: parent
                     name: modelData.icon
                     size: 18
-                    color: Qt.rgba(1, 1, 1, 0.7)
+                    color: StyleConstants.hint
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -64,7 +64,7 @@ Item {
                     Text {
                         text: "مشاهده کل"
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 14)
+                        font: StyleConstants.textIranSansDescriptionNormal
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Image {

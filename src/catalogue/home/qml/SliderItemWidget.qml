@@ -38,7 +38,7 @@ Item {
             text: card.entry.shortTitle
             textFormat: Text.PlainText
             color: "white"
-            font.family: StyleConstants.fontOf("Poppins", 16).family
+            font.family: StyleConstants.textLatinLarge.family
             font.pixelSize: card.narrow ? 14 : 16
             font.weight: Font.Medium
             horizontalAlignment: Text.AlignHCenter

@@ -39,7 +39,7 @@ Item {
         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
         color: "white"
         placeholderTextColor: StyleConstants.hint
-        font: StyleConstants.fontOf("IranSansThin", 14)
+        font: StyleConstants.textYekanDescription
         horizontalAlignment: TextInput.AlignHCenter
         background: Rectangle { color: StyleConstants.panelLight; radius: 8; border.color: StyleConstants.outline }
     }
@@ -82,7 +82,7 @@ Item {
                 text: pageController.title
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 16)
+                font: StyleConstants.textButton
             }
             Row {
                 anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
@@ -115,7 +115,7 @@ Item {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     color: StyleConstants.alpha("white", 0.7)
-                    font: StyleConstants.fontOf("IranSansThin", 9)
+                    font: StyleConstants.textYearHint
                 }
                 FilterSwitch { objectName: "switch-dubbing"; anchors.verticalCenter: parent.verticalCenter; beside: page.windowWidth > 1350; label: "دوبله فارسی"; checked: pageController.dubbing; onToggled: pageController.toggle("dubbing") }
                 FilterSwitch { objectName: "switch-subtitle"; anchors.verticalCenter: parent.verticalCenter; beside: page.windowWidth > 1350; label: "زیرنویس چسبیده"; checked: pageController.subtitle; onToggled: pageController.toggle("subtitle") }

@@ -19,7 +19,7 @@ Rectangle {
             text: button.label
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansThin", 14)
+            font: StyleConstants.textYekanDescription
         }
     }
     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: button.clicked() }

@@ -33,14 +33,14 @@ Item {
                 text: sel.label
                 textFormat: Text.PlainText
                 color: StyleConstants.hint
-                font: StyleConstants.fontOf("IranSansMedium", 14)
+                font: StyleConstants.textIranSansDescriptionNormal
             }
             Text {
                 objectName: sel.objectName + "-value"
                 text: sel.value === "" ? "پیشفرض" : sel.value
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 14)
+                font: StyleConstants.textYekanDescriptionBold
             }
         }
         EvaIcon {
@@ -61,7 +61,7 @@ Item {
         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
         color: "white"
         placeholderTextColor: StyleConstants.hint
-        font: StyleConstants.fontOf("IranSansMedium", 14)
+        font: StyleConstants.textIranSansDescriptionNormal
         background: Rectangle { color: StyleConstants.panel; radius: 10; border.color: StyleConstants.outline }
     }
 
@@ -76,7 +76,7 @@ Item {
             text: "جستجو پیشرفته"
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 18)
+            font: StyleConstants.textYekanTitleBoldLight
         }
         Row {
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
@@ -101,7 +101,7 @@ Item {
                         text: "اعمال تغییرات"
                         textFormat: Text.PlainText
                         color: StyleConstants.dark
-                        font: StyleConstants.fontOf("IranSansBold", 14)
+                        font: StyleConstants.textYekanDescriptionBoldDark
                     }
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: view.closeRequested(true) }
@@ -147,7 +147,7 @@ Item {
                             text: modelData
                             textFormat: Text.PlainText
                             color: parent.chosen ? StyleConstants.dark : "white"
-                            font: StyleConstants.fontOf(parent.chosen ? "IranSansBold" : "IranSansMedium", 14)
+                            font: parent.chosen ? StyleConstants.textYekanDescriptionBold : StyleConstants.textIranSansDescriptionNormal
                         }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: optionsState.pickType(index) }
                     }
@@ -170,7 +170,7 @@ Item {
                 text: "از سال تا سال"
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 14)
+                font: StyleConstants.textYekanDescriptionBold
             }
             Row {
                 width: parent.width; spacing: 12
@@ -217,7 +217,7 @@ Item {
                             text: modelData.label
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansMedium", 14)
+                            font: StyleConstants.textIranSansDescriptionNormal
                         }
                         Rectangle {
                             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }

@@ -65,7 +65,7 @@ Item {
                     text: pageController.title
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansBold", 20)
+                    font: StyleConstants.textSubtitle
                 }
             }
 
@@ -106,7 +106,7 @@ Item {
                                     text: modelData
                                     textFormat: Text.PlainText
                                     color: "white"
-                                    font: StyleConstants.fontOf("IranSansBold", 14)
+                                    font: StyleConstants.textYekanDescriptionBold
                                 }
                                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.pickType(index) }
                             }
@@ -130,7 +130,7 @@ Item {
                                 text: pageController.genreText
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansMedium", 14)
+                                font: StyleConstants.textIranSansDescriptionNormal
                             }
                         }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.openGenreSheet() }
@@ -157,7 +157,7 @@ Item {
                                 text: "فیلتر های پیشرفته"
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font: StyleConstants.fontOf("IranSansMedium", 14)
+                                font: StyleConstants.textIranSansDescriptionNormal
                             }
                         }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.showFiltersScreen(page) }
@@ -174,7 +174,7 @@ Item {
                             text: "جستجو"
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansBold", 14)
+                            font: StyleConstants.textYekanDescriptionBold
                         }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.onReturnFromSearchOptions(true) }
                     }

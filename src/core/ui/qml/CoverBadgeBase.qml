@@ -58,8 +58,8 @@ Rectangle {
                     gradient: Gradient {
                         GradientStop { position: 0.0; color: StyleConstants.alpha(StyleConstants.orange, 0.12) }
                         GradientStop { position: 0.2; color: StyleConstants.alpha(StyleConstants.orange, 0.04) }
-                        GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.5) }
-                        GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.88) }
+                        GradientStop { position: 0.5; color: StyleConstants.alpha("black", 0.5) }
+                        GradientStop { position: 1.0; color: StyleConstants.alpha("black", 0.88) }
                     }
                 }
             }
@@ -112,7 +112,7 @@ Rectangle {
                     text: badge.plot
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansLight", 13)
+                    font: StyleConstants.textNote
                     lineHeight: 1.5
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignJustify
@@ -136,8 +136,8 @@ Rectangle {
                             // A number with its unit reads left to right.
                             LayoutMirroring.enabled: false
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { id: rateValue; text: badge.rate; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
-                            Text { text: "/10"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12); anchors.baseline: rateValue.baseline }
+                            Text { id: rateValue; text: badge.rate; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanDescriptionBold }
+                            Text { text: "/10"; color: "white"; font: StyleConstants.textKivorelSliderRate; anchors.baseline: rateValue.baseline }
                         }
                     }
                     Row {
@@ -154,8 +154,8 @@ Rectangle {
                             // A number with its unit reads left to right.
                             LayoutMirroring.enabled: false
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { id: likeValue; text: String(badge.percentLike); textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 14) }
-                            Text { text: "%"; color: "white"; font: StyleConstants.fontOf("IranSansBold", 12); anchors.baseline: likeValue.baseline }
+                            Text { id: likeValue; text: String(badge.percentLike); textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanDescriptionBold }
+                            Text { text: "%"; color: "white"; font: StyleConstants.textKivorelSliderRate; anchors.baseline: likeValue.baseline }
                         }
                     }
                 }

@@ -28,7 +28,7 @@ Item {
         text: root.label
         textFormat: Text.PlainText
         color: "white"
-        font: StyleConstants.fontOf("IranSansMedium", 14)
+        font: StyleConstants.textIranSansDescriptionNormal
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor

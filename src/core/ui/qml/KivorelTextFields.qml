@@ -63,7 +63,7 @@ Item {
             inputMethodHints: root.inputType
             horizontalAlignment: TextEdit.AlignLeft
             color: root.isEnable ? "white" : StyleConstants.hint
-            font: StyleConstants.font("textYekanNormalLight")
+            font: StyleConstants.textYekanNormalLight
             placeholderText: root.subtitle
             placeholderTextColor: StyleConstants.hint
             background: null
@@ -87,7 +87,7 @@ Item {
             onTextChanged: if (visible && text !== root.text) root.text = text
             horizontalAlignment: TextInput.AlignLeft
             color: root.isEnable ? "white" : StyleConstants.hint
-            font: StyleConstants.font("textYekanNormalLight")
+            font: StyleConstants.textYekanNormalLight
             background: null
             // The hint in its own smaller face, so a long one fits a narrow field.
             Text {
@@ -102,7 +102,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideLeft
                 color: StyleConstants.hint
-                font: StyleConstants.font("textFieldHint")
+                font: StyleConstants.textFieldHint
             }
             Keys.onReturnPressed: (event) => {
                 if (root.returnMovesFocus)
@@ -129,7 +129,7 @@ Item {
             text: root.title
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.font("textYekanNormalLight") // the label always floats
+            font: StyleConstants.textYekanNormalLight // the label always floats
             Rectangle { anchors.fill: parent; anchors.margins: -4; z: -1; color: StyleConstants.panelLight }
         }
     }

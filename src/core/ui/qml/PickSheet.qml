@@ -47,7 +47,7 @@ Popup {
             placeholderTextColor: StyleConstants.hint
             color: "white"
             horizontalAlignment: TextInput.AlignLeft
-            font: StyleConstants.fontOf("IranSansMedium", 14)
+            font: StyleConstants.textIranSansDescriptionNormal
             background: Rectangle { color: StyleConstants.panel; radius: 10; border.color: StyleConstants.outline }
             onTextEdited: sheet.filtered(text)
         }
@@ -78,7 +78,7 @@ Popup {
                         text: modelData.label
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 14)
+                        font: StyleConstants.textIranSansDescriptionNormal
                     }
                     MouseArea {
                         anchors.fill: parent

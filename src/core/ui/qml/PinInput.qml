@@ -44,7 +44,7 @@ Item {
                 color: "transparent"
                 border.width: 2
                 border.color: pin.hasError ? StyleConstants.errorRed : !pin.enabled ? StyleConstants.disabled : filled ? StyleConstants.orange
-                              : index === pin.code.length ? "#2196F3" : "#2A2E35"
+                              : index === pin.code.length ? StyleConstants.pinCurrent : StyleConstants.pinEmpty
                 Item {
                     anchors.fill: parent
                     visible: parent.filled
@@ -56,7 +56,7 @@ Item {
                         visible: parent.clear
                         textFormat: Text.PlainText
                         text: pin.code.charAt(index)
-                        font: StyleConstants.fontOf("IranSansMedium", 16)
+                        font: StyleConstants.textYekanNormalLight
                         color: "white"
                     }
                     // A hidden character reads as a dot.
@@ -93,7 +93,7 @@ Item {
             wrapMode: Text.Wrap
             // The dialog keeps the light style's surface: its own text colour reads on it.
             color: pasteDialog.palette.windowText
-            text: "Do you want to paste this code <b><font color='#81C784'>" + pasteDialog.offer.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</font></b> ?"
+            text: "Do you want to paste this code <b><font color='" + StyleConstants.pasteOffer + "'>" + pasteDialog.offer.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</font></b> ?"
         }
         footer: DialogButtonBox {
             Button { objectName: "pasteCodeCancel"; text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }

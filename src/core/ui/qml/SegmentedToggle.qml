@@ -12,7 +12,7 @@ Rectangle {
     property color barColor: StyleConstants.panel
     property color activeForegroundColor: "white"
     property color inactiveForegroundColor: "white"
-    // Optional, one per index: {family, size, color}; a style without a colour takes
+    // Optional, one per index: {font, color}; a style without a colour takes
     // the active or inactive foreground colour.
     property var labelStyles: []
     // The order of the segments on screen, whatever the page's direction: a form may ask
@@ -78,8 +78,7 @@ Rectangle {
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
                     text: toggle.labels[index]
-                    font: StyleConstants.fontOf(cell.style && cell.style.family ? cell.style.family : "IranSansMedium",
-                                                cell.style && cell.style.size ? cell.style.size : 14)
+                    font: cell.style && cell.style.font ? cell.style.font : StyleConstants.textIranSansDescriptionNormal
                     color: cell.style && cell.style.color ? cell.style.color
                          : (cell.selected ? toggle.activeForegroundColor : toggle.inactiveForegroundColor)
                 }
@@ -92,7 +91,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     x: toggle.textDirection === Qt.RightToLeft ? 0 : parent.width - 1
                     color: cell.selected || toggle.current === index + 1 ? "transparent"
-                                                                         : Qt.rgba(1, 1, 1, 0.3)
+                                                                         : StyleConstants.alpha("white", 0.3)
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -24,8 +24,8 @@ Flickable {
         id: column
         width: sheet.width
         spacing: 16
-        Text { objectName: "sheetTitle"; text: "فراموشی رمز عبور"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.font("textSubtitle"); anchors.horizontalCenter: parent.horizontalCenter }
-        Text { objectName: "sheetError"; visible: sheet.hasError; text: "خطایی رخ داد! مجدد امتحان نمایید"; textFormat: Text.PlainText; color: sheet.errorText; font: StyleConstants.font("textCaption"); anchors.horizontalCenter: parent.horizontalCenter }
+        Text { objectName: "sheetTitle"; text: "فراموشی رمز عبور"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textSubtitle; anchors.horizontalCenter: parent.horizontalCenter }
+        Text { objectName: "sheetError"; visible: sheet.hasError; text: "خطایی رخ داد! مجدد امتحان نمایید"; textFormat: Text.PlainText; color: sheet.errorText; font: StyleConstants.textCaption; anchors.horizontalCenter: parent.horizontalCenter }
         PinInput {
             objectName: "pinInput"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -36,12 +36,12 @@ Flickable {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
-            Text { text: AppLocalizations.count_down(state_.countdown); textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 16) }
+            Text { text: AppLocalizations.count_down(state_.countdown); textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanNormalLight }
             Text {
                 text: "ارسال مجدد"
                 textFormat: Text.PlainText
                 color: state_.resendEnabled ? StyleConstants.orange : StyleConstants.disabled
-                font: StyleConstants.font("textButtonPrimaryColorYekan")
+                font: StyleConstants.textButtonPrimaryColorYekan
                 MouseArea { anchors.fill: parent; enabled: state_.resendEnabled; onClicked: state_.resend() }
             }
         }
@@ -63,8 +63,8 @@ Flickable {
             opacity: 0
             NumberAnimation on opacity { to: 1; duration: 400 }
         }
-        Text { objectName: "mismatchError"; visible: state_.mismatch; text: "رمز عبور وارد شده یکسان نیست"; textFormat: Text.PlainText; color: sheet.errorText; font: StyleConstants.font("textCaption"); anchors.horizontalCenter: parent.horizontalCenter }
-        Text { visible: state_.emptyPassword; text: "رمز عبور جدید را وارد نمایید"; textFormat: Text.PlainText; color: sheet.errorText; font: StyleConstants.font("textCaption"); anchors.horizontalCenter: parent.horizontalCenter }
+        Text { objectName: "mismatchError"; visible: state_.mismatch; text: "رمز عبور وارد شده یکسان نیست"; textFormat: Text.PlainText; color: sheet.errorText; font: StyleConstants.textCaption; anchors.horizontalCenter: parent.horizontalCenter }
+        Text { visible: state_.emptyPassword; text: "رمز عبور جدید را وارد نمایید"; textFormat: Text.PlainText; color: sheet.errorText; font: StyleConstants.textCaption; anchors.horizontalCenter: parent.horizontalCenter }
         ActionIconButton {
             visible: state_.canConfirm
             anchors.horizontalCenter: parent.horizontalCenter

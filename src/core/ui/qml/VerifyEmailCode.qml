@@ -11,8 +11,8 @@ Column {
     Component.onCompleted: state_.submitted.connect(submitted)
     function focusCode() { pin.focusCells() }
 
-    Text { text: "کد تایید به ایمیل شما ارسال گردید"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.font("textSubtitle"); anchors.horizontalCenter: parent.horizontalCenter }
-    Text { text: "پس از دریافت کد اینجا وارد نمایید"; textFormat: Text.PlainText; color: StyleConstants.hint; font: StyleConstants.fontOf("IranSansThin", 14); anchors.horizontalCenter: parent.horizontalCenter }
+    Text { text: "کد تایید به ایمیل شما ارسال گردید"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textSubtitle; anchors.horizontalCenter: parent.horizontalCenter }
+    Text { text: "پس از دریافت کد اینجا وارد نمایید"; textFormat: Text.PlainText; color: StyleConstants.hint; font: StyleConstants.textCaptionSemiWhite; anchors.horizontalCenter: parent.horizontalCenter }
     PinInput {
         id: pin
         objectName: "emailPinInput"

@@ -8,7 +8,7 @@ Column {
     width: card.width
     Repeater {
         model: [
-            { name: "delete", shown: buttons.card.showDelete, label: "حذف", tint: "#E7232B", action: buttons.card.onDelete },
+            { name: "delete", shown: buttons.card.showDelete, label: "حذف", tint: StyleConstants.alertRed, action: buttons.card.onDelete },
             { name: "add", shown: buttons.card.filmCard && buttons.card.showAdd, label: "افزودن", tint: StyleConstants.green, action: buttons.card.onAdd }
         ]
         delegate: Item {

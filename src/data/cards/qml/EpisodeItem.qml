@@ -40,7 +40,7 @@ Item {
                 text: "قسمت " + (tile.index + 1)
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 16)
+                font: StyleConstants.textYekanNormalLight
             }
             Image {
                 anchors.verticalCenter: parent.verticalCenter

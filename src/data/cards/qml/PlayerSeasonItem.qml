@@ -19,7 +19,7 @@ Item {
         id: frame
         anchors.fill: parent
         radius: 16
-        color: tile.current ? "#191C22" : "transparent"
+        color: tile.current ? StyleConstants.currentTile : "transparent"
         border.width: 3
         border.color: tile.isHovered ? StyleConstants.orange : "transparent"
         scale: tile.isHovered ? 1.05 : 1.0
@@ -43,7 +43,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 16)
+                font: StyleConstants.textYekanNormalLight
             }
             Image {
                 anchors.verticalCenter: parent.verticalCenter

@@ -48,7 +48,7 @@ PosterCard {
         text: body.shortTitle
         textFormat: Text.PlainText
         color: "white"
-        font: StyleConstants.fontOf("Poppins", body.narrow ? 14 : 16)
+        font: body.narrow ? StyleConstants.textLatin : StyleConstants.textLatinLarge
         horizontalAlignment: Text.AlignHCenter
         // The Latin title is laid out left to right.
         LayoutMirroring.enabled: false

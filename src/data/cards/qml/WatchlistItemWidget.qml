@@ -65,7 +65,7 @@ Rectangle {
         horizontalAlignment: Text.AlignLeft
         LayoutMirroring.enabled: false // the card lays its title out left to right
         color: "white"
-        font: StyleConstants.fontOf("IranSansBold", 14)
+        font: StyleConstants.textYekanDescriptionBold
     }
     Rectangle { id: rule; anchors.top: titleRow.bottom; width: parent.width; height: 1; color: StyleConstants.dark }
     Row {
@@ -75,7 +75,7 @@ Rectangle {
         topPadding: 16; bottomPadding: 16
         spacing: 8
         LayoutMirroring.enabled: false // owner and date read left to right on the card
-        EvaIcon { name: "person-outline"; size: 17; color: Qt.rgba(1, 1, 1, 0.7); anchors.verticalCenter: parent.verticalCenter }
+        EvaIcon { name: "person-outline"; size: 17; color: StyleConstants.hint; anchors.verticalCenter: parent.verticalCenter }
         Text {
             objectName: "watchlistCardOwner"
             width: Math.min(implicitWidth, infoRow.width - 17 - 16 - dateText.implicitWidth)
@@ -84,14 +84,14 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 1
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 12)
+            font: StyleConstants.textYekanSmall
         }
         Text {
             id: dateText
             text: card.record ? card.record.date || "" : ""
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 12)
+            font: StyleConstants.textYekanSmall
         }
     }
 }

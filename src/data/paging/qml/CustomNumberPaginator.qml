@@ -47,7 +47,7 @@ Row {
                     text: String(slot.page)
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansBold", 14)
+                    font: StyleConstants.textYekanDescriptionBold
                 }
                 EvaIcon {
                     visible: slot.arrow

@@ -21,7 +21,7 @@ Item {
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignJustify
         color: "white"
-        font: StyleConstants.fontOf("IranSansMedium", 16)
+        font: StyleConstants.textYekanNormalLight
         visible: blur.revealed
     }
 
@@ -60,7 +60,7 @@ Item {
                 text: "نمایش کامنت"
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 13)
+                font: StyleConstants.textBadge
             }
         }
         MouseArea {

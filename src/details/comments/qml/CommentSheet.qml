@@ -60,14 +60,14 @@ Item {
                     text: " در پاسخ به "
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 14)
+                    font: StyleConstants.textIranSansDescriptionNormal
                 }
                 Text {
                     objectName: "sheetReplyName"
                     text: sheet.composer ? sheet.composer.replyName : ""
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
-                    font: StyleConstants.fontOf("IranSansBold", 14)
+                    font: StyleConstants.textButtonPrimaryColorYekanSmall
                 }
             }
 
@@ -95,7 +95,7 @@ Item {
                         textFormat: TextEdit.PlainText
                         color: "white"
                         selectByMouse: true
-                        font: StyleConstants.fontOf("IranSansMedium", 15)
+                        font: StyleConstants.textCardBody
                         onTextChanged: if (sheet.composer) sheet.composer.text = text
                     }
                     Text {
@@ -137,7 +137,7 @@ Item {
                             text: "اسپویل"
                             textFormat: Text.PlainText
                             color: spoilerToggle.on ? StyleConstants.dark : "white"
-                            font: StyleConstants.fontOf("IranSansBold", 14)
+                            font: StyleConstants.textYekanDescriptionBold
                         }
                     }
                     MouseArea {
@@ -157,7 +157,7 @@ Item {
                         text: "ارسال دیدگاه"
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansBold", 15)
+                        font: StyleConstants.textCardHeading
                     }
                     MouseArea {
                         anchors.fill: parent
@@ -175,7 +175,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: StyleConstants.errorRed
-                font: StyleConstants.fontOf("IranSansMedium", 13)
+                font: StyleConstants.textNote
             }
         }
     }

@@ -52,7 +52,7 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansBold", 14)
+                    font: StyleConstants.textYekanDescriptionBold
                 }
                 Text {
                     id: answered
@@ -62,7 +62,7 @@ Item {
                     text: visible ? " در پاسخ به " + " (" + (view.comment.replayname || "") + ") " : ""
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
-                    font: StyleConstants.fontOf("IranSansMedium", 13)
+                    font: StyleConstants.textNote
                 }
             }
             Text {
@@ -73,7 +73,7 @@ Item {
                 text: view.comment.commentDate || ""
                 textFormat: Text.PlainText
                 color: StyleConstants.alpha("white", 0.6)
-                font: StyleConstants.fontOf("IranSansMedium", 12)
+                font: StyleConstants.textYekanSmall
             }
         }
 
@@ -87,7 +87,7 @@ Item {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignJustify
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 16)
+            font: StyleConstants.textYekanNormalLight
         }
         Loader {
             active: view.comment.spoiler === true
@@ -108,7 +108,7 @@ Item {
                         text: "حاوی اسپویل"
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 11)
+                        font: StyleConstants.textTag
                     }
                 }
                 BlurOverlayText {
@@ -137,7 +137,7 @@ Item {
                     text: "پاسخ"
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
-                    font: StyleConstants.fontOf("IranSansMedium", 13)
+                    font: StyleConstants.textNote
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -164,7 +164,7 @@ Item {
                         text: String(view.comment.commentLike)
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 13)
+                        font: StyleConstants.textNote
                     }
                     // A handler, not an item: a child sized by the row would loop its layout.
                     TapHandler {
@@ -181,7 +181,7 @@ Item {
                         text: String(view.comment.commentDislike)
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 13)
+                        font: StyleConstants.textNote
                     }
                     Image {
                         anchors.verticalCenter: parent.verticalCenter

@@ -109,7 +109,7 @@ Item {
                         text: "نمایش بـــیشتر"
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansBold", 15)
+                        font: StyleConstants.textCardHeading
                     }
                 }
                 MouseArea {

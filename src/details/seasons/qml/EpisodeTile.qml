@@ -29,7 +29,7 @@ Item {
         text: tile.label
         textFormat: Text.PlainText
         color: "white"
-        font: StyleConstants.fontOf("IranSansMedium", 16)
+        font: StyleConstants.textYekanNormalLight
     }
     HoverHandler {
         cursorShape: Qt.PointingHandCursor

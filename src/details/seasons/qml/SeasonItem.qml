@@ -35,7 +35,7 @@ Item {
         text: "فصل" + " " + tile.seasonName
         textFormat: Text.PlainText
         color: "white"
-        font: StyleConstants.fontOf("IranSansMedium", 16)
+        font: StyleConstants.textYekanNormalLight
     }
     HoverHandler {
         cursorShape: Qt.PointingHandCursor

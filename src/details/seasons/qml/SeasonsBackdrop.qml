@@ -6,5 +6,5 @@ Item {
     property string coverURL
     Rectangle { anchors.fill: parent; color: StyleConstants.dark }
     CachedImage { anchors.fill: parent; source: parent.coverURL }
-    Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.9) }
+    Rectangle { anchors.fill: parent; color: StyleConstants.alpha("black", 0.9) }
 }

@@ -10,7 +10,7 @@ Rectangle {
     property bool bold: false
     width: parent.width
     height: 56
-    color: "#0B0F14"
+    color: StyleConstants.titleBar
     Row {
         anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
         spacing: 12
@@ -27,7 +27,7 @@ Rectangle {
             text: bar.title
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf(bar.bold ? "IranSansBold" : "IranSansMedium", 16)
+            font: bar.bold ? StyleConstants.textButton : StyleConstants.textYekanNormalLight
         }
     }
 }

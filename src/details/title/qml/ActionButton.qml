@@ -29,7 +29,7 @@ Rectangle {
             text: button.label
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 15)
+            font: StyleConstants.textCardHeading
         }
     }
     MouseArea {

@@ -75,7 +75,7 @@ Item {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 16)
+                font: StyleConstants.textYekanNormalLight
             }
         }
 

@@ -27,8 +27,8 @@ Item {
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0.0; color: Qt.rgba(0.004, 0.004, 0.008, 0.55) }
-                GradientStop { position: 1.0; color: Qt.rgba(0.004, 0.004, 0.008, 0.95) }
+                GradientStop { position: 0.0; color: StyleConstants.alpha(StyleConstants.headerShade, 0.55) }
+                GradientStop { position: 1.0; color: StyleConstants.alpha(StyleConstants.headerShade, 0.95) }
             }
         }
     }
@@ -53,7 +53,7 @@ Item {
                 // The start of the line: its right edge.
                 horizontalAlignment: Text.AlignLeft
                 color: "white"
-                font: StyleConstants.fontOf("Roboto", 30)
+                font: StyleConstants.textDetailsHeading
                 elide: Text.ElideLeft
             }
             Text {
@@ -63,7 +63,7 @@ Item {
                 text: header.record ? header.record.faTitle : ""
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 18)
+                font: StyleConstants.textDetailsFaTitle
             }
             // The genre chips.
             ListView {
@@ -90,7 +90,7 @@ Item {
                             text: modelData.name
                             textFormat: Text.PlainText
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansMedium", 13)
+                            font: StyleConstants.textNote
                         }
                     }
                     MouseArea {
@@ -126,7 +126,7 @@ Item {
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 color: "white"
-                font: StyleConstants.font("textYekanDescription")
+                font: StyleConstants.textYekanDescription
             }
             NoticeBox {
                 objectName: "updateStatus"

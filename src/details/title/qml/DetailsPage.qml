@@ -266,7 +266,7 @@ Item {
                 text: "ارسال دیدگاه"
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 15)
+                font: StyleConstants.textCardHeading
             }
         }
         MouseArea {

@@ -24,14 +24,14 @@ Column {
                 text: box.rating.value || ""
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 18)
+                font: StyleConstants.textYekanTitleBoldLight
             }
             Text {
                 id: suffix
                 text: box.rating.suffix || ""
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 12)
+                font: StyleConstants.textYekanSmall
             }
         }
         Image {
@@ -57,7 +57,7 @@ Column {
             text: box.rating.caption || ""
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 12)
+            font: StyleConstants.textYekanSmall
         }
     }
     // Under the service's own box: the like and dislike buttons.

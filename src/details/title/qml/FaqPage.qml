@@ -94,7 +94,7 @@ Item {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansBold", 15)
+                        font: StyleConstants.textCardHeading
                     }
                 }
                 Image {
@@ -131,7 +131,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: StyleConstants.alpha("white", 0.85)
-                    font: StyleConstants.fontOf("IranSansMedium", 14)
+                    font: StyleConstants.textIranSansDescriptionNormal
                 }
             }
         }

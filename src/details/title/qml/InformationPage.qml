@@ -21,7 +21,7 @@ Item {
     component Label: Text {
         textFormat: Text.PlainText
         color: "white"
-        font: StyleConstants.font("textYekanDescription")
+        font: StyleConstants.textYekanDescription
     }
 
     Rectangle {

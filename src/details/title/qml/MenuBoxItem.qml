@@ -64,7 +64,7 @@ Item {
                         text: item.badge
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansBold", 8)
+                        font: StyleConstants.textMenuBadge
                     }
                 }
             }
@@ -73,7 +73,7 @@ Item {
                 text: item.label
                 textFormat: Text.PlainText
                 color: item.chosen ? StyleConstants.orange : "white"
-                font.family: StyleConstants.fontOf("IranSansMedium", 14).family
+                font.family: StyleConstants.textIranSansDescriptionNormal.family
                 font.pixelSize: 14
                 font.weight: item.chosen ? Font.DemiBold : Font.Normal
             }

@@ -27,7 +27,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 14)
+            font: StyleConstants.textIranSansDescriptionNormal
         }
     }
 }

@@ -25,7 +25,7 @@ Item {
         radius: 16
         gradient: Gradient {
             GradientStop { position: 0.5; color: "transparent" }
-            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.85) }
+            GradientStop { position: 1.0; color: StyleConstants.alpha("black", 0.85) }
         }
     }
     Rectangle {
@@ -99,7 +99,7 @@ Item {
                 text: "مشاهــده تریلــــر"
                 textFormat: Text.PlainText
                 color: "white"
-                font.family: StyleConstants.fontOf("IranSansBold", 13).family
+                font.family: StyleConstants.textBadge.family
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
             }

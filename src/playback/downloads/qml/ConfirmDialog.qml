@@ -20,7 +20,7 @@ Popup {
             horizontalAlignment: Text.AlignLeft
             text: "تأیید حذف"
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 18)
+            font: StyleConstants.textYekanTitleBoldLight
         }
         Text {
             width: parent.width
@@ -28,7 +28,7 @@ Popup {
             wrapMode: Text.Wrap
             text: dialog.text
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 14)
+            font: StyleConstants.textIranSansDescriptionNormal
         }
         // The buttons stand at the end, "لغو" read first.
         Row {
@@ -38,14 +38,14 @@ Popup {
                 objectName: "cancelDelete"
                 width: 90; height: 40; radius: 8
                 color: StyleConstants.panelLight
-                Text { anchors.centerIn: parent; text: "لغو"; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 14) }
+                Text { anchors.centerIn: parent; text: "لغو"; color: "white"; font: StyleConstants.textIranSansDescriptionNormal }
                 MouseArea { anchors.fill: parent; onClicked: dialog.close() }
             }
             Rectangle {
                 objectName: "confirmDelete"
                 width: 90; height: 40; radius: 8
                 color: StyleConstants.errorRed
-                Text { anchors.centerIn: parent; text: "حذف"; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 14) }
+                Text { anchors.centerIn: parent; text: "حذف"; color: "white"; font: StyleConstants.textIranSansDescriptionNormal }
                 MouseArea { anchors.fill: parent; onClicked: { dialog.close(); dialog.confirmed() } }
             }
         }

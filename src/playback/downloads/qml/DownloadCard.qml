@@ -56,7 +56,7 @@ Rectangle {
             visible: card.failed
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            Text { text: "دانلود ناموفق"; color: StyleConstants.errorRed; font: StyleConstants.fontOf("IranSansMedium", 12) }
+            Text { text: "دانلود ناموفق"; color: StyleConstants.errorRed; font: StyleConstants.textYekanSmall }
             Text {
                 objectName: "failureText"
                 width: Math.min(implicitWidth, card.screenWidth / 5)
@@ -64,28 +64,28 @@ Rectangle {
                 text: card.failure
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 14)
+                font: StyleConstants.textIranSansDescriptionNormal
             }
         }
         Column {
             visible: !card.finished && !card.failed
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            Text { text: "سرعت دانلود"; color: StyleConstants.hint; font: StyleConstants.fontOf("IranSansMedium", 12) }
-            Text { objectName: "speedText"; text: card.speed; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 14) }
+            Text { text: "سرعت دانلود"; color: StyleConstants.hint; font: StyleConstants.textYekanSubtitle }
+            Text { objectName: "speedText"; text: card.speed; color: "white"; font: StyleConstants.textIranSansDescriptionNormal }
         }
         Column {
             visible: !card.finished && !card.failed
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            Text { text: "زمان باقیمانده"; color: StyleConstants.hint; font: StyleConstants.fontOf("IranSansMedium", 12) }
-            Text { objectName: "remainingText"; text: card.remaining; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 14) }
+            Text { text: "زمان باقیمانده"; color: StyleConstants.hint; font: StyleConstants.textYekanSubtitle }
+            Text { objectName: "remainingText"; text: card.remaining; color: "white"; font: StyleConstants.textIranSansDescriptionNormal }
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            Text { text: "حجم دانلود"; color: StyleConstants.hint; font: StyleConstants.fontOf("IranSansMedium", 12) }
-            Text { objectName: "sizeText"; text: card.sizeText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 14) }
+            Text { text: "حجم دانلود"; color: StyleConstants.hint; font: StyleConstants.textYekanSubtitle }
+            Text { objectName: "sizeText"; text: card.sizeText; color: "white"; font: StyleConstants.textIranSansDescriptionNormal }
         }
         Item {
             anchors.verticalCenter: parent.verticalCenter
@@ -106,7 +106,7 @@ Rectangle {
                     const ctx = getContext("2d")
                     ctx.reset()
                     ctx.lineWidth = 4
-                    ctx.strokeStyle = "#1B1C1E"
+                    ctx.strokeStyle = StyleConstants.progressTrack
                     ctx.beginPath(); ctx.arc(24.5, 24.5, 21, 0, 2 * Math.PI); ctx.stroke()
                     ctx.strokeStyle = StyleConstants.orange
                     ctx.beginPath(); ctx.arc(24.5, 24.5, 21, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * Math.min(1, value)); ctx.stroke()
@@ -116,7 +116,7 @@ Rectangle {
                     anchors.centerIn: parent
                     text: card.percent
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 11)
+                    font: StyleConstants.textTag
                 }
             }
         }
@@ -135,7 +135,7 @@ Rectangle {
             text: card.fileName
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansBold", 15)
+            font: StyleConstants.textCardHeading
         }
         Item {
             visible: card.imageUrl !== ""

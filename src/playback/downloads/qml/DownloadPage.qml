@@ -52,11 +52,11 @@ Item {
                         Image { objectName: "groupIcon"; width: 22; height: 22; anchors.verticalCenter: parent.verticalCenter
                                 source: group.modelData.kind === "subtitle" ? "qrc:/assets/image/import.svg" : "qrc:/assets/image/microphone.svg" }
                         Text { objectName: "groupName"; anchors.verticalCenter: parent.verticalCenter; text: group.modelData.name; textFormat: Text.PlainText; color: "white"
-                               font: StyleConstants.fontOf("IranSansBold", 15) }
+                               font: StyleConstants.textCardHeading }
                         Rectangle { objectName: "groupBadge"; anchors.verticalCenter: parent.verticalCenter; radius: 8; height: 26
                                     width: badgeText.implicitWidth + 16; color: StyleConstants.alpha(group.modelData.color, 0.15)
                                     Text { id: badgeText; anchors.centerIn: parent; text: group.modelData.badge; textFormat: Text.PlainText; color: group.modelData.color
-                                           font: StyleConstants.fontOf("IranSansMedium", 12) } }
+                                           font: StyleConstants.textYekanSmall } }
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; width: groupHeader.width / 3; height: 1; color: StyleConstants.divider }
                     }
                     Image { objectName: "groupToggle"; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter
@@ -98,12 +98,12 @@ Item {
                         Rectangle { objectName: "seasonChip"; radius: 14; height: 30; width: seasonTitle.implicitWidth + 20; color: StyleConstants.panelLight
                                     anchors.verticalCenter: parent.verticalCenter
                                     Text { id: seasonTitle; anchors.centerIn: parent; text: season.modelData.title; textFormat: Text.PlainText; color: "white"
-                                           font: StyleConstants.fontOf("IranSansBold", 14) } }
+                                           font: StyleConstants.textYekanDescriptionBold } }
                         Rectangle { visible: season.modelData.text !== ""; width: 1; height: 20; color: StyleConstants.divider
                                     anchors.verticalCenter: parent.verticalCenter }
                         Text { visible: season.modelData.text !== ""; text: season.modelData.text; color: StyleConstants.hint
                                textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter
-                               font: StyleConstants.fontOf("IranSansMedium", 13) }
+                               font: StyleConstants.textNote }
                     }
                     Image { objectName: "seasonToggle"; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter
                             width: 24; height: 24; rotation: season.open ? 180 : 0; source: "qrc:/assets/image/open.svg" }

@@ -28,7 +28,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "دانلود ها"
                 color: "white"
-                font: StyleConstants.fontOf("IranSansBold", 20)
+                font: StyleConstants.textSubtitle
                 MouseArea {
                     anchors.fill: parent
                     onPressAndHold: clearAllDialog.open()
@@ -52,7 +52,7 @@ Rectangle {
                     horizontalAlignment: TextInput.AlignLeft
                     placeholderText: "جستجو بر اساس عنوان..."
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 14)
+                    font: StyleConstants.textIranSansDescriptionNormal
                     background: null
                     onTextChanged: controller.searchText = text
                 }
@@ -69,7 +69,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "نمایش:"
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 14)
+                font: StyleConstants.textIranSansDescriptionNormal
             }
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -87,7 +87,7 @@ Rectangle {
                             anchors.centerIn: parent
                             text: modelData
                             color: "white"
-                            font: StyleConstants.fontOf("IranSansMedium", 13)
+                            font: StyleConstants.textNote
                         }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: controller.selectFilter(index) }
                     }
@@ -147,7 +147,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: controller.inAppDownloader ? "دانلود درون برنامهای: فعال" : "دانلود درون برنامهای: غیر فعال"
                 color: controller.inAppDownloader ? StyleConstants.dark : "white"
-                font: StyleConstants.fontOf("IranSansMedium", 14)
+                font: StyleConstants.textIranSansDescriptionNormal
             }
         }
         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: controller.toggleInAppDownloader() }

@@ -29,20 +29,20 @@ Rectangle {
                 spacing: 10
                 Image { objectName: "groupIcon"; width: 22; height: 22; anchors.verticalCenter: parent.verticalCenter; source: "qrc:/assets/image/download-square.svg" }
                 Text { objectName: "groupQuality"; text: tile.modelData.quality; textFormat: Text.PlainText; color: "white"; anchors.verticalCenter: parent.verticalCenter
-                       font: StyleConstants.fontOf("IranSansBold", 14) }
+                       font: StyleConstants.textYekanDescriptionBold }
                 Rectangle { objectName: "groupBadge"; radius: 6; height: 24; width: gb.implicitWidth + 12; color: StyleConstants.alpha(tile.modelData.badgeColor, 0.2)
                             anchors.verticalCenter: parent.verticalCenter
                             Text { id: gb; anchors.centerIn: parent; text: tile.modelData.badge; textFormat: Text.PlainText; color: tile.modelData.badgeColor
-                                   font: StyleConstants.fontOf("IranSansMedium", 11) } }
+                                   font: StyleConstants.textTag } }
                 Rectangle { width: 1; height: 20; color: StyleConstants.divider; anchors.verticalCenter: parent.verticalCenter }
                 Image { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter; source: "qrc:/assets/image/episode-count.svg" }
                 Text { text: tile.modelData.count; textFormat: Text.PlainText; color: "white"; anchors.verticalCenter: parent.verticalCenter
-                       font: StyleConstants.fontOf("IranSansMedium", 13) }
+                       font: StyleConstants.textNote }
                 Rectangle { width: 1; height: 20; color: StyleConstants.divider; anchors.verticalCenter: parent.verticalCenter }
                 Image { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter; source: "qrc:/assets/image/download-receive-square.svg" }
-                Text { text: "حجم: "; color: "white"; anchors.verticalCenter: parent.verticalCenter; font: StyleConstants.fontOf("IranSansMedium", 13) }
+                Text { text: "حجم: "; color: "white"; anchors.verticalCenter: parent.verticalCenter; font: StyleConstants.textNote }
                 Text { text: tile.modelData.size; textFormat: Text.PlainText; color: "white"; anchors.verticalCenter: parent.verticalCenter
-                       font: StyleConstants.fontOf("IranSansMedium", 13) }
+                       font: StyleConstants.textNote }
             }
             Image { objectName: "groupToggle"; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; width: 35; height: 35
                     source: tile.open ? "qrc:/assets/image/minus.svg" : "qrc:/assets/image/download-plus.svg" }
@@ -53,7 +53,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "ابتدا وارد حساب کاربری خود شوید"
             color: StyleConstants.orange
-            font: StyleConstants.fontOf("IranSansBold", 14)
+            font: StyleConstants.textButtonPrimaryColorYekanSmall
         }
         Grid {
             visible: tile.open && tile.modelData.episodes.length > 0
@@ -74,7 +74,7 @@ Rectangle {
                                 onClicked: tile.controller.launchUrl(episode.modelData.link, true, false) }
                     Text { objectName: "episodeTitle"; anchors.left: parent.left; anchors.leftMargin: 12; anchors.verticalCenter: parent.verticalCenter
                            text: episode.modelData.title; textFormat: Text.PlainText; color: "white"
-                           font: StyleConstants.fontOf("IranSansMedium", 13) }
+                           font: StyleConstants.textNote }
                     // After the title: the dubbed sound, then the copy button at the far end.
                     Row {
                         anchors.right: parent.right; anchors.rightMargin: 10; anchors.verticalCenter: parent.verticalCenter
@@ -93,10 +93,10 @@ Rectangle {
             anchors.left: parent.left
             spacing: 12
             Rectangle { objectName: "copyAll"; radius: 8; height: 38; width: ca.implicitWidth + 24; color: StyleConstants.panelLight
-                        Text { id: ca; anchors.centerIn: parent; text: "کپی تمامی لینک ها"; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 13) }
+                        Text { id: ca; anchors.centerIn: parent; text: "کپی تمامی لینک ها"; color: "white"; font: StyleConstants.textNote }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: tile.controller.copyAll(tile.seasonIndex, tile.index) } }
             Rectangle { objectName: "downloadAll"; radius: 8; height: 38; width: da.implicitWidth + 24; color: StyleConstants.orange
-                        Text { id: da; anchors.centerIn: parent; text: "دانلود تمامی قسمت ها"; color: StyleConstants.dark; font: StyleConstants.fontOf("IranSansMedium", 13) }
+                        Text { id: da; anchors.centerIn: parent; text: "دانلود تمامی قسمت ها"; color: StyleConstants.dark; font: StyleConstants.textNote }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: tile.controller.downloadAll(tile.seasonIndex, tile.index) } }
         }
     }

@@ -35,7 +35,7 @@ Rectangle {
                 color: StyleConstants.alpha(card.groupColor, 0.12)
                 Row { id: directRow; anchors.centerIn: parent; spacing: 6
                       Image { width: 22; height: 22; source: "qrc:/assets/image/receive-square.svg" }
-                      Text { text: "دانلود با لینک مستقیم"; color: card.groupColor; font: StyleConstants.fontOf("IranSansMedium", 13) } }
+                      Text { text: "دانلود با لینک مستقیم"; color: card.groupColor; font: StyleConstants.textNote } }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.launch(card.modelData.link) }
             }
             Image { objectName: "copyButton"; anchors.verticalCenter: parent.verticalCenter; width: 26; height: 26; source: "qrc:/assets/image/copy-link.svg"
@@ -49,7 +49,7 @@ Rectangle {
                         Row { id: soundRow; anchors.centerIn: parent; spacing: 6
                               Image { width: 22; height: 22; source: "qrc:/assets/image/volume-high.svg" }
                               Text { text: modelData.title; textFormat: Text.PlainText; color: StyleConstants.green
-                                     font: StyleConstants.fontOf("IranSansMedium", 13) } }
+                                     font: StyleConstants.textNote } }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.launch(modelData.link) } }
                     Image { anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22; source: "qrc:/assets/image/copy-link.svg"
                             MouseArea { anchors.fill: parent; onClicked: card.copy(modelData.link) } }
@@ -72,8 +72,8 @@ Rectangle {
                 Rectangle { objectName: "versionBadge"; visible: card.modelData.badge !== ""; radius: 6; height: 24; width: b.implicitWidth + 12
                             color: StyleConstants.alpha(card.groupColor, 0.2); anchors.verticalCenter: parent.verticalCenter
                             Text { id: b; anchors.centerIn: parent; text: card.modelData.badge; textFormat: Text.PlainText; color: card.groupColor
-                                   font: StyleConstants.fontOf("IranSansMedium", 11) } }
-                Text { objectName: "qualityText"; text: card.modelData.quality; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 20) }
+                                   font: StyleConstants.textTag } }
+                Text { objectName: "qualityText"; text: card.modelData.quality; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textSubtitle }
             }
         }
         Text {
@@ -82,7 +82,7 @@ Rectangle {
             text: "Size: " + card.modelData.size + "    Encoder: " + card.modelData.encoder
             textFormat: Text.PlainText
             color: StyleConstants.hint
-            font: StyleConstants.fontOf("IranSansMedium", 12)
+            font: StyleConstants.textYekanSubtitle
         }
     }
     QualityNote { anchors.left: parent.left; anchors.leftMargin: 16; anchors.bottom: parent.bottom; anchors.bottomMargin: 8

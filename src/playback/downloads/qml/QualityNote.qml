@@ -6,5 +6,5 @@ Row {
     visible: text !== ""
     spacing: 6
     Image { width: 20; height: 20; source: "qrc:/assets/image/information.svg" }
-    Text { text: parent.text; textFormat: Text.PlainText; color: StyleConstants.hint; font: StyleConstants.fontOf("IranSansMedium", 12) }
+    Text { text: parent.text; textFormat: Text.PlainText; color: StyleConstants.hint; font: StyleConstants.textYekanSubtitle }
 }

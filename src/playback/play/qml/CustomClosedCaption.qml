@@ -8,7 +8,7 @@ Item {
     id: caption
     property string text
     property real fontSize: 28.96
-    property color textColor: "#FFFF00"
+    property color textColor: StyleConstants.captionYellow
     property color background: "transparent"
 
     readonly property real bottomGap: PlayerFlags.showControls ? 100 : 24
@@ -35,7 +35,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: caption.textColor
-            font: StyleConstants.fontOf("IranSansMedium", Math.round(caption.fontSize))
+            font: StyleConstants.sized(StyleConstants.textYekanNormalLight, Math.round(caption.fontSize))
         }
     }
 }

@@ -56,7 +56,7 @@ Rectangle {
             text: "در حال بارگذاری ویدیو..."
             textFormat: Text.PlainText
             color: StyleConstants.alpha("white", 0.8)
-            font: StyleConstants.fontOf("IranSansThin", 14)
+            font: StyleConstants.textYekanDescription
         }
     }
 
@@ -69,8 +69,8 @@ Rectangle {
             anchors.fill: parent
             gradient: Gradient {
                 GradientStop { position: 0.0; color: "transparent" }
-                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0.6) }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.9) }
+                GradientStop { position: 0.5; color: StyleConstants.alpha("black", 0.6) }
+                GradientStop { position: 1.0; color: StyleConstants.alpha("black", 0.9) }
             }
         }
         Column {
@@ -115,7 +115,7 @@ Rectangle {
                             anchors.centerIn: parent
                             spacing: 6
                             EvaIcon { name: "volume-up-outline"; size: 16; color: StyleConstants.orange }
-                            Text { id: adLabel; text: "تبلیغ"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansMedium", 13) }
+                            Text { id: adLabel; text: "تبلیغ"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textNote }
                         }
                     }
                     Text {
@@ -124,7 +124,7 @@ Rectangle {
                         text: ad.timeText
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansMedium", 13)
+                        font: StyleConstants.textNote
                     }
                 }
                 Item {
@@ -164,10 +164,10 @@ Rectangle {
                                     text: ad.secondsLeft
                                     textFormat: Text.PlainText
                                     color: "white"
-                                    font: StyleConstants.fontOf("IranSansBold", 12)
+                                    font: StyleConstants.textKivorelSliderRate
                                 }
                             }
-                            Text { text: "رد کردن تبلیغ"; textFormat: Text.PlainText; color: StyleConstants.alpha("white", 0.8); font: StyleConstants.fontOf("IranSansMedium", 13) }
+                            Text { text: "رد کردن تبلیغ"; textFormat: Text.PlainText; color: StyleConstants.alpha("white", 0.8); font: StyleConstants.textNote }
                         }
                     }
                     Rectangle {
@@ -186,7 +186,7 @@ Rectangle {
                             anchors.centerIn: parent
                             spacing: 8
                             EvaIcon { name: "skip-forward-outline"; size: 18 }
-                            Text { text: "رد کردن تبلیغ"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("IranSansBold", 13) }
+                            Text { text: "رد کردن تبلیغ"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textBadge }
                         }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: ad.skip() }
                     }

@@ -37,7 +37,7 @@ Item {
                     text: modelData.name
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 12)
+                    font: StyleConstants.textYekanSmall
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -71,7 +71,7 @@ Item {
                 y: slider.topPadding + slider.availableHeight / 2 - 2
                 width: slider.availableWidth
                 height: 4
-                Rectangle { anchors.fill: parent; radius: 2; color: "#161D27" }
+                Rectangle { anchors.fill: parent; radius: 2; color: StyleConstants.captionStrip }
                 Rectangle {
                     width: Math.max(0, slider.visualPosition) * parent.width
                     height: parent.height
@@ -85,7 +85,7 @@ Item {
                         width: 11; height: 11; radius: 5.5
                         x: index / 4 * parent.width - width / 2
                         y: -3.5
-                        color: index <= strip.selectedIndex ? StyleConstants.orange : "#25303F"
+                        color: index <= strip.selectedIndex ? StyleConstants.orange : StyleConstants.captionStripStep
                     }
                 }
             }

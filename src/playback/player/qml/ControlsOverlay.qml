@@ -244,7 +244,7 @@ Item {
                             radius: 8
                             color: modelData.current ? (modelData.dubbed ? StyleConstants.green : StyleConstants.orange) : "transparent"
                             border.width: 1
-                            border.color: modelData.current ? color : Qt.rgba(1, 1, 1, 0.1)
+                            border.color: modelData.current ? color : StyleConstants.alpha("white", 0.1)
                             OverlayGlyph { anchors.centerIn: parent; text: parent.modelData.label; font.pixelSize: 14 }
                             Rectangle {
                                 visible: parent.modelData.dubbed
@@ -252,8 +252,8 @@ Item {
                                 width: badge.implicitWidth + 8
                                 height: badge.implicitHeight + 2
                                 radius: 8
-                                color: "#203E2D"
-                                OverlayGlyph { id: badge; anchors.centerIn: parent; text: "دوبــله"; font.pixelSize: 8; font.bold: true; color: "#21AB28" }
+                                color: StyleConstants.dubbedBadge
+                                OverlayGlyph { id: badge; anchors.centerIn: parent; text: "دوبــله"; font.pixelSize: 8; font.bold: true; color: StyleConstants.dubbedBadgeText }
                             }
                             MouseArea { anchors.fill: parent; onClicked: overlay.chooseQuality(parent.modelData.entry) }
                         }
@@ -271,7 +271,7 @@ Item {
             width: 200
             height: 36
             radius: 18
-            color: Qt.rgba(0, 0, 0, 0.7)
+            color: StyleConstants.alpha("black", 0.7)
             Row {
                 anchors.centerIn: parent
                 spacing: 8
@@ -282,7 +282,7 @@ Item {
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 100; height: 4; radius: 2
-                    color: Qt.rgba(1, 1, 1, 0.24)
+                    color: StyleConstants.alpha("white", 0.24)
                     Rectangle { width: parent.width * parent.parent.level / 100; height: parent.height; radius: 2; color: StyleConstants.orange }
                 }
                 OverlayGlyph { text: Math.round(parent.level) + "%"; font.pixelSize: 14 }
@@ -298,7 +298,7 @@ Item {
             width: 60
             height: 120
             radius: 12
-            color: Qt.rgba(0, 0, 0, 0.7)
+            color: StyleConstants.alpha("black", 0.7)
             opacity: overlay.volumeSliderVisible ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 300 } }
             Slider {

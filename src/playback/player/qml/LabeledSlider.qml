@@ -106,7 +106,7 @@ Item {
             width: slider.track
             height: 6
             radius: 3
-            color: "#1E2026"
+            color: StyleConstants.sliderTrack
             Rectangle {
                 width: slider.visualPosition * parent.width
                 height: parent.height

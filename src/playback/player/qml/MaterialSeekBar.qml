@@ -36,7 +36,7 @@ Item {
             width: parent.width
             height: 8
             radius: 4
-            color: Qt.rgba(1, 1, 1, 0.24)
+            color: StyleConstants.alpha("white", 0.24)
         }
         Rectangle {
             anchors.verticalCenter: base.verticalCenter

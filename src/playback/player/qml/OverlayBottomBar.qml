@@ -40,7 +40,7 @@ Rectangle {
         live: true
         hideSource: false
     }
-    Rectangle { anchors.fill: parent; radius: 16; color: Qt.rgba(0.5, 0.5, 0.5, 0.1) }
+    Rectangle { anchors.fill: parent; radius: 16; color: StyleConstants.bottomBarTint }
 
     RowLayout {
         id: bottomRow

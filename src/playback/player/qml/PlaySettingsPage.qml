@@ -42,23 +42,9 @@ Item {
             anchors { fill: parent; margins: 24 }
             spacing: 24
 
-            Row {
+            SettingsPanelHeader {
                 anchors.left: parent.left
-                spacing: 16
-                Item {
-                    objectName: "settingsBack"
-                    width: 40; height: 40
-                    Image { anchors.fill: parent; sourceSize: Qt.size(80, 80); source: "qrc:/assets/image/settings-arrow-left.svg"; mirror: true }
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.close() }
-                }
-                Text {
-                    objectName: "settingsTitle"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "تنظیمات پخش"
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font: StyleConstants.fontOf("IranSansBold", 18)
-                }
+                onBack: page.close()
             }
 
             Rectangle {

@@ -11,7 +11,7 @@ Rectangle {
     height: 40
     width: row.implicitWidth + 8
     radius: height / 2
-    color: "#1E2025"
+    color: StyleConstants.pillsBackground
 
     Row {
         id: row
@@ -34,7 +34,7 @@ Rectangle {
                     text: modelData.name
                     textFormat: Text.PlainText
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansMedium", 13)
+                    font: StyleConstants.textNote
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -24,7 +24,7 @@ Item {
             text: row.label
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 14)
+            font: StyleConstants.textIranSansDescriptionNormal
         }
         Rectangle {
             objectName: "hoverLabel"
@@ -42,7 +42,7 @@ Item {
                 text: row.hoverLabel
                 textFormat: Text.PlainText
                 color: "white"
-                font: StyleConstants.fontOf("IranSansMedium", 12)
+                font: StyleConstants.textYekanSmall
             }
         }
     }

@@ -192,7 +192,7 @@ Rectangle {
         closePolicy: Popup.NoAutoClose
         contentItem: Text {
             text: "شما در حال دانلود فیلم / سریال هستید. اطمینان به خروج دارید؟"
-            font: StyleConstants.fontOf("IranSansBold", 18)
+            font: StyleConstants.textYekanTitleBold
             color: StyleConstants.dark
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -205,7 +205,7 @@ Rectangle {
                 flat: true
                 contentItem: Text {
                     text: "بیخیال"
-                    font: StyleConstants.fontOf("IranSansBold", 14)
+                    font: StyleConstants.textButtonPrimaryColorYekanSmall
                     color: StyleConstants.orange
                 }
                 onClicked: shell.cancelClose()
@@ -215,7 +215,7 @@ Rectangle {
                 flat: true
                 contentItem: Text {
                     text: "خروج"
-                    font: StyleConstants.fontOf("IranSansBold", 14)
+                    font: StyleConstants.textButtonPrimaryColorYekanSmall
                     color: StyleConstants.orange
                 }
                 onClicked: shell.confirmClose()

@@ -21,7 +21,7 @@ HoverEffect {
         color: "transparent"
         radius: 16
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.19)
+        border.color: StyleConstants.alpha("white", 0.19)
     }
 
     Image {
@@ -42,7 +42,7 @@ HoverEffect {
             visible: !user.showsName
             anchors.fill: parent
             textStyle: "textSubtitle"
-            font: StyleConstants.fontOf("IranSansBold", 12)
+            font: StyleConstants.textKivorelSliderRate
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: box.shell.signedInShown ? Text.AlignHCenter : Text.AlignLeft
             elide: Text.ElideRight
@@ -65,7 +65,7 @@ HoverEffect {
             StyledText {
                 width: parent.width
                 textStyle: "textSubtitle"
-                font: StyleConstants.fontOf("IranSansBold", 10)
+                font: StyleConstants.textUserBoxAction
                 text: "ورود به داشبورد"
             }
         }

@@ -50,7 +50,7 @@ Item {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     color: "white"
-                    font: StyleConstants.fontOf("IranSansThin", 14)
+                    font: StyleConstants.textYekanDescription
                 }
                 Rectangle {
                     id: more
@@ -64,7 +64,7 @@ Item {
                         text: "نمایش نتایج بیشتر ..."
                         textFormat: Text.PlainText
                         color: "white"
-                        font: StyleConstants.fontOf("IranSansThin", 14)
+                        font: StyleConstants.textYekanDescription
                     }
                     // The field gives up the keys: its blinking caret would keep redrawing the page.
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: { panelLayer.forceActiveFocus(); panelLayer.search.showMore() } }

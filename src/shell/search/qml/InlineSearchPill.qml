@@ -45,7 +45,7 @@ Rectangle {
             horizontalAlignment: TextInput.AlignLeft
             leftPadding: 16; rightPadding: 16; topPadding: 0; bottomPadding: 0
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 16)
+            font: StyleConstants.textYekanNormalLight
             placeholderText: "جستجو اسم فیلم .."
             placeholderTextColor: StyleConstants.hint
             background: null
@@ -71,7 +71,7 @@ Rectangle {
                     text: "IMDB"
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
-                    font: StyleConstants.fontOf("IranSansBold", 14)
+                    font: StyleConstants.textButtonPrimaryColorYekanSmall
                 }
             }
         }

@@ -62,7 +62,7 @@ Item {
             text: card.title
             textFormat: Text.PlainText
             color: "white"
-            font: StyleConstants.fontOf("IranSansMedium", 16)
+            font: StyleConstants.textYekanNormalLight
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -72,8 +72,8 @@ Item {
             width: parent.width
             text: card.release
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.7)
-            font: StyleConstants.fontOf("IranSansMedium", 16)
+            color: StyleConstants.hint
+            font: StyleConstants.textYekanNormalLight
             horizontalAlignment: Text.AlignLeft
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -84,7 +84,7 @@ Item {
             anchors.left: parent.left
             spacing: 6
             Image { source: "qrc:/assets/image/seen-season.svg"; sourceSize: Qt.size(16, 16) }
-            Text { text: card.seasonLine; textFormat: Text.PlainText; color: "white"; font: StyleConstants.fontOf("Poppins", 12) }
+            Text { text: card.seasonLine; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textLatinSmall }
         }
         Row {
             anchors.left: parent.left
@@ -95,8 +95,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.remainingText
                 textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.7)
-                font: StyleConstants.fontOf("IranSansMedium", 11)
+                color: StyleConstants.hint
+                font: StyleConstants.textTag
             }
         }
         Row {
