@@ -1,5 +1,6 @@
-# qmltyperegistrar includes headers by bare file name, so every folder holding
-# QML-registered headers must be on the include path of its library.
+# Others include a library's headers by their path under src/ ("core/net/api_base_core.h"),
+# which names the library. qmltyperegistrar includes headers by bare file name, so every
+# folder holding QML-registered headers is on the library's own include path as well.
 function(kivorel_include_source_folders target)
   file(GLOB_RECURSE headers RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
@@ -8,7 +9,7 @@ function(kivorel_include_source_folders target)
     list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${d})
   endforeach()
   list(REMOVE_DUPLICATES dirs)
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} PRIVATE ${dirs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src PRIVATE ${dirs})
 endfunction()
 
 # Every folder of a subsystem library may hold a sources.cmake that adds its own

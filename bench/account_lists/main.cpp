@@ -9,7 +9,7 @@
 #include "bench_app.h"
 #include "bench_window.h"
 #include "demo_service_process.h"
-#include "seen/seen_list_controller.h"
+#include "account/seen/seen_list_controller.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -6,9 +6,9 @@
 // runs each; repeat bootstraps inside one process are printed too.
 #include "bench_support.h"
 #include "splash_fixture.h"
-#include "splash/splash_controller.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
+#include "shell/splash/splash_controller.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // part) against decoding the same bytes as UTF-8 and splitting them into lines.
 
 #include "bench_support.h"
-#include "play/captions.h"
+#include "playback/play/captions.h"
 
 #include <QByteArray>
 #include <QString>

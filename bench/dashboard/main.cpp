@@ -10,14 +10,14 @@
 #include "bench_app.h"
 #include "bench_window.h"
 #include "demo_service_process.h"
-#include "repositories/user/user_detail_provider.h"
-#include "shell_module.h"
-#include "state/provider.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
-#include "style/style_constants.h"
-#include "util/spawn.h"
+#include "data/repositories/user/user_detail_provider.h"
+#include "shell/shell_module.h"
+#include "core/state/provider.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
+#include "core/style/style_constants.h"
+#include "core/util/spawn.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -2,12 +2,12 @@
 // one 512 MiB file, then four 128 MiB files at once, each timed as the median of
 // a few rounds, with the task store open as in the application.
 #include "bench_support.h"
-#include "downloads/download_manager.h"
-#include "downloads/folder_chooser.h"
+#include "playback/downloads/download_manager.h"
+#include "playback/downloads/folder_chooser.h"
 #include "demo_service_process.h"
-#include "storage/local_storage_core.h"
-#include "store/database_helper.h"
-#include "util/spawn.h"
+#include "core/storage/local_storage_core.h"
+#include "playback/store/database_helper.h"
+#include "core/util/spawn.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,10 +3,10 @@
 // the demo service on loopback in the same run.
 #include "bench_support.h"
 #include "demo_service_process.h"
-#include "net/api_base_core.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
+#include "core/net/api_base_core.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

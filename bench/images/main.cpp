@@ -1,7 +1,7 @@
 #include "../support/bench_support.h"
 #include "demo_service_process.h"
-#include "images/cached_image.h"
-#include "images/image_cache.h"
+#include "core/images/cached_image.h"
+#include "core/images/image_cache.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -6,14 +6,14 @@
 
 #include "bench_support.h"
 #include "bench_window.h"
-#include "bests/best_list_controller.h"
-#include "bests/charts_notifier.h"
+#include "catalogue/bests/best_list_controller.h"
+#include "catalogue/bests/charts_notifier.h"
 #include "demo_service_process.h"
-#include "shell_module.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
-#include "style/style_constants.h"
-#include "util/spawn.h"
+#include "shell/shell_module.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
+#include "core/style/style_constants.h"
+#include "core/util/spawn.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -6,11 +6,11 @@
 // second, no page, state, player, video item, renderer or engine behind.
 #include "bench_support.h"
 #include "bench_window.h"
-#include "engine/mpv_player.h"
-#include "engine/mpv_video_item.h"
-#include "play/play_page_state.h"
+#include "playback/engine/mpv_player.h"
+#include "playback/engine/mpv_video_item.h"
+#include "playback/play/play_page_state.h"
 #include "play_route.h"
-#include "routes/navigator.h"
+#include "shell/routes/navigator.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // options on a libmpv core and receiving their three change events.
 
 #include "bench_support.h"
-#include "play/play_page_state.h"
+#include "playback/play/play_page_state.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>

@@ -5,7 +5,7 @@
 #include "bench_support.h"
 #include "catalogue/catalogue.h"
 #include "demo_service_process.h"
-#include "models/kivorel_detail_model.h"
+#include "data/models/kivorel_detail_model.h"
 
 #include <httplib.h>
 

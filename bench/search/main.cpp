@@ -7,17 +7,17 @@
 
 #include "bench_support.h"
 #include "demo_service_process.h"
-#include "images/cached_image.h"
-#include "models/search_globals.h"
-#include "repositories/search/search_fetch.h"
-#include "repositories/search/search_notifier.h"
-#include "search/paginator.h"
-#include "search/search_filters.h"
-#include "search/search_page_controller.h"
-#include "state/provider.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
-#include "style/style_constants.h"
+#include "core/images/cached_image.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/search/search_fetch.h"
+#include "data/repositories/search/search_notifier.h"
+#include "catalogue/search/paginator.h"
+#include "catalogue/search/search_filters.h"
+#include "catalogue/search/search_page_controller.h"
+#include "core/state/provider.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
+#include "core/style/style_constants.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -3,7 +3,7 @@
 // The page stacked only shows a name, so the figures are the stack's own.
 
 #include "bench_support.h"
-#include "state/screens.h"
+#include "core/state/screens.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -8,10 +8,10 @@
 
 #include "bench_support.h"
 #include "demo_service_process.h"
-#include "services/authentication_service.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
+#include "account/services/authentication_service.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
 
 #include <QCoreApplication>
 #include <QDir>

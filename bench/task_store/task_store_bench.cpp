@@ -2,8 +2,8 @@
 // its CRC-32; writing progress records against bare write(2) calls of the
 // same frames; and the file size that compaction leaves behind.
 #include "bench_support.h"
-#include "store/task_codec.h"
-#include "store/task_store.h"
+#include "playback/store/task_codec.h"
+#include "playback/store/task_store.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

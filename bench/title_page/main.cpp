@@ -11,14 +11,14 @@
 #include "bench_window.h"
 #include "catalogue/catalogue.h"
 #include "demo_service_process.h"
-#include "images/cached_image.h"
-#include "shell_module.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
-#include "style/style_constants.h"
-#include "title/details_page_controller.h"
-#include "util/spawn.h"
+#include "core/images/cached_image.h"
+#include "shell/shell_module.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
+#include "core/style/style_constants.h"
+#include "details/title/details_page_controller.h"
+#include "core/util/spawn.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -8,8 +8,8 @@
 #include "bench_app.h"
 #include "bench_window.h"
 #include "demo_service_process.h"
-#include "repositories/watchlist/watchlist_items_notifier.h"
-#include "watchlist/watchlist_page_controller.h"
+#include "data/repositories/watchlist/watchlist_items_notifier.h"
+#include "account/watchlist/watchlist_page_controller.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "catalogue_module.h"
+#include "catalogue/catalogue_module.h"
 
-#include "pages/page_registry.h"
+#include "core/pages/page_registry.h"
 
 namespace kivorel::catalogue {
 

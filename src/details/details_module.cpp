@@ -1,7 +1,7 @@
-#include "details_module.h"
+#include "details/details_module.h"
 
-#include "data_module.h"
-#include "pages/page_registry.h"
+#include "data/data_module.h"
+#include "core/pages/page_registry.h"
 
 namespace kivorel::details {
 

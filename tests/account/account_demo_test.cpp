@@ -2,9 +2,9 @@
 // what the demo's request log keeps of the secrets that travelled.
 #include "account_fixture.h"
 
-#include "easy_login/easy_login_controller.h"
-#include "recovery/forget_password_service.h"
-#include "services/user_id_notifier.h"
+#include "account/easy_login/easy_login_controller.h"
+#include "account/recovery/forget_password_service.h"
+#include "account/services/user_id_notifier.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

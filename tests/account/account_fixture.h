@@ -5,12 +5,12 @@
 
 #include "net_fixture.h"
 
-#include "app/velmorin_app.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/scheduler.h"
+#include "core/app/velmorin_app.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/scheduler.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>

@@ -2,24 +2,24 @@
 // service: the QR view from the side bar (its picture read back by zbar from the
 // right-to-left window), the recovery sheet, and a code sign-in that restarts the
 // shell signed in. Screenshots go to build/screenshots/.
-#include "app/startup.h"
+#include "shell/app/startup.h"
 #include "app_window_fixture.h"
-#include "app/velmorin_app.h"
-#include "easy_login/easy_login_controller.h"
-#include "easy_login/qr_code_view.h"
-#include "log/app_logger.h"
+#include "core/app/velmorin_app.h"
+#include "account/easy_login/easy_login_controller.h"
+#include "account/easy_login/qr_code_view.h"
+#include "core/log/app_logger.h"
 #include "qr_decode.h"
-#include "routes/navigator.h"
-#include "shell_module.h"
+#include "shell/routes/navigator.h"
+#include "shell/shell_module.h"
 #include "splash_fixture.h"
-#include "state/screens.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
-#include "style/style_constants.h"
-#include "landing/landing_controller.h"
+#include "core/state/screens.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
+#include "core/style/style_constants.h"
+#include "shell/landing/landing_controller.h"
 #include "test_support.h"
-#include "ui/snack_mixin.h"
+#include "core/ui/snack_mixin.h"
 
 #include <QDir>
 #include <QFontInfo>

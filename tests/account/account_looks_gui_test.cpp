@@ -5,9 +5,9 @@
 // Screenshots go to build/screenshots/.
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
-#include "state/screens.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
+#include "core/state/screens.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
 #include "test_support.h"
 
 #include <QClipboard>

@@ -4,10 +4,10 @@
 // the log file, the console, the diagnostics lines or the demo's request log.
 #include "net_fixture.h"
 
-#include "log/app_logger.h"
-#include "net/api_diagnostics.h"
-#include "services/authentication_service.h"
-#include "signin/captcha_login_controller.h"
+#include "core/log/app_logger.h"
+#include "core/net/api_diagnostics.h"
+#include "account/services/authentication_service.h"
+#include "account/signin/captcha_login_controller.h"
 
 #include <QFile>
 #include <QLoggingCategory>

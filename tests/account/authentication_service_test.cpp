@@ -2,10 +2,10 @@
 // the preferences and the session store hold afterwards; the requests it sends.
 #include "net_fixture.h"
 
-#include "repositories/dashboard/dashboard_service.h"
-#include "repositories/user/user_detail_provider.h"
-#include "services/authentication_service.h"
-#include "state/provider_container.h"
+#include "data/repositories/dashboard/dashboard_service.h"
+#include "data/repositories/user/user_detail_provider.h"
+#include "account/services/authentication_service.h"
+#include "core/state/provider_container.h"
 
 #include <gtest/gtest.h>
 

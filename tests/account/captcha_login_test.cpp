@@ -3,8 +3,8 @@
 // closed while it signs in, and the user id reported once.
 #include "net_fixture.h"
 
-#include "signin/captcha_login_controller.h"
-#include "ui/snack_mixin.h"
+#include "account/signin/captcha_login_controller.h"
+#include "core/ui/snack_mixin.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // the e-mail is confirmed with the demo's code, "پروفایل" saves a display name, and
 // "خروج از حساب" ends signed out. Screenshots go to build/screenshots/.
 #include "app_window_fixture.h"
-#include "routes/navigator.h"
-#include "state/screens.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
+#include "shell/routes/navigator.h"
+#include "core/state/screens.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
 #include "test_support.h"
-#include "ui/snack_mixin.h"
+#include "core/ui/snack_mixin.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>

@@ -2,15 +2,15 @@
 // shows for each user record, the e-mail confirmation's requests and sign-out.
 #include "account_fixture.h"
 
-#include "dashboard/countdown.h"
-#include "dashboard/dashboard_controller.h"
-#include "dashboard/email_service.h"
-#include "net/api_exceptions.h"
-#include "repositories/tickets/tickets_provider.h"
-#include "repositories/user/user_detail_provider.h"
-#include "repositories/watchlist/seen_notifier.h"
-#include "state/dashboard_flag.h"
-#include "state/screens.h"
+#include "account/dashboard/countdown.h"
+#include "account/dashboard/dashboard_controller.h"
+#include "account/dashboard/email_service.h"
+#include "core/net/api_exceptions.h"
+#include "data/repositories/tickets/tickets_provider.h"
+#include "data/repositories/user/user_detail_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
+#include "core/state/dashboard_flag.h"
+#include "core/state/screens.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

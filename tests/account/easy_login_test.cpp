@@ -2,10 +2,10 @@
 // code request, and the QR picture read back by a real decoder.
 #include "account_fixture.h"
 
-#include "easy_login/easy_login_controller.h"
-#include "easy_login/qr_code_view.h"
+#include "account/easy_login/easy_login_controller.h"
+#include "account/easy_login/qr_code_view.h"
 #include "qr_decode.h"
-#include "services/user_id_notifier.h"
+#include "account/services/user_id_notifier.h"
 
 #include <QDir>
 #include <QPainter>

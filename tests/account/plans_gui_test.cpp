@@ -7,14 +7,14 @@
 // Screenshots go to build/screenshots/.
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
-#include "log/app_logger.h"
-#include "platform/deep_links.h"
-#include "plans/checkout_controller.h"
-#include "routes/navigator.h"
-#include "state/screens.h"
-#include "storage/session_vault.h"
+#include "core/log/app_logger.h"
+#include "core/platform/deep_links.h"
+#include "account/plans/checkout_controller.h"
+#include "shell/routes/navigator.h"
+#include "core/state/screens.h"
+#include "core/storage/session_vault.h"
 #include "test_support.h"
-#include "ui/snack_mixin.h"
+#include "core/ui/snack_mixin.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>

@@ -2,12 +2,12 @@
 // card shows, the order summary, the discount request and the payment address.
 #include "account_fixture.h"
 
-#include "account_module.h"
-#include "plans/buy_plan_controller.h"
-#include "plans/checkout_controller.h"
-#include "plans/plan_services.h"
-#include "repositories/dashboard/plans_provider.h"
-#include "state/screens.h"
+#include "account/account_module.h"
+#include "account/plans/buy_plan_controller.h"
+#include "account/plans/checkout_controller.h"
+#include "account/plans/plan_services.h"
+#include "data/repositories/dashboard/plans_provider.h"
+#include "core/state/screens.h"
 
 #include <QDateTime>
 #include <QUrlQuery>

@@ -2,10 +2,10 @@
 // renewal, and both password forms.
 #include "account_fixture.h"
 
-#include "profile/password_change_controller.h"
-#include "profile/profile_controller.h"
-#include "repositories/profile/user_profile_provider.h"
-#include "repositories/splash/app_init_provider.h"
+#include "account/profile/password_change_controller.h"
+#include "account/profile/profile_controller.h"
+#include "data/repositories/profile/user_profile_provider.h"
+#include "data/repositories/splash/app_init_provider.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

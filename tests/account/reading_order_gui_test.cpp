@@ -6,9 +6,9 @@
 // build/screenshots/.
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
-#include "models/search_globals.h"
+#include "data/models/search_globals.h"
 #include "reading_order.h"
-#include "state/screens.h"
+#include "core/state/screens.h"
 #include "test_support.h"
 
 #include <QQuickItem>

@@ -1,11 +1,11 @@
 // Password recovery: the service's two requests and every way a reply can end, and
 // the page's steps (first step, sheet, resend, submit) without a window.
 #include "account_fixture.h"
-#include "account_module.h"
+#include "account/account_module.h"
 
-#include "recovery/forget_password_service.h"
-#include "recovery/forgot_password_controller.h"
-#include "state/screens.h"
+#include "account/recovery/forget_password_service.h"
+#include "account/recovery/forgot_password_controller.h"
+#include "core/state/screens.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

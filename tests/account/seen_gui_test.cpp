@@ -5,10 +5,10 @@
 // build/screenshots/.
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
-#include "models/search_globals.h"
-#include "routes/navigator.h"
-#include "seen/seen_list_controller.h"
-#include "wishlist/wishlist_controller.h"
+#include "data/models/search_globals.h"
+#include "shell/routes/navigator.h"
+#include "account/seen/seen_list_controller.h"
+#include "account/wishlist/wishlist_controller.h"
 
 #include <QQuickItem>
 #include <QTest>

@@ -3,16 +3,16 @@
 // and the saved lists view.
 #include "account_fixture.h"
 
-#include "account_module.h"
+#include "account/account_module.h"
 
-#include "models/search_globals.h"
-#include "repositories/paging/current_page.h"
-#include "repositories/user/user_detail_provider.h"
-#include "repositories/watchlist/seen_notifier.h"
-#include "repositories/watchlist/wishlist_notifier.h"
-#include "seen/list_filters.h"
-#include "seen/seen_list_controller.h"
-#include "wishlist/wishlist_controller.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/paging/current_page.h"
+#include "data/repositories/user/user_detail_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
+#include "data/repositories/watchlist/wishlist_notifier.h"
+#include "account/seen/list_filters.h"
+#include "account/seen/seen_list_controller.h"
+#include "account/wishlist/wishlist_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "net_fixture.h"
 #include "peak_memory.h"
 
-#include "signin/sign_in_providers.h"
-#include "state/provider_container.h"
-#include "style/style_constants.h"
-#include "ui/snack_mixin.h"
+#include "account/signin/sign_in_providers.h"
+#include "core/state/provider_container.h"
+#include "core/style/style_constants.h"
+#include "core/ui/snack_mixin.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 // banner and no input. Screenshots go to build/screenshots/.
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
-#include "state/screens.h"
-#include "storage/session_vault.h"
+#include "core/state/screens.h"
+#include "core/storage/session_vault.h"
 #include "test_support.h"
 
 #include <QDir>

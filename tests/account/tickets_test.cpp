@@ -3,15 +3,15 @@
 // answers sent from the chat view.
 #include "account_fixture.h"
 
-#include "repositories/tickets/department_provider.h"
-#include "repositories/tickets/tickets_provider.h"
-#include "state/clear_everything.h"
-#include "tickets/chat_controller.h"
-#include "tickets/chat_messages_model.h"
-#include "tickets/ticket_dialog_controller.h"
-#include "tickets/ticket_services.h"
-#include "tickets/tickets_controller.h"
-#include "tickets/tickets_providers.h"
+#include "data/repositories/tickets/department_provider.h"
+#include "data/repositories/tickets/tickets_provider.h"
+#include "core/state/clear_everything.h"
+#include "account/tickets/chat_controller.h"
+#include "account/tickets/chat_messages_model.h"
+#include "account/tickets/ticket_dialog_controller.h"
+#include "account/tickets/ticket_services.h"
+#include "account/tickets/tickets_controller.h"
+#include "account/tickets/tickets_providers.h"
 
 #include <QSignalSpy>
 #include <QTimeZone>

@@ -2,14 +2,14 @@
 // page numbers, the request form's checks and what each answer to it does.
 #include "account_fixture.h"
 
-#include "account_module.h"
-#include "pages/page_registry.h"
-#include "paging/paginator.h"
-#include "repositories/requests/movies_requests_provider.h"
-#include "requests/request_movie_controller.h"
-#include "requests/request_movie_services.h"
-#include "state/screens.h"
-#include "transactions/transactions_controller.h"
+#include "account/account_module.h"
+#include "core/pages/page_registry.h"
+#include "data/paging/paginator.h"
+#include "data/repositories/requests/movies_requests_provider.h"
+#include "account/requests/request_movie_controller.h"
+#include "account/requests/request_movie_services.h"
+#include "core/state/screens.h"
+#include "account/transactions/transactions_controller.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

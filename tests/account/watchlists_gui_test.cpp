@@ -5,8 +5,8 @@
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
 #include "test_support.h"
-#include "watchlist/public_list_editor_controller.h"
-#include "watchlist/watchlist_page_controller.h"
+#include "account/watchlist/public_list_editor_controller.h"
+#include "account/watchlist/watchlist_page_controller.h"
 
 #include <QColor>
 #include <QGuiApplication>

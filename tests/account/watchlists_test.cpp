@@ -2,18 +2,18 @@
 // items page's save toggle, the public list dialog, the title editor and the public lists.
 #include "account_fixture.h"
 
-#include "account_module.h"
+#include "account/account_module.h"
 
-#include "repositories/paging/current_page.h"
-#include "repositories/watchlist/public_watchlist_notifier.h"
-#include "repositories/watchlist/watchlist_items_notifier.h"
-#include "repositories/watchlist/watchlists_notifier.h"
-#include "state/screens.h"
-#include "watchlist/public_list_editor_controller.h"
-#include "watchlist/public_watchlist_controller.h"
-#include "watchlist/public_watchlist_dialog_controller.h"
-#include "watchlist/watchlist_items_controller.h"
-#include "watchlist/watchlist_page_controller.h"
+#include "data/repositories/paging/current_page.h"
+#include "data/repositories/watchlist/public_watchlist_notifier.h"
+#include "data/repositories/watchlist/watchlist_items_notifier.h"
+#include "data/repositories/watchlist/watchlists_notifier.h"
+#include "core/state/screens.h"
+#include "account/watchlist/public_list_editor_controller.h"
+#include "account/watchlist/public_watchlist_controller.h"
+#include "account/watchlist/public_watchlist_dialog_controller.h"
+#include "account/watchlist/watchlist_items_controller.h"
+#include "account/watchlist/watchlist_page_controller.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The best-list page's chart: entries, the notifier's paging and the page's loader.
 #include "net_fixture.h"
 
-#include "bests/best_list_controller.h"
-#include "cards/poster_item.h"
+#include "catalogue/bests/best_list_controller.h"
+#include "data/cards/poster_item.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,18 +1,18 @@
 // The home page's and the notifications page's controllers over canned answers.
-#include "home/home_controller.h"
-#include "home/home_rows.h"
-#include "home/notifications_controller.h"
+#include "catalogue/home/home_controller.h"
+#include "catalogue/home/home_rows.h"
+#include "catalogue/home/notifications_controller.h"
 
-#include "cards/poster_item.h"
-#include "models/search_globals.h"
+#include "data/cards/poster_item.h"
+#include "data/models/search_globals.h"
 #include "net_fixture.h"
-#include "catalogue_module.h"
-#include "repositories/notifications/notifications_provider.h"
-#include "repositories/splash/app_init_provider.h"
-#include "repositories/watchlist/seen_notifier.h"
-#include "state/screens.h"
-#include "storage/local_storage_core.h"
-#include "ui/snack_mixin.h"
+#include "catalogue/catalogue_module.h"
+#include "data/repositories/notifications/notifications_provider.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
+#include "core/state/screens.h"
+#include "core/storage/local_storage_core.h"
+#include "core/ui/snack_mixin.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // fields and tabs write and the request line each load sends.
 #include "net_fixture.h"
 
-#include "archive/archive_page_controller.h"
-#include "genre/genre_page_controller.h"
-#include "models/search_globals.h"
-#include "query/query_page_controller.h"
-#include "search/paginator.h"
+#include "catalogue/archive/archive_page_controller.h"
+#include "catalogue/genre/genre_page_controller.h"
+#include "data/models/search_globals.h"
+#include "catalogue/query/query_page_controller.h"
+#include "catalogue/search/paginator.h"
 
 #include <gtest/gtest.h>
 

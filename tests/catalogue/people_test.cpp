@@ -2,12 +2,12 @@
 // holders and both pages' controllers over a fake service.
 #include "net_fixture.h"
 
-#include "actor/actor_page_controller.h"
-#include "casts/casts_page_controller.h"
-#include "catalogue_module.h"
-#include "repositories/actors/actors_notifiers.h"
-#include "search/paginator.h"
-#include "state/screens.h"
+#include "catalogue/actor/actor_page_controller.h"
+#include "catalogue/casts/casts_page_controller.h"
+#include "catalogue/catalogue_module.h"
+#include "data/repositories/actors/actors_notifiers.h"
+#include "catalogue/search/paginator.h"
+#include "core/state/screens.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // writers of the page and the dialog, and the requests the page sends.
 #include "net_fixture.h"
 
-#include "models/search_globals.h"
-#include "search/paginator.h"
-#include "search/search_filters.h"
-#include "search/search_options.h"
-#include "search/search_page_controller.h"
+#include "data/models/search_globals.h"
+#include "catalogue/search/paginator.h"
+#include "catalogue/search/search_filters.h"
+#include "catalogue/search/search_options.h"
+#include "catalogue/search/search_page_controller.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "net_fixture.h"
 
-#include "net/api_diagnostics.h"
-#include "util/scheduler.h"
+#include "core/net/api_diagnostics.h"
+#include "core/util/scheduler.h"
 
 #include <QLoggingCategory>
 #include <QMutex>

@@ -1,4 +1,4 @@
-#include "log/app_logger.h"
+#include "core/log/app_logger.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "images/blurred_copy.h"
-#include "ui/cover_badge_controller.h"
-#include "ui/hover_gate.h"
+#include "core/images/blurred_copy.h"
+#include "core/ui/cover_badge_controller.h"
+#include "core/ui/hover_gate.h"
 
 #include <QImage>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/deep_links.h"
+#include "core/platform/deep_links.h"
 #include "test_support.h"
 
 #include <QDir>

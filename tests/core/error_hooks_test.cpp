@@ -1,8 +1,8 @@
 // Errors nobody catches still reach the log with where they were thrown.
-#include "app/error_hooks.h"
-#include "app/kivorel_application.h"
-#include "log/app_logger.h"
-#include "util/spawn.h"
+#include "core/app/error_hooks.h"
+#include "core/app/kivorel_application.h"
+#include "core/log/app_logger.h"
+#include "core/util/spawn.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "l10n/app_localizations.h"
-#include "style/eva_icons.h"
-#include "style/style_constants.h"
-#include "util/debouncer.h"
-#include "util/formatting.h"
+#include "core/l10n/app_localizations.h"
+#include "core/style/eva_icons.h"
+#include "core/style/style_constants.h"
+#include "core/util/debouncer.h"
+#include "core/util/formatting.h"
 
 #include <QDirIterator>
 #include <QFile>

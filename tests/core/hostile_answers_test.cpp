@@ -1,6 +1,6 @@
 #include "hostile_server.h"
 #include "net_fixture.h"
-#include "util/bounded_json.h"
+#include "core/util/bounded_json.h"
 
 #include <QUrl>
 

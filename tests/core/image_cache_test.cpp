@@ -1,5 +1,5 @@
 #include "demo_service_process.h"
-#include "images/image_cache.h"
+#include "core/images/image_cache.h"
 #include "test_support.h"
 
 #include <QBuffer>

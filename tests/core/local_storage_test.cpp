@@ -1,7 +1,7 @@
 #include "storage_fixture.h"
 
-#include "storage/jwt_token_helper.h"
-#include "storage/preferences_file.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/preferences_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/masonry.h"
+#include "core/ui/masonry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
 
 #include "qml_warnings.h"
 

@@ -1,4 +1,4 @@
-#include "images/pixel_pool.h"
+#include "core/images/pixel_pool.h"
 
 #include <gtest/gtest.h>
 

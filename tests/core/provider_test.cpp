@@ -1,8 +1,8 @@
 #include "gate.h"
 #include "test_support.h"
 
-#include "state/clear_everything.h"
-#include "state/provider.h"
+#include "core/state/clear_everything.h"
+#include "core/state/provider.h"
 
 #include <gtest/gtest.h>
 

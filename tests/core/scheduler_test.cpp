@@ -1,4 +1,4 @@
-#include "util/scheduler.h"
+#include "core/util/scheduler.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

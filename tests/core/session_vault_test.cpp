@@ -1,8 +1,8 @@
 #include "storage_fixture.h"
 
-#include "log/app_logger.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/preferences_file.h"
+#include "core/log/app_logger.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/preferences_file.h"
 
 #include <QCoreApplication>
 #include <QFile>

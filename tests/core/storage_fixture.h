@@ -1,8 +1,8 @@
 #pragma once
 
 #include "await_task.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "provider_fixture.h"
 
-#include "repositories/details/comments_provider.h"
+#include "data/repositories/details/comments_provider.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 #include "fixtures.h"
-#include "json/fetch_error.h"
-#include "repositories/details/comments_fetch.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/details/comments_fetch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "fixtures.h"
-#include "models/kivorel_detail_view.h"
+#include "data/models/kivorel_detail_view.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,5 +1,5 @@
 #include "fixtures.h"
-#include "repositories/details/dllinks_fetch.h"
+#include "data/repositories/details/dllinks_fetch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "provider_fixture.h"
 
-#include "repositories/dashboard/plans_provider.h"
-#include "repositories/dashboard/transactions_provider.h"
-#include "repositories/details/dllinks_provider.h"
-#include "repositories/faq/faq_provider.h"
+#include "data/repositories/dashboard/plans_provider.h"
+#include "data/repositories/dashboard/transactions_provider.h"
+#include "data/repositories/details/dllinks_provider.h"
+#include "data/repositories/faq/faq_provider.h"
 
 using namespace kivorel;
 using namespace kivorel::test;

@@ -1,9 +1,9 @@
 #include "fixtures.h"
-#include "json/fetch_error.h"
-#include "repositories/dashboard/discount_fetch.h"
-#include "repositories/dashboard/plans_fetch.h"
-#include "repositories/dashboard/transactions_fetch.h"
-#include "repositories/faq/faq_fetch.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/dashboard/discount_fetch.h"
+#include "data/repositories/dashboard/plans_fetch.h"
+#include "data/repositories/dashboard/transactions_fetch.h"
+#include "data/repositories/faq/faq_fetch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "models/ad_model.h"
-#include "models/home_widget_model.h"
-#include "models/kivorel_splash_model.h"
-#include "models/queries_model.h"
-#include "models/search_globals.h"
-#include "repositories/splash/app_init_provider.h"
+#include "data/models/ad_model.h"
+#include "data/models/home_widget_model.h"
+#include "data/models/kivorel_splash_model.h"
+#include "data/models/queries_model.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/splash/app_init_provider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "fixtures.h"
-#include "json/fetch_error.h"
-#include "json/json_reader.h"
-#include "repositories/query_encoding.h"
+#include "core/json/fetch_error.h"
+#include "core/json/json_reader.h"
+#include "data/repositories/query_encoding.h"
 
 #include <gtest/gtest.h>
 

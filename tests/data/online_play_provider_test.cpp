@@ -1,6 +1,6 @@
 #include "provider_fixture.h"
 
-#include "repositories/details/online_play_provider.h"
+#include "data/repositories/details/online_play_provider.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

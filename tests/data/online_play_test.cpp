@@ -1,5 +1,5 @@
 #include "fixtures.h"
-#include "repositories/details/online_play_fetch.h"
+#include "data/repositories/details/online_play_fetch.h"
 
 #include <gtest/gtest.h>
 

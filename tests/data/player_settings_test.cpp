@@ -1,9 +1,9 @@
 #include "net_fixture.h"
 
-#include "models/settings_data.h"
-#include "repositories/ads_service.h"
-#include "repositories/play_settings.h"
-#include "state/provider_container.h"
+#include "data/models/settings_data.h"
+#include "data/repositories/ads_service.h"
+#include "data/repositories/play_settings.h"
+#include "core/state/provider_container.h"
 
 #include <gtest/gtest.h>
 

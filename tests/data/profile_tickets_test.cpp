@@ -2,9 +2,9 @@
 // state, and that a bad answer keeps what was shown.
 #include "provider_fixture.h"
 
-#include "repositories/profile/user_profile_provider.h"
-#include "repositories/tickets/tickets_provider.h"
-#include "state/clear_everything.h"
+#include "data/repositories/profile/user_profile_provider.h"
+#include "data/repositories/tickets/tickets_provider.h"
+#include "core/state/clear_everything.h"
 
 using namespace kivorel;
 using namespace kivorel::test;

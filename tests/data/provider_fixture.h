@@ -3,7 +3,7 @@
 #include "net_fixture.h"
 
 #include "catalogue/catalogue.h"
-#include "state/provider.h"
+#include "core/state/provider.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "models/kivorel_faq_model.h"
-#include "models/kivorel_search_response_model.h"
-#include "models/record_list_assign.h"
-#include "models/record_list_model.h"
+#include "data/models/kivorel_faq_model.h"
+#include "data/models/kivorel_search_response_model.h"
+#include "data/models/record_list_assign.h"
+#include "data/models/record_list_model.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
 #include "await_task.h"
-#include "json/fetch_error.h"
-#include "repositories/search/search_fetch.h"
-#include "repositories/search/search_notifier.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/search/search_fetch.h"
+#include "data/repositories/search/search_notifier.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

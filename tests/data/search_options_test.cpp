@@ -1,9 +1,9 @@
 // The search options record and its kept-for-the-run provider.
 #include "provider_fixture.h"
 
-#include "json/fetch_error.h"
-#include "repositories/search/search_options_provider.h"
-#include "ui/busy_overlay.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/search/search_options_provider.h"
+#include "core/ui/busy_overlay.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

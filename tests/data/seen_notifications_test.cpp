@@ -1,9 +1,9 @@
 // The watch history's records, fetch and notifier; the notifications record and its provider.
 #include "provider_fixture.h"
 
-#include "json/fetch_error.h"
-#include "repositories/notifications/notifications_provider.h"
-#include "repositories/watchlist/seen_notifier.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/notifications/notifications_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
 
 using namespace kivorel;
 using namespace kivorel::test;

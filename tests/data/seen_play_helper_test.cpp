@@ -1,12 +1,12 @@
 // Where the resume helper resumes a series, and what continuing from the history opens.
-#include "repositories/watchlist/seen_play_helper.h"
+#include "data/repositories/watchlist/seen_play_helper.h"
 
 #include "await_task.h"
 #include "fake_network.h"
 #include "net_fixture.h"
-#include "pages/page_registry.h"
-#include "repositories/details/online_play_provider.h"
-#include "state/provider_container.h"
+#include "core/pages/page_registry.h"
+#include "data/repositories/details/online_play_provider.h"
+#include "core/state/provider_container.h"
 
 #include <gtest/gtest.h>
 

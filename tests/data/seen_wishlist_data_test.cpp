@@ -2,10 +2,10 @@
 // texts, and the wishlist's page record and notifier.
 #include "provider_fixture.h"
 
-#include "models/search_globals.h"
-#include "repositories/watchlist/filter_query_builder.h"
-#include "repositories/watchlist/seen_card.h"
-#include "repositories/watchlist/wishlist_notifier.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/watchlist/filter_query_builder.h"
+#include "data/repositories/watchlist/seen_card.h"
+#include "data/repositories/watchlist/wishlist_notifier.h"
 
 using namespace kivorel;
 using namespace kivorel::test;

@@ -1,9 +1,9 @@
 // The season and episode tiles of every series view, from the title record as the
 // streaming record leaves it.
-#include "models/kivorel_detail_model.h"
-#include "models/online_play_model.h"
-#include "models/series_tiles.h"
-#include "repositories/details/online_play_fetch.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/online_play_model.h"
+#include "data/models/series_tiles.h"
+#include "data/repositories/details/online_play_fetch.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // how the service's answers read, and how often and in what order GetTicket is asked.
 #include "provider_fixture.h"
 
-#include "json/fetch_error.h"
-#include "models/kivorel_chat_response_model.h"
-#include "models/kivorel_ticket_response_model.h"
-#include "repositories/tickets/department_provider.h"
-#include "repositories/tickets/message_notifier.h"
+#include "core/json/fetch_error.h"
+#include "data/models/kivorel_chat_response_model.h"
+#include "data/models/kivorel_ticket_response_model.h"
+#include "data/repositories/tickets/department_provider.h"
+#include "data/repositories/tickets/message_notifier.h"
 
 #include <QSet>
 

@@ -1,11 +1,11 @@
 #include "provider_fixture.h"
 
-#include "json/fetch_error.h"
-#include "repositories/details/comments_provider.h"
-#include "repositories/details/detail_provider.h"
-#include "repositories/details/online_play_provider.h"
-#include "repositories/faq/faq_provider.h"
-#include "state/clear_everything.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/details/comments_provider.h"
+#include "data/repositories/details/detail_provider.h"
+#include "data/repositories/details/online_play_provider.h"
+#include "data/repositories/faq/faq_provider.h"
+#include "core/state/clear_everything.h"
 
 using namespace kivorel;
 using namespace kivorel::test;

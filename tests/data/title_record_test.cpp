@@ -1,8 +1,8 @@
 #include "fixtures.h"
-#include "json/fetch_error.h"
-#include "models/kivorel_detail_model.h"
-#include "repositories/details/detail_fetch.h"
-#include "repositories/details/online_play_fetch.h"
+#include "core/json/fetch_error.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/repositories/details/detail_fetch.h"
+#include "data/repositories/details/online_play_fetch.h"
 
 #include <QMetaProperty>
 #include <QVariant>

@@ -2,10 +2,10 @@
 // provider that keeps the list until a request or a sign-in drops it.
 #include "provider_fixture.h"
 
-#include "json/fetch_error.h"
-#include "models/kivorel_request_movie_model.h"
-#include "repositories/requests/movies_requests_provider.h"
-#include "state/clear_everything.h"
+#include "core/json/fetch_error.h"
+#include "data/models/kivorel_request_movie_model.h"
+#include "data/repositories/requests/movies_requests_provider.h"
+#include "core/state/clear_everything.h"
 
 using namespace kivorel;
 using namespace kivorel::test;

@@ -1,11 +1,11 @@
 // The list directories, a list's content with the editor's loading, and the user's public lists.
 #include "provider_fixture.h"
 
-#include "json/fetch_error.h"
-#include "repositories/watchlist/public_watchlist_notifier.h"
-#include "repositories/watchlist/watchlist_items_notifier.h"
-#include "repositories/watchlist/watchlists_notifier.h"
-#include "state/clear_everything.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/watchlist/public_watchlist_notifier.h"
+#include "data/repositories/watchlist/watchlist_items_notifier.h"
+#include "data/repositories/watchlist/watchlists_notifier.h"
+#include "core/state/clear_everything.h"
 
 using namespace kivorel;
 using namespace kivorel::test;

@@ -1,18 +1,18 @@
 // The comments section, the like and the wishlist against the demo service: paging, a
 // failed page, the section built anew, and what each action stores for the signed-in user.
-#include "comments/comments_page_controller.h"
-#include "title/details_page_controller.h"
+#include "details/comments/comments_page_controller.h"
+#include "details/title/details_page_controller.h"
 
 #include "await_task.h"
 #include "catalogue/catalogue.h"
 #include "net_fixture.h"
-#include "repositories/details/comments_provider.h"
-#include "repositories/details/detail_provider.h"
-#include "repositories/user/user_detail_provider.h"
-#include "repositories/watchlist/seen_notifier.h"
-#include "repositories/watchlist/wishlist_notifier.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
+#include "data/repositories/details/comments_provider.h"
+#include "data/repositories/details/detail_provider.h"
+#include "data/repositories/user/user_detail_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
+#include "data/repositories/watchlist/wishlist_notifier.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
 
 #include <gtest/gtest.h>
 

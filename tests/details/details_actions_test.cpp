@@ -1,19 +1,19 @@
 // The title page's playback actions against the demo service: which buttons show, what
 // each click opens, and every message on the way.
-#include "title/details_page_controller.h"
+#include "details/title/details_page_controller.h"
 
 #include "await_task.h"
 #include "catalogue/catalogue.h"
 #include "net_fixture.h"
-#include "pages/page_registry.h"
-#include "repositories/details/comments_provider.h"
-#include "repositories/details/detail_provider.h"
-#include "repositories/details/online_play_provider.h"
-#include "repositories/watchlist/seen_notifier.h"
+#include "core/pages/page_registry.h"
+#include "data/repositories/details/comments_provider.h"
+#include "data/repositories/details/detail_provider.h"
+#include "data/repositories/details/online_play_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
 #include "title_fixture.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/scheduler.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/scheduler.h"
 
 #include <gtest/gtest.h>
 

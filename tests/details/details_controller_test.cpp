@@ -1,17 +1,17 @@
 // The title page's controller over canned answers: what it watches, what it requests,
 // and its choosers.
-#include "title/details_page_controller.h"
+#include "details/title/details_page_controller.h"
 
 #include "await_task.h"
 #include "net_fixture.h"
-#include "pages/page_registry.h"
-#include "repositories/details/comments_provider.h"
-#include "repositories/details/detail_provider.h"
-#include "repositories/details/online_play_provider.h"
-#include "repositories/watchlist/seen_notifier.h"
-#include "state/screens.h"
+#include "core/pages/page_registry.h"
+#include "data/repositories/details/comments_provider.h"
+#include "data/repositories/details/detail_provider.h"
+#include "data/repositories/details/online_play_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
+#include "core/state/screens.h"
 #include "title_fixture.h"
-#include "ui/snack_mixin.h"
+#include "core/ui/snack_mixin.h"
 
 #include <gtest/gtest.h>
 

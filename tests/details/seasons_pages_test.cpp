@@ -1,11 +1,11 @@
 // The seasons and episodes pages' controllers: tiles, the episode's "/player" arguments
 // and the "lastEpisode" jumps.
-#include "seasons/seasons_controller.h"
+#include "details/seasons/seasons_controller.h"
 
-#include "details_module.h"
-#include "json/record.h"
-#include "pages/page_registry.h"
-#include "state/screens.h"
+#include "details/details_module.h"
+#include "core/json/record.h"
+#include "core/pages/page_registry.h"
+#include "core/state/screens.h"
 #include "title_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,22 +1,22 @@
 // The title page's like, wishlist and comment actions over canned answers: the tolerant
 // like reply, the send-comment contract and sheet, "commentLike", and the wishlist.
-#include "title/details_page_controller.h"
-#include "title/title_actions.h"
-#include "comments/comment_composer.h"
-#include "comments/comments_page_controller.h"
+#include "details/title/details_page_controller.h"
+#include "details/title/title_actions.h"
+#include "details/comments/comment_composer.h"
+#include "details/comments/comments_page_controller.h"
 
 #include "await_task.h"
 #include "net_fixture.h"
-#include "repositories/comments/comments_service.h"
-#include "repositories/details/comments_provider.h"
-#include "repositories/details/detail_provider.h"
-#include "repositories/faq/faq_provider.h"
-#include "repositories/watchlist/seen_notifier.h"
-#include "repositories/watchlist/wishlist_notifier.h"
-#include "state/screens.h"
+#include "data/repositories/comments/comments_service.h"
+#include "data/repositories/details/comments_provider.h"
+#include "data/repositories/details/detail_provider.h"
+#include "data/repositories/faq/faq_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
+#include "data/repositories/watchlist/wishlist_notifier.h"
+#include "core/state/screens.h"
 #include "title_fixture.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // What the title page shows of a record, and where its actions resume, without a view.
-#include "title/title_page.h"
+#include "details/title/title_page.h"
 
 #include "title_fixture.h"
 

@@ -1,6 +1,6 @@
 // The play page's pre-roll advert without a window: asked for once, shown when active,
 // handed over once, and dropped when the page closed before it came.
-#include "play/advert_hand_over.h"
+#include "playback/play/advert_hand_over.h"
 
 #include "await_task.h"
 #include "net_fixture.h"

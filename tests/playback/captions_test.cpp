@@ -1,13 +1,13 @@
 // The caption unit: the WebVTT parser, the position tracker, the caption look and
 // the plain client that fetches caption files.
-#include "play/caption_loader.h"
-#include "play/caption_tracker.h"
-#include "play/captions.h"
+#include "playback/play/caption_loader.h"
+#include "playback/play/caption_tracker.h"
+#include "playback/play/captions.h"
 
 #include "await_task.h"
 #include "fake_network.h"
 #include "hostile_server.h"
-#include "net/api_base_core.h"
+#include "core/net/api_base_core.h"
 #include "peak_memory.h"
 
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "fake_player.h"
-#include "player/controls_overlay_state.h"
-#include "player/cursor_hider.h"
-#include "player/player_flags.h"
-#include "player/player_format.h"
+#include "playback/player/controls_overlay_state.h"
+#include "playback/player/cursor_hider.h"
+#include "playback/player/player_flags.h"
+#include "playback/player/player_format.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "store/database_helper.h"
+#include "playback/store/database_helper.h"
 #include "store_test_util.h"
 
 #include <QFile>

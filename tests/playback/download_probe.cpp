@@ -4,10 +4,10 @@
 // (2 MiB), prints READY once the first is finished, the second paused and the
 // third under way, and keeps downloading.
 #include "download_test_util.h"
-#include "downloads/download_manager.h"
-#include "storage/local_storage_core.h"
-#include "store/database_helper.h"
-#include "util/spawn.h"
+#include "playback/downloads/download_manager.h"
+#include "core/storage/local_storage_core.h"
+#include "playback/store/database_helper.h"
+#include "core/util/spawn.h"
 
 #include <QCoreApplication>
 #include <QTimer>

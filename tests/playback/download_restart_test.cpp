@@ -1,8 +1,8 @@
 #include "download_test_util.h"
-#include "downloads/download_manager.h"
+#include "playback/downloads/download_manager.h"
 #include "demo_service_process.h"
-#include "storage/local_storage_core.h"
-#include "store/database_helper.h"
+#include "core/storage/local_storage_core.h"
+#include "playback/store/database_helper.h"
 
 #include "await_task.h"
 #include "test_support.h"

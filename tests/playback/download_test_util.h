@@ -1,6 +1,6 @@
 #pragma once
 
-#include "downloads/folder_chooser.h"
+#include "playback/downloads/folder_chooser.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/media_player.h"
+#include "playback/engine/media_player.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "player/media_choice.h"
+#include "playback/player/media_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "clip_server.h"
-#include "engine/mpv_library.h"
-#include "engine/mpv_player.h"
+#include "playback/engine/mpv_library.h"
+#include "playback/engine/mpv_player.h"
 #include "test_support.h"
 
 #include <QFileInfo>

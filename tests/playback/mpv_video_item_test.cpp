@@ -1,7 +1,7 @@
 #include "clip_server.h"
-#include "engine/mpv_player.h"
-#include "engine/mpv_video_item.h"
-#include "player/player_flags.h"
+#include "playback/engine/mpv_player.h"
+#include "playback/engine/mpv_video_item.h"
+#include "playback/player/player_flags.h"
 #include "test_support.h"
 
 #include <QImage>

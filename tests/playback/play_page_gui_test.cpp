@@ -1,13 +1,13 @@
 // The play and trailer pages in a real window under Xvfb, opened and closed through
 // the application's route stack and Navigator, against the demo service.
-#include "engine/mpv_player.h"
-#include "player/controls_overlay_state.h"
-#include "player/player_flags.h"
-#include "models/kivorel_detail_model.h"
-#include "play/play_page_state.h"
+#include "playback/engine/mpv_player.h"
+#include "playback/player/controls_overlay_state.h"
+#include "playback/player/player_flags.h"
+#include "data/models/kivorel_detail_model.h"
+#include "playback/play/play_page_state.h"
 #include "play_route.h"
-#include "routes/navigator.h"
-#include "style/style_constants.h"
+#include "shell/routes/navigator.h"
+#include "core/style/style_constants.h"
 #include "test_support.h"
 #include "window_pointer.h"
 

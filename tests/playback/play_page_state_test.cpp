@@ -1,10 +1,10 @@
-#include "log/app_logger.h"
-#include "models/kivorel_detail_model.h"
-#include "play/play_items.h"
-#include "play/play_page_state.h"
+#include "core/log/app_logger.h"
+#include "data/models/kivorel_detail_model.h"
+#include "playback/play/play_items.h"
+#include "playback/play/play_page_state.h"
 #include "recording_player.h"
 #include "test_support.h"
-#include "util/scheduler.h"
+#include "core/util/scheduler.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The play page's season and episode panels, without a page or a player.
-#include "play/play_panels.h"
+#include "playback/play/play_panels.h"
 
-#include "models/kivorel_detail_model.h"
-#include "pages/page_registry.h"
+#include "data/models/kivorel_detail_model.h"
+#include "core/pages/page_registry.h"
 #include "test_support.h"
 
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
 #include "play_route.h"
 
 #include "catalogue/catalogue.h"
-#include "models/kivorel_detail_model.h"
-#include "models/online_play_model.h"
-#include "repositories/details/online_play_fetch.h"
-#include "routes/navigator.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/online_play_model.h"
+#include "data/repositories/details/online_play_fetch.h"
+#include "shell/routes/navigator.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 #include "fake_player.h"
-#include "player/player_keyboard.h"
+#include "playback/player/player_keyboard.h"
 
 #include <gtest/gtest.h>
 

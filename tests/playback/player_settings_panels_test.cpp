@@ -1,11 +1,11 @@
 #include "fake_player.h"
-#include "models/kivorel_detail_model.h"
-#include "play/play_page_state.h"
+#include "data/models/kivorel_detail_model.h"
+#include "playback/play/play_page_state.h"
 #include "recording_player.h"
-#include "player/ads_overlay_state.h"
-#include "player/player_settings_panels.h"
+#include "playback/player/ads_overlay_state.h"
+#include "playback/player/player_settings_panels.h"
 #include "test_support.h"
-#include "util/scheduler.h"
+#include "core/util/scheduler.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/download_task_model.h"
+#include "playback/store/download_task_model.h"
 
 // Record number i of the crash writer: 37 addresses, frames of varying length;
 // every eighth one is large, so a kill can land in the middle of its write.

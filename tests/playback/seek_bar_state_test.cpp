@@ -1,6 +1,6 @@
 #include "fake_player.h"
-#include "player/player_format.h"
-#include "player/seek_bar_state.h"
+#include "playback/player/player_format.h"
+#include "playback/player/seek_bar_state.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

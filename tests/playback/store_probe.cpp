@@ -3,8 +3,8 @@
 //   crash-writer DIR N writes crash records N, N+1, ... until killed
 //   fsize DIR          writes under a file-size limit that cuts a write short
 #include "probe_records.h"
-#include "store/database_helper.h"
-#include "store/task_store.h"
+#include "playback/store/database_helper.h"
+#include "playback/store/task_store.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

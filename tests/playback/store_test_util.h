@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/download_task_model.h"
-#include "store/task_store.h"
+#include "playback/store/download_task_model.h"
+#include "playback/store/task_store.h"
 
 #include <QByteArray>
 #include <QEventLoop>

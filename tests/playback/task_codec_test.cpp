@@ -1,5 +1,5 @@
-#include "store/download_task_model_adapter.h"
-#include "store/task_codec.h"
+#include "playback/store/download_task_model_adapter.h"
+#include "playback/store/task_codec.h"
 #include "store_test_util.h"
 
 #include <gtest/gtest.h>

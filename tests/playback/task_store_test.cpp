@@ -1,5 +1,5 @@
-#include "store/task_codec.h"
-#include "store/task_store.h"
+#include "playback/store/task_codec.h"
+#include "playback/store/task_store.h"
 #include "store_test_util.h"
 
 #include <QDir>

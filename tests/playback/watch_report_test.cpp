@@ -1,19 +1,19 @@
 // The play page's watch reports, the move to the next episode or season, and the
 // captions it follows, on a recording player and the in-process network.
-#include "play/next_episode.h"
-#include "play/play_page_state.h"
-#include "play/watch_report.h"
+#include "playback/play/next_episode.h"
+#include "playback/play/play_page_state.h"
+#include "playback/play/watch_report.h"
 
-#include "json/record.h"
-#include "models/kivorel_detail_model.h"
+#include "core/json/record.h"
+#include "data/models/kivorel_detail_model.h"
 #include "net_fixture.h"
-#include "pages/page_registry.h"
+#include "core/pages/page_registry.h"
 #include "recording_player.h"
-#include "repositories/splash/app_init_provider.h"
-#include "repositories/watchlist/seen_notifier.h"
-#include "state/provider_container.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
+#include "core/state/provider_container.h"
 #include "test_support.h"
-#include "util/scheduler.h"
+#include "core/util/scheduler.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

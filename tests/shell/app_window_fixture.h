@@ -4,8 +4,8 @@
 // hand's helpers: wait for an item on the window, click its middle, type keys, grab the
 // window. Each suite (the template's argument) has its own program.
 #include "demo_app_fixture.h"
-#include "state/screens.h"
-#include "storage/session_vault.h"
+#include "core/state/screens.h"
+#include "core/storage/session_vault.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -2,12 +2,12 @@
 // with its presets in the global search filters, the genres and the open flag.
 #include "net_fixture.h"
 
-#include "models/search_globals.h"
-#include "repositories/splash/app_init_provider.h"
-#include "categories/categories_menu.h"
-#include "landing/landing_controller.h"
-#include "shell_module.h"
-#include "state/screens.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "shell/categories/categories_menu.h"
+#include "shell/landing/landing_controller.h"
+#include "shell/shell_module.h"
+#include "core/state/screens.h"
 
 #include <gtest/gtest.h>
 

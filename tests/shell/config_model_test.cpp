@@ -1,5 +1,5 @@
-#include "bootstrap/bootstrap_error.h"
-#include "bootstrap/kivorel_config_model.h"
+#include "shell/bootstrap/bootstrap_error.h"
+#include "shell/bootstrap/kivorel_config_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "bootstrap/api_route_helper.h"
-#include "bootstrap/bootstrap_error.h"
+#include "shell/bootstrap/api_route_helper.h"
+#include "shell/bootstrap/bootstrap_error.h"
 #include "bootstrap_fixtures.h"
 #include "test_support.h"
 

@@ -1,5 +1,5 @@
-#include "bootstrap/bootstrap_error.h"
-#include "bootstrap/splash_services.h"
+#include "shell/bootstrap/bootstrap_error.h"
+#include "shell/bootstrap/splash_services.h"
 #include "bootstrap_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "await_task.h"
 #include "demo_service_process.h"
-#include "platform/window_manager.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
+#include "core/platform/window_manager.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>

@@ -1,5 +1,5 @@
 #include "await_task.h"
-#include "search/inline_search.h"
+#include "shell/search/inline_search.h"
 #include "test_support.h"
 
 #include <QSignalSpy>

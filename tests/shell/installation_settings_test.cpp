@@ -1,5 +1,5 @@
-#include "bootstrap/bootstrap_error.h"
-#include "bootstrap/installation_settings.h"
+#include "shell/bootstrap/bootstrap_error.h"
+#include "shell/bootstrap/installation_settings.h"
 #include "bootstrap_fixtures.h"
 
 #include <QDir>

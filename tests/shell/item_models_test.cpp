@@ -2,14 +2,14 @@
 // tester. Beside the tester's own checks, a mirror that learns the rows only from the
 // model's signals must show what the model holds after every step: a change made
 // without its signal leaves a view drawing stale rows.
-#include "landing/screen_stack_model.h"
-#include "models/record_list_assign.h"
-#include "models/record_list_model.h"
-#include "models/series_tiles.h"
-#include "paging/paginator.h"
-#include "shell_module.h"
-#include "state/screens.h"
-#include "tickets/chat_messages_model.h"
+#include "shell/landing/screen_stack_model.h"
+#include "data/models/record_list_assign.h"
+#include "data/models/record_list_model.h"
+#include "data/models/series_tiles.h"
+#include "data/paging/paginator.h"
+#include "shell/shell_module.h"
+#include "core/state/screens.h"
+#include "account/tickets/chat_messages_model.h"
 #include "test_support.h"
 
 #include <QAbstractItemModelTester>

@@ -2,15 +2,15 @@
 // clicks, the user box's session, minimise and the close confirmation.
 #include "net_fixture.h"
 
-#include "downloads/download_manager.h"
-#include "platform/deep_links.h"
-#include "repositories/splash/app_init_provider.h"
-#include "store/database_helper.h"
-#include "landing/landing_controller.h"
-#include "landing/landing_deep_links.h"
-#include "state/clear_everything.h"
-#include "ui/snack_mixin.h"
-#include "util/scheduler.h"
+#include "playback/downloads/download_manager.h"
+#include "core/platform/deep_links.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "playback/store/database_helper.h"
+#include "shell/landing/landing_controller.h"
+#include "shell/landing/landing_deep_links.h"
+#include "core/state/clear_everything.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/scheduler.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "bootstrap/splash_services.h"
+#include "shell/bootstrap/splash_services.h"
 #include "bootstrap_fixtures.h"
 #include "test_support.h"
-#include "util/scheduler.h"
+#include "core/util/scheduler.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 // Arguments that open a registered page: the empty value of each argument's kind,
 // for tests that open every page of the registry.
-#include "models/kivorel_detail_model.h"
-#include "models/kivorel_plans_model.h"
-#include "pages/page_registry.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/kivorel_plans_model.h"
+#include "core/pages/page_registry.h"
 
 #include <QVariantMap>
 

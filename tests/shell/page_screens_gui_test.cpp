@@ -4,8 +4,8 @@
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
 #include "page_arguments.h"
-#include "pages/page_registry.h"
-#include "state/screens.h"
+#include "core/pages/page_registry.h"
+#include "core/state/screens.h"
 
 #include <QDir>
 #include <QQuickItem>

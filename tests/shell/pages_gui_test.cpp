@@ -1,9 +1,9 @@
 // Every page of the registry built in a window with its default arguments: a page
 // that misses an import, a type or a property warns, and the warning fails the test.
 #include "page_arguments.h"
-#include "pages/page_registry.h"
-#include "shell_module.h"
-#include "style/style_constants.h"
+#include "core/pages/page_registry.h"
+#include "shell/shell_module.h"
+#include "core/style/style_constants.h"
 #include "test_support.h"
 
 #include <QQmlComponent>

@@ -1,15 +1,15 @@
 // The page registry against every page the application opens: the route table's
 // names, the shell's bars and buttons, the categories menu and the poster cards; both
 // stacks' one check of a page's arguments; and the libraries' layers.
-#include "categories/categories_menu.h"
-#include "log/app_logger.h"
+#include "shell/categories/categories_menu.h"
+#include "core/log/app_logger.h"
 #include "page_arguments.h"
-#include "pages/page_registry.h"
+#include "core/pages/page_registry.h"
 #include "qml_warnings.h"
-#include "routes/navigator.h"
-#include "routes/route_table.h"
-#include "shell_module.h"
-#include "state/screens.h"
+#include "shell/routes/navigator.h"
+#include "shell/routes/route_table.h"
+#include "shell/shell_module.h"
+#include "core/state/screens.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -9,9 +9,9 @@
 #include "demo_app_fixture.h"
 #include "demo_shell_fixture.h"
 #include "reading_order.h"
-#include "routes/navigator.h"
-#include "state/screens.h"
-#include "storage/session_vault.h"
+#include "shell/routes/navigator.h"
+#include "core/state/screens.h"
+#include "core/storage/session_vault.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
 #include "reading_order.h"
-#include "state/screens.h"
+#include "core/state/screens.h"
 
 #include <QQuickItem>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The download-links box, the downloads screen and the player's panels read right to left,
 // place by place, in the real window; the seek bar's times and the caption size strip
 // stay left to right. Opened by the pointer from the home page against the demo.
-#include "play/play_page_state.h"
+#include "playback/play/play_page_state.h"
 #include "reading_order_fixture.h"
 
 using namespace kivorel;

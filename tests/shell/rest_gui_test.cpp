@@ -4,13 +4,13 @@
 // draws no frame, its looping animations stopped while covered or while nobody uses the
 // window. Screenshots go to build/screenshots/.
 #include "app_window_fixture.h"
-#include "engine/mpv_player.h"
-#include "engine/mpv_video_item.h"
-#include "play/play_page_state.h"
-#include "routes/navigator.h"
-#include "state/screens.h"
+#include "playback/engine/mpv_player.h"
+#include "playback/engine/mpv_video_item.h"
+#include "playback/play/play_page_state.h"
+#include "shell/routes/navigator.h"
+#include "core/state/screens.h"
 #include "test_support.h"
-#include "title/details_page_controller.h"
+#include "details/title/details_page_controller.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

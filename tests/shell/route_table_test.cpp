@@ -1,9 +1,9 @@
-#include "models/kivorel_detail_model.h"
-#include "models/kivorel_detail_view.h"
-#include "models/kivorel_plans_model.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/kivorel_detail_view.h"
+#include "data/models/kivorel_plans_model.h"
 #include "qml_warnings.h"
-#include "routes/navigator.h"
-#include "routes/route_table.h"
+#include "shell/routes/navigator.h"
+#include "shell/routes/route_table.h"
 
 #include <gtest/gtest.h>
 

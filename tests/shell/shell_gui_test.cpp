@@ -3,10 +3,10 @@
 #include "demo_shell_fixture.h"
 #include "net_fixture.h"
 
-#include "platform/window_manager.h"
-#include "landing/landing_controller.h"
-#include "state/screens.h"
-#include "style/style_constants.h"
+#include "core/platform/window_manager.h"
+#include "shell/landing/landing_controller.h"
+#include "core/state/screens.h"
+#include "core/style/style_constants.h"
 
 #include <QDir>
 #include <QImage>

@@ -3,18 +3,18 @@
 // (read through the demo's control interface), the view tree restarts from the
 // splash screen and the user box shows the demo user's name. Screenshots go to
 // build/screenshots/.
-#include "app/startup.h"
+#include "shell/app/startup.h"
 #include "demo_app_fixture.h"
-#include "app/velmorin_app.h"
-#include "log/app_logger.h"
-#include "routes/navigator.h"
-#include "shell_module.h"
+#include "core/app/velmorin_app.h"
+#include "core/log/app_logger.h"
+#include "shell/routes/navigator.h"
+#include "shell/shell_module.h"
 #include "splash_fixture.h"
-#include "state/screens.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
-#include "style/style_constants.h"
+#include "core/state/screens.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
+#include "core/style/style_constants.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -1,15 +1,15 @@
-#include "splash/splash_controller.h"
+#include "shell/splash/splash_controller.h"
 
 #include "await_task.h"
-#include "bootstrap/bootstrap_error.h"
-#include "models/search_globals.h"
-#include "repositories/search/search_fetch.h"
-#include "repositories/splash/app_init_provider.h"
+#include "shell/bootstrap/bootstrap_error.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/search/search_fetch.h"
+#include "data/repositories/splash/app_init_provider.h"
 #include "splash_fixture.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
 #include "test_support.h"
-#include "ui/snack_mixin.h"
+#include "core/ui/snack_mixin.h"
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>

@@ -2,8 +2,8 @@
 
 #include "await_task.h"
 #include "demo_service_process.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
 
 #include <QFile>
 #include <QProcess>

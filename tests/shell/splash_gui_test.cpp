@@ -1,12 +1,12 @@
 // The splash screen in the real root window under Xvfb, against the demo service.
-#include "app/startup.h"
-#include "app/velmorin_app.h"
-#include "log/app_logger.h"
-#include "routes/navigator.h"
-#include "platform/window_manager.h"
+#include "shell/app/startup.h"
+#include "core/app/velmorin_app.h"
+#include "core/log/app_logger.h"
+#include "shell/routes/navigator.h"
+#include "core/platform/window_manager.h"
 #include "splash_fixture.h"
-#include "storage/local_storage_core.h"
-#include "storage/session_vault.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -2,11 +2,11 @@
 // strictly; the summary's provider and what ClearEverything does to it.
 #include "net_fixture.h"
 
-#include "json/fetch_error.h"
-#include "landing/user_box_controller.h"
-#include "models/kivorel_user_model.h"
-#include "repositories/user/user_detail_provider.h"
-#include "state/clear_everything.h"
+#include "core/json/fetch_error.h"
+#include "shell/landing/user_box_controller.h"
+#include "data/models/kivorel_user_model.h"
+#include "data/repositories/user/user_detail_provider.h"
+#include "core/state/clear_everything.h"
 
 #include <gtest/gtest.h>
 

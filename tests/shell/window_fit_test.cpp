@@ -1,7 +1,7 @@
 // The root window on screens of several pixel sizes and scales: each row runs this program
 // again on an X server of that size with that scale factor, against the demo service.
 #include "demo_app_fixture.h"
-#include "platform/window_manager.h"
+#include "core/platform/window_manager.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,11 +1,11 @@
 // The real root window under Xvfb: size rules, restart, and a look at the shared views.
-#include "app/startup.h"
-#include "app/velmorin_app.h"
-#include "cards/poster_item.h"
-#include "log/app_logger.h"
+#include "shell/app/startup.h"
+#include "core/app/velmorin_app.h"
+#include "data/cards/poster_item.h"
+#include "core/log/app_logger.h"
 #include "test_support.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
 
 #include <QtTest/QTest>
 

@@ -1,6 +1,6 @@
 #include "fake_network.h"
 
-#include "net/api_base_core.h"
+#include "core/net/api_base_core.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "pages/page_registry.h"
+#include "core/pages/page_registry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "dashboard/countdown.h"
+#include "account/dashboard/countdown.h"
 
 namespace kivorel::account {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dashboard/countdown.h"
-#include "models/kivorel_user_detail_model.h"
-#include "repositories/tickets/tickets_provider.h"
-#include "state/provider.h"
+#include "account/dashboard/countdown.h"
+#include "data/models/kivorel_user_detail_model.h"
+#include "data/repositories/tickets/tickets_provider.h"
+#include "core/state/provider.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

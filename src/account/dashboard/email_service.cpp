@@ -1,7 +1,7 @@
-#include "dashboard/email_service.h"
+#include "account/dashboard/email_service.h"
 
-#include "net/api_base_core.h"
-#include "ui/busy_overlay.h"
+#include "core/net/api_base_core.h"
+#include "core/ui/busy_overlay.h"
 
 #include <QDebug>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "dashboard/social_links.h"
+#include "account/dashboard/social_links.h"
 
 #include <QCoreApplication>
 #include <QDir>

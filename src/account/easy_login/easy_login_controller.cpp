@@ -1,14 +1,14 @@
-#include "easy_login/easy_login_controller.h"
+#include "account/easy_login/easy_login_controller.h"
 
-#include "json/json_reader.h"
-#include "models/kivorel_user_model.h"
-#include "repositories/api_call.h"
-#include "services/sign_in_session.h"
-#include "services/user_id_notifier.h"
-#include "state/clear_everything.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "core/json/json_reader.h"
+#include "data/models/kivorel_user_model.h"
+#include "data/repositories/api_call.h"
+#include "account/services/sign_in_session.h"
+#include "account/services/user_id_notifier.h"
+#include "core/state/clear_everything.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QPointer>

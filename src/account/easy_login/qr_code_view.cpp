@@ -1,4 +1,4 @@
-#include "easy_login/qr_code_view.h"
+#include "account/easy_login/qr_code_view.h"
 
 #include <QPainter>
 #include <QPainterPath>

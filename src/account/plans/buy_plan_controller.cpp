@@ -1,7 +1,7 @@
-#include "plans/buy_plan_controller.h"
+#include "account/plans/buy_plan_controller.h"
 
-#include "repositories/dashboard/plans_provider.h"
-#include "state/screens.h"
+#include "data/repositories/dashboard/plans_provider.h"
+#include "core/state/screens.h"
 
 #include <QDebug>
 #include <QPointer>

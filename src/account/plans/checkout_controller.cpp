@@ -1,11 +1,11 @@
-#include "plans/checkout_controller.h"
+#include "account/plans/checkout_controller.h"
 
-#include "dashboard/dashboard_controller.h"
-#include "platform/deep_links.h"
-#include "repositories/dashboard/plans_provider.h"
-#include "ui/snack_mixin.h"
-#include "util/formatting.h"
-#include "util/spawn.h"
+#include "account/dashboard/dashboard_controller.h"
+#include "core/platform/deep_links.h"
+#include "data/repositories/dashboard/plans_provider.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/formatting.h"
+#include "core/util/spawn.h"
 
 #include <QHostAddress>
 #include <QPointer>

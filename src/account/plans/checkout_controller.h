@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/kivorel_discount_response_model.h"
-#include "models/kivorel_plans_model.h"
+#include "data/models/kivorel_discount_response_model.h"
+#include "data/models/kivorel_plans_model.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "plans/plan_services.h"
+#include "account/plans/plan_services.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

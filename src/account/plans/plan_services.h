@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/kivorel_plans_model.h"
-#include "util/scheduler.h"
+#include "data/models/kivorel_plans_model.h"
+#include "core/util/scheduler.h"
 
 #include <QObject>
 #include <QString>

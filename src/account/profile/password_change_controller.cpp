@@ -1,13 +1,13 @@
-#include "profile/password_change_controller.h"
+#include "account/profile/password_change_controller.h"
 
-#include "app/velmorin_app.h"
-#include "json/api_answer.h"
-#include "profile/profile_controller.h"
-#include "repositories/api_call.h"
-#include "services/sign_in_session.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "core/app/velmorin_app.h"
+#include "core/json/api_answer.h"
+#include "account/profile/profile_controller.h"
+#include "data/repositories/api_call.h"
+#include "account/services/sign_in_session.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QPointer>
 

@@ -1,13 +1,13 @@
-#include "profile/profile_controller.h"
+#include "account/profile/profile_controller.h"
 
-#include "json/api_answer.h"
-#include "pages/page_registry.h"
-#include "repositories/api_call.h"
-#include "repositories/splash/app_init_provider.h"
-#include "storage/jwt_token_helper.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "core/json/api_answer.h"
+#include "core/pages/page_registry.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "recovery/forget_password_service.h"
+#include "account/recovery/forget_password_service.h"
 
-#include "models/kivorel_user_model.h"
-#include "repositories/api_call.h"
+#include "data/models/kivorel_user_model.h"
+#include "data/repositories/api_call.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "recovery/forgot_password_result.h"
-#include "state/provider.h"
+#include "account/recovery/forgot_password_result.h"
+#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,9 +1,9 @@
-#include "recovery/forgot_password_controller.h"
+#include "account/recovery/forgot_password_controller.h"
 
-#include "state/screens.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "core/state/screens.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QPointer>
 

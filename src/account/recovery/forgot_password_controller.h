@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recovery/forget_password_service.h"
+#include "account/recovery/forget_password_service.h"
 
 #include <QObject>
 #include <QString>

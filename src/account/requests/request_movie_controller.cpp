@@ -1,13 +1,13 @@
-#include "requests/request_movie_controller.h"
+#include "account/requests/request_movie_controller.h"
 
-#include "repositories/dashboard/dashboard_service.h"
-#include "repositories/requests/movies_requests_provider.h"
-#include "requests/request_movie_services.h"
-#include "state/screens.h"
-#include "storage/jwt_token_helper.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "data/repositories/dashboard/dashboard_service.h"
+#include "data/repositories/requests/movies_requests_provider.h"
+#include "account/requests/request_movie_services.h"
+#include "core/state/screens.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "requests/request_movie_services.h"
+#include "account/requests/request_movie_services.h"
 
-#include "repositories/api_call.h"
+#include "data/repositories/api_call.h"
 
 namespace kivorel::account {
 

@@ -1,10 +1,10 @@
-#include "seen/list_filters.h"
+#include "account/seen/list_filters.h"
 
-#include "models/search_globals.h"
-#include "repositories/search/search_options_provider.h"
-#include "state/provider_container.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/search/search_options_provider.h"
+#include "core/state/provider_container.h"
 
-#include "util/spawn.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,13 +1,13 @@
-#include "seen/seen_list_controller.h"
+#include "account/seen/seen_list_controller.h"
 
-#include "models/search_globals.h"
-#include "repositories/paging/current_page.h"
-#include "repositories/watchlist/filter_query_builder.h"
-#include "repositories/watchlist/seen_page_provider.h"
-#include "repositories/watchlist/seen_play_helper.h"
-#include "state/screens.h"
-#include "storage/jwt_token_helper.h"
-#include "util/spawn.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/paging/current_page.h"
+#include "data/repositories/watchlist/filter_query_builder.h"
+#include "data/repositories/watchlist/seen_page_provider.h"
+#include "data/repositories/watchlist/seen_play_helper.h"
+#include "core/state/screens.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "models/kivorel_seen_model.h"
-#include "repositories/watchlist/seen_card.h"
-#include "repositories/watchlist/seen_notifier.h"
-#include "seen/list_filters.h"
-#include "state/provider.h"
+#include "data/models/kivorel_seen_model.h"
+#include "data/repositories/watchlist/seen_card.h"
+#include "data/repositories/watchlist/seen_notifier.h"
+#include "account/seen/list_filters.h"
+#include "core/state/provider.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "services/authentication_service.h"
+#include "account/services/authentication_service.h"
 
-#include "models/kivorel_user_model.h"
-#include "net/api_base_core.h"
-#include "services/sign_in_session.h"
-#include "state/provider_container.h"
+#include "data/models/kivorel_user_model.h"
+#include "core/net/api_base_core.h"
+#include "account/services/sign_in_session.h"
+#include "core/state/provider_container.h"
 
 namespace kivorel::account {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/authenication_result.h"
+#include "account/services/authenication_result.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

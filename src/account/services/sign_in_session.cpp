@@ -1,11 +1,11 @@
-#include "sign_in_session.h"
+#include "account/services/sign_in_session.h"
 
-#include "app/velmorin_app.h"
-#include "services/user_id_notifier.h"
-#include "state/clear_everything.h"
-#include "state/provider_container.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
+#include "core/app/velmorin_app.h"
+#include "account/services/user_id_notifier.h"
+#include "core/state/clear_everything.h"
+#include "core/state/provider_container.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
 
 #include <QDebug>
 

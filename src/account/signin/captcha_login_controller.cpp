@@ -1,10 +1,10 @@
-#include "signin/captcha_login_controller.h"
+#include "account/signin/captcha_login_controller.h"
 
-#include "net/api_base_core.h"
-#include "services/authentication_service.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "core/net/api_base_core.h"
+#include "account/services/authentication_service.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/provider.h"
+#include "core/state/provider.h"
 
 namespace kivorel::account {
 

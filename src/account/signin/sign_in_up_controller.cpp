@@ -1,13 +1,13 @@
-#include "signin/sign_in_up_controller.h"
+#include "account/signin/sign_in_up_controller.h"
 
-#include "services/authentication_service.h"
-#include "services/sign_in_session.h"
-#include "signin/sign_in_providers.h"
-#include "state/screens.h"
-#include "storage/jwt_token_helper.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "account/services/authentication_service.h"
+#include "account/services/sign_in_session.h"
+#include "account/signin/sign_in_providers.h"
+#include "core/state/screens.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QPointer>
 

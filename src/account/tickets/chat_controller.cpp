@@ -1,9 +1,9 @@
-#include "tickets/chat_controller.h"
+#include "account/tickets/chat_controller.h"
 
-#include "tickets/ticket_services.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "account/tickets/ticket_services.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tickets/chat_messages_model.h"
-#include "tickets/tickets_providers.h"
+#include "account/tickets/chat_messages_model.h"
+#include "account/tickets/tickets_providers.h"
 
 #include <QObject>
 #include <QString>

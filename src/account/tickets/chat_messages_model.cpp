@@ -1,4 +1,4 @@
-#include "tickets/chat_messages_model.h"
+#include "account/tickets/chat_messages_model.h"
 
 #include <QCalendar>
 #include <QRegularExpression>

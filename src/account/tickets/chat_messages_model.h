@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repositories/tickets/message_notifier.h"
+#include "data/repositories/tickets/message_notifier.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>

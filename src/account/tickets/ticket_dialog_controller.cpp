@@ -1,10 +1,10 @@
-#include "tickets/ticket_dialog_controller.h"
+#include "account/tickets/ticket_dialog_controller.h"
 
-#include "repositories/tickets/tickets_provider.h"
-#include "tickets/ticket_services.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "data/repositories/tickets/tickets_provider.h"
+#include "account/tickets/ticket_services.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
-#include "tickets/ticket_services.h"
+#include "account/tickets/ticket_services.h"
 
-#include "net/api_base_core.h"
-#include "repositories/api_call.h"
+#include "core/net/api_base_core.h"
+#include "data/repositories/api_call.h"
 
 #include <QDebug>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "json/api_answer.h"
-#include "models/kivorel_chat_response_model.h"
-#include "models/kivorel_ticket_response_model.h"
-#include "state/provider.h"
+#include "core/json/api_answer.h"
+#include "data/models/kivorel_chat_response_model.h"
+#include "data/models/kivorel_ticket_response_model.h"
+#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

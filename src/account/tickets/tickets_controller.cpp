@@ -1,7 +1,7 @@
-#include "tickets/tickets_controller.h"
+#include "account/tickets/tickets_controller.h"
 
-#include "storage/local_storage_core.h"
-#include "util/spawn.h"
+#include "core/storage/local_storage_core.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/kivorel_tickets_model.h"
-#include "repositories/tickets/message_notifier.h"
-#include "state/provider.h"
+#include "data/models/kivorel_tickets_model.h"
+#include "data/repositories/tickets/message_notifier.h"
+#include "core/state/provider.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
-#include "transactions/transactions_controller.h"
+#include "account/transactions/transactions_controller.h"
 
-#include "models/record_list_assign.h"
-#include "paging/paginator.h"
-#include "util/spawn.h"
+#include "data/models/record_list_assign.h"
+#include "data/paging/paginator.h"
+#include "core/util/spawn.h"
 
 #include <QPointer>
 

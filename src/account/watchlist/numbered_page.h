@@ -1,7 +1,7 @@
 #pragma once
 
-#include "repositories/paging/current_page.h"
-#include "state/provider.h"
+#include "data/repositories/paging/current_page.h"
+#include "core/state/provider.h"
 
 #include <QtGlobal>
 

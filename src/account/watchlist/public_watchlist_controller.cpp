@@ -1,12 +1,12 @@
-#include "watchlist/public_watchlist_controller.h"
+#include "account/watchlist/public_watchlist_controller.h"
 
-#include "repositories/api_call.h"
-#include "repositories/dashboard/dashboard_service.h"
-#include "repositories/query_encoding.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
-#include "watchlist/watchlist_navigation.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/dashboard/dashboard_service.h"
+#include "data/repositories/query_encoding.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
+#include "account/watchlist/watchlist_navigation.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,11 +1,11 @@
-#include "watchlist/public_watchlist_dialog_controller.h"
+#include "account/watchlist/public_watchlist_dialog_controller.h"
 
-#include "repositories/api_call.h"
-#include "repositories/dashboard/dashboard_service.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
-#include "watchlist/public_watchlist_controller.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/dashboard/dashboard_service.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
+#include "account/watchlist/public_watchlist_controller.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "watchlist/watchlist_items_controller.h"
+#include "account/watchlist/watchlist_items_controller.h"
 
-#include "repositories/api_call.h"
-#include "repositories/watchlist/watchlists_notifier.h"
-#include "storage/jwt_token_helper.h"
-#include "ui/busy_overlay.h"
-#include "util/spawn.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/watchlist/watchlists_notifier.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/ui/busy_overlay.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QPointer>

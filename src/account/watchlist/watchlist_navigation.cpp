@@ -1,6 +1,6 @@
-#include "watchlist/watchlist_navigation.h"
+#include "account/watchlist/watchlist_navigation.h"
 
-#include "state/screens.h"
+#include "core/state/screens.h"
 
 #include <QQmlEngine>
 

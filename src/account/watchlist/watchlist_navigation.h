@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cards/watchlist_card_navigation.h"
-#include "state/provider.h"
+#include "data/cards/watchlist_card_navigation.h"
+#include "core/state/provider.h"
 
 #include <QObject>
 #include <QString>

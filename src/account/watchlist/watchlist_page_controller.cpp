@@ -1,7 +1,7 @@
-#include "watchlist/watchlist_page_controller.h"
+#include "account/watchlist/watchlist_page_controller.h"
 
-#include "models/record_list_assign.h"
-#include "util/spawn.h"
+#include "data/models/record_list_assign.h"
+#include "core/util/spawn.h"
 
 #include <QPointer>
 #include <QTimer>

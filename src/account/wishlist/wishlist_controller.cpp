@@ -1,14 +1,14 @@
-#include "wishlist/wishlist_controller.h"
+#include "account/wishlist/wishlist_controller.h"
 
-#include "models/search_globals.h"
-#include "repositories/api_call.h"
-#include "repositories/dashboard/dashboard_service.h"
-#include "repositories/watchlist/filter_query_builder.h"
-#include "repositories/watchlist/watchlists_notifier.h"
-#include "state/screens.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/dashboard/dashboard_service.h"
+#include "data/repositories/watchlist/filter_query_builder.h"
+#include "data/repositories/watchlist/watchlists_notifier.h"
+#include "core/state/screens.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QPointer>

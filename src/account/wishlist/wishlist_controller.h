@@ -1,12 +1,12 @@
 #pragma once
 
-#include "models/kivorel_wishlist_model.h"
-#include "models/record_list_model.h"
-#include "repositories/watchlist/wishlist_notifier.h"
-#include "seen/list_filters.h"
-#include "state/provider.h"
-#include "watchlist/numbered_page.h"
-#include "watchlist/watchlist_page_controller.h"
+#include "data/models/kivorel_wishlist_model.h"
+#include "data/models/record_list_model.h"
+#include "data/repositories/watchlist/wishlist_notifier.h"
+#include "account/seen/list_filters.h"
+#include "core/state/provider.h"
+#include "account/watchlist/numbered_page.h"
+#include "account/watchlist/watchlist_page_controller.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

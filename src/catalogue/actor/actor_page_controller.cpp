@@ -1,8 +1,8 @@
-#include "actor/actor_page_controller.h"
+#include "catalogue/actor/actor_page_controller.h"
 
-#include "search/paginator.h"
-#include "util/formatting.h"
-#include "util/spawn.h"
+#include "catalogue/search/paginator.h"
+#include "core/util/formatting.h"
+#include "core/util/spawn.h"
 
 #include <QPointer>
 #include <QRegularExpression>

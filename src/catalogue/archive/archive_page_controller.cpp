@@ -1,8 +1,8 @@
-#include "archive/archive_page_controller.h"
+#include "catalogue/archive/archive_page_controller.h"
 
-#include "models/search_globals.h"
-#include "search/paginator.h"
-#include "search/search_filters.h"
+#include "data/models/search_globals.h"
+#include "catalogue/search/paginator.h"
+#include "catalogue/search/search_filters.h"
 
 namespace kivorel::catalogue {
 

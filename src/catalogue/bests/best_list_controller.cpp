@@ -1,7 +1,7 @@
-#include "bests/best_list_controller.h"
+#include "catalogue/bests/best_list_controller.h"
 
-#include "cards/poster_item.h"
-#include "util/spawn.h"
+#include "data/cards/poster_item.h"
+#include "core/util/spawn.h"
 
 #include <QPointer>
 

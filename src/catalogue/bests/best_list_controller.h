@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bests/charts_notifier.h"
+#include "catalogue/bests/charts_notifier.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "bests/charts_notifier.h"
+#include "catalogue/bests/charts_notifier.h"
 
 #include <QDebug>
 

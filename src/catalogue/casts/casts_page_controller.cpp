@@ -1,8 +1,8 @@
-#include "casts/casts_page_controller.h"
+#include "catalogue/casts/casts_page_controller.h"
 
-#include "search/paginator.h"
-#include "state/screens.h"
-#include "util/spawn.h"
+#include "catalogue/search/paginator.h"
+#include "core/state/screens.h"
+#include "core/util/spawn.h"
 
 #include <QPointer>
 #include <QTimer>

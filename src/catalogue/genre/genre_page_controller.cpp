@@ -1,8 +1,8 @@
-#include "genre/genre_page_controller.h"
+#include "catalogue/genre/genre_page_controller.h"
 
-#include "models/genre_labels.h"
-#include "models/search_globals.h"
-#include "search/search_filters.h"
+#include "data/models/genre_labels.h"
+#include "data/models/search_globals.h"
+#include "catalogue/search/search_filters.h"
 
 namespace kivorel::catalogue {
 

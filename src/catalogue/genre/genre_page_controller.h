@@ -1,6 +1,6 @@
 #pragma once
 
-#include "query/listing_controller.h"
+#include "catalogue/query/listing_controller.h"
 
 namespace kivorel::catalogue {
 

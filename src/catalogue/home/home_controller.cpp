@@ -1,15 +1,15 @@
-#include "home/home_controller.h"
+#include "catalogue/home/home_controller.h"
 
-#include "cards/poster_item.h"
-#include "json/fetch_error.h"
-#include "repositories/api_call.h"
-#include "repositories/details/detail_fetch.h"
-#include "repositories/watchlist/seen_play_helper.h"
-#include "state/screens.h"
-#include "storage/jwt_token_helper.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "data/cards/poster_item.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/details/detail_fetch.h"
+#include "data/repositories/watchlist/seen_play_helper.h"
+#include "core/state/screens.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QLoggingCategory>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "home/home_rows.h"
-#include "models/kivorel_seen_model.h"
-#include "models/record_list_model.h"
-#include "repositories/splash/app_init_provider.h"
-#include "repositories/watchlist/seen_notifier.h"
+#include "catalogue/home/home_rows.h"
+#include "data/models/kivorel_seen_model.h"
+#include "data/models/record_list_model.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
 
 #include <QAbstractItemModel>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "home/home_rows.h"
+#include "catalogue/home/home_rows.h"
 
-#include "cards/poster_item.h"
-#include "models/search_globals.h"
+#include "data/cards/poster_item.h"
+#include "data/models/search_globals.h"
 
 #include <QVariantMap>
 

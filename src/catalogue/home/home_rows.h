@@ -1,11 +1,11 @@
 #pragma once
 
-#include "json/json_reader.h"
-#include "models/home_widget_model.h"
-#include "models/kivorel_seen_model.h"
-#include "models/kivorel_splash_model.h"
-#include "models/queries_model.h"
-#include "repositories/watchlist/seen_card.h"
+#include "core/json/json_reader.h"
+#include "data/models/home_widget_model.h"
+#include "data/models/kivorel_seen_model.h"
+#include "data/models/kivorel_splash_model.h"
+#include "data/models/queries_model.h"
+#include "data/repositories/watchlist/seen_card.h"
 
 #include <QString>
 #include <QVariantList>

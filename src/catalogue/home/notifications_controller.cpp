@@ -1,10 +1,10 @@
-#include "home/notifications_controller.h"
+#include "catalogue/home/notifications_controller.h"
 
-#include "repositories/api_call.h"
-#include "storage/local_storage_core.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "data/repositories/api_call.h"
+#include "core/storage/local_storage_core.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QPointer>

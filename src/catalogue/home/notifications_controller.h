@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/kivorel_notifications_model.h"
-#include "models/record_list_model.h"
-#include "repositories/notifications/notifications_provider.h"
+#include "data/models/kivorel_notifications_model.h"
+#include "data/models/record_list_model.h"
+#include "data/repositories/notifications/notifications_provider.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

@@ -1,11 +1,11 @@
-#include "query/listing_controller.h"
+#include "catalogue/query/listing_controller.h"
 
-#include "models/genre_labels.h"
-#include "models/search_globals.h"
-#include "repositories/search/search_options_provider.h"
-#include "search/paginator.h"
-#include "search/search_filters.h"
-#include "util/spawn.h"
+#include "data/models/genre_labels.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/search/search_options_provider.h"
+#include "catalogue/search/paginator.h"
+#include "catalogue/search/search_filters.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "query/query_page_controller.h"
+#include "catalogue/query/query_page_controller.h"
 
-#include "models/search_globals.h"
-#include "search/search_filters.h"
+#include "data/models/search_globals.h"
+#include "catalogue/search/search_filters.h"
 
 namespace kivorel::catalogue {
 

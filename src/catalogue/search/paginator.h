@@ -1,7 +1,7 @@
 #pragma once
 
 // The numbered page bar lives with the data layer, so the account's lists share it.
-#include "paging/paginator.h"
+#include "data/paging/paginator.h"
 
 namespace kivorel::catalogue {
 using kivorel::currentPageProvider;

@@ -1,6 +1,6 @@
-#include "search/search_filters.h"
+#include "catalogue/search/search_filters.h"
 
-#include "models/search_globals.h"
+#include "data/models/search_globals.h"
 
 #include <utility>
 

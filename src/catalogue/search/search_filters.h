@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/cast_item.h"
-#include "models/kivorel_search_data_model.h"
-#include "repositories/search/search_fetch.h"
+#include "data/models/cast_item.h"
+#include "data/models/kivorel_search_data_model.h"
+#include "data/repositories/search/search_fetch.h"
 
 #include <QString>
 #include <QVariantList>

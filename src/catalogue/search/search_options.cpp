@@ -1,11 +1,11 @@
-#include "search/search_options.h"
+#include "catalogue/search/search_options.h"
 
-#include "models/genre_labels.h"
-#include "models/search_globals.h"
-#include "platform/window_manager.h"
-#include "repositories/search/search_options_provider.h"
-#include "search/search_filters.h"
-#include "util/spawn.h"
+#include "data/models/genre_labels.h"
+#include "data/models/search_globals.h"
+#include "core/platform/window_manager.h"
+#include "data/repositories/search/search_options_provider.h"
+#include "catalogue/search/search_filters.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "app/error_hooks.h"
+#include "core/app/error_hooks.h"
 
-#include "log/app_logger.h"
+#include "core/log/app_logger.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>

@@ -1,7 +1,7 @@
-#include "app/kivorel_application.h"
+#include "core/app/kivorel_application.h"
 
-#include "app/error_hooks.h"
-#include "log/app_logger.h"
+#include "core/app/error_hooks.h"
+#include "core/log/app_logger.h"
 
 namespace kivorel {
 

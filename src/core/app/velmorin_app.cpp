@@ -1,7 +1,7 @@
-#include "app/velmorin_app.h"
+#include "core/app/velmorin_app.h"
 
-#include "l10n/app_localizations.h"
-#include "log/app_logger.h"
+#include "core/l10n/app_localizations.h"
+#include "core/log/app_logger.h"
 
 #include <QGuiApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "style/style_constants.h"
+#include "core/style/style_constants.h"
 
 #include <QColor>
 #include <QObject>

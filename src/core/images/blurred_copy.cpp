@@ -1,4 +1,4 @@
-#include "images/blurred_copy.h"
+#include "core/images/blurred_copy.h"
 
 #include <QPainter>
 #include <QQuickWindow>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "images/cached_image.h"
+#include "core/images/cached_image.h"
 
 #include <QImage>
 #include <QPointer>

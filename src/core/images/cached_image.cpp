@@ -1,6 +1,6 @@
-#include "images/cached_image.h"
+#include "core/images/cached_image.h"
 
-#include "images/image_cache.h"
+#include "core/images/image_cache.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "images/image_cache.h"
+#include "core/images/image_cache.h"
 
-#include "images/pixel_pool.h"
-#include "log/app_logger.h"
+#include "core/images/pixel_pool.h"
+#include "core/log/app_logger.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

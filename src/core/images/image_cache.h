@@ -9,7 +9,7 @@
 #include <QThreadPool>
 #include <QUrl>
 
-#include "images/image_cache_index.h"
+#include "core/images/image_cache_index.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "images/image_cache_index.h"
+#include "core/images/image_cache_index.h"
 
-#include "log/app_logger.h"
+#include "core/log/app_logger.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "json/fetch_error.h"
+#include "core/json/fetch_error.h"
 
 namespace kivorel::json {
 

@@ -1,4 +1,4 @@
-#include "json/json_reader.h"
+#include "core/json/json_reader.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "json/record.h"
+#include "core/json/record.h"
 
 #include <QMetaProperty>
 

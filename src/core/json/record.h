@@ -22,7 +22,7 @@
 // Members keep the reader's storage types (no conversion while an answer is read);
 // QML gets them converted when it reads a property (record::toQml below).
 
-#include "json/json_reader.h"
+#include "core/json/json_reader.h"
 
 #include <QMetaType>
 #include <QString>

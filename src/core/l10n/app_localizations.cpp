@@ -1,4 +1,4 @@
-#include "l10n/app_localizations.h"
+#include "core/l10n/app_localizations.h"
 
 namespace kivorel {
 

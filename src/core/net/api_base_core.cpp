@@ -1,10 +1,10 @@
-#include "net/api_base_core.h"
+#include "core/net/api_base_core.h"
 
-#include "net/api_diagnostics.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
-#include "ui/busy_overlay.h"
-#include "util/bounded_json.h"
+#include "core/net/api_diagnostics.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
+#include "core/ui/busy_overlay.h"
+#include "core/util/bounded_json.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "net/api_exceptions.h"
-#include "util/scheduler.h"
+#include "core/net/api_exceptions.h"
+#include "core/util/scheduler.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "net/api_diagnostics.h"
+#include "core/net/api_diagnostics.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "net/api_exceptions.h"
+#include "core/net/api_exceptions.h"
 
 namespace kivorel {
 

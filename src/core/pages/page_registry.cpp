@@ -1,6 +1,6 @@
-#include "pages/page_registry.h"
+#include "core/pages/page_registry.h"
 
-#include "log/app_logger.h"
+#include "core/log/app_logger.h"
 
 #include <QFile>
 #include <QJSEngine>

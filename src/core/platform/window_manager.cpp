@@ -1,4 +1,4 @@
-#include "platform/window_manager.h"
+#include "core/platform/window_manager.h"
 
 #include <QQmlEngine>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "state/clear_everything.h"
+#include "core/state/clear_everything.h"
 
-#include "state/provider_registry.h"
+#include "core/state/provider_registry.h"
 
 namespace kivorel {
 

@@ -1,6 +1,6 @@
-#include "state/provider.h"
+#include "core/state/provider.h"
 
-#include "state/provider_registry.h"
+#include "core/state/provider_registry.h"
 
 #include <algorithm>
 

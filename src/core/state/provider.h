@@ -55,9 +55,9 @@
 //
 // Everything runs on the GUI thread.
 
-#include "state/async_value.h"
-#include "state/provider_container.h"
-#include "state/state_notifier.h"
+#include "core/state/async_value.h"
+#include "core/state/provider_container.h"
+#include "core/state/state_notifier.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
-#include "state/provider_container.h"
+#include "core/state/provider_container.h"
 
-#include "state/clear_everything.h"
+#include "core/state/clear_everything.h"
 
 #include <QTimer>
 

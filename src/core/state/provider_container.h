@@ -4,7 +4,7 @@
 // providers in use, the watches that keep them alive, and the ProviderContainer
 // that owns them. Providers themselves are declared in state/provider.h.
 
-#include "state/async_value.h"
+#include "core/state/async_value.h"
 
 #include <QString>
 #include <QtGlobal>

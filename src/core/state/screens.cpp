@@ -1,6 +1,6 @@
-#include "state/screens.h"
+#include "core/state/screens.h"
 
-#include "pages/page_registry.h"
+#include "core/pages/page_registry.h"
 
 namespace kivorel {
 

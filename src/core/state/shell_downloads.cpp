@@ -1,4 +1,4 @@
-#include "state/shell_downloads.h"
+#include "core/state/shell_downloads.h"
 
 namespace kivorel {
 

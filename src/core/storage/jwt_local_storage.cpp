@@ -1,4 +1,4 @@
-#include "storage/jwt_local_storage.h"
+#include "core/storage/jwt_local_storage.h"
 
 namespace kivorel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/local_storage_core.h"
+#include "core/storage/local_storage_core.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,4 +1,4 @@
-#include "storage/jwt_token_helper.h"
+#include "core/storage/jwt_token_helper.h"
 
 namespace kivorel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/jwt_local_storage.h"
+#include "core/storage/jwt_local_storage.h"
 
 namespace kivorel {
 

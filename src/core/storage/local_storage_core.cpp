@@ -1,8 +1,8 @@
-#include "storage/local_storage_core.h"
+#include "core/storage/local_storage_core.h"
 
-#include "storage/preferences_file.h"
-#include "storage/session_vault.h"
-#include "util/bounded_json.h"
+#include "core/storage/preferences_file.h"
+#include "core/storage/session_vault.h"
+#include "core/util/bounded_json.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "storage/session_vault.h"
+#include "core/storage/session_vault.h"
 
-#include "log/app_logger.h"
-#include "storage/local_storage_core.h"
-#include "storage/preferences_file.h"
-#include "util/spawn.h"
+#include "core/log/app_logger.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/preferences_file.h"
+#include "core/util/spawn.h"
 
 #include <QSettings>
 

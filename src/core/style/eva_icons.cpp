@@ -1,4 +1,4 @@
-#include "style/eva_icons.h"
+#include "core/style/eva_icons.h"
 
 #include <QFile>
 #include <QRegularExpression>

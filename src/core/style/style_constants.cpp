@@ -1,4 +1,4 @@
-#include "style/style_constants.h"
+#include "core/style/style_constants.h"
 
 #include <QFontDatabase>
 #include <QQmlEngine>

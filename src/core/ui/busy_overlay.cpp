@@ -1,4 +1,4 @@
-#include "ui/busy_overlay.h"
+#include "core/ui/busy_overlay.h"
 
 #include <QQmlEngine>
 

@@ -1,4 +1,4 @@
-#include "ui/code_entry.h"
+#include "core/ui/code_entry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

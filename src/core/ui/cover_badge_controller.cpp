@@ -1,4 +1,4 @@
-#include "ui/cover_badge_controller.h"
+#include "core/ui/cover_badge_controller.h"
 
 #include <QTimerEvent>
 

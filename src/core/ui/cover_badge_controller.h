@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/hover_gate.h"
-#include "util/scheduler.h"
+#include "core/ui/hover_gate.h"
+#include "core/util/scheduler.h"
 
 #include <QBasicTimer>
 #include <QObject>

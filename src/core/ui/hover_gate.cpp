@@ -1,4 +1,4 @@
-#include "ui/hover_gate.h"
+#include "core/ui/hover_gate.h"
 
 #include <QCoreApplication>
 #include <QEvent>

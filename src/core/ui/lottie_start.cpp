@@ -1,4 +1,4 @@
-#include "ui/lottie_start.h"
+#include "core/ui/lottie_start.h"
 
 namespace kivorel {
 

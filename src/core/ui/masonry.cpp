@@ -1,4 +1,4 @@
-#include "masonry.h"
+#include "core/ui/masonry.h"
 
 #include <QVariantMap>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ui/overlay_layer.h"
+#include "core/ui/overlay_layer.h"
 
 #include <QQmlEngine>
 

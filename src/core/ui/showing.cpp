@@ -1,4 +1,4 @@
-#include "ui/showing.h"
+#include "core/ui/showing.h"
 
 #include <QCoreApplication>
 #include <QEvent>

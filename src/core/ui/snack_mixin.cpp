@@ -1,4 +1,4 @@
-#include "ui/snack_mixin.h"
+#include "core/ui/snack_mixin.h"
 
 #include <QQmlEngine>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/scheduler.h"
+#include "core/util/scheduler.h"
 
 #include <QColor>
 #include <QObject>

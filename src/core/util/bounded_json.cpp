@@ -1,4 +1,4 @@
-#include "util/bounded_json.h"
+#include "core/util/bounded_json.h"
 
 namespace kivorel {
 

@@ -1,6 +1,6 @@
-#include "util/formatting.h"
+#include "core/util/formatting.h"
 
-#include "log/app_logger.h"
+#include "core/log/app_logger.h"
 
 #include <QCalendar>
 #include <QDateTime>

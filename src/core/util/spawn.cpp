@@ -1,6 +1,6 @@
-#include "util/spawn.h"
+#include "core/util/spawn.h"
 
-#include "app/error_hooks.h"
+#include "core/app/error_hooks.h"
 
 namespace kivorel {
 

@@ -1,9 +1,9 @@
-#include "cards/poster_item.h"
+#include "data/cards/poster_item.h"
 
-#include "models/kivorel_detail_model.h"
-#include "models/kivorel_search_response_model.h"
-#include "storage/jwt_token_helper.h"
-#include "style/style_constants.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/kivorel_search_response_model.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/style/style_constants.h"
 
 #include <QMetaProperty>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "cards/watchlist_card_navigation.h"
+#include "data/cards/watchlist_card_navigation.h"
 
-#include "state/screens.h"
+#include "core/state/screens.h"
 
 #include <QQmlEngine>
 

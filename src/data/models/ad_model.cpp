@@ -1,4 +1,4 @@
-#include "models/ad_model.h"
+#include "data/models/ad_model.h"
 
 namespace kivorel::json {
 template <> struct Fields<AdModel> {

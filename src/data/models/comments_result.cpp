@@ -1,4 +1,4 @@
-#include "models/comments_result.h"
+#include "data/models/comments_result.h"
 
 KIVOREL_RECORD_READ_WRITE(kivorel::comments::Comment)
 KIVOREL_RECORD_READ_WRITE(kivorel::comments::Data)

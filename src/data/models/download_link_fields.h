@@ -4,7 +4,7 @@
 // answer each have their own classes of these shapes, declared from these lists; each
 // namespace gives them its own Text and Truth (optional text and truth).
 
-#include "json/record.h"
+#include "core/json/record.h"
 
 // Other and StickySubtitle.
 #define KIVOREL_FILE_LINK_FIELDS(F, C)                                                                     \

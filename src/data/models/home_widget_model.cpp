@@ -1,6 +1,6 @@
-#include "models/home_widget_model.h"
+#include "data/models/home_widget_model.h"
 
-#include "models/queries_model.h"
+#include "data/models/queries_model.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "models/kivorel_actors_model.h"
+#include "data/models/kivorel_actors_model.h"
 
 KIVOREL_RECORD_READ_WRITE(kivorel::actors::Results)
 KIVOREL_RECORD_READ_WRITE(kivorel::actors::KivorelCastListModel)

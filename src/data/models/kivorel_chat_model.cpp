@@ -1,4 +1,4 @@
-#include "models/kivorel_chat_model.h"
+#include "data/models/kivorel_chat_model.h"
 
 KIVOREL_RECORD_READ(kivorel::chat::Data)
 KIVOREL_RECORD_READ(kivorel::chat::Results)

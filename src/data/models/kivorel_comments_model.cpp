@@ -1,4 +1,4 @@
-#include "models/kivorel_comments_model.h"
+#include "data/models/kivorel_comments_model.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "models/kivorel_detail_model.h"
+#include "data/models/kivorel_detail_model.h"
 
 KIVOREL_DOWNLOAD_LINK_READERS(kivorel::title)
 KIVOREL_RECORD_READ_WRITE(kivorel::title::Cast)

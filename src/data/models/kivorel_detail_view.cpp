@@ -1,4 +1,4 @@
-#include "models/kivorel_detail_view.h"
+#include "data/models/kivorel_detail_view.h"
 
 namespace kivorel::title {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/kivorel_detail_model.h"
+#include "data/models/kivorel_detail_model.h"
 
 #include <QObject>
 #include <QString>

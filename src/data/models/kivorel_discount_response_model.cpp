@@ -1,4 +1,4 @@
-#include "models/kivorel_discount_response_model.h"
+#include "data/models/kivorel_discount_response_model.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "models/kivorel_dllinks_model.h"
+#include "data/models/kivorel_dllinks_model.h"
 
 KIVOREL_DOWNLOAD_LINK_READERS(kivorel::dllinks)
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/download_link_fields.h"
+#include "data/models/download_link_fields.h"
 
 #include <optional>
 #include <string>

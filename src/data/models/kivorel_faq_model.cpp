@@ -1,3 +1,3 @@
-#include "models/kivorel_faq_model.h"
+#include "data/models/kivorel_faq_model.h"
 
 KIVOREL_RECORD_READ(kivorel::KivorelFaqModel)

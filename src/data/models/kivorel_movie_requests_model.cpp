@@ -1,3 +1,3 @@
-#include "models/kivorel_movie_requests_model.h"
+#include "data/models/kivorel_movie_requests_model.h"
 
 KIVOREL_RECORD_READ(kivorel::KivorelMovieRequestsModel)

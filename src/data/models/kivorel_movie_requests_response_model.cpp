@@ -1,4 +1,4 @@
-#include "models/kivorel_movie_requests_response_model.h"
+#include "data/models/kivorel_movie_requests_response_model.h"
 
 namespace kivorel {
 

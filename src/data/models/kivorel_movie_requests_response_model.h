@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/json_reader.h"
-#include "models/kivorel_movie_requests_model.h"
+#include "core/json/json_reader.h"
+#include "data/models/kivorel_movie_requests_model.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "models/kivorel_notifications_model.h"
+#include "data/models/kivorel_notifications_model.h"
 
 namespace kivorel {
 

@@ -1,4 +1,4 @@
-#include "models/kivorel_plans_model.h"
+#include "data/models/kivorel_plans_model.h"
 
 namespace kivorel::json {
 

@@ -1,4 +1,4 @@
-#include "models/kivorel_public_watchlist_model.h"
+#include "data/models/kivorel_public_watchlist_model.h"
 
 #include <charconv>
 

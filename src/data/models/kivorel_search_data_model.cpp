@@ -1,4 +1,4 @@
-#include "models/kivorel_search_data_model.h"
+#include "data/models/kivorel_search_data_model.h"
 
 KIVOREL_RECORD_READ_WRITE(kivorel::search::SearchOrder)
 KIVOREL_RECORD_READ_WRITE(kivorel::search::SearchPosttype)

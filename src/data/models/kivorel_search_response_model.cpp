@@ -1,4 +1,4 @@
-#include "models/kivorel_search_response_model.h"
+#include "data/models/kivorel_search_response_model.h"
 
 KIVOREL_RECORD_READ_WRITE(kivorel::search::Results)
 KIVOREL_RECORD_READ_WRITE(kivorel::search::KivorelSearchResponseModel)

@@ -1,4 +1,4 @@
-#include "models/kivorel_seen_model.h"
+#include "data/models/kivorel_seen_model.h"
 
 #include <QHashFunctions>
 

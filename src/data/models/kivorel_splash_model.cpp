@@ -1,4 +1,4 @@
-#include "models/kivorel_splash_model.h"
+#include "data/models/kivorel_splash_model.h"
 
 namespace kivorel::json {
 using namespace kivorel::splash;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/json_reader.h"
-#include "models/home_widget_model.h"
+#include "core/json/json_reader.h"
+#include "data/models/home_widget_model.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "models/kivorel_ticket_response_model.h"
+#include "data/models/kivorel_ticket_response_model.h"
 
-#include "util/bounded_json.h"
+#include "core/util/bounded_json.h"
 
 namespace kivorel::json {
 

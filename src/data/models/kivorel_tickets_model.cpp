@@ -1,4 +1,4 @@
-#include "models/kivorel_tickets_model.h"
+#include "data/models/kivorel_tickets_model.h"
 
 KIVOREL_RECORD_READ(kivorel::StatusText)
 KIVOREL_RECORD_READ(kivorel::KivorelTicketsModel)

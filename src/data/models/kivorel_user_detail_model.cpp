@@ -1,4 +1,4 @@
-#include "models/kivorel_user_detail_model.h"
+#include "data/models/kivorel_user_detail_model.h"
 
 namespace kivorel::json {
 template <> struct Fields<UserExpirationTime> {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json/json_reader.h"
+#include "core/json/json_reader.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "models/kivorel_user_model.h"
+#include "data/models/kivorel_user_model.h"
 
 namespace kivorel {
 namespace {

@@ -1,3 +1,3 @@
-#include "models/kivorel_user_profile.h"
+#include "data/models/kivorel_user_profile.h"
 
 KIVOREL_RECORD_READ(kivorel::UserProfiles)

@@ -1,4 +1,4 @@
-#include "models/kivorel_watchlist_items_model.h"
+#include "data/models/kivorel_watchlist_items_model.h"
 
 KIVOREL_RECORD_READ_WRITE(kivorel::watchlist_items::Data)
 KIVOREL_RECORD_READ_WRITE(kivorel::watchlist_items::Items)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/record.h"
-#include "models/kivorel_watchlists_model.h"
+#include "core/json/record.h"
+#include "data/models/kivorel_watchlists_model.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "models/kivorel_watchlists_model.h"
+#include "data/models/kivorel_watchlists_model.h"
 
 namespace kivorel::watchlists {
 

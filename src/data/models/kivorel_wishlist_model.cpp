@@ -1,4 +1,4 @@
-#include "models/kivorel_wishlist_model.h"
+#include "data/models/kivorel_wishlist_model.h"
 
 namespace kivorel::wishlist {
 

@@ -1,4 +1,4 @@
-#include "models/online_play_model.h"
+#include "data/models/online_play_model.h"
 
 namespace kivorel::json {
 

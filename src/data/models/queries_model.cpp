@@ -1,4 +1,4 @@
-#include "models/queries_model.h"
+#include "data/models/queries_model.h"
 
 namespace kivorel {
 

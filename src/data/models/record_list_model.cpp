@@ -1,4 +1,4 @@
-#include "models/record_list_model.h"
+#include "data/models/record_list_model.h"
 
 namespace kivorel {
 

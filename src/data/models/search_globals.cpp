@@ -1,6 +1,6 @@
-#include "models/search_globals.h"
+#include "data/models/search_globals.h"
 
-#include "models/genre_labels.h"
+#include "data/models/genre_labels.h"
 
 #include <QHash>
 

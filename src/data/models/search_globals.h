@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/queries_model.h"
+#include "data/models/queries_model.h"
 
 #include <QString>
 

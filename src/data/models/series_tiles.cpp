@@ -1,6 +1,6 @@
-#include "models/series_tiles.h"
+#include "data/models/series_tiles.h"
 
-#include "models/record_list_assign.h"
+#include "data/models/record_list_assign.h"
 
 namespace kivorel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/kivorel_detail_model.h"
-#include "models/record_list_model.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/record_list_model.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "models/settings_data.h"
+#include "data/models/settings_data.h"
 
-#include "repositories/query_encoding.h"
+#include "data/repositories/query_encoding.h"
 
 #include <QColor>
 #include <QStringList>

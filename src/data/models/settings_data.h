@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json/record.h"
+#include "core/json/record.h"
 
 #include <QColor>
 #include <QString>

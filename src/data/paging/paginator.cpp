@@ -1,6 +1,6 @@
-#include "paging/paginator.h"
+#include "data/paging/paginator.h"
 
-#include "models/record_list_assign.h"
+#include "data/models/record_list_assign.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/record_list_model.h"
-#include "repositories/paging/current_page.h"
-#include "state/provider.h"
+#include "data/models/record_list_model.h"
+#include "data/repositories/paging/current_page.h"
+#include "core/state/provider.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

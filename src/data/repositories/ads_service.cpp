@@ -1,9 +1,9 @@
-#include "repositories/ads_service.h"
+#include "data/repositories/ads_service.h"
 
-#include "repositories/api_call.h"
-#include "repositories/query_encoding.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/query_encoding.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
 
 #include <QDebug>
 

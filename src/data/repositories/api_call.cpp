@@ -1,4 +1,4 @@
-#include "repositories/api_call.h"
+#include "data/repositories/api_call.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "json/api_answer.h"
-#include "json/json_reader.h"
-#include "net/api_base_core.h"
+#include "core/json/api_answer.h"
+#include "core/json/json_reader.h"
+#include "core/net/api_base_core.h"
 
 #include <QVariant>
 #include <qcoro/qcorotask.h>

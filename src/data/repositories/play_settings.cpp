@@ -1,7 +1,7 @@
-#include "repositories/play_settings.h"
+#include "data/repositories/play_settings.h"
 
-#include "json/fetch_error.h"
-#include "repositories/api_call.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/api_call.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "repositories/query_encoding.h"
+#include "data/repositories/query_encoding.h"
 
 namespace kivorel {
 

@@ -1,4 +1,4 @@
-#include "comments/blurred_text.h"
+#include "details/comments/blurred_text.h"
 
 #include <QPainter>
 #include <QQuickWindow>

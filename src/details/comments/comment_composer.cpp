@@ -1,9 +1,9 @@
-#include "comments/comment_composer.h"
+#include "details/comments/comment_composer.h"
 
-#include "state/provider_container.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "core/state/provider_container.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repositories/comments/comments_service.h"
+#include "data/repositories/comments/comments_service.h"
 
 #include <QObject>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "comments/comments_page_controller.h"
+#include "details/comments/comments_page_controller.h"
 
-#include "repositories/api_call.h"
-#include "storage/jwt_token_helper.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "data/repositories/api_call.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QPointer>
 

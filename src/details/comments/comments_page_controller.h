@@ -1,10 +1,10 @@
 #pragma once
 
-#include "comments/comment_composer.h"
-#include "models/kivorel_comments_model.h"
-#include "models/record_list_model.h"
-#include "repositories/details/comments_provider.h"
-#include "state/provider_container.h"
+#include "details/comments/comment_composer.h"
+#include "data/models/kivorel_comments_model.h"
+#include "data/models/record_list_model.h"
+#include "data/repositories/details/comments_provider.h"
+#include "core/state/provider_container.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "comments/masonry_columns.h"
+#include "details/comments/masonry_columns.h"
 
-#include "util/formatting.h"
+#include "core/util/formatting.h"
 
 #include <QSGGeometryNode>
 #include <QSGVertexColorMaterial>

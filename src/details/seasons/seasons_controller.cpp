@@ -1,8 +1,8 @@
-#include "seasons/seasons_controller.h"
+#include "details/seasons/seasons_controller.h"
 
-#include "models/kivorel_detail_view.h"
-#include "pages/page_registry.h"
-#include "state/screens.h"
+#include "data/models/kivorel_detail_view.h"
+#include "core/pages/page_registry.h"
+#include "core/state/screens.h"
 
 #include <QDebug>
 #include <QJsonDocument>

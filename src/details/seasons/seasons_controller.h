@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/kivorel_detail_model.h"
-#include "models/kivorel_detail_view.h"
-#include "models/series_tiles.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/kivorel_detail_view.h"
+#include "data/models/series_tiles.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

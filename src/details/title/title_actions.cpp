@@ -1,6 +1,6 @@
-#include "title/title_actions.h"
+#include "details/title/title_actions.h"
 
-#include "repositories/watchlist/seen_init_provider.h"
+#include "data/repositories/watchlist/seen_init_provider.h"
 
 #include <QString>
 

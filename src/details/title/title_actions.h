@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/json_reader.h"
-#include "models/kivorel_detail_model.h"
+#include "core/json/json_reader.h"
+#include "data/models/kivorel_detail_model.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "title/title_page.h"
+#include "details/title/title_page.h"
 
 #include <QVariantMap>
 

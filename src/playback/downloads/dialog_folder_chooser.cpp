@@ -1,4 +1,4 @@
-#include "downloads/dialog_folder_chooser.h"
+#include "playback/downloads/dialog_folder_chooser.h"
 
 #include <QFileInfo>
 #include <QQmlComponent>

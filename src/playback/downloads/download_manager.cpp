@@ -1,10 +1,10 @@
-#include "downloads/download_manager.h"
+#include "playback/downloads/download_manager.h"
 
-#include "downloads/file_names.h"
-#include "storage/local_storage_core.h"
-#include "store/database_helper.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "playback/downloads/file_names.h"
+#include "core/storage/local_storage_core.h"
+#include "playback/store/database_helper.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QCoreApplication>
 #include <QDebug>

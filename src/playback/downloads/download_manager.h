@@ -1,9 +1,9 @@
 #pragma once
 
-#include "downloads/download_task.h"
-#include "downloads/folder_chooser.h"
-#include "state/shell_downloads.h"
-#include "store/download_task_model.h"
+#include "playback/downloads/download_task.h"
+#include "playback/downloads/folder_chooser.h"
+#include "core/state/shell_downloads.h"
+#include "playback/store/download_task_model.h"
 
 #include <QHash>
 #include <QList>

@@ -1,13 +1,13 @@
-#include "downloads/download_page.h"
+#include "playback/downloads/download_page.h"
 
-#include "downloads/download_manager.h"
-#include "downloads/file_names.h"
-#include "repositories/details/dllinks_provider.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
-#include "ui/snack_mixin.h"
-#include "util/formatting.h"
-#include "util/spawn.h"
+#include "playback/downloads/download_manager.h"
+#include "playback/downloads/file_names.h"
+#include "data/repositories/details/dllinks_provider.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/formatting.h"
+#include "core/util/spawn.h"
 
 #include <QClipboard>
 #include <QDebug>

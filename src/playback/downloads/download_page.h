@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/kivorel_dllinks_model.h"
-#include "state/provider_container.h"
+#include "data/models/kivorel_dllinks_model.h"
+#include "core/state/provider_container.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "downloads/download_task.h"
+#include "playback/downloads/download_task.h"
 
-#include "downloads/file_names.h"
+#include "playback/downloads/file_names.h"
 
 #include <QDebug>
 #include <QElapsedTimer>

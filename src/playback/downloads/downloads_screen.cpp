@@ -1,9 +1,9 @@
-#include "downloads/downloads_screen.h"
+#include "playback/downloads/downloads_screen.h"
 
-#include "downloads/download_manager.h"
-#include "storage/local_storage_core.h"
-#include "store/database_helper.h"
-#include "util/spawn.h"
+#include "playback/downloads/download_manager.h"
+#include "core/storage/local_storage_core.h"
+#include "playback/store/database_helper.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QDesktopServices>

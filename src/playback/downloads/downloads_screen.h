@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/record_list_model.h"
+#include "data/models/record_list_model.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "downloads/file_names.h"
+#include "playback/downloads/file_names.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "engine/mpv_library.h"
+#include "playback/engine/mpv_library.h"
 
 #include <QDebug>
 #include <QThreadPool>

@@ -1,6 +1,6 @@
-#include "engine/mpv_player.h"
+#include "playback/engine/mpv_player.h"
 
-#include "engine/mpv_library.h"
+#include "playback/engine/mpv_library.h"
 
 #include <QDebug>
 #include <QQuickWindow>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/live_count.h"
-#include "engine/media_player.h"
+#include "playback/engine/live_count.h"
+#include "playback/engine/media_player.h"
 
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>

@@ -1,6 +1,6 @@
-#include "engine/mpv_video_item.h"
+#include "playback/engine/mpv_video_item.h"
 
-#include "engine/mpv_library.h"
+#include "playback/engine/mpv_library.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/mpv_player.h"
+#include "playback/engine/mpv_player.h"
 
 #include <QPointer>
 #include <QQuickFramebufferObject>

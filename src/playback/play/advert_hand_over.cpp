@@ -1,7 +1,7 @@
-#include "play/advert_hand_over.h"
+#include "playback/play/advert_hand_over.h"
 
-#include "log/app_logger.h"
-#include "repositories/ads_service.h"
+#include "core/log/app_logger.h"
+#include "data/repositories/ads_service.h"
 
 #include <QPointer>
 

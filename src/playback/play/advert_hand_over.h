@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/ad_model.h"
+#include "data/models/ad_model.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "play/caption_loader.h"
+#include "playback/play/caption_loader.h"
 
-#include "net/api_base_core.h"
+#include "core/net/api_base_core.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

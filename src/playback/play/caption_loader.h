@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/captions.h"
+#include "playback/play/captions.h"
 
 #include <QByteArray>
 #include <QUrl>

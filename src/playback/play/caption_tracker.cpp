@@ -1,4 +1,4 @@
-#include "play/caption_tracker.h"
+#include "playback/play/caption_tracker.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "play/captions.h"
+#include "playback/play/captions.h"
 
 #include <QtNumeric>
 
@@ -164,7 +164,7 @@ std::vector<CaptionList> parseWebVTT(QStringView text)
 
 } // namespace kivorel
 
-#include "util/formatting.h"
+#include "core/util/formatting.h"
 
 namespace kivorel {
 

@@ -1,4 +1,4 @@
-#include "play/display_keeper.h"
+#include "playback/play/display_keeper.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

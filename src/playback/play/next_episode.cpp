@@ -1,4 +1,4 @@
-#include "play/next_episode.h"
+#include "playback/play/next_episode.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
-#include "play/play_captions.h"
+#include "playback/play/play_captions.h"
 
-#include "play/caption_loader.h"
-#include "util/spawn.h"
+#include "playback/play/caption_loader.h"
+#include "core/util/spawn.h"
 
 namespace kivorel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/media_player.h"
-#include "play/caption_tracker.h"
+#include "playback/engine/media_player.h"
+#include "playback/play/caption_tracker.h"
 
 #include <QColor>
 #include <QMetaObject>

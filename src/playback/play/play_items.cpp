@@ -1,4 +1,4 @@
-#include "play/play_items.h"
+#include "playback/play/play_items.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/kivorel_detail_model.h"
-#include "player/media_choice.h"
+#include "data/models/kivorel_detail_model.h"
+#include "playback/player/media_choice.h"
 
 #include <QList>
 #include <QString>

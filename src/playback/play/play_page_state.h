@@ -1,17 +1,17 @@
 #pragma once
 
-#include "engine/live_count.h"
-#include "engine/media_player.h"
-#include "models/kivorel_detail_model.h"
-#include "models/kivorel_detail_view.h"
-#include "models/settings_data.h"
-#include "play/advert_hand_over.h"
-#include "play/next_episode.h"
-#include "play/play_captions.h"
-#include "play/play_items.h"
-#include "play/play_panels.h"
-#include "play/watch_reporter.h"
-#include "util/scheduler.h"
+#include "playback/engine/live_count.h"
+#include "playback/engine/media_player.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/kivorel_detail_view.h"
+#include "data/models/settings_data.h"
+#include "playback/play/advert_hand_over.h"
+#include "playback/play/next_episode.h"
+#include "playback/play/play_captions.h"
+#include "playback/play/play_items.h"
+#include "playback/play/play_panels.h"
+#include "playback/play/watch_reporter.h"
+#include "core/util/scheduler.h"
 
 #include <QMetaObject>
 #include <QObject>

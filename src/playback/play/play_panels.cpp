@@ -1,8 +1,8 @@
-#include "play/play_panels.h"
+#include "playback/play/play_panels.h"
 
-#include "json/record.h"
-#include "log/app_logger.h"
-#include "pages/page_registry.h"
+#include "core/json/record.h"
+#include "core/log/app_logger.h"
+#include "core/pages/page_registry.h"
 
 namespace kivorel {
 

@@ -1,4 +1,4 @@
-#include "play/play_preferences.h"
+#include "playback/play/play_preferences.h"
 
 namespace kivorel {
 

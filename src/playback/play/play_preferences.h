@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/settings_data.h"
-#include "play/play_captions.h"
+#include "data/models/settings_data.h"
+#include "playback/play/play_captions.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "play/trailer_page_state.h"
+#include "playback/play/trailer_page_state.h"
 
-#include "log/app_logger.h"
-#include "play/display_keeper.h"
+#include "core/log/app_logger.h"
+#include "playback/play/display_keeper.h"
 
 #include <QUrl>
 

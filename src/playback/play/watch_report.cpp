@@ -1,4 +1,4 @@
-#include "play/watch_report.h"
+#include "playback/play/watch_report.h"
 
 namespace kivorel {
 

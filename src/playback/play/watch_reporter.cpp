@@ -1,11 +1,11 @@
-#include "play/watch_reporter.h"
+#include "playback/play/watch_reporter.h"
 
-#include "log/app_logger.h"
-#include "repositories/api_call.h"
-#include "repositories/watchlist/seen_notifier.h"
-#include "state/provider_container.h"
-#include "storage/jwt_token_helper.h"
-#include "util/spawn.h"
+#include "core/log/app_logger.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/watchlist/seen_notifier.h"
+#include "core/state/provider_container.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/util/spawn.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
-#include "player/ads_overlay_state.h"
+#include "playback/player/ads_overlay_state.h"
 
-#include "repositories/ads_service.h"
-#include "util/spawn.h"
+#include "data/repositories/ads_service.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 

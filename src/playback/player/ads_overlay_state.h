@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/media_player.h"
-#include "util/scheduler.h"
+#include "playback/engine/media_player.h"
+#include "core/util/scheduler.h"
 
 #include <QObject>
 #include <QPointer>

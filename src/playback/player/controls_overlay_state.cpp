@@ -1,7 +1,7 @@
-#include "player/controls_overlay_state.h"
+#include "playback/player/controls_overlay_state.h"
 
-#include "player/player_flags.h"
-#include "player/player_format.h"
+#include "playback/player/player_flags.h"
+#include "playback/player/player_format.h"
 
 #include <QDebug>
 #include <QGuiApplication>

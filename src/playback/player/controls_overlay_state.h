@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/media_player.h"
-#include "player/window_mouse_moves.h"
-#include "util/scheduler.h"
+#include "playback/engine/media_player.h"
+#include "playback/player/window_mouse_moves.h"
+#include "core/util/scheduler.h"
 
 #include <QObject>
 #include <QPointF>

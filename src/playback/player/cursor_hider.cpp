@@ -1,4 +1,4 @@
-#include "player/cursor_hider.h"
+#include "playback/player/cursor_hider.h"
 
 #include <QQuickItem>
 

@@ -1,4 +1,4 @@
-#include "player/player_flags.h"
+#include "playback/player/player_flags.h"
 
 #include <QQmlEngine>
 

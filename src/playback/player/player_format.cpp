@@ -1,4 +1,4 @@
-#include "player/player_format.h"
+#include "playback/player/player_format.h"
 
 #include <algorithm>
 #include <cmath>

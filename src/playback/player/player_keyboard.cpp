@@ -1,4 +1,4 @@
-#include "player/player_keyboard.h"
+#include "playback/player/player_keyboard.h"
 
 #include <QDebug>
 

@@ -1,10 +1,10 @@
-#include "player/player_settings_panels.h"
+#include "playback/player/player_settings_panels.h"
 
-#include "repositories/play_settings.h"
-#include "state/provider_container.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "data/repositories/play_settings.h"
+#include "core/state/provider_container.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QColor>
 #include <QDebug>

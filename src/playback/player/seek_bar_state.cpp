@@ -1,4 +1,4 @@
-#include "player/seek_bar_state.h"
+#include "playback/player/seek_bar_state.h"
 
 #include <algorithm>
 #include <cmath>

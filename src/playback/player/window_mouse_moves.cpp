@@ -1,4 +1,4 @@
-#include "player/window_mouse_moves.h"
+#include "playback/player/window_mouse_moves.h"
 
 #include <QMouseEvent>
 #include <QQuickItem>

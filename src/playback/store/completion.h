@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "store/task_codec.h"
+#include "playback/store/task_codec.h"
 
 namespace kivorel::store {
 

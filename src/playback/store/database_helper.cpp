@@ -1,9 +1,9 @@
-#include "store/database_helper.h"
+#include "playback/store/database_helper.h"
 
-#include "store/completion.h"
-#include "store/download_task_model_adapter.h"
-#include "store/task_codec.h"
-#include "store/task_store.h"
+#include "playback/store/completion.h"
+#include "playback/store/download_task_model_adapter.h"
+#include "playback/store/task_codec.h"
+#include "playback/store/task_store.h"
 
 #include <QStandardPaths>
 

@@ -1,6 +1,6 @@
-#include "store/download_task_model_adapter.h"
+#include "playback/store/download_task_model_adapter.h"
 
-#include "store/task_codec.h"
+#include "playback/store/task_codec.h"
 
 #include <QHashFunctions>
 

@@ -1,6 +1,6 @@
-#include "store/store_worker.h"
+#include "playback/store/store_worker.h"
 
-#include "store/task_store.h"
+#include "playback/store/task_store.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/task_codec.h"
+#include "playback/store/task_codec.h"
 
 #include <QString>
 #include <QStringList>

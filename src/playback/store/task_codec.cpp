@@ -1,4 +1,4 @@
-#include "store/task_codec.h"
+#include "playback/store/task_codec.h"
 
 #include <QCryptographicHash>
 

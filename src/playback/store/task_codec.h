@@ -4,7 +4,7 @@
 // of a whole data file. Pure functions over bytes, so the replay can be fuzzed
 // on its own.
 
-#include "store/download_task_model.h"
+#include "playback/store/download_task_model.h"
 
 #include <QHash>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "store/task_store.h"
+#include "playback/store/task_store.h"
 
-#include "log/app_logger.h"
-#include "store/completion.h"
-#include "store/store_worker.h"
-#include "store/task_codec.h"
+#include "core/log/app_logger.h"
+#include "playback/store/completion.h"
+#include "playback/store/store_worker.h"
+#include "playback/store/task_codec.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/download_task_model.h"
+#include "playback/store/download_task_model.h"
 
 #include <QList>
 #include <QString>

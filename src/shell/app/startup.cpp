@@ -1,9 +1,9 @@
-#include "app/startup.h"
+#include "shell/app/startup.h"
 
-#include "log/app_logger.h"
-#include "platform/window_manager.h"
-#include "style/style_constants.h"
-#include "ui/busy_overlay.h"
+#include "core/log/app_logger.h"
+#include "core/platform/window_manager.h"
+#include "core/style/style_constants.h"
+#include "core/ui/busy_overlay.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

@@ -1,8 +1,8 @@
-#include "bootstrap/api_route_helper.h"
+#include "shell/bootstrap/api_route_helper.h"
 
-#include "bootstrap/bootstrap_error.h"
-#include "bootstrap/bootstrap_http.h"
-#include "util/bounded_json.h"
+#include "shell/bootstrap/bootstrap_error.h"
+#include "shell/bootstrap/bootstrap_http.h"
+#include "core/util/bounded_json.h"
 
 #include <QStringDecoder>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "bootstrap/bootstrap_http.h"
+#include "shell/bootstrap/bootstrap_http.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "bootstrap/installation_settings.h"
+#include "shell/bootstrap/installation_settings.h"
 
-#include "bootstrap/bootstrap_error.h"
+#include "shell/bootstrap/bootstrap_error.h"
 
 #include <QCoreApplication>
 #include <QDir>

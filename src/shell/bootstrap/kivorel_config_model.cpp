@@ -1,7 +1,7 @@
-#include "bootstrap/kivorel_config_model.h"
+#include "shell/bootstrap/kivorel_config_model.h"
 
-#include "bootstrap/bootstrap_error.h"
-#include "json/json_reader.h"
+#include "shell/bootstrap/bootstrap_error.h"
+#include "core/json/json_reader.h"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "json/record.h"
+#include "core/json/record.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
-#include "bootstrap/splash_services.h"
+#include "shell/bootstrap/splash_services.h"
 
-#include "bootstrap/bootstrap_error.h"
-#include "bootstrap/bootstrap_http.h"
-#include "util/bounded_json.h"
+#include "shell/bootstrap/bootstrap_error.h"
+#include "shell/bootstrap/bootstrap_http.h"
+#include "core/util/bounded_json.h"
 
 #include <QHostAddress>
 #include <QStringDecoder>

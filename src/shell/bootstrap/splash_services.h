@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bootstrap/installation_settings.h"
-#include "util/scheduler.h"
+#include "shell/bootstrap/installation_settings.h"
+#include "core/util/scheduler.h"
 
 #include <QByteArray>
 #include <QString>

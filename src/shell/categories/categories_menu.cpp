@@ -1,9 +1,9 @@
-#include "categories/categories_menu.h"
+#include "shell/categories/categories_menu.h"
 
-#include "models/search_globals.h"
-#include "repositories/splash/app_init_provider.h"
-#include "landing/shell_flags.h"
-#include "state/screens.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "shell/landing/shell_flags.h"
+#include "core/state/screens.h"
 
 #include <QPointer>
 

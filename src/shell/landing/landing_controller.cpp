@@ -1,14 +1,14 @@
-#include "landing/landing_controller.h"
+#include "shell/landing/landing_controller.h"
 
-#include "repositories/splash/app_init_provider.h"
+#include "data/repositories/splash/app_init_provider.h"
 
-#include "pages/page_registry.h"
-#include "platform/window_manager.h"
-#include "landing/landing_deep_links.h"
-#include "landing/session.h"
-#include "state/shell_downloads.h"
-#include "util/spawn.h"
-#include "shell_module.h"
+#include "core/pages/page_registry.h"
+#include "core/platform/window_manager.h"
+#include "shell/landing/landing_deep_links.h"
+#include "shell/landing/session.h"
+#include "core/state/shell_downloads.h"
+#include "core/util/spawn.h"
+#include "shell/shell_module.h"
 
 #include <QCloseEvent>
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "landing/shell_flags.h"
-#include "state/screens.h"
+#include "shell/landing/shell_flags.h"
+#include "core/state/screens.h"
 
 #include <QObject>
 #include <QPointer>

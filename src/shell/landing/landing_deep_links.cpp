@@ -1,14 +1,14 @@
-#include "landing/landing_deep_links.h"
+#include "shell/landing/landing_deep_links.h"
 
-#include "landing/landing_controller.h"
-#include "landing/session.h"
-#include "log/app_logger.h"
-#include "platform/deep_links.h"
-#include "repositories/user/user_detail_provider.h"
-#include "state/screens.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
-#include "util/spawn.h"
+#include "shell/landing/landing_controller.h"
+#include "shell/landing/session.h"
+#include "core/log/app_logger.h"
+#include "core/platform/deep_links.h"
+#include "data/repositories/user/user_detail_provider.h"
+#include "core/state/screens.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "landing/screen_stack_model.h"
+#include "shell/landing/screen_stack_model.h"
 
 #include <QPointer>
 

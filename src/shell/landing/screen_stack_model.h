@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/screens.h"
+#include "core/state/screens.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

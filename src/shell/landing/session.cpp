@@ -1,6 +1,6 @@
-#include "landing/session.h"
+#include "shell/landing/session.h"
 
-#include "storage/jwt_token_helper.h"
+#include "core/storage/jwt_token_helper.h"
 
 namespace kivorel {
 

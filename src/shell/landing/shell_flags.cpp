@@ -1,4 +1,4 @@
-#include "landing/shell_flags.h"
+#include "shell/landing/shell_flags.h"
 
 namespace kivorel {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "state/dashboard_flag.h"
-#include "state/provider.h"
-#include "storage/jwt_token_helper.h"
-#include "storage/local_storage_core.h"
+#include "core/state/dashboard_flag.h"
+#include "core/state/provider.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/storage/local_storage_core.h"
 
 #include <QString>
 

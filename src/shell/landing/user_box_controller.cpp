@@ -1,6 +1,6 @@
-#include "landing/user_box_controller.h"
+#include "shell/landing/user_box_controller.h"
 
-#include "repositories/user/user_detail_provider.h"
+#include "data/repositories/user/user_detail_provider.h"
 
 #include <QPointer>
 

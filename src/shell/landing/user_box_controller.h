@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/kivorel_user_detail_model.h"
-#include "state/provider.h"
+#include "data/models/kivorel_user_detail_model.h"
+#include "core/state/provider.h"
 
 #include <QObject>
 #include <QString>

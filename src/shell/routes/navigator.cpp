@@ -1,7 +1,7 @@
-#include "routes/navigator.h"
+#include "shell/routes/navigator.h"
 
-#include "pages/page_registry.h"
-#include "routes/route_table.h"
+#include "core/pages/page_registry.h"
+#include "shell/routes/route_table.h"
 
 #include <QJSValue>
 

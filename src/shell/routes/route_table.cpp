@@ -1,7 +1,7 @@
-#include "routes/route_table.h"
+#include "shell/routes/route_table.h"
 
-#include "pages/page_registry.h"
-#include "shell_module.h"
+#include "core/pages/page_registry.h"
+#include "shell/shell_module.h"
 
 namespace kivorel {
 

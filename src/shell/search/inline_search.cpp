@@ -1,6 +1,6 @@
-#include "search/inline_search.h"
+#include "shell/search/inline_search.h"
 
-#include "util/spawn.h"
+#include "core/util/spawn.h"
 
 namespace kivorel::shell {
 

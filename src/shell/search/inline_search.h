@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/debouncer.h"
+#include "core/util/debouncer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "search/inline_search_source.h"
+#include "shell/search/inline_search_source.h"
 
-#include "landing/shell_flags.h"
+#include "shell/landing/shell_flags.h"
 
 namespace kivorel::catalogue {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "repositories/search/search_notifier.h"
-#include "search/inline_search.h"
+#include "data/repositories/search/search_notifier.h"
+#include "shell/search/inline_search.h"
 
 #include <functional>
 

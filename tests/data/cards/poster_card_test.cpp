@@ -1,6 +1,6 @@
-#include "cards/poster_item.h"
-#include "models/kivorel_detail_model.h"
-#include "models/kivorel_search_response_model.h"
+#include "data/cards/poster_item.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/kivorel_search_response_model.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // or refuses with StoreError; it never crashes or reads outside the input.
 // Each input runs twice: as given, and with every frame's checksum made right,
 // so mutations reach the value decoder instead of stopping at the checksum.
-#include "store/task_codec.h"
+#include "playback/store/task_codec.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "repositories/actors/actors_fetch.h"
+#include "data/repositories/actors/actors_fetch.h"
 
-#include "json/fetch_error.h"
-#include "repositories/api_call.h"
-#include "repositories/query_encoding.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/query_encoding.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "repositories/actors/actors_notifiers.h"
+#include "data/repositories/actors/actors_notifiers.h"
 
 #include <QDebug>
 

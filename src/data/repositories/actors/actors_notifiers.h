@@ -1,10 +1,10 @@
 #pragma once
 
-#include "models/kivorel_actors_model.h"
-#include "models/record_list_model.h"
-#include "repositories/actors/actors_fetch.h"
-#include "state/provider.h"
-#include "state/state_notifier.h"
+#include "data/models/kivorel_actors_model.h"
+#include "data/models/record_list_model.h"
+#include "data/repositories/actors/actors_fetch.h"
+#include "core/state/provider.h"
+#include "core/state/state_notifier.h"
 
 #include <QString>
 

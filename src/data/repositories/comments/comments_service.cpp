@@ -1,8 +1,8 @@
-#include "repositories/comments/comments_service.h"
+#include "data/repositories/comments/comments_service.h"
 
-#include "json/json_reader.h"
-#include "repositories/api_call.h"
-#include "ui/snack_mixin.h"
+#include "core/json/json_reader.h"
+#include "data/repositories/api_call.h"
+#include "core/ui/snack_mixin.h"
 
 namespace kivorel {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "json/api_answer.h"
-#include "models/comments_result.h"
-#include "state/provider.h"
+#include "core/json/api_answer.h"
+#include "data/models/comments_result.h"
+#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/provider_container.h"
+#include "core/state/provider_container.h"
 
 namespace kivorel {
 

@@ -1,4 +1,4 @@
-#include "repositories/dashboard/discount_fetch.h"
+#include "data/repositories/dashboard/discount_fetch.h"
 
 #include <QString>
 

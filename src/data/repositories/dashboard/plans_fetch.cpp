@@ -1,4 +1,4 @@
-#include "repositories/dashboard/plans_fetch.h"
+#include "data/repositories/dashboard/plans_fetch.h"
 
 namespace kivorel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/api_answer.h"
-#include "models/kivorel_plans_model.h"
+#include "core/json/api_answer.h"
+#include "data/models/kivorel_plans_model.h"
 
 namespace kivorel {
 

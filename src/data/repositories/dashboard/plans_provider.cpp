@@ -1,9 +1,9 @@
-#include "repositories/dashboard/plans_provider.h"
+#include "data/repositories/dashboard/plans_provider.h"
 
-#include "net/api_diagnostics.h"
-#include "repositories/api_call.h"
-#include "repositories/dashboard/discount_fetch.h"
-#include "repositories/dashboard/plans_fetch.h"
+#include "core/net/api_diagnostics.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/dashboard/discount_fetch.h"
+#include "data/repositories/dashboard/plans_fetch.h"
 
 #include <QVariantMap>
 

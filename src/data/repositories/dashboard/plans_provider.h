@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/kivorel_discount_response_model.h"
-#include "models/kivorel_plans_model.h"
-#include "state/provider.h"
+#include "data/models/kivorel_discount_response_model.h"
+#include "data/models/kivorel_plans_model.h"
+#include "core/state/provider.h"
 
 #include <QString>
 #include <QVariant>

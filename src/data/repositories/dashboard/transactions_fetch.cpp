@@ -1,4 +1,4 @@
-#include "repositories/dashboard/transactions_fetch.h"
+#include "data/repositories/dashboard/transactions_fetch.h"
 
 namespace kivorel {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "json/api_answer.h"
-#include "models/kivorel_transactions_model.h"
-#include "repositories/fetch_ticket.h"
+#include "core/json/api_answer.h"
+#include "data/models/kivorel_transactions_model.h"
+#include "data/repositories/fetch_ticket.h"
 
 #include <cstdint>
 #include <string>

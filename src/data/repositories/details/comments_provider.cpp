@@ -1,6 +1,6 @@
-#include "repositories/details/comments_provider.h"
+#include "data/repositories/details/comments_provider.h"
 
-#include "repositories/api_call.h"
+#include "data/repositories/api_call.h"
 
 #include <QDebug>
 #include <QVariantMap>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/kivorel_comments_model.h"
-#include "models/record_list_model.h"
-#include "repositories/details/comments_fetch.h"
-#include "state/provider.h"
+#include "data/models/kivorel_comments_model.h"
+#include "data/models/record_list_model.h"
+#include "data/repositories/details/comments_fetch.h"
+#include "core/state/provider.h"
 
 #include <QString>
 #include <QVariant>

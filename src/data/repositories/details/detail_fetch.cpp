@@ -1,7 +1,7 @@
-#include "repositories/details/detail_fetch.h"
+#include "data/repositories/details/detail_fetch.h"
 
-#include "json/fetch_error.h"
-#include "repositories/query_encoding.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/query_encoding.h"
 
 namespace kivorel {
 

@@ -1,7 +1,7 @@
-#include "repositories/details/detail_provider.h"
+#include "data/repositories/details/detail_provider.h"
 
-#include "repositories/api_call.h"
-#include "repositories/details/detail_fetch.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/details/detail_fetch.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/kivorel_detail_model.h"
-#include "models/kivorel_detail_view.h"
-#include "state/provider.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/kivorel_detail_view.h"
+#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,4 +1,4 @@
-#include "repositories/details/dllinks_fetch.h"
+#include "data/repositories/details/dllinks_fetch.h"
 
 namespace kivorel {
 

@@ -1,6 +1,6 @@
-#include "repositories/details/dllinks_provider.h"
+#include "data/repositories/details/dllinks_provider.h"
 
-#include "repositories/details/dllinks_fetch.h"
+#include "data/repositories/details/dllinks_fetch.h"
 
 namespace kivorel {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/kivorel_dllinks_model.h"
-#include "repositories/api_call.h"
-#include "state/provider.h"
+#include "data/models/kivorel_dllinks_model.h"
+#include "data/repositories/api_call.h"
+#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,6 +1,6 @@
-#include "repositories/details/online_play_fetch.h"
+#include "data/repositories/details/online_play_fetch.h"
 
-#include "json/fetch_error.h"
+#include "core/json/fetch_error.h"
 
 namespace kivorel {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "json/api_answer.h"
-#include "models/kivorel_detail_model.h"
-#include "models/online_play_model.h"
-#include "repositories/fetch_ticket.h"
+#include "core/json/api_answer.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/online_play_model.h"
+#include "data/repositories/fetch_ticket.h"
 
 #include <exception>
 #include <string>

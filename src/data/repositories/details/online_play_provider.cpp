@@ -1,7 +1,7 @@
-#include "repositories/details/online_play_provider.h"
+#include "data/repositories/details/online_play_provider.h"
 
-#include "json/fetch_error.h"
-#include "repositories/details/online_play_fetch.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/details/online_play_fetch.h"
 
 #include <QDebug>
 

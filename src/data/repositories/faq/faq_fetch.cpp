@@ -1,6 +1,6 @@
-#include "repositories/faq/faq_fetch.h"
+#include "data/repositories/faq/faq_fetch.h"
 
-#include "json/fetch_error.h"
+#include "core/json/fetch_error.h"
 
 namespace kivorel {
 

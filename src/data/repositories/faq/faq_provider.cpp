@@ -1,7 +1,7 @@
-#include "repositories/faq/faq_provider.h"
+#include "data/repositories/faq/faq_provider.h"
 
-#include "repositories/api_call.h"
-#include "repositories/faq/faq_fetch.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/faq/faq_fetch.h"
 
 #include <QVariantMap>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/kivorel_faq_model.h"
-#include "state/provider.h"
+#include "data/models/kivorel_faq_model.h"
+#include "core/state/provider.h"
 
 #include <QVariant>
 #include <qcoro/qcorotask.h>

@@ -1,7 +1,7 @@
-#include "repositories/notifications/notifications_provider.h"
+#include "data/repositories/notifications/notifications_provider.h"
 
-#include "json/fetch_error.h"
-#include "repositories/api_call.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/api_call.h"
 
 namespace kivorel {
 

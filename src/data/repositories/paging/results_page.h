@@ -1,8 +1,8 @@
 #pragma once
 
-#include "json/api_answer.h"
-#include "json/fetch_error.h"
-#include "json/json_reader.h"
+#include "core/json/api_answer.h"
+#include "core/json/fetch_error.h"
+#include "core/json/json_reader.h"
 
 namespace kivorel {
 

@@ -1,9 +1,9 @@
-#include "repositories/search/search_fetch.h"
+#include "data/repositories/search/search_fetch.h"
 
-#include "json/fetch_error.h"
-#include "models/search_globals.h"
-#include "net/api_base_core.h"
-#include "repositories/query_encoding.h"
+#include "core/json/fetch_error.h"
+#include "data/models/search_globals.h"
+#include "core/net/api_base_core.h"
+#include "data/repositories/query_encoding.h"
 
 #include <stdexcept>
 

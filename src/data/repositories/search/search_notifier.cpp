@@ -1,6 +1,6 @@
-#include "repositories/search/search_notifier.h"
+#include "data/repositories/search/search_notifier.h"
 
-#include "models/record_list_assign.h"
+#include "data/models/record_list_assign.h"
 
 #include <QDebug>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "models/kivorel_search_response_model.h"
-#include "models/record_list_model.h"
-#include "repositories/search/search_fetch.h"
-#include "state/provider.h"
-#include "state/state_notifier.h"
+#include "data/models/kivorel_search_response_model.h"
+#include "data/models/record_list_model.h"
+#include "data/repositories/search/search_fetch.h"
+#include "core/state/provider.h"
+#include "core/state/state_notifier.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,8 +1,8 @@
-#include "repositories/search/search_options_provider.h"
+#include "data/repositories/search/search_options_provider.h"
 
-#include "json/fetch_error.h"
-#include "repositories/api_call.h"
-#include "ui/busy_overlay.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/api_call.h"
+#include "core/ui/busy_overlay.h"
 
 namespace kivorel::search {
 

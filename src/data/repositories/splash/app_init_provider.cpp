@@ -1,7 +1,7 @@
-#include "repositories/splash/app_init_provider.h"
+#include "data/repositories/splash/app_init_provider.h"
 
-#include "json/fetch_error.h"
-#include "net/api_base_core.h"
+#include "core/json/fetch_error.h"
+#include "core/net/api_base_core.h"
 
 namespace kivorel {
 

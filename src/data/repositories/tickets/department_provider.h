@@ -1,8 +1,8 @@
 #pragma once
 
-#include "json/api_answer.h"
-#include "models/kivorel_department_model.h"
-#include "state/provider.h"
+#include "core/json/api_answer.h"
+#include "data/models/kivorel_department_model.h"
+#include "core/state/provider.h"
 
 #include <qcoro/qcorotask.h>
 

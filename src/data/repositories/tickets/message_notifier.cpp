@@ -1,8 +1,8 @@
-#include "repositories/tickets/message_notifier.h"
+#include "data/repositories/tickets/message_notifier.h"
 
-#include "json/fetch_error.h"
-#include "repositories/api_call.h"
-#include "repositories/query_encoding.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/query_encoding.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>

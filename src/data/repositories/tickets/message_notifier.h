@@ -1,8 +1,8 @@
 #pragma once
 
-#include "json/api_answer.h"
-#include "models/kivorel_chat_model.h"
-#include "state/state_notifier.h"
+#include "core/json/api_answer.h"
+#include "data/models/kivorel_chat_model.h"
+#include "core/state/state_notifier.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

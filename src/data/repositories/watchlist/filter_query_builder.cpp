@@ -1,6 +1,6 @@
-#include "repositories/watchlist/filter_query_builder.h"
+#include "data/repositories/watchlist/filter_query_builder.h"
 
-#include "models/search_globals.h"
+#include "data/models/search_globals.h"
 
 namespace kivorel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repositories/watchlist/seen_init_provider.h"
+#include "data/repositories/watchlist/seen_init_provider.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "repositories/watchlist/public_watchlist_notifier.h"
+#include "data/repositories/watchlist/public_watchlist_notifier.h"
 
-#include "json/fetch_error.h"
-#include "repositories/api_call.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/api_call.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
-#include "repositories/watchlist/seen_card.h"
+#include "data/repositories/watchlist/seen_card.h"
 
-#include "style/style_constants.h"
+#include "core/style/style_constants.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/kivorel_seen_model.h"
-#include "models/record_list_model.h"
+#include "data/models/kivorel_seen_model.h"
+#include "data/models/record_list_model.h"
 
 #include <QObject>
 #include <QQuickPaintedItem>

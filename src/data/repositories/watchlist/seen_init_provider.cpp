@@ -1,8 +1,8 @@
-#include "repositories/watchlist/seen_init_provider.h"
+#include "data/repositories/watchlist/seen_init_provider.h"
 
-#include "json/fetch_error.h"
-#include "repositories/watchlist/filter_query_builder.h"
-#include "repositories/api_call.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/watchlist/filter_query_builder.h"
+#include "data/repositories/api_call.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/api_answer.h"
-#include "models/kivorel_seen_model.h"
+#include "core/json/api_answer.h"
+#include "data/models/kivorel_seen_model.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

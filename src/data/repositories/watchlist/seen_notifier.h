@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/kivorel_seen_model.h"
-#include "repositories/watchlist/seen_init_provider.h"
-#include "state/provider.h"
+#include "data/models/kivorel_seen_model.h"
+#include "data/repositories/watchlist/seen_init_provider.h"
+#include "core/state/provider.h"
 
 #include <QPointer>
 #include <QString>

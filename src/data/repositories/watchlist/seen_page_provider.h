@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repositories/watchlist/seen_notifier.h"
+#include "data/repositories/watchlist/seen_notifier.h"
 
 namespace kivorel {
 

@@ -1,14 +1,14 @@
-#include "repositories/watchlist/seen_play_helper.h"
+#include "data/repositories/watchlist/seen_play_helper.h"
 
-#include "json/record.h"
-#include "pages/page_registry.h"
-#include "repositories/api_call.h"
-#include "repositories/details/detail_fetch.h"
-#include "repositories/details/online_play_fetch.h"
-#include "repositories/details/online_play_provider.h"
-#include "state/provider_container.h"
-#include "ui/busy_overlay.h"
-#include "ui/snack_mixin.h"
+#include "core/json/record.h"
+#include "core/pages/page_registry.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/details/detail_fetch.h"
+#include "data/repositories/details/online_play_fetch.h"
+#include "data/repositories/details/online_play_provider.h"
+#include "core/state/provider_container.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
 
 #include <QDebug>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/kivorel_detail_model.h"
-#include "models/kivorel_seen_model.h"
-#include "models/online_play_model.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/kivorel_seen_model.h"
+#include "data/models/online_play_model.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "repositories/watchlist/watchlist_items_notifier.h"
+#include "data/repositories/watchlist/watchlist_items_notifier.h"
 
-#include "repositories/api_call.h"
-#include "repositories/query_encoding.h"
-#include "util/spawn.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/query_encoding.h"
+#include "core/util/spawn.h"
 
 #include <QDebug>
 

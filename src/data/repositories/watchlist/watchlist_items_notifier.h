@@ -1,10 +1,10 @@
 #pragma once
 
-#include "json/api_answer.h"
-#include "models/kivorel_watchlist_items_model.h"
-#include "models/record_list_model.h"
-#include "state/async_value.h"
-#include "state/provider.h"
+#include "core/json/api_answer.h"
+#include "data/models/kivorel_watchlist_items_model.h"
+#include "data/models/record_list_model.h"
+#include "core/state/async_value.h"
+#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

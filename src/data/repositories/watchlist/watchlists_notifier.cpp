@@ -1,8 +1,8 @@
-#include "repositories/watchlist/watchlists_notifier.h"
+#include "data/repositories/watchlist/watchlists_notifier.h"
 
-#include "json/fetch_error.h"
-#include "repositories/api_call.h"
-#include "repositories/paging/results_page.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/paging/results_page.h"
 
 #include <QDebug>
 

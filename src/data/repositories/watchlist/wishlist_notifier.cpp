@@ -1,9 +1,9 @@
-#include "repositories/watchlist/wishlist_notifier.h"
+#include "data/repositories/watchlist/wishlist_notifier.h"
 
-#include "json/fetch_error.h"
-#include "repositories/watchlist/filter_query_builder.h"
-#include "repositories/api_call.h"
-#include "repositories/paging/results_page.h"
+#include "core/json/fetch_error.h"
+#include "data/repositories/watchlist/filter_query_builder.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/paging/results_page.h"
 
 #include <QDebug>
 

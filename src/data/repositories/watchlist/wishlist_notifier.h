@@ -1,9 +1,9 @@
 #pragma once
 
-#include "json/api_answer.h"
-#include "models/kivorel_wishlist_model.h"
-#include "repositories/watchlist/seen_init_provider.h"
-#include "state/provider.h"
+#include "core/json/api_answer.h"
+#include "data/models/kivorel_wishlist_model.h"
+#include "data/repositories/watchlist/seen_init_provider.h"
+#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
