@@ -35,7 +35,9 @@ git ls-files -z '*.qml' | xargs -0 -r -n 8 -P "$jobs" sh -c '
     if [ "$check" = 1 ]; then
       "$qmlformat" "$f" 2>/dev/null | cmp -s - "$f" || echo "$f"
     else
-      "$qmlformat" -i "$f" 2>/dev/null || echo "$f: qmlformat failed" >&2
+      # Through stdout: -i leaves a FILE~ copy and touches files it does not change.
+      "$qmlformat" "$f" 2>/dev/null >"$f.layout" || { echo "$f: qmlformat failed" >&2; rm -f "$f.layout"; continue; }
+      if cmp -s "$f.layout" "$f"; then rm -f "$f.layout"; else mv "$f.layout" "$f"; fi
     fi
   done' sh "$qmlformat" "$check" >>"$differs"
 
