@@ -1,20 +1,20 @@
 #include "core/app/error_hooks.h"
 #include "core/app/kivorel_application.h"
-#include "shell/app/startup.h"
 #include "core/app/velmorin_app.h"
-#include "shell/bootstrap/installation_settings.h"
+#include "core/log/app_logger.h"
+#include "core/net/api_base_core.h"
+#include "core/platform/deep_links.h"
+#include "core/platform/window_manager.h"
+#include "core/storage/session_vault.h"
+#include "core/util/spawn.h"
 #include "playback/downloads/dialog_folder_chooser.h"
 #include "playback/downloads/download_manager.h"
 #include "playback/engine/mpv_library.h"
-#include "core/log/app_logger.h"
-#include "core/platform/deep_links.h"
-#include "core/net/api_base_core.h"
-#include "core/platform/window_manager.h"
+#include "playback/store/database_helper.h"
+#include "shell/app/startup.h"
+#include "shell/bootstrap/installation_settings.h"
 #include "shell/routes/navigator.h"
 #include "shell/shell_module.h"
-#include "core/storage/session_vault.h"
-#include "playback/store/database_helper.h"
-#include "core/util/spawn.h"
 
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
@@ -25,8 +25,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 Q_IMPORT_QML_PLUGIN(Kivorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_DataPlugin)
@@ -68,7 +68,8 @@ void reportFirstFrame(QQuickWindow *window)
 void reportBootstrap(QQuickWindow *window)
 {
     auto clock = std::make_shared<QElapsedTimer>();
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [clock] { clock->start(); }, Qt::SingleShotConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [clock] { clock->start(); }, Qt::SingleShotConnection);
     QObject::connect(&Navigator::instance(), &Navigator::routesChanged, window, [clock] {
         if (!clock->isValid() || Navigator::instance().currentRoute() != QLatin1String("/landing"))
             return;

@@ -5,11 +5,11 @@
 //    same pages by a bare QNetworkAccessManager GET and an nlohmann parse. Medians.
 // 2. Resident memory after paging there and back, against after the first page.
 
-#include "bench_support.h"
+#include "account/seen/seen_list_controller.h"
 #include "bench_app.h"
+#include "bench_support.h"
 #include "bench_window.h"
 #include "demo_service_process.h"
-#include "account/seen/seen_list_controller.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -170,7 +170,8 @@ int main(int argc, char **argv)
     const auto pageBar = [&](int target) -> QQuickItem * {
         QQuickItem *flick = find(loaded(), QStringLiteral("seenScroll"));
         if (flick)
-            flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
+            flick->setProperty("contentY",
+                               std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
         waitFor([] { return false; }, 30);
         return find(loaded(), target == 1 ? QStringLiteral("pageButton-1") : QStringLiteral("nextPage"));
     };
@@ -182,13 +183,15 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "no page bar button for page %d\n", target);
                 return 1;
             }
-            const double ms = bench::frameAfter(window.get(), [&] { click(window.get(), button); },
-                                                [&] { return pageShown(loaded(), "seenCard-", firstIds[std::size_t(target)]); });
+            const double ms = bench::frameAfter(
+                window.get(), [&] { click(window.get(), button); },
+                [&] { return pageShown(loaded(), "seenCard-", firstIds[std::size_t(target)]); });
             if (ms < 0) {
                 const QPointF at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
-                auto *seen = qobject_cast<account::SeenListController *>(loaded()->property("controller").value<QObject *>());
-                std::fprintf(stderr, "page %d never showed (button at %.0f,%.0f visible %d; list page %d loading %d)\n", target,
-                             at.x(), at.y(), int(button->isVisible()), seen ? seen->page() : -1,
+                auto *seen = qobject_cast<account::SeenListController *>(
+                    loaded()->property("controller").value<QObject *>());
+                std::fprintf(stderr, "page %d never showed (button at %.0f,%.0f visible %d; list page %d loading %d)\n",
+                             target, at.x(), at.y(), int(button->isVisible()), seen ? seen->page() : -1,
                              seen ? int(seen->loading()) : -1);
                 return 1;
             }
@@ -220,9 +223,12 @@ int main(int argc, char **argv)
                     };
                     const double d = text("duration").toDouble(), c = text("current_time").toDouble();
                     const int left = d > 0 ? int(std::ceil(std::clamp(d - c, 0.0, d) / 60)) : 0;
-                    cards.push_back(QVariantMap{{"postID", text("postID")}, {"title", text("title")},
-                                                {"release", text("release")}, {"image", text("image")},
-                                                {"remaining", QString::number(left) + QStringLiteral(" دقیقه باقی مانده")}});
+                    cards.push_back(
+                        QVariantMap{{"postID", text("postID")},
+                                    {"title", text("title")},
+                                    {"release", text("release")},
+                                    {"image", text("image")},
+                                    {"remaining", QString::number(left) + QStringLiteral(" دقیقه باقی مانده")}});
                 }
             loaded()->setProperty("cards", cards);
             reply->deleteLater();
@@ -233,8 +239,9 @@ int main(int argc, char **argv)
     std::vector<double> bareChange;
     for (int pass = 0; pass < 2; ++pass) {
         for (int target : route) {
-            const double ms = bench::frameAfter(window.get(), [&] { feed(target); },
-                                                [&] { return pageShown(loaded(), "bareCard-", firstIds[std::size_t(target)]); });
+            const double ms = bench::frameAfter(
+                window.get(), [&] { feed(target); },
+                [&] { return pageShown(loaded(), "bareCard-", firstIds[std::size_t(target)]); });
             if (pass == 1)
                 bareChange.push_back(ms);
         }

@@ -8,16 +8,16 @@
 //    GET of the same page and an nlohmann parse. Median of 15 changes each, the two sides
 //    taking turns in blocks.
 
-#include "bench_support.h"
 #include "bench_app.h"
+#include "bench_support.h"
 #include "bench_window.h"
-#include "demo_service_process.h"
-#include "shell/shell_module.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
 #include "core/util/spawn.h"
+#include "demo_service_process.h"
+#include "shell/shell_module.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -156,10 +156,7 @@ double mean(const std::vector<double> &v)
 {
     return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
 }
-double worst(const std::vector<double> &v)
-{
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
+double worst(const std::vector<double> &v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 // Through the application's input, as the pointer device's own press and release: a bare
 // QMouseEvent sent to the window opens no grab for the pressed point, so its release never
@@ -205,8 +202,11 @@ int main(int argc, char **argv)
     for (int i = 0; i < 300; ++i) {
         const std::string name = "عنوان درخواستی شماره " + std::to_string(i + 1);
         const bool added = i % 3 == 2;
-        items.push_back({{"ID", std::to_string(i)}, {"name", name}, {"postID", added ? "1234500" : ""},
-                         {"status_text", states[i % 3]}, {"message", i % 2 ? "پاسخ کارشناس" : ""}});
+        items.push_back({{"ID", std::to_string(i)},
+                         {"name", name},
+                         {"postID", added ? "1234500" : ""},
+                         {"status_text", states[i % 3]},
+                         {"message", i % 2 ? "پاسخ کارشناس" : ""}});
         bareRows.push_back(QStringList{QString::fromStdString(name),
                                        added ? QStringLiteral("لینک ارجاع") : QStringLiteral("#"),
                                        QString::fromUtf8(states[i % 3]),
@@ -251,7 +251,8 @@ int main(int argc, char **argv)
     };
     const auto flickPage = [&]() -> bool {
         QMetaObject::invokeMethod(window.get(), "openPage",
-                                  Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Kivorel/Account/requests/qml/RequestMovie.qml"))));
+                                  Q_ARG(QVariant,
+                                        QUrl(QStringLiteral("qrc:/Kivorel/Account/requests/qml/RequestMovie.qml"))));
         QQuickItem *list = nullptr;
         if (!waitFor([&] {
                 list = find(loaded(), QStringLiteral("requestsList"));
@@ -290,7 +291,8 @@ int main(int argc, char **argv)
     QNetworkAccessManager net;
     const auto pageBlock = [&]() -> bool {
         QMetaObject::invokeMethod(window.get(), "openPage",
-                                  Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Kivorel/Account/transactions/qml/TransactionsPage.qml"))));
+                                  Q_ARG(QVariant, QUrl(QStringLiteral(
+                                                      "qrc:/Kivorel/Account/transactions/qml/TransactionsPage.qml"))));
         if (!waitFor([&] { return !firstCode(loaded()).isEmpty(); })) {
             std::fprintf(stderr, "the history never showed\n");
             return false;
@@ -303,8 +305,8 @@ int main(int argc, char **argv)
                 return false;
             }
             const QString expected = target == 1 ? QStringLiteral("KV-880000") : QStringLiteral("KV-880020");
-            const double ms = bench::frameAfter(window.get(), [&] { click(window.get(), button); },
-                                                [&] { return firstCode(loaded()) == expected; });
+            const double ms = bench::frameAfter(
+                window.get(), [&] { click(window.get(), button); }, [&] { return firstCode(loaded()) == expected; });
             if (ms < 0) {
                 std::fprintf(stderr, "the history never showed page %d\n", target);
                 return false;
@@ -323,7 +325,8 @@ int main(int argc, char **argv)
             const QString expected = target == 1 ? QStringLiteral("KV-880000") : QStringLiteral("KV-880020");
             QUrl url(demo.baseUrl() + QStringLiteral("getUserTransactions"));
             url.setQuery(QStringLiteral("page=%1&per_page=20&token=bench&user_id=42").arg(target));
-            const double ms = bench::frameAfter(window.get(),
+            const double ms = bench::frameAfter(
+                window.get(),
                 [&] {
                     QNetworkReply *reply = net.get(QNetworkRequest(url));
                     QObject::connect(reply, &QNetworkReply::finished, [&, reply] {
@@ -331,10 +334,11 @@ int main(int argc, char **argv)
                         QVariantList rows;
                         if (body.is_object() && body.contains("results"))
                             for (const auto &r : body["results"])
-                                rows.push_back(QVariantMap{{"amount", QString::fromStdString(r.value("amount", ""))},
-                                                           {"code", QString::fromStdString(r.value("code", ""))},
-                                                           {"status_text", QString::fromStdString(r.value("status_text", ""))},
-                                                           {"date", QString::fromStdString(r.value("date", ""))}});
+                                rows.push_back(
+                                    QVariantMap{{"amount", QString::fromStdString(r.value("amount", ""))},
+                                                {"code", QString::fromStdString(r.value("code", ""))},
+                                                {"status_text", QString::fromStdString(r.value("status_text", ""))},
+                                                {"date", QString::fromStdString(r.value("date", ""))}});
                         loaded()->setProperty("rows", rows);
                         reply->deleteLater();
                     });

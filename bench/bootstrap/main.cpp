@@ -5,10 +5,10 @@
 // splash has no fixed minimum display time, so none is left out. Median of several
 // runs each; repeat bootstraps inside one process are printed too.
 #include "bench_support.h"
-#include "splash_fixture.h"
-#include "shell/splash/splash_controller.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
+#include "shell/splash/splash_controller.h"
+#include "splash_fixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -110,7 +110,8 @@ double baselineRun(const QString &configHost, const QString &ca, const QString &
     clock.start();
     const QByteArray config = curl({QStringLiteral("--cacert"), ca, QStringLiteral("--data"), QString(),
                                     QStringLiteral("https://%1/api.php/").arg(configHost)});
-    const QByteArray archive = curl({QStringLiteral("--cacert"), ca, QStringLiteral("https://%1/bootstrap/info2.zip").arg(configHost)});
+    const QByteArray archive = curl(
+        {QStringLiteral("--cacert"), ca, QStringLiteral("https://%1/bootstrap/info2.zip").arg(configHost)});
     const QByteArray splash = curl({base + QStringLiteral("splash")});
     if (config.isEmpty() || archive.isEmpty() || splash.isEmpty()) {
         std::fprintf(stderr, "curl failed: %d %d %d\n", int(config.size()), int(archive.size()), int(splash.size()));

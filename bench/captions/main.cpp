@@ -63,10 +63,7 @@ QString decoded(const QByteArray &bytes)
     return decoder(bytes);
 }
 
-long long parse(const QString &text)
-{
-    return static_cast<long long>(kivorel::parseWebVTT(text).size());
-}
+long long parse(const QString &text) { return static_cast<long long>(kivorel::parseWebVTT(text).size()); }
 
 template <class F>
 double bestOf(int rounds, int perRound, F &&f)
@@ -107,7 +104,8 @@ int main()
     }
     std::printf("decode and split: %.3f ms\n", baseBest * 1000);
     std::printf("parseWebVTT: %.3f ms\n", parseBest * 1000);
-    kivorel::bench::printSpread("captions_parse_ratio", kivorel::bench::side("parse over baseline, per round", ratios, "x"));
+    kivorel::bench::printSpread("captions_parse_ratio",
+                                kivorel::bench::side("parse over baseline, per round", ratios, "x"));
     kivorel::bench::printFigure("captions_parse_ratio", kivorel::bench::median(ratios), 3.0);
     return 0;
 }

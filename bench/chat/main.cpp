@@ -5,16 +5,16 @@
 // ListView of plain bubbles of the same size, timed and flicked the same way.
 // Median of 15 openings; frame times over 5 flicks of each (median of the passes).
 
-#include "bench_support.h"
+#include "account/tickets/tickets_controller.h"
 #include "bench_app.h"
+#include "bench_support.h"
 #include "bench_window.h"
-#include "shell/shell_module.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
-#include "account/tickets/tickets_controller.h"
 #include "core/util/spawn.h"
+#include "shell/shell_module.h"
 
 #include "demo_service_process.h"
 
@@ -107,8 +107,8 @@ const QString kOtherTicket = QStringLiteral("5123");
 // Frame times while the list moves from its newest entry to its oldest, a step a frame.
 std::vector<double> flick(QQuickWindow *window, QQuickItem *list)
 {
-    list->setProperty("contentY", list->property("originY").toDouble() + list->property("contentHeight").toDouble() -
-                                      list->height());
+    list->setProperty("contentY", list->property("originY").toDouble() + list->property("contentHeight").toDouble()
+                                      - list->height());
     waitFor([] { return false; }, 100);
     std::vector<double> frames;
     QElapsedTimer t;
@@ -176,7 +176,9 @@ int main(int argc, char **argv)
         return chatList ? chatList->property("count").toInt() : -1;
     };
     const auto shownIs = [&](const QString &id, int count) {
-        return [&, id, count] { return controller->selectedId() == id && !controller->chatLoading() && listCount() == count; };
+        return [&, id, count] {
+            return controller->selectedId() == id && !controller->chatLoading() && listCount() == count;
+        };
     };
     if (!waitFor(shownIs(kOtherTicket, listCount() > 0 ? listCount() : 7))) {
         std::fprintf(stderr, "the first conversation did not show\n");
@@ -190,7 +192,8 @@ int main(int argc, char **argv)
         if (!waitFor(shownIs(kOtherTicket, otherCount)))
             return -1;
         waitFor([] { return false; }, 50);
-        return bench::frameAfter(window.get(), [&] { controller->select(kLongTicket); }, shownIs(kLongTicket, kMessages));
+        return bench::frameAfter(
+            window.get(), [&] { controller->select(kLongTicket); }, shownIs(kLongTicket, kMessages));
     };
 
     // The same answer, fetched bare, into plain bubbles of the chat list's size.
@@ -203,8 +206,9 @@ int main(int argc, char **argv)
         return bench::frameAfter(
             window.get(),
             [&] {
-                const QUrl url(demo.baseUrl() +
-                               QStringLiteral("GetTicket?ticketID=%1&page=1&per_page=50&token=bench&user_id=42").arg(kLongTicket));
+                const QUrl url(demo.baseUrl()
+                               + QStringLiteral("GetTicket?ticketID=%1&page=1&per_page=50&token=bench&user_id=42")
+                                     .arg(kLongTicket));
                 QNetworkReply *reply = nam.get(QNetworkRequest(url));
                 waitFor([reply] { return reply->isFinished(); });
                 const QByteArray body = reply->readAll();
@@ -292,10 +296,10 @@ int main(int argc, char **argv)
                        bench::side("bare list", bareMs, "ms"));
     bench::printFigure("chat_500_selection_to_drawn_vs_bare", bench::median(pageMs) / bench::median(bareMs), 1.5);
     bench::printSpread("chat_500_flick_frame_time_vs_bare",
-                       bench::side("conversation mean frame", pageMeans, "ms") + "; " +
-                           bench::side("worst frame", pageWorsts, "ms"),
-                       bench::side("bare mean frame", bareMeans, "ms") + "; " +
-                           bench::side("worst frame", bareWorsts, "ms"));
+                       bench::side("conversation mean frame", pageMeans, "ms") + "; "
+                           + bench::side("worst frame", pageWorsts, "ms"),
+                       bench::side("bare mean frame", bareMeans, "ms") + "; "
+                           + bench::side("worst frame", bareWorsts, "ms"));
     bench::printFigure("chat_500_flick_frame_time_vs_bare", std::max(pageMean / bareMean, pageWorst / bareWorst), 1.3);
     return 0;
 }

@@ -4,20 +4,20 @@
 // same run: the same pages fetched with a bare QNetworkAccessManager, parsed by nlohmann
 // and appended to a bare QML column of plain texts with the same nesting. Median of 20.
 
-#include "bench_support.h"
 #include "bench_app.h"
+#include "bench_support.h"
 #include "bench_window.h"
 #include "catalogue/catalogue.h"
-#include "details/comments/comments_page_controller.h"
-#include "demo_service_process.h"
-#include "data/repositories/details/comments_provider.h"
-#include "shell/shell_module.h"
 #include "core/state/provider_container.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
 #include "core/util/spawn.h"
+#include "data/repositories/details/comments_provider.h"
+#include "demo_service_process.h"
+#include "details/comments/comments_page_controller.h"
+#include "shell/shell_module.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -165,12 +165,14 @@ int main(int argc, char **argv)
         spawn(firstPage(postID, &first));
         waitFor([&] { return first; });
         QMetaObject::invokeMethod(window.get(), "openComments", Q_ARG(QVariant, section), Q_ARG(QVariant, postID));
-        auto *controller = loaded() ? loaded()->property("controller").value<details::CommentsPageController *>() : nullptr;
+        auto *controller = loaded() ? loaded()->property("controller").value<details::CommentsPageController *>()
+                                    : nullptr;
         if (!controller)
             return -1;
         int shown = 5;
         for (;;) {
-            if (!painted(window.get(), [&] { return int(controller->rows().rows().size()) == shown && !controller->loading(); }))
+            if (!painted(window.get(),
+                         [&] { return int(controller->rows().rows().size()) == shown && !controller->loading(); }))
                 return -1;
             if (!controller->showMore())
                 break;
@@ -189,8 +191,10 @@ int main(int argc, char **argv)
         QMetaObject::invokeMethod(window.get(), "openBare", Q_ARG(QVariant, QVariant::fromValue(&bare)));
         QObject *entries = loaded()->property("entries").value<QObject *>();
         for (int page = 1;; ++page) {
-            const QUrl url(demo.baseUrl() + QStringLiteral("comments?post_id=%1&page=%2&per_page=5&token=bench&user_id=42")
-                                                .arg(postID).arg(page));
+            const QUrl url(demo.baseUrl()
+                           + QStringLiteral("comments?post_id=%1&page=%2&per_page=5&token=bench&user_id=42")
+                                 .arg(postID)
+                                 .arg(page));
             // A kept-alive connection the service closed can fail one GET: ask again, as the app's
             // HTTP core would, rather than end the run.
             nlohmann::json list = nlohmann::json::value_t::discarded;

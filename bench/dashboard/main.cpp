@@ -6,18 +6,18 @@
 // always is. Median of 20 warm opens of each. Then the resident memory after 30 open and
 // close cycles against after the first.
 
-#include "bench_support.h"
 #include "bench_app.h"
+#include "bench_support.h"
 #include "bench_window.h"
-#include "demo_service_process.h"
-#include "data/repositories/user/user_detail_provider.h"
-#include "shell/shell_module.h"
 #include "core/state/provider.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
 #include "core/util/spawn.h"
+#include "data/repositories/user/user_detail_provider.h"
+#include "demo_service_process.h"
+#include "shell/shell_module.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -41,9 +41,9 @@ Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_AccountPlugin)
 
 using namespace kivorel;
-using bench::waitFor;
 using bench::find;
 using bench::frameAfter;
+using bench::waitFor;
 
 namespace {
 
@@ -208,26 +208,30 @@ int main(int argc, char **argv)
     const QUrl page(QStringLiteral("qrc:/Kivorel/Account/dashboard/qml/DashboardPage.qml"));
     const auto openPage = [&] {
         clear();
-        return frameAfter(window.get(), [&] { QMetaObject::invokeMethod(window.get(), "openPage", Q_ARG(QVariant, page)); },
-                          [&] { return complete(loaded()); });
+        return frameAfter(
+            window.get(), [&] { QMetaObject::invokeMethod(window.get(), "openPage", Q_ARG(QVariant, page)); },
+            [&] { return complete(loaded()); });
     };
     const KivorelUserDetailModel record = userBox.state().value();
-    const QVariantMap values{
-        {"percentage", qlonglong(record.subscriptionPercentage.value_or(0))},
-        {"label", QString::number(record.subscriptionPercentage.value_or(0)) + QStringLiteral(" %")},
-        {"status", QStringLiteral("اشتراک شما فعال است!")},
-        {"expiry", QStringLiteral("تاریخ انقضا: 25 دی 1405")},
-        {"tickets", QStringList{QStringLiteral("پخش نشدن زیرنویس فارسی"), QStringLiteral("مشکل در پرداخت اشتراک"),
-                                     QStringLiteral("کیفیت پایین پخش")}},
-        {"counts", QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("45"), QString()}}};
+    const QVariantMap values{{"percentage", qlonglong(record.subscriptionPercentage.value_or(0))},
+                             {"label",
+                              QString::number(record.subscriptionPercentage.value_or(0)) + QStringLiteral(" %")},
+                             {"status", QStringLiteral("اشتراک شما فعال است!")},
+                             {"expiry", QStringLiteral("تاریخ انقضا: 25 دی 1405")},
+                             {"tickets",
+                              QStringList{QStringLiteral("پخش نشدن زیرنویس فارسی"),
+                                          QStringLiteral("مشکل در پرداخت اشتراک"), QStringLiteral("کیفیت پایین پخش")}},
+                             {"counts",
+                              QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("45"), QString()}}};
     const auto openBare = [&] {
         clear();
-        return frameAfter(window.get(),
-                          [&] {
-                              QMetaObject::invokeMethod(window.get(), "openBare", Q_ARG(QVariant, QVariant::fromValue(&bare)),
-                                                        Q_ARG(QVariant, values));
-                          },
-                          [&] { return complete(loaded()); });
+        return frameAfter(
+            window.get(),
+            [&] {
+                QMetaObject::invokeMethod(window.get(), "openBare", Q_ARG(QVariant, QVariant::fromValue(&bare)),
+                                          Q_ARG(QVariant, values));
+            },
+            [&] { return complete(loaded()); });
     };
 
     const double coldPage = openPage();

@@ -2,12 +2,12 @@
 // one 512 MiB file, then four 128 MiB files at once, each timed as the median of
 // a few rounds, with the task store open as in the application.
 #include "bench_support.h"
+#include "core/storage/local_storage_core.h"
+#include "core/util/spawn.h"
+#include "demo_service_process.h"
 #include "playback/downloads/download_manager.h"
 #include "playback/downloads/folder_chooser.h"
-#include "demo_service_process.h"
-#include "core/storage/local_storage_core.h"
 #include "playback/store/database_helper.h"
-#include "core/util/spawn.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,8 +96,8 @@ double viaCurl(const QStringList &urls, const QString &folder)
     int n = 0;
     for (const auto &url : urls) {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"),
-                                          folder + QStringLiteral("/curl%1").arg(n++), url});
+        p->start(QStringLiteral("curl"),
+                 {QStringLiteral("-s"), QStringLiteral("-o"), folder + QStringLiteral("/curl%1").arg(n++), url});
         procs.push_back(std::move(p));
     }
     for (auto &p : procs)

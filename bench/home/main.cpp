@@ -8,17 +8,17 @@
 
 #include "bench_app.h"
 #include "bench_support.h"
-#include "demo_service_process.h"
 #include "catalogue/home/home_controller.h"
 #include "core/images/cached_image.h"
-#include "data/repositories/splash/app_init_provider.h"
-#include "data/repositories/watchlist/seen_notifier.h"
-#include "shell/shell_module.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
 #include "core/util/spawn.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
+#include "demo_service_process.h"
+#include "shell/shell_module.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -93,7 +93,7 @@ ListView {
 }
 )";
 
-template<class P>
+template <class P>
 bool waitFor(P done, int ms = 20000)
 {
     QElapsedTimer t;
@@ -200,8 +200,8 @@ struct Bench {
         auto *item = loader->property("item").value<QQuickItem *>();
         auto *page = find(item, list);
         const double down = scroll(page, "contentY", page->property("originY").toDouble(),
-                                   page->property("originY").toDouble() + page->property("contentHeight").toDouble() -
-                                       page->height());
+                                   page->property("originY").toDouble() + page->property("contentHeight").toDouble()
+                                       - page->height());
         scroll(page, "contentY", page->property("contentY").toDouble(), page->property("originY").toDouble());
         auto *r = find(item, row);
         const double startX = r->property("contentX").toDouble();
@@ -251,8 +251,14 @@ int main(int argc, char **argv)
                 for (const auto &r : c.read(seenProvider)->state().results)
                     images.push_back(QString::fromStdString(r.image.value_or("")));
                 // A 370 wide card with its 90 x 134 poster 16 in from its reading edge.
-                b.rows.push_back(QVariantMap{{"height", 284}, {"top", 124}, {"width", 90}, {"imageHeight", 134},
-                                             {"spacing", 280}, {"margin", 32}, {"radius", 16}, {"images", images}});
+                b.rows.push_back(QVariantMap{{"height", 284},
+                                             {"top", 124},
+                                             {"width", 90},
+                                             {"imageHeight", 134},
+                                             {"spacing", 280},
+                                             {"margin", 32},
+                                             {"radius", 16},
+                                             {"images", images}});
                 continue;
             }
             for (const auto &card : section.value("cards").toList()) {
@@ -263,9 +269,14 @@ int main(int argc, char **argv)
                 continue;
             const bool landscape = section.value("landscape").toBool();
             // The gap, header and gap above the cards: 84.
-            b.rows.push_back(QVariantMap{{"height", landscape ? 349 : 424}, {"top", 84}, {"width", landscape ? 350 : 200},
-                                         {"imageHeight", landscape ? 210 : 260}, {"spacing", 8}, {"margin", 16},
-                                         {"radius", 0}, {"images", images}});
+            b.rows.push_back(QVariantMap{{"height", landscape ? 349 : 424},
+                                         {"top", 84},
+                                         {"width", landscape ? 350 : 200},
+                                         {"imageHeight", landscape ? 210 : 260},
+                                         {"spacing", 8},
+                                         {"margin", 16},
+                                         {"radius", 0},
+                                         {"images", images}});
         }
     }
     b.engine.rootContext()->setContextProperty(QStringLiteral("benchRows"), b.rows);
@@ -316,8 +327,7 @@ int main(int argc, char **argv)
                 "(entrance animation not waited for: hero 900 ms, sections from 550 ms for 400 ms)\n",
                 bench::median(homeMs), bench::median(bareMs));
     std::printf("p95 frame while scrolling (median of 5 passes): home page %.2f ms, bare lists %.2f ms (%d rows)\n",
-                homeScroll, bareScroll,
-                int(b.rows.size()));
+                homeScroll, bareScroll, int(b.rows.size()));
     bench::printSpread("home_first_paint_vs_bare_lists", bench::side("home page", homeMs, "ms"),
                        bench::side("bare lists", bareMs, "ms"));
     bench::printFigure("home_first_paint_vs_bare_lists", bench::median(homeMs) / bench::median(bareMs), 1.5);

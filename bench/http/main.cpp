@@ -2,11 +2,11 @@
 // JSON decoding, error mapping) over a bare QNetworkAccessManager, both against
 // the demo service on loopback in the same run.
 #include "bench_support.h"
-#include "demo_service_process.h"
 #include "core/net/api_base_core.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
+#include "demo_service_process.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "../support/bench_support.h"
-#include "demo_service_process.h"
 #include "core/images/cached_image.h"
 #include "core/images/image_cache.h"
+#include "demo_service_process.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,7 +75,8 @@ double curlParallel(const QStringList &urls)
     QElapsedTimer t;
     t.start();
     QProcess curl;
-    curl.start(QStringLiteral("curl"), {"--silent", "--parallel", "--parallel-max", "6", "--header", "Connection: close", "--config", config.fileName()});
+    curl.start(QStringLiteral("curl"), {"--silent", "--parallel", "--parallel-max", "6", "--header",
+                                        "Connection: close", "--config", config.fileName()});
     curl.waitForFinished(60000);
     return double(t.nsecsElapsed()) / 1e6;
 }

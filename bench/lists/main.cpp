@@ -8,12 +8,12 @@
 #include "bench_window.h"
 #include "catalogue/bests/best_list_controller.h"
 #include "catalogue/bests/charts_notifier.h"
-#include "demo_service_process.h"
-#include "shell/shell_module.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
 #include "core/util/spawn.h"
+#include "demo_service_process.h"
+#include "shell/shell_module.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -82,7 +82,7 @@ ListView {
 }
 )";
 
-template<class P>
+template <class P>
 bool waitFor(P done, int ms = 20000)
 {
     QElapsedTimer t;
@@ -150,7 +150,8 @@ std::size_t loadBare(QNetworkAccessManager &nam, const QString &base)
 {
     std::size_t rows = 0;
     for (int page = 1;; ++page) {
-        QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(base + QStringLiteral("chart?action=topmovies&page=%1&per_page=30").arg(page))));
+        QNetworkReply *reply = nam.get(
+            QNetworkRequest(QUrl(base + QStringLiteral("chart?action=topmovies&page=%1&per_page=30").arg(page))));
         waitFor([&] { return reply->isFinished(); });
         const QByteArray body = reply->readAll();
         reply->deleteLater();

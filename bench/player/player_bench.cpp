@@ -6,10 +6,10 @@
 // second, no page, state, player, video item, renderer or engine behind.
 #include "bench_support.h"
 #include "bench_window.h"
+#include "play_route.h"
 #include "playback/engine/mpv_player.h"
 #include "playback/engine/mpv_video_item.h"
 #include "playback/play/play_page_state.h"
-#include "play_route.h"
 #include "shell/routes/navigator.h"
 
 #include <QElapsedTimer>
@@ -52,8 +52,8 @@ double mpvFirstFrameMs(const QString &address)
     mpv.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
-    mpv.start(QStringLiteral("mpv"), {QStringLiteral("--no-config"), QStringLiteral("--vo=null"),
-                                       QStringLiteral("--frames=1"), address});
+    mpv.start(QStringLiteral("mpv"),
+              {QStringLiteral("--no-config"), QStringLiteral("--vo=null"), QStringLiteral("--frames=1"), address});
     const bool finished = mpv.waitForFinished(30000);
     const double ms = clock.nsecsElapsed() / 1e6;
     // Without a sound device mpv ends with 2 after showing the frame; the
@@ -84,7 +84,7 @@ QString leftBehind()
 
 class Bench {
 public:
-    explicit Bench(const QVariantMap &arguments) : m_arguments(arguments) {}
+    explicit Bench(const QVariantMap &arguments) : m_arguments(arguments) { }
 
     bool ready()
     {
@@ -107,11 +107,13 @@ public:
         auto *state = page->property("playState").value<kivorel::PlayPageState *>();
         double ms = -1;
         // Polled on the GUI thread: a grab waits for the frame being rendered.
-        waitFor([&] {
-            if (!state->isLoading() && showsVideo(m_host.window().grabWindow()))
-                ms = clock.nsecsElapsed() / 1e6;
-            return ms >= 0;
-        }, 30000);
+        waitFor(
+            [&] {
+                if (!state->isLoading() && showsVideo(m_host.window().grabWindow()))
+                    ms = clock.nsecsElapsed() / 1e6;
+                return ms >= 0;
+            },
+            30000);
         close(page);
         return ms;
     }
@@ -149,8 +151,7 @@ private:
         QMetaObject::invokeMethod(overlay->property("controls").value<QObject *>(), "back");
         const bool gone = waitFor([&] { return alive.isNull() && m_host.settled() && leftBehind().isEmpty(); }, 1000);
         if (!gone)
-            std::fprintf(stderr, "a second after closing: %s%s\n", alive ? "the page, " : "",
-                         qPrintable(leftBehind()));
+            std::fprintf(stderr, "a second after closing: %s%s\n", alive ? "the page, " : "", qPrintable(leftBehind()));
         waitFor([] { return false; }, 100);
         return gone;
     }

@@ -29,10 +29,7 @@ const char *const kSizes[] = {"10.86", "18.1", "28.96", "45.0", "65.0"};
 const char *const kColors[] = {"#ffffff", "#FFFF00", "#00FFFF", "#00FF00", "#000000"};
 const char *const kBackgrounds[] = {"none", "rgba(0,0,0,0.5)", "#000"};
 
-double micros(Clock::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 // The three options set on a core, until their three change events came.
 std::vector<double> libmpvRun()
@@ -99,7 +96,8 @@ Item {
         textColor: pageState.captions.color
         background: pageState.captions.background
     }
-})", QUrl(QStringLiteral("qrc:/bench_player_settings.qml")));
+})",
+                      QUrl(QStringLiteral("qrc:/bench_player_settings.qml")));
     QObject *root = component.create();
     if (!root) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
@@ -129,7 +127,8 @@ Item {
         sink += label->implicitWidth() + label->implicitHeight() + box->width() + box->height();
         const QColor back = box->property("color").value<QColor>();
         out.push_back(micros(Clock::now() - t0));
-        if (back != state->captions()->background() || label->property("color").value<QColor>() != state->captions()->color())
+        if (back != state->captions()->background()
+            || label->property("color").value<QColor>() != state->captions()->color())
             std::fprintf(stderr, "the caption view did not follow change %d\n", i);
     }
     if (sink < 0)

@@ -4,8 +4,8 @@
 
 #include "bench_support.h"
 #include "catalogue/catalogue.h"
-#include "demo_service_process.h"
 #include "data/models/kivorel_detail_model.h"
+#include "demo_service_process.h"
 
 #include <httplib.h>
 
@@ -87,14 +87,18 @@ int main()
     // Interleaved rounds, so that neither gets a warmer machine; medians are compared.
     std::vector<double> bare, reading;
     for (int k = 0; k < rounds; ++k) {
-        bare.push_back(perCall(perRound, [&] {
-            auto j = nlohmann::json::parse(text);
-            g_sink += static_cast<long long>(j.size());
-        }) * 1e6);
-        reading.push_back(perCall(perRound, [&] {
-            auto r = kivorel::KivorelDetailModel::fromJson(nlohmann::json::parse(text));
-            g_sink += *r.postID;
-        }) * 1e6);
+        bare.push_back(perCall(perRound,
+                               [&] {
+                                   auto j = nlohmann::json::parse(text);
+                                   g_sink += static_cast<long long>(j.size());
+                               })
+                       * 1e6);
+        reading.push_back(perCall(perRound,
+                                  [&] {
+                                      auto r = kivorel::KivorelDetailModel::fromJson(nlohmann::json::parse(text));
+                                      g_sink += *r.postID;
+                                  })
+                          * 1e6);
     }
 
     // Heap the record holds, read the way the title fetch reads it (texts moved out of the
@@ -108,7 +112,8 @@ int main()
     using kivorel::bench::median;
     std::printf("title answer: %zu bytes, %zu seasons\n", text.size(), check.seriesOnlinePlay.size());
     std::printf("record holds %lld bytes\n", held);
-    kivorel::bench::printSpread("record_read_vs_bare_parse", kivorel::bench::side("reading into the record", reading, "us"),
+    kivorel::bench::printSpread("record_read_vs_bare_parse",
+                                kivorel::bench::side("reading into the record", reading, "us"),
                                 kivorel::bench::side("bare parse", bare, "us"));
     kivorel::bench::printFigure("record_read_vs_bare_parse", median(reading) / median(bare), 1.5);
     kivorel::bench::printFigure("record_memory_vs_json_text", double(held) / double(text.size()), 3);

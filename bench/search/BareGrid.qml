@@ -11,7 +11,7 @@ Item {
     // While a request runs, as the page hides its grid behind its placeholder.
     property bool waiting: false
     property point buttonAt
-    signal pageClicked()
+    signal pageClicked
 
     GridView {
         id: grid
@@ -24,13 +24,16 @@ Item {
         model: bare.urls
         delegate: CachedImage {
             required property var modelData
-            width: Math.min(200, grid.cellWidth - 4); height: 260
+            width: Math.min(200, grid.cellWidth - 4)
+            height: 260
             source: modelData
         }
     }
     MouseArea {
-        x: bare.buttonAt.x - 22; y: bare.buttonAt.y - 22
-        width: 45; height: 45
+        x: bare.buttonAt.x - 22
+        y: bare.buttonAt.y - 22
+        width: 45
+        height: 45
         onClicked: bare.pageClicked()
     }
 }

@@ -6,18 +6,18 @@
 // runs. Then the request-and-read part alone (request to parsed answer) of each.
 
 #include "bench_support.h"
-#include "demo_service_process.h"
-#include "core/images/cached_image.h"
-#include "data/models/search_globals.h"
-#include "data/repositories/search/search_fetch.h"
-#include "data/repositories/search/search_notifier.h"
 #include "catalogue/search/paginator.h"
 #include "catalogue/search/search_filters.h"
 #include "catalogue/search/search_page_controller.h"
+#include "core/images/cached_image.h"
 #include "core/state/provider.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/search/search_fetch.h"
+#include "data/repositories/search/search_notifier.h"
+#include "demo_service_process.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -114,22 +114,37 @@ double timeToFrame(QQuickWindow &window, const std::function<void()> &start, con
     };
     auto s = std::make_shared<Shared>();
     QEventLoop loop;
-    auto c1 = QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&window, &ready, s] {
-        if (!s->armed && ready()) {
-            s->armed = true;
-            window.update();
-        }
-    }, Qt::DirectConnection);
-    auto c2 = QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [s] {
-        if (s->armed)
-            s->synced = true;
-    }, Qt::DirectConnection);
+    auto c1 = QObject::connect(
+        &window, &QQuickWindow::afterAnimating, &window,
+        [&window, &ready, s] {
+            if (!s->armed && ready()) {
+                s->armed = true;
+                window.update();
+            }
+        },
+        Qt::DirectConnection);
+    auto c2 = QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &window,
+        [s] {
+            if (s->armed)
+                s->synced = true;
+        },
+        Qt::DirectConnection);
     QPointer<QEventLoop> quit(&loop);
-    auto c3 = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [s, quit] {
-        qint64 none = -1;
-        if (s->synced && s->at.compare_exchange_strong(none, s->t.nsecsElapsed()))
-            QMetaObject::invokeMethod(qApp, [quit] { if (quit) quit->quit(); }, Qt::QueuedConnection);
-    }, Qt::DirectConnection);
+    auto c3 = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [s, quit] {
+            qint64 none = -1;
+            if (s->synced && s->at.compare_exchange_strong(none, s->t.nsecsElapsed()))
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [quit] {
+                        if (quit)
+                            quit->quit();
+                    },
+                    Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     s->t.start();
     start();
@@ -146,8 +161,8 @@ void nextFrames(QQuickWindow &window, int frames = 2)
 {
     for (int i = 0; i < frames; ++i) {
         auto swapped = std::make_shared<std::atomic<bool>>(false);
-        auto c = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [swapped] { *swapped = true; },
-                                  Qt::DirectConnection);
+        auto c = QObject::connect(
+            &window, &QQuickWindow::frameSwapped, &window, [swapped] { *swapped = true; }, Qt::DirectConnection);
         window.update();
         waitFor([&] { return bool(*swapped); }, 2000);
         QObject::disconnect(c);
@@ -223,7 +238,8 @@ struct Run {
         auto *flick = find(page, QStringLiteral("searchScroll"));
         // The scroll to the top starts 100 ms after a load and runs 300 ms.
         spin(450);
-        waitFor([&] { return flick->property("contentY").toDouble() == 0 && !flick->property("moving").toBool(); }, 3000);
+        waitFor([&] { return flick->property("contentY").toDouble() == 0 && !flick->property("moving").toBool(); },
+                3000);
         for (int attempt = 0; attempt < 5; ++attempt) {
             flick->setProperty("contentY",
                                std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
@@ -253,8 +269,8 @@ struct Run {
         const double ms = timeToFrame(
             *window, [&] { QTest::mouseClick(window, Qt::LeftButton, {}, at); },
             [&] {
-                return pageFetchMs.size() > fetches && !controller->loading() &&
-                       controller->results()->rowCount() == kPerPage && allPostersReady(grid);
+                return pageFetchMs.size() > fetches && !controller->loading()
+                       && controller->results()->rowCount() == kPerPage && allPostersReady(grid);
             });
         if (currentPage() != target) {
             std::fprintf(stderr, "the click left the page at %d, not %d\n", currentPage(), target);
@@ -265,7 +281,8 @@ struct Run {
 
     QUrl pageUrl(int number) const
     {
-        const auto path = search::kivorelSearchPath(catalogue::searchPageQuery(QString(), number), search::searchDefaults());
+        const auto path = search::kivorelSearchPath(catalogue::searchPageQuery(QString(), number),
+                                                    search::searchDefaults());
         return base.resolved(QUrl(QString::fromStdString(path)));
     }
 
@@ -356,9 +373,10 @@ int main(int argc, char **argv)
     run.bare = window->property("bare").value<QQuickItem *>();
     QObject::connect(run.bare, SIGNAL(pageClicked()), &run.relay, SLOT(clicked()));
     run.controller = run.page->property("controller").value<catalogue::SearchPageController *>();
-    if (!QTest::qWaitForWindowExposed(window.get()) ||
-        !waitFor([&] { return !run.controller->loading() && run.controller->results() &&
-                              run.controller->results()->rowCount() == kPerPage; })) {
+    if (!QTest::qWaitForWindowExposed(window.get()) || !waitFor([&] {
+            return !run.controller->loading() && run.controller->results()
+                   && run.controller->results()->rowCount() == kPerPage;
+        })) {
         std::fprintf(stderr, "the first page did not show\n");
         return 1;
     }
@@ -403,15 +421,15 @@ int main(int argc, char **argv)
 
     std::printf("page change: search page %.1f ms, bare fetch, parse and grid %.1f ms (median of %d, 18 posters)\n",
                 bench::median(pageMs), bench::median(bareMs), kChanges);
-    std::printf("request and read: search page %.2f ms, bare fetch and parse %.2f ms\n",
-                bench::median(run.pageFetchMs), bench::median(bareFetchMs));
+    std::printf("request and read: search page %.2f ms, bare fetch and parse %.2f ms\n", bench::median(run.pageFetchMs),
+                bench::median(bareFetchMs));
     bench::printSpread("search_page_change_vs_bare", bench::side("page", pageMs, "ms"),
                        bench::side("bare", bareMs, "ms"));
     bench::printFigure("search_page_change_vs_bare", bench::median(pageMs) / bench::median(bareMs), 1.5);
     bench::printSpread("search_request_and_read_vs_bare", bench::side("page fetch", run.pageFetchMs, "ms"),
                        bench::side("bare fetch", bareFetchMs, "ms"));
-    bench::printFigure("search_request_and_read_vs_bare",
-                       bench::median(run.pageFetchMs) / bench::median(bareFetchMs), 1.2);
+    bench::printFigure("search_request_and_read_vs_bare", bench::median(run.pageFetchMs) / bench::median(bareFetchMs),
+                       1.2);
     return 0;
 }
 

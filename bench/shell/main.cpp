@@ -35,7 +35,7 @@ void settle(QQuickView &view)
     QObject::disconnect(c);
 }
 
-template<class F>
+template <class F>
 double timedMs(QQuickView &view, F op)
 {
     QElapsedTimer t;
@@ -68,7 +68,8 @@ int main(int argc, char **argv)
     settle(view);
 
     auto &screens = *state::ProviderContainer::instance().read(screensProvider);
-    const ScreenSpec page{QUrl(QStringLiteral("qrc:/bench/StackedPage.qml")), {{QStringLiteral("routeName"), QStringLiteral("/home")}},
+    const ScreenSpec page{QUrl(QStringLiteral("qrc:/bench/StackedPage.qml")),
+                          {{QStringLiteral("routeName"), QStringLiteral("/home")}},
                           QStringLiteral("/home")};
     std::printf("page stacked: %s\n", qPrintable(page.url.toString()));
 
@@ -94,13 +95,11 @@ int main(int argc, char **argv)
     const double firstMs = bench::median(first);
     const double pushMs = bench::median(push);
     const double popMs = bench::median(pop);
-    std::printf("first screen %.3f ms, push %.3f ms, pop %.3f ms; resident %ld KiB with 1, %ld KiB with 10\n",
-                firstMs, pushMs, popMs, one, ten);
-    bench::printSpread("shell_push_to_first_ratio", bench::side("push", push, "ms"),
-                       bench::side("first", first, "ms"));
+    std::printf("first screen %.3f ms, push %.3f ms, pop %.3f ms; resident %ld KiB with 1, %ld KiB with 10\n", firstMs,
+                pushMs, popMs, one, ten);
+    bench::printSpread("shell_push_to_first_ratio", bench::side("push", push, "ms"), bench::side("first", first, "ms"));
     bench::printFigure("shell_push_to_first_ratio", pushMs / firstMs, 1.5);
-    bench::printSpread("shell_pop_to_first_ratio", bench::side("pop", pop, "ms"),
-                       bench::side("first", first, "ms"));
+    bench::printSpread("shell_pop_to_first_ratio", bench::side("pop", pop, "ms"), bench::side("first", first, "ms"));
     bench::printFigure("shell_pop_to_first_ratio", popMs / firstMs, 1.0);
     bench::printSpread("shell_pop_ms", bench::side("pop", pop, "ms"));
     bench::printFigure("shell_pop_ms", popMs, 16);

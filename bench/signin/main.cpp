@@ -6,22 +6,22 @@
 // (the client falls back to its preferences file otherwise; the baseline's writes
 // then fail as fast as the keychain refuses them).
 
-#include "bench_support.h"
-#include "demo_service_process.h"
 #include "account/services/authentication_service.h"
+#include "bench_support.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
+#include "demo_service_process.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <nlohmann/json.hpp>
@@ -52,7 +52,7 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
     return true;
 }
 
-template<typename T>
+template <typename T>
 std::optional<T> await(QCoro::Task<T> task)
 {
     std::optional<T> out;

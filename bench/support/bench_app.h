@@ -4,13 +4,13 @@
 // benches link the shell and the demo harness.
 
 #include "bench_window.h"
-#include "demo_service_process.h"
-#include "shell/shell_module.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
 #include "core/util/spawn.h"
+#include "demo_service_process.h"
+#include "shell/shell_module.h"
 
 #include <QTemporaryDir>
 

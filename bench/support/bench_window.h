@@ -23,7 +23,7 @@ namespace kivorel::bench {
 // Runs an event loop until done() holds or ms pass; returns done(). A running loop, as
 // the application's: processEvents() outside one never carries out deleteLater(), so
 // closed pages would pile up and be measured.
-template<class P>
+template <class P>
 bool waitFor(P done, int ms = 30000)
 {
     if (done())
@@ -97,18 +97,21 @@ inline double frameAfter(QQuickWindow *window, const std::function<void()> &star
     // this function's locals later.
     QObject scope;
     // While the scene is synchronized the window's thread waits, so these read no state of it.
-    QObject::connect(window, &QQuickWindow::beforeSynchronizing, &scope, [&] {
-        if (seen && carrying == 0)
-            carrying = rendered + 1;
-    }, Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, &scope,
+        [&] {
+            if (seen && carrying == 0)
+                carrying = rendered + 1;
+        },
+        Qt::DirectConnection);
     // Asked again just before each frame is synchronized, so a change made between two
     // turns of the wait is not left for the frame after.
     QObject::connect(window, &QQuickWindow::afterAnimating, &scope, [&] {
         if (!seen && ready())
             seen = true;
     });
-    QObject::connect(window, &QQuickWindow::afterRendering, &scope, [&] { ++rendered; },
-                                  Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::afterRendering, &scope, [&] { ++rendered; }, Qt::DirectConnection);
     // Every frame rendered is swapped, and its swap reaches this thread in order; the swap
     // of a frame rendered before these connections is not one of them.
     QObject::connect(window, &QQuickWindow::frameSwapped, &scope, [&] {

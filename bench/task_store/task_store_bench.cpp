@@ -36,7 +36,7 @@ struct Outcome {
     QEventLoop loop;
 };
 
-template<typename T, typename Slot>
+template <typename T, typename Slot>
 QCoro::Task<void> capture(QCoro::Task<T> task, Slot *slot, Outcome *outcome)
 {
     if constexpr (std::is_void_v<T>)
@@ -47,7 +47,7 @@ QCoro::Task<void> capture(QCoro::Task<T> task, Slot *slot, Outcome *outcome)
     outcome->loop.quit();
 }
 
-template<typename T>
+template <typename T>
 T run(QCoro::Task<T> &&task)
 {
     Outcome outcome;
@@ -65,15 +65,13 @@ T run(QCoro::Task<T> &&task)
     }
 }
 
-double seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 DownloadTaskModel episode(int n, qint64 downloaded)
 {
     DownloadTaskModel t;
-    t.url = QStringLiteral("https://dl.example.com/series/the-long-title/season-02/episode-%1-1080p-x265.mkv").arg(n, 6, 10, QLatin1Char('0'));
+    t.url = QStringLiteral("https://dl.example.com/series/the-long-title/season-02/episode-%1-1080p-x265.mkv")
+                .arg(n, 6, 10, QLatin1Char('0'));
     t.fileName = t.url.section(QLatin1Char('/'), -1);
     t.savePath = QStringLiteral("/home/user/Downloads/Kivorel/") + t.fileName;
     t.isMovie = false;
@@ -179,9 +177,11 @@ int main(int argc, char **argv)
 
     using kivorel::bench::median;
     using kivorel::bench::side;
-    kivorel::bench::printSpread("open_vs_read_crc32", side("open", storeOpens, "ms"), side("read + crc32", baselineOpens, "ms"));
+    kivorel::bench::printSpread("open_vs_read_crc32", side("open", storeOpens, "ms"),
+                                side("read + crc32", baselineOpens, "ms"));
     kivorel::bench::printFigure("open_vs_read_crc32", median(storeOpens) / median(baselineOpens), 5);
-    kivorel::bench::printSpread("write_vs_bare_write", side("store", storeWrites, "ms"), side("bare write(2)", bareWrites, "ms"));
+    kivorel::bench::printSpread("write_vs_bare_write", side("store", storeWrites, "ms"),
+                                side("bare write(2)", bareWrites, "ms"));
     kivorel::bench::printFigure("write_vs_bare_write", median(storeWrites) / median(bareWrites), 2);
     // Compaction keeps the dead part within 15 % of the live part plus 61 frames.
     kivorel::bench::printFigure("file_size_over_live", double(sizeAfter) / double(liveBytes),

@@ -3,22 +3,22 @@
 // QNetworkAccessManager fetch of the same record parsed with nlohmann, then a bare QML
 // page showing the same texts and pictures through the same image item.
 // Each is timed from the push to the first frame with the header, the menu and the
-// suggestions painted, posters included; one check, by the parts' names, serves both. The entrance animations run on their own clock
-// and are not waited for. Median of 20 warm opens; the cold first one is printed.
+// suggestions painted, posters included; one check, by the parts' names, serves both. The entrance animations run on
+// their own clock and are not waited for. Median of 20 warm opens; the cold first one is printed.
 
-#include "bench_support.h"
 #include "bench_app.h"
+#include "bench_support.h"
 #include "bench_window.h"
 #include "catalogue/catalogue.h"
-#include "demo_service_process.h"
 #include "core/images/cached_image.h"
-#include "shell/shell_module.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
-#include "details/title/details_page_controller.h"
 #include "core/util/spawn.h"
+#include "demo_service_process.h"
+#include "details/title/details_page_controller.h"
+#include "shell/shell_module.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -45,9 +45,9 @@ Q_IMPORT_QML_PLUGIN(Kivorel_DetailsPlugin)
 Q_IMPORT_QML_PLUGIN(Kivorel_PlaybackPlugin)
 
 using namespace kivorel;
-using bench::waitFor;
 using bench::find;
 using bench::frameAfter;
+using bench::waitFor;
 
 namespace {
 
@@ -146,7 +146,7 @@ bool firstScreenReady(QQuickItem *page, const FirstScreen &want)
     if (want.cover && paintedPictures(find(page, QStringLiteral("detailsCover"))) < 1)
         return false;
     return paintedPictures(find(page, QStringLiteral("detailsPoster"))) >= 1
-        && paintedPictures(find(page, QStringLiteral("suggestionsRow"))) >= want.suggestions;
+           && paintedPictures(find(page, QStringLiteral("suggestionsRow"))) >= want.suggestions;
 }
 
 } // namespace
@@ -185,7 +185,8 @@ int main(int argc, char **argv)
 
     // The record, once and outside any timing: what the first screen of either page shows.
     QNetworkAccessManager nam;
-    const QUrl single(demo.baseUrl() + QStringLiteral("single?post_id=") + postID + QStringLiteral("&token=bench&user_id=42"));
+    const QUrl single(demo.baseUrl() + QStringLiteral("single?post_id=") + postID
+                      + QStringLiteral("&token=bench&user_id=42"));
     // The menu as the title page builds it: collection and users' lists only with content.
     const auto menuOf = [](const nlohmann::json &j) {
         QStringList menu{"پیشنهادی", "باکس دانلود", "اطلاعات بیشتر"};
@@ -193,7 +194,8 @@ int main(int argc, char **argv)
             menu << "کالکشن";
         if (j.contains("lists") && !j["lists"].empty())
             menu << "لیست های کاربران";
-        menu << "نظرات" << "سوالات متداول";
+        menu << "نظرات"
+             << "سوالات متداول";
         return menu;
     };
     FirstScreen want;
@@ -217,45 +219,45 @@ int main(int argc, char **argv)
     const QUrl page(QStringLiteral("qrc:/Kivorel/Details/title/qml/DetailsPage.qml"));
     const auto openPage = [&] {
         clear();
-        return frameAfter(window.get(),
-                          [&] {
-                              QMetaObject::invokeMethod(window.get(), "openTitle", Q_ARG(QVariant, page),
-                                                        Q_ARG(QVariant, postID));
-                          },
-                          [&] { return firstScreenReady(loaded(), want); });
+        return frameAfter(
+            window.get(),
+            [&] {
+                QMetaObject::invokeMethod(window.get(), "openTitle", Q_ARG(QVariant, page), Q_ARG(QVariant, postID));
+            },
+            [&] { return firstScreenReady(loaded(), want); });
     };
 
     // The baseline: the same record fetched bare and parsed, then the same texts and pictures.
     const auto openBare = [&] {
         clear();
-        return frameAfter(window.get(),
-                          [&] {
-                              QNetworkReply *reply = nam.get(QNetworkRequest(single));
-                              QObject::connect(reply, &QNetworkReply::finished, [&, reply] {
-                                  reply->deleteLater();
-                                  const QByteArray body = reply->readAll();
-                                  const auto j = nlohmann::json::parse(body.constData(), body.constData() + body.size());
-                                  QVariantList posters;
-                                  for (const auto &it : j["suggestions"]["items"]) {
-                                      if (posters.size() == 7)
-                                          break;
-                                      posters.push_back(QString::fromStdString(it["image"].get<std::string>()));
-                                  }
-                                  const QVariantMap values{
-                                      {"heading", QString::fromStdString(j["title"].get<std::string>() + " " +
-                                                                         j["release"][0]["name"].get<std::string>())},
-                                      {"faTitle", QString::fromStdString(j["fa_title"].get<std::string>())},
-                                      {"plot", QString::fromStdString(j["plot"].get<std::string>())},
-                                      {"image", QString::fromStdString(j["image"].get<std::string>())},
-                                      {"cover", QString::fromStdString(j.value("cover", std::string()))},
-                                      {"menu", menuOf(j)},
-                                      {"posters", posters}};
-                                  QMetaObject::invokeMethod(window.get(), "openBare",
-                                                            Q_ARG(QVariant, QVariant::fromValue(&bare)),
-                                                            Q_ARG(QVariant, values));
-                              });
-                          },
-                          [&] { return firstScreenReady(loaded(), want); });
+        return frameAfter(
+            window.get(),
+            [&] {
+                QNetworkReply *reply = nam.get(QNetworkRequest(single));
+                QObject::connect(reply, &QNetworkReply::finished, [&, reply] {
+                    reply->deleteLater();
+                    const QByteArray body = reply->readAll();
+                    const auto j = nlohmann::json::parse(body.constData(), body.constData() + body.size());
+                    QVariantList posters;
+                    for (const auto &it : j["suggestions"]["items"]) {
+                        if (posters.size() == 7)
+                            break;
+                        posters.push_back(QString::fromStdString(it["image"].get<std::string>()));
+                    }
+                    const QVariantMap values{{"heading",
+                                              QString::fromStdString(j["title"].get<std::string>() + " "
+                                                                     + j["release"][0]["name"].get<std::string>())},
+                                             {"faTitle", QString::fromStdString(j["fa_title"].get<std::string>())},
+                                             {"plot", QString::fromStdString(j["plot"].get<std::string>())},
+                                             {"image", QString::fromStdString(j["image"].get<std::string>())},
+                                             {"cover", QString::fromStdString(j.value("cover", std::string()))},
+                                             {"menu", menuOf(j)},
+                                             {"posters", posters}};
+                    QMetaObject::invokeMethod(window.get(), "openBare", Q_ARG(QVariant, QVariant::fromValue(&bare)),
+                                              Q_ARG(QVariant, values));
+                });
+            },
+            [&] { return firstScreenReady(loaded(), want); });
     };
 
     demo.reset();

@@ -4,12 +4,12 @@
 // the frame with its 18 cards, against a bare GridView fed by one GET of a bare
 // QNetworkAccessManager read with nlohmann.
 
-#include "bench_support.h"
-#include "bench_app.h"
-#include "bench_window.h"
-#include "demo_service_process.h"
-#include "data/repositories/watchlist/watchlist_items_notifier.h"
 #include "account/watchlist/watchlist_page_controller.h"
+#include "bench_app.h"
+#include "bench_support.h"
+#include "bench_window.h"
+#include "data/repositories/watchlist/watchlist_items_notifier.h"
+#include "demo_service_process.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -224,7 +224,8 @@ int main(int argc, char **argv)
         waitFor([&] { return reply->isFinished(); });
         const QByteArray body = reply->readAll();
         reply->deleteLater();
-        const auto model = watchlist_items::KivorelWatchlistItemsModel::fromJson(nlohmann::json::parse(body.toStdString()));
+        const auto model = watchlist_items::KivorelWatchlistItemsModel::fromJson(
+            nlohmann::json::parse(body.toStdString()));
         if (!model.items || model.items->empty())
             page = 0; // the list is shorter: from its start again
         else
@@ -254,7 +255,8 @@ int main(int argc, char **argv)
     loader->setProperty("sourceComponent", QVariant::fromValue(&archive));
     QQuickItem *archivePage = loader->property("item").value<QQuickItem *>();
     auto *controller = archivePage->property("controller").value<account::WatchlistPageController *>();
-    waitFor([&] { return !controller->loading() && drawnChildren(archivePage, QStringLiteral("watchlistCard-")) >= 18; });
+    waitFor(
+        [&] { return !controller->loading() && drawnChildren(archivePage, QStringLiteral("watchlistCard-")) >= 18; });
     QQuickItem *scroll = find(archivePage, QStringLiteral("watchlistScroll"));
     std::vector<double> pageMs, bareMs;
     for (int i = 0; i < 21; ++i) {
@@ -267,18 +269,20 @@ int main(int argc, char **argv)
         settle.start();
         waitFor([&] { return settle.elapsed() > 600; });
         QQuickItem *button = nullptr;
-        const bool shown = waitFor([&] {
-            button = find(archivePage, QStringLiteral("pageButton-") + QString::number(target));
-            const double y = button ? button->mapToScene(QPointF(0, button->height() / 2)).y() : -1;
-            if (y <= 0 || y >= window->height()) {
-                scroll->setProperty("contentY", scroll->property("contentHeight").toDouble() - scroll->height());
-                inView.invalidate();
-                return false;
-            }
-            if (!inView.isValid())
-                inView.start();
-            return inView.elapsed() > 200 && settle.elapsed() > 700;
-        }, 15000);
+        const bool shown = waitFor(
+            [&] {
+                button = find(archivePage, QStringLiteral("pageButton-") + QString::number(target));
+                const double y = button ? button->mapToScene(QPointF(0, button->height() / 2)).y() : -1;
+                if (y <= 0 || y >= window->height()) {
+                    scroll->setProperty("contentY", scroll->property("contentHeight").toDouble() - scroll->height());
+                    inView.invalidate();
+                    return false;
+                }
+                if (!inView.isValid())
+                    inView.start();
+                return inView.elapsed() > 200 && settle.elapsed() > 700;
+            },
+            15000);
         if (!shown) {
             std::fprintf(stderr, "page button %d not in view\n", target);
             return 1;
@@ -286,8 +290,8 @@ int main(int argc, char **argv)
         const double ms = bench::frameAfter(
             window.get(), [&] { click(window.get(), button); },
             [&] {
-                return !controller->loading() && controller->page() == target &&
-                       drawnChildren(archivePage, QStringLiteral("watchlistCard-")) >= 18;
+                return !controller->loading() && controller->page() == target
+                       && drawnChildren(archivePage, QStringLiteral("watchlistCard-")) >= 18;
             });
         if (ms < 0) {
             std::fprintf(stderr, "the archive never showed page %d\n", target);

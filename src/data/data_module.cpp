@@ -1,9 +1,9 @@
 #include "data/data_module.h"
 
+#include "core/pages/page_registry.h"
 #include "data/models/kivorel_detail_model.h"
 #include "data/models/kivorel_detail_view.h"
 #include "data/models/kivorel_plans_model.h"
-#include "core/pages/page_registry.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "details/details_module.h"
 
-#include "data/data_module.h"
 #include "core/pages/page_registry.h"
+#include "data/data_module.h"
 
 namespace kivorel::details {
 

@@ -1,20 +1,20 @@
 #include "shell/shell_module.h"
 
 #include "account/account_module.h"
-#include "data/cards/poster_item.h"
 #include "catalogue/catalogue_module.h"
-#include "details/details_module.h"
-#include "shell/landing/shell_flags.h"
-#include "core/pages/page_registry.h"
-#include "playback/playback_module.h"
-#include "shell/routes/navigator.h"
-#include "shell/routes/route_table.h"
 #include "catalogue/search/paginator.h"
 #include "catalogue/search/search_options.h"
-#include "shell/search/inline_search.h"
-#include "shell/search/inline_search_source.h"
+#include "core/pages/page_registry.h"
 #include "core/state/screens.h"
 #include "core/storage/jwt_token_helper.h"
+#include "data/cards/poster_item.h"
+#include "details/details_module.h"
+#include "playback/playback_module.h"
+#include "shell/landing/shell_flags.h"
+#include "shell/routes/navigator.h"
+#include "shell/routes/route_table.h"
+#include "shell/search/inline_search.h"
+#include "shell/search/inline_search_source.h"
 
 namespace kivorel::shell {
 
@@ -46,8 +46,9 @@ void install()
         state::ProviderContainer::instance().read(catalogue::currentPageProvider)->set(1);
     };
     source.onOpenSearchPage = [](const QString &text, bool clear) {
-        state::ProviderContainer::instance().read(screensProvider)->addScreen(
-            ScreenSpec::route(QStringLiteral("SearchPage"), {{QStringLiteral("text"), text}}), clear);
+        state::ProviderContainer::instance()
+            .read(screensProvider)
+            ->addScreen(ScreenSpec::route(QStringLiteral("SearchPage"), {{QStringLiteral("text"), text}}), clear);
     };
     source.onShowFilters = []() -> QCoro::Task<bool> {
         co_return co_await catalogue::SearchOptions::showDialogCentered(nullptr);
@@ -61,10 +62,11 @@ void install()
     };
     cards.signedIn = [] { return JwtTokenHelper().existJwtToken(); };
     QObject::connect(&cards, &CardNavigator::openDetails, [](const QString &postID, bool signedIn) {
-        state::ProviderContainer::instance().read(screensProvider)->addScreen(
-            ScreenSpec::route(QStringLiteral("/detail"),
-                              {{QStringLiteral("postID"), postID}, {QStringLiteral("isLoggedIn"), signedIn}}),
-            false);
+        state::ProviderContainer::instance()
+            .read(screensProvider)
+            ->addScreen(ScreenSpec::route(QStringLiteral("/detail"), {{QStringLiteral("postID"), postID},
+                                                                      {QStringLiteral("isLoggedIn"), signedIn}}),
+                        false);
     });
 }
 

@@ -26,8 +26,8 @@ protected:
     static ForgotPasswordResult step(bool submit, const QString &email, const QString &code = {},
                                      const QString &password = {})
     {
-        auto outcome = test::awaitTask(ForgetPasswordService::forgotPassUser(state::ProviderContainer::instance(), submit,
-                                                                             email, code, password, password));
+        auto outcome = test::awaitTask(ForgetPasswordService::forgotPassUser(state::ProviderContainer::instance(),
+                                                                             submit, email, code, password, password));
         EXPECT_TRUE(outcome.done);
         return outcome.get();
     }

@@ -2,24 +2,24 @@
 // service: the QR view from the side bar (its picture read back by zbar from the
 // right-to-left window), the recovery sheet, and a code sign-in that restarts the
 // shell signed in. Screenshots go to build/screenshots/.
-#include "shell/app/startup.h"
-#include "app_window_fixture.h"
-#include "core/app/velmorin_app.h"
 #include "account/easy_login/easy_login_controller.h"
 #include "account/easy_login/qr_code_view.h"
+#include "app_window_fixture.h"
+#include "core/app/velmorin_app.h"
 #include "core/log/app_logger.h"
-#include "qr_decode.h"
-#include "shell/routes/navigator.h"
-#include "shell/shell_module.h"
-#include "splash_fixture.h"
 #include "core/state/screens.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
-#include "shell/landing/landing_controller.h"
-#include "test_support.h"
 #include "core/ui/snack_mixin.h"
+#include "qr_decode.h"
+#include "shell/app/startup.h"
+#include "shell/landing/landing_controller.h"
+#include "shell/routes/navigator.h"
+#include "shell/shell_module.h"
+#include "splash_fixture.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -44,7 +44,6 @@ const char *kUserName = "سارا محمدی"; // the demo user's display name
 class AccountWindow : public test::AppWindow<AccountWindow> {
 protected:
     static void SetUpTestSuite() { startApp(QStringLiteral("tok-account")); }
-
 
     // As a visitor: the user box opens the sign-in page, whose link is clicked.
     static void followSignInLink(const QString &link)
@@ -155,15 +154,19 @@ TEST_F(AccountWindow, PlayerSettingsPanelSavesASizeAndReloads)
 
     click(QStringLiteral("sizeLabel_3"));
     ASSERT_TRUE(test::waitUntil([&] { return countOf("get_user_player_setting") == reads + 2; }, 10s));
-    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("sizeLabel_3"))->property("selected").toBool(); }, 5s));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return item(QStringLiteral("sizeLabel_3"))->property("selected").toBool(); }, 5s));
     nlohmann::json save;
     for (const auto &r : s_boot->demo.requests())
         if (r["path"] == "save_user_player_setting")
             save = r;
     ASSERT_FALSE(save.is_null());
     const std::string target = save["target"].get<std::string>();
-    EXPECT_NE(target.find("quality=2&subtitle=persian&size_subtitle=45.0&bg_subtitle=none&color_subtitle=%23ffffff&type=subtitle"),
-              std::string::npos) << target;
+    EXPECT_NE(
+        target.find(
+            "quality=2&subtitle=persian&size_subtitle=45.0&bg_subtitle=none&color_subtitle=%23ffffff&type=subtitle"),
+        std::string::npos)
+        << target;
 
     // A resize of the window reloads nothing.
     const int afterSave = countOf("get_user_player_setting");
@@ -226,7 +229,8 @@ TEST_F(AccountWindow, RecoveryByClicksSetsANewPassword)
     if (!left)
         shoot(QStringLiteral("debug_recovery_submit.png"));
     ASSERT_TRUE(left) << "the page leaves";
-    ASSERT_TRUE(test::waitUntil([] { return SnackMixin::instance().text() == QStringLiteral("رمز عبور با موفقیت بروز شد"); }));
+    ASSERT_TRUE(
+        test::waitUntil([] { return SnackMixin::instance().text() == QStringLiteral("رمز عبور با موفقیت بروز شد"); }));
     EXPECT_FALSE(SnackMixin::instance().isError());
     EXPECT_EQ(test::requestsFor(s_boot->demo, "forgetPassSubmit"), 1);
     const std::string log = s_boot->demo.requests().dump();
@@ -234,7 +238,6 @@ TEST_F(AccountWindow, RecoveryByClicksSetsANewPassword)
     EXPECT_EQ(log.find("\"" + code.toStdString() + "\""), std::string::npos);
     backToHome();
 }
-
 
 // Signed out, the code entry takes at most six characters, and a code the web site
 // made signs in: the shell restarts on its home page, the user's name in its user box.
@@ -268,15 +271,19 @@ TEST_F(AccountWindow, CodeEntrySignsInAndRestartsTheShell)
         shoot(QStringLiteral("debug_code.png"));
     ASSERT_TRUE(restarted) << "the view tree restarts";
     ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }, 30s));
-    const bool named = test::waitUntil([] {
-        QQuickItem *name = item(QStringLiteral("userBoxName"));
-        // The collapsed side bar keeps the name hidden; the user box holds it.
-        return name && name->property("text").toString() == QString::fromUtf8(kUserName);
-    }, 20s);
+    const bool named = test::waitUntil(
+        [] {
+            QQuickItem *name = item(QStringLiteral("userBoxName"));
+            // The collapsed side bar keeps the name hidden; the user box holds it.
+            return name && name->property("text").toString() == QString::fromUtf8(kUserName);
+        },
+        20s);
     if (!named) {
         shoot(QStringLiteral("debug_after_code.png"));
         QQuickItem *name = item(QStringLiteral("userBoxName"));
-        ADD_FAILURE() << (name ? name->property("text").toString().toStdString() + (name->isVisible() ? " visible" : " hidden") : std::string("no user box name"));
+        ADD_FAILURE() << (name ? name->property("text").toString().toStdString()
+                                     + (name->isVisible() ? " visible" : " hidden")
+                               : std::string("no user box name"));
     }
     ASSERT_TRUE(named);
     EXPECT_TRUE(JwtTokenHelper().existJwtToken());

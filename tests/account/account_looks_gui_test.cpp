@@ -4,10 +4,10 @@
 // and a tickets list paged to its end without a binding loop.
 // Screenshots go to build/screenshots/.
 #include "app_window_fixture.h"
-#include "demo_shell_fixture.h"
 #include "core/state/screens.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
+#include "demo_shell_fixture.h"
 #include "test_support.h"
 
 #include <QClipboard>
@@ -171,8 +171,12 @@ TEST_F(AccountLooks, EmailCodeSheetTakesKeysMasksAndPastes)
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("emailPinInput"))); }, 10s));
     QQuickItem *pin = item(QStringLiteral("emailPinInput"));
     ASSERT_TRUE(test::waitStill([&] { return pin; }));
-    ASSERT_TRUE(test::waitUntil([&] { return pin->window() && pin->window()->activeFocusItem()
-                                             && pin->isAncestorOf(pin->window()->activeFocusItem()); }, 3s))
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return pin->window() && pin->window()->activeFocusItem()
+                   && pin->isAncestorOf(pin->window()->activeFocusItem());
+        },
+        3s))
         << "the cells have the keys without a click";
     type(QStringLiteral("K7R"));
     EXPECT_EQ(pin->property("code").toString(), QStringLiteral("K7R"));

@@ -4,10 +4,10 @@
 // the log file, the console, the diagnostics lines or the demo's request log.
 #include "net_fixture.h"
 
-#include "core/log/app_logger.h"
-#include "core/net/api_diagnostics.h"
 #include "account/services/authentication_service.h"
 #include "account/signin/captcha_login_controller.h"
+#include "core/log/app_logger.h"
+#include "core/net/api_diagnostics.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -62,7 +62,8 @@ TEST_F(DemoAccounts, CaptchaSignInRefusesInPersianAndTakesOneAttemptPerCaptcha)
         EXPECT_EQ(result.state, LoginState::error);
         EXPECT_EQ(result.message, c.message);
         // The captcha is spent: even the right code fails now.
-        EXPECT_EQ(captchaSignIn(code, "demo-pass-2026", "sara.m").message, "کد امنیتی منقضی شده است. کد جدید دریافت کنید.");
+        EXPECT_EQ(captchaSignIn(code, "demo-pass-2026", "sara.m").message,
+                  "کد امنیتی منقضی شده است. کد جدید دریافت کنید.");
     }
     EXPECT_FALSE(JwtTokenHelper().existJwtToken());
 
@@ -104,7 +105,7 @@ TEST_F(DemoAccounts, SignUpRefusesTakenNamesAndEmailsAndSignsTheNewUserIn)
         EXPECT_EQ(result.message, c.message);
     }
     const auto made = test::awaitTask(AuthenticationService::authenticateUser("nima@kivorel.example", "man",
-                                                                               "pw-nima-1", "0912", "nima"))
+                                                                              "pw-nima-1", "0912", "nima"))
                           .get();
     ASSERT_EQ(made.state, LoginState::success);
     ASSERT_TRUE(made.userID);
@@ -138,8 +139,8 @@ TEST_F(DemoAccounts, NoPasswordCaptchaOrTokenReachesAnyLogOrTheDemosRequestLog)
     QStringList secrets = {QStringLiteral("pw-secret-signup"), QStringLiteral("demo-pass-2026"),
                            QStringLiteral("wrong-pass-77")};
     // Sign-up (kept), a refused sign-in, then the demo account through the dialog's logic.
-    ASSERT_EQ(test::awaitTask(AuthenticationService::authenticateUser("s@kivorel.example", "woman", secrets[0], "",
-                                                                      "secret.user"))
+    ASSERT_EQ(test::awaitTask(
+                  AuthenticationService::authenticateUser("s@kivorel.example", "woman", secrets[0], "", "secret.user"))
                   .get()
                   .state,
               LoginState::success);

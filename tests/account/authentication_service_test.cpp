@@ -2,10 +2,10 @@
 // the preferences and the session store hold afterwards; the requests it sends.
 #include "net_fixture.h"
 
-#include "data/repositories/dashboard/dashboard_service.h"
-#include "data/repositories/user/user_detail_provider.h"
 #include "account/services/authentication_service.h"
 #include "core/state/provider_container.h"
+#include "data/repositories/dashboard/dashboard_service.h"
+#include "data/repositories/user/user_detail_provider.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,7 @@ namespace {
 
 class AuthenticationServiceTest : public test::FakeNetTest {
 protected:
-    static LoginState loginState()
-    {
-        return state::ProviderContainer::instance().read(loginStateProvider)->state();
-    }
+    static LoginState loginState() { return state::ProviderContainer::instance().read(loginStateProvider)->state(); }
     static void forgetSession()
     {
         LocalStorageCore().remove(QString::fromLatin1(LocalStorageCore::kUserId));
@@ -40,59 +37,60 @@ TEST_F(AuthenticationServiceTest, EveryReplyGivesItsResultAndStoresOnlyAWholeSig
 {
     using Operation = std::function<QCoro::Task<AuthenicationResult>()>;
     const std::vector<std::pair<const char *, Operation>> operations = {
-        {"register", [] { return AuthenticationService::authenticateUser("a@b.example", "man", "pw-1", "0912", "ali"); }},
-        {"loginwithcaptcha",
-         [] { return AuthenticationService::authenticateUserWithCaptcha("12345", "pw-1", "ali"); }},
+        {"register",
+         [] { return AuthenticationService::authenticateUser("a@b.example", "man", "pw-1", "0912", "ali"); }},
+        {"loginwithcaptcha", [] { return AuthenticationService::authenticateUserWithCaptcha("12345", "pw-1", "ali"); }},
     };
     for (const auto &[path, operation] : operations)
-    for (Reply reply : {Reply::Ok200, Reply::Created201, Reply::NoResponse, Reply::CoreError})
-    for (Flag flag : {Flag::True, Flag::False, Flag::Absent})
-    for (IdKey idKey : {IdKey::UserID, IdKey::User_id, IdKey::None})
-    for (Token token : {Token::Present, Token::Empty, Token::Absent}) {
-        SCOPED_TRACE(testing::Message() << path << " reply " << int(reply) << " flag " << int(flag) << " id "
-                                        << int(idKey) << " token " << int(token));
-        forgetSession();
-        Json body = {{"message", kRefused}};
-        if (flag != Flag::Absent)
-            body["flag"] = flag == Flag::True;
-        if (idKey == IdKey::UserID)
-            body["userID"] = 42;
-        if (idKey == IdKey::User_id)
-            body["user_id"] = 7;
-        if (token != Token::Absent)
-            body["token"] = token == Token::Present ? "tok-fresh" : "";
-        const int status = reply == Reply::Ok200        ? 200
-                         : reply == Reply::Created201   ? 201
-                         : reply == Reply::NoResponse   ? 418
-                                                        : 500;
-        net().script(QString::fromLatin1(path), status, body, 0, {}, 1);
+        for (Reply reply : {Reply::Ok200, Reply::Created201, Reply::NoResponse, Reply::CoreError})
+            for (Flag flag : {Flag::True, Flag::False, Flag::Absent})
+                for (IdKey idKey : {IdKey::UserID, IdKey::User_id, IdKey::None})
+                    for (Token token : {Token::Present, Token::Empty, Token::Absent}) {
+                        SCOPED_TRACE(testing::Message() << path << " reply " << int(reply) << " flag " << int(flag)
+                                                        << " id " << int(idKey) << " token " << int(token));
+                        forgetSession();
+                        Json body = {{"message", kRefused}};
+                        if (flag != Flag::Absent)
+                            body["flag"] = flag == Flag::True;
+                        if (idKey == IdKey::UserID)
+                            body["userID"] = 42;
+                        if (idKey == IdKey::User_id)
+                            body["user_id"] = 7;
+                        if (token != Token::Absent)
+                            body["token"] = token == Token::Present ? "tok-fresh" : "";
+                        const int status = reply == Reply::Ok200        ? 200
+                                           : reply == Reply::Created201 ? 201
+                                           : reply == Reply::NoResponse ? 418
+                                                                        : 500;
+                        net().script(QString::fromLatin1(path), status, body, 0, {}, 1);
 
-        const AuthenicationResult result = test::awaitTask(operation()).get();
+                        const AuthenicationResult result = test::awaitTask(operation()).get();
 
-        const bool whole = flag == Flag::True && idKey != IdKey::None && token == Token::Present;
-        if (reply == Reply::Ok200 && whole) {
-            EXPECT_EQ(result.state, LoginState::success);
-            EXPECT_EQ(result.userID, idKey == IdKey::UserID ? "42" : "7");
-            EXPECT_FALSE(result.message);
-            EXPECT_EQ(LocalStorageCore().read(QString::fromLatin1(LocalStorageCore::kUserId)),
-                      Json(idKey == IdKey::UserID ? 42 : 7));
-            EXPECT_EQ(JwtTokenHelper().getAccessToken(), "tok-fresh");
-            EXPECT_EQ(LocalStorageCore().read(QString::fromLatin1(LocalStorageCore::kRefreshToken)), Json("tok-fresh"));
-            EXPECT_EQ(loginState(), LoginState::success);
-            continue;
-        }
-        EXPECT_EQ(result.state, LoginState::error);
-        EXPECT_FALSE(result.userID);
-        const QString expected = reply == Reply::CoreError                      ? "خطای ناشناخته از سرور"
-                               : reply != Reply::Ok200                         ? "خطای سرور"
-                               : flag != Flag::True                            ? kRefused
-                                                                               : "خطای ناشناخته از سرور";
-        EXPECT_EQ(result.message, expected);
-        EXPECT_FALSE(LocalStorageCore().exist(QString::fromLatin1(LocalStorageCore::kUserId)));
-        EXPECT_FALSE(JwtTokenHelper().existJwtToken());
-        EXPECT_FALSE(LocalStorageCore().exist(QString::fromLatin1(LocalStorageCore::kRefreshToken)));
-        EXPECT_EQ(loginState(), LoginState::error);
-    }
+                        const bool whole = flag == Flag::True && idKey != IdKey::None && token == Token::Present;
+                        if (reply == Reply::Ok200 && whole) {
+                            EXPECT_EQ(result.state, LoginState::success);
+                            EXPECT_EQ(result.userID, idKey == IdKey::UserID ? "42" : "7");
+                            EXPECT_FALSE(result.message);
+                            EXPECT_EQ(LocalStorageCore().read(QString::fromLatin1(LocalStorageCore::kUserId)),
+                                      Json(idKey == IdKey::UserID ? 42 : 7));
+                            EXPECT_EQ(JwtTokenHelper().getAccessToken(), "tok-fresh");
+                            EXPECT_EQ(LocalStorageCore().read(QString::fromLatin1(LocalStorageCore::kRefreshToken)),
+                                      Json("tok-fresh"));
+                            EXPECT_EQ(loginState(), LoginState::success);
+                            continue;
+                        }
+                        EXPECT_EQ(result.state, LoginState::error);
+                        EXPECT_FALSE(result.userID);
+                        const QString expected = reply == Reply::CoreError ? "خطای ناشناخته از سرور"
+                                                 : reply != Reply::Ok200   ? "خطای سرور"
+                                                 : flag != Flag::True      ? kRefused
+                                                                           : "خطای ناشناخته از سرور";
+                        EXPECT_EQ(result.message, expected);
+                        EXPECT_FALSE(LocalStorageCore().exist(QString::fromLatin1(LocalStorageCore::kUserId)));
+                        EXPECT_FALSE(JwtTokenHelper().existJwtToken());
+                        EXPECT_FALSE(LocalStorageCore().exist(QString::fromLatin1(LocalStorageCore::kRefreshToken)));
+                        EXPECT_EQ(loginState(), LoginState::error);
+                    }
 }
 
 TEST_F(AuthenticationServiceTest, RefusalsAndUnreadableRepliesAreErrorsWithoutSession)
@@ -113,10 +111,11 @@ TEST_F(AuthenticationServiceTest, RefusalsAndUnreadableRepliesAreErrorsWithoutSe
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         forgetSession();
-        net().answer(QStringLiteral("loginwithcaptcha"), {.status = c.status, .body = QByteArray::fromStdString(c.body),
-                                                         .headers = {{"Content-Type", "application/json"}}, .times = 1});
-        const auto result =
-            test::awaitTask(AuthenticationService::authenticateUserWithCaptcha("1", "pw", "ali")).get();
+        net().answer(QStringLiteral("loginwithcaptcha"), {.status = c.status,
+                                                          .body = QByteArray::fromStdString(c.body),
+                                                          .headers = {{"Content-Type", "application/json"}},
+                                                          .times = 1});
+        const auto result = test::awaitTask(AuthenticationService::authenticateUserWithCaptcha("1", "pw", "ali")).get();
         EXPECT_EQ(result.state, LoginState::error);
         EXPECT_EQ(result.message, c.message);
         EXPECT_FALSE(JwtTokenHelper().existJwtToken());
@@ -149,14 +148,14 @@ TEST_F(AuthenticationServiceTest, SendsTheFieldsAsTypedWithTheSessionOfASignedIn
               (Json{{"username", "  "}, {"password", " pw "}, {"email", ""}, {"mobile", "0912"}, {"gender", "woman"}}));
     const auto signIn = net().requestsOf("loginwithcaptcha");
     ASSERT_EQ(signIn.size(), 1u);
-    EXPECT_EQ(Json::parse(signIn[0]["body"].get<std::string>()),
-              (Json{{"username", "sara"}, {"password", "pw"}, {"captcha", "4321"}, {"token", "tok-old"},
-                    {"user_id", "9"}}));
+    EXPECT_EQ(
+        Json::parse(signIn[0]["body"].get<std::string>()),
+        (Json{{"username", "sara"}, {"password", "pw"}, {"captcha", "4321"}, {"token", "tok-old"}, {"user_id", "9"}}));
 }
 
 // The refresh after an account action: the summary under the stored id's text, or
 // under "null" without one, is fetched again.
-class UserSummaryRefresh : public test::FakeNetTest {};
+class UserSummaryRefresh : public test::FakeNetTest { };
 
 TEST_F(UserSummaryRefresh, ReloadsTheSummaryOfTheStoredIdOrOfNullWithoutOne)
 {

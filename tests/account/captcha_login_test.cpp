@@ -33,7 +33,10 @@ protected:
         test::NetTest::TearDown();
     }
 
-    bool loaded() { return test::waitUntil([this] { return !controller.loading(); }, 10s); }
+    bool loaded()
+    {
+        return test::waitUntil([this] { return !controller.loading(); }, 10s);
+    }
     static int requestsOf(const std::string &path)
     {
         int n = 0;

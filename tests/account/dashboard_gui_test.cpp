@@ -3,13 +3,13 @@
 // the e-mail is confirmed with the demo's code, "پروفایل" saves a display name, and
 // "خروج از حساب" ends signed out. Screenshots go to build/screenshots/.
 #include "app_window_fixture.h"
-#include "shell/routes/navigator.h"
 #include "core/state/screens.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
-#include "test_support.h"
 #include "core/ui/snack_mixin.h"
+#include "shell/routes/navigator.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -35,7 +35,10 @@ protected:
         showApp(QStringLiteral("tok-dashboard"));
     }
 
-    static QString snackText() { return SnackMixin::instance().isVisible() ? SnackMixin::instance().text() : QString(); }
+    static QString snackText()
+    {
+        return SnackMixin::instance().isVisible() ? SnackMixin::instance().text() : QString();
+    }
 };
 
 // A home payload without "token" leaves the session as it was: still signed in, the
@@ -112,11 +115,14 @@ TEST_F(DashboardWindow, ProfileSavesADisplayName)
 {
     ASSERT_TRUE(s_boot->demo.reset());
     click(QStringLiteral("footButton-profile"));
-    ASSERT_TRUE(test::waitUntil([] {
-        QQuickItem *f = item(QStringLiteral("userNameField"));
-        return onWindow(f) && f->property("text").toString() == QStringLiteral("sara.m");
-    }, 15s));
-    QQuickItem *field = item(QStringLiteral("displayNameField"))->findChild<QQuickItem *>(QStringLiteral("singleLineInput"));
+    ASSERT_TRUE(test::waitUntil(
+        [] {
+            QQuickItem *f = item(QStringLiteral("userNameField"));
+            return onWindow(f) && f->property("text").toString() == QStringLiteral("sara.m");
+        },
+        15s));
+    QQuickItem *field =
+        item(QStringLiteral("displayNameField"))->findChild<QQuickItem *>(QStringLiteral("singleLineInput"));
     ASSERT_TRUE(field);
     click(field);
     QTest::keyClick(s_window, Qt::Key_A, Qt::ControlModifier);

@@ -6,11 +6,11 @@
 #include "account/dashboard/dashboard_controller.h"
 #include "account/dashboard/email_service.h"
 #include "core/net/api_exceptions.h"
+#include "core/state/dashboard_flag.h"
+#include "core/state/screens.h"
 #include "data/repositories/tickets/tickets_provider.h"
 #include "data/repositories/user/user_detail_provider.h"
 #include "data/repositories/watchlist/seen_notifier.h"
-#include "core/state/dashboard_flag.h"
-#include "core/state/screens.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -157,12 +157,24 @@ TEST_F(Dashboard, RecordTable)
         {"confirmed, 42 %", Json::object(), false, true, 42, "42 %", false, "01 : 02 : 04"},
         {"empty e-mail state", {{"status_email_confirm", ""}}, true, true, 42, "42 %", false, "01 : 02 : 04"},
         {"no e-mail state", {{"status_email_confirm", nullptr}}, true, true, 42, "42 %", false, "01 : 02 : 04"},
-        {"pending", {{"status_email_confirm", "pending"}, {"subscription_percentage", 0}}, true, true, 0, "0 %", false,
+        {"pending",
+         {{"status_email_confirm", "pending"}, {"subscription_percentage", 0}},
+         true,
+         true,
+         0,
+         "0 %",
+         false,
          "01 : 02 : 04"},
         {"no percentage", {{"subscription_percentage", nullptr}}, false, true, 0, "0 %", false, "01 : 02 : 04"},
         {"no time left", {{"user_expiration_time", nullptr}}, false, true, 42, "42 %", false, "00 : 00 : 00"},
         {"unreadable date", {{"subscription_date", "soon"}}, false, true, 42, "42 %", true, "01 : 02 : 04"},
-        {"inactive drops the expiry", {{"subscription_status", "expired"}}, false, false, 42, "42 %", true,
+        {"inactive drops the expiry",
+         {{"subscription_status", "expired"}},
+         false,
+         false,
+         42,
+         "42 %",
+         true,
          "00 : 00 : 00"},
     };
     for (const auto &k : cases) {
@@ -297,7 +309,8 @@ TEST_F(Dashboard, VerifyConfirmationCode)
         EXPECT_EQ(bool(outcome.error), k.status == 404);
         EXPECT_EQ(closed.count(), k.verified ? 1 : 0);
         EXPECT_EQ(witness.bars.contains(QStringLiteral("success: ") + DashboardController::verifiedText()), k.verified);
-        EXPECT_EQ(witness.bars.contains(QStringLiteral("error: ") + DashboardController::verifyFailedText()), k.errorBar);
+        EXPECT_EQ(witness.bars.contains(QStringLiteral("error: ") + DashboardController::verifyFailedText()),
+                  k.errorBar);
         if (k.verified) {
             EXPECT_TRUE(test::waitUntil([&] { return int(net().requestsOf("user").size()) == userFetches + 1; }))
                 << "the record is fetched again";

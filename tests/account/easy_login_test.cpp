@@ -4,8 +4,8 @@
 
 #include "account/easy_login/easy_login_controller.h"
 #include "account/easy_login/qr_code_view.h"
-#include "qr_decode.h"
 #include "account/services/user_id_notifier.h"
+#include "qr_decode.h"
 
 #include <QDir>
 #include <QPainter>
@@ -60,22 +60,50 @@ TEST_F(CodeSignIn, OnlyACompleteAnswerSignsIn)
         Kind kind;
         int status;
         const char *body;
-        QString bar;           // empty: none
+        QString bar; // empty: none
         std::optional<int> id; // stored and in userIDProvider
         QString token;
     };
     const std::vector<Case> cases = {
         {"userID and token", Reply, 200, R"({"flag": true, "userID": 42, "token": "tok-qr-1"})", {}, 42, "tok-qr-1"},
-        {"user_id and token", Reply, 200, R"({"flag": true, "userID": null, "user_id": 7, "token": "tok-qr-2"})", {}, 7,
+        {"user_id and token",
+         Reply,
+         200,
+         R"({"flag": true, "userID": null, "user_id": 7, "token": "tok-qr-2"})",
+         {},
+         7,
          "tok-qr-2"},
-        {"status 201 still counts", Reply, 201, R"({"flag": true, "userID": 9, "token": "tok-qr-3"})", {}, 9, "tok-qr-3"},
+        {"status 201 still counts",
+         Reply,
+         201,
+         R"({"flag": true, "userID": 9, "token": "tok-qr-3"})",
+         {},
+         9,
+         "tok-qr-3"},
         {"no id", Reply, 200, R"({"flag": true, "token": "tok-qr-4"})", kUnknownSignInError, {}, {}},
         {"empty token", Reply, 200, R"({"flag": true, "userID": 42, "token": ""})", kUnknownSignInError, {}, {}},
         {"no token", Reply, 200, R"({"flag": true, "userID": 42})", kUnknownSignInError, {}, {}},
-        {"flag false", Reply, 200, R"({"flag": false, "message": "x"})", QStringLiteral("error: کد اشتباه است!"), {}, {}},
-        {"flag absent", Reply, 200, R"({"userID": 42, "token": "tok-qr-5"})", QStringLiteral("error: کد اشتباه است!"), {},
+        {"flag false",
+         Reply,
+         200,
+         R"({"flag": false, "message": "x"})",
+         QStringLiteral("error: کد اشتباه است!"),
+         {},
          {}},
-        {"id as text", Reply, 200, R"({"flag": true, "userID": "42", "token": "tok-qr-6"})", kUnknownSignInError, {}, {}},
+        {"flag absent",
+         Reply,
+         200,
+         R"({"userID": 42, "token": "tok-qr-5"})",
+         QStringLiteral("error: کد اشتباه است!"),
+         {},
+         {}},
+        {"id as text",
+         Reply,
+         200,
+         R"({"flag": true, "userID": "42", "token": "tok-qr-6"})",
+         kUnknownSignInError,
+         {},
+         {}},
         {"not an object", Reply, 200, R"([{"flag": true}])", kUnknownSignInError, {}, {}},
         {"not JSON", Text, 200, "flag=true", kUnknownSignInError, {}, {}},
         {"status 404", Reply, 404, R"({})", kUnknownSignInError, {}, {}},
@@ -167,7 +195,12 @@ TEST_F(QrCode, EachReplyGivesItsView)
     const std::vector<Case> cases = {
         {"a code", 200, R"({"flag": true, "code": "QX7K2M"})", S::Ready, "QX7K2M", {}, {}},
         {"an empty code", 200, R"({"flag": true, "code": ""})", S::Empty, {}, {}, {}},
-        {"refused", 200, R"({"flag": false, "message": "ابتدا وارد شوید"})", S::Empty, {}, {},
+        {"refused",
+         200,
+         R"({"flag": false, "message": "ابتدا وارد شوید"})",
+         S::Empty,
+         {},
+         {},
          QStringLiteral("error: ابتدا وارد شوید")},
         {"a numeric code", 200, R"({"flag": true, "code": 482913})", S::Failed, {}, "*", {}},
         {"no flag", 200, R"({"code": "QX7K2M"})", S::Failed, {}, "*", {}},
@@ -185,7 +218,8 @@ TEST_F(QrCode, EachReplyGivesItsView)
         EXPECT_EQ(page.qrStatus(), c.status_);
         EXPECT_EQ(page.code(), c.code);
         if (c.failure == QLatin1String("*"))
-            EXPECT_TRUE(page.failureText().startsWith(QStringLiteral("Something went wrong "))) << page.failureText().toStdString();
+            EXPECT_TRUE(page.failureText().startsWith(QStringLiteral("Something went wrong ")))
+                << page.failureText().toStdString();
         else
             EXPECT_EQ(page.failureText(), c.failure);
         EXPECT_EQ(seen.bars, c.bar.isEmpty() ? QStringList() : QStringList{c.bar});

@@ -5,16 +5,16 @@
 // return link over as a second start of the program would. The dashboard opens, the
 // payment heads the purchase history, and a new title request shows in its table.
 // Screenshots go to build/screenshots/.
+#include "account/plans/checkout_controller.h"
 #include "app_window_fixture.h"
-#include "demo_shell_fixture.h"
 #include "core/log/app_logger.h"
 #include "core/platform/deep_links.h"
-#include "account/plans/checkout_controller.h"
-#include "shell/routes/navigator.h"
 #include "core/state/screens.h"
 #include "core/storage/session_vault.h"
-#include "test_support.h"
 #include "core/ui/snack_mixin.h"
+#include "demo_shell_fixture.h"
+#include "shell/routes/navigator.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -86,9 +86,8 @@ protected:
         // A second start of the program hands its link to the running one and exits; this
         // one waits for the running copy's answer, so it runs beside the event loop.
         const QString server = s_linkServer;
-        s_forwarded = std::async(std::launch::async, [link = done.location, server] {
-            return DeepLinks::forwardToRunning(link, server);
-        });
+        s_forwarded = std::async(std::launch::async,
+                                 [link = done.location, server] { return DeepLinks::forwardToRunning(link, server); });
     }
     static void TearDownTestSuite()
     {
@@ -169,7 +168,8 @@ TEST_F(PlansWindow, BuyingAPlanWithACodeEndsOnTheDashboardWithThePaymentListed)
 
     // Two gateways: paying is refused until one is chosen.
     click(QStringLiteral("payButton"));
-    ASSERT_TRUE(test::waitUntil([] { return SnackMixin::instance().text() == QStringLiteral("لطفا درگاه پرداخت را انتخاب کنید"); }, 5s));
+    ASSERT_TRUE(test::waitUntil(
+        [] { return SnackMixin::instance().text() == QStringLiteral("لطفا درگاه پرداخت را انتخاب کنید"); }, 5s));
     EXPECT_TRUE(s_opened.isEmpty());
 
     click(QStringLiteral("couponField"));
@@ -188,19 +188,24 @@ TEST_F(PlansWindow, BuyingAPlanWithACodeEndsOnTheDashboardWithThePaymentListed)
     click(QStringLiteral("payButton"));
     ASSERT_TRUE(test::waitUntil([] { return !s_opened.isEmpty(); }, 10s));
     const QUrl opened = s_opened.back();
-    EXPECT_EQ(opened.query(QUrl::FullyEncoded),
-              QStringLiteral("source=app&action=buy_subscriptions_application&plan=12&userID=42&gateway_key=demo-b&code=KIVOREL20"));
+    EXPECT_EQ(
+        opened.query(QUrl::FullyEncoded),
+        QStringLiteral(
+            "source=app&action=buy_subscriptions_application&plan=12&userID=42&gateway_key=demo-b&code=KIVOREL20"));
     ASSERT_TRUE(test::waitUntil([] { return s_forwarded.valid(); }, 10s)) << s_paymentPage.toStdString();
     EXPECT_TRUE(s_paymentPage.contains(QStringLiteral("264,000")));
-    EXPECT_EQ(s_returnLink, QStringLiteral(
-                                "kivorel://payment?status=succesful&action=buy_subscriptions_application&plan=12&userID=42"));
+    EXPECT_EQ(s_returnLink,
+              QStringLiteral(
+                  "kivorel://payment?status=succesful&action=buy_subscriptions_application&plan=12&userID=42"));
     EXPECT_TRUE(s_paymentPage.contains(QStringLiteral("درگاه نمایشی ب")));
 
     // The return link: the success bar, a clean stack and the dashboard above home.
     ASSERT_TRUE(test::waitUntil([] { return topUrl().endsWith(QStringLiteral("DashboardPage.qml")); }, 15s));
     EXPECT_EQ(screens().lenghtOfScreens(), 2);
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("purchasesCard"))); }, 15s));
-    ASSERT_TRUE(test::waitUntil([] { return texts(item(QStringLiteral("purchasesCard"))).contains(QStringLiteral("46")); }, 10s))
+    ASSERT_TRUE(
+        test::waitUntil([] { return texts(item(QStringLiteral("purchasesCard"))).contains(QStringLiteral("46")); },
+                        10s))
         << texts(item(QStringLiteral("purchasesCard"))).join(QLatin1Char('|')).toStdString();
 
     click(test::findItem(item(QStringLiteral("purchasesCard")), QStringLiteral("showAllButton")));
@@ -225,10 +230,12 @@ TEST_F(PlansWindow, BuyingAPlanWithACodeEndsOnTheDashboardWithThePaymentListed)
     ASSERT_GE(list->property("contentY").toReal(), 100) << "the wheel scrolls the table";
     const QString firstCode = row.value(2);
     click(item(QStringLiteral("pageButton-2")));
-    ASSERT_TRUE(test::waitUntil([&] {
-        const QStringList now = texts(item(QStringLiteral("transactionRow0")));
-        return !now.isEmpty() && now.value(2) != firstCode;
-    }, 15s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const QStringList now = texts(item(QStringLiteral("transactionRow0")));
+            return !now.isEmpty() && now.value(2) != firstCode;
+        },
+        15s));
     const QStringList second = texts(item(QStringLiteral("transactionRow0")));
     EXPECT_EQ(second.value(0), QStringLiteral("1"));
     EXPECT_FALSE(second.value(2).isEmpty());
@@ -260,13 +267,13 @@ TEST_F(PlansWindow, ATitleRequestShowsInTheTable)
     click(QStringLiteral("segment0")); // "سریال"
     click(QStringLiteral("sendRequestButton"));
     ASSERT_TRUE(test::waitUntil([] { return !item(QStringLiteral("requestTitleField")); }, 10s));
-    ASSERT_TRUE(test::waitUntil([] {
-        return texts(item(QStringLiteral("requestRow0"))).value(0) == QStringLiteral("Blade Runner");
-    }, 10s));
+    ASSERT_TRUE(test::waitUntil(
+        [] { return texts(item(QStringLiteral("requestRow0"))).value(0) == QStringLiteral("Blade Runner"); }, 10s));
     bool sentSeries = false;
     for (const auto &r : s_boot->demo.requests())
         if (r.value("path", std::string()) == "createRequest")
-            sentSeries = nlohmann::json::parse(r.value("body", std::string("{}")), nullptr, false).value("type", "") == "1";
+            sentSeries = nlohmann::json::parse(r.value("body", std::string("{}")), nullptr, false).value("type", "")
+                         == "1";
     EXPECT_TRUE(sentSeries);
     settleForPicture();
     shoot(QStringLiteral("requests.png"));

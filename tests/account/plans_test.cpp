@@ -6,8 +6,8 @@
 #include "account/plans/buy_plan_controller.h"
 #include "account/plans/checkout_controller.h"
 #include "account/plans/plan_services.h"
-#include "data/repositories/dashboard/plans_provider.h"
 #include "core/state/screens.h"
+#include "data/repositories/dashboard/plans_provider.h"
 
 #include <QDateTime>
 #include <QUrlQuery>
@@ -22,7 +22,7 @@ namespace {
 
 Plans plan(Json extra = Json::object())
 {
-    Json j = {{"ID", "12"}, {"name", "x"}, {"time", "30"}, {"price", 500}, {"disprice", 400},
+    Json j = {{"ID", "12"},      {"name", "x"},    {"time", "30"},         {"price", 500},      {"disprice", 400},
               {"plan_top", "0"}, {"offer", false}, {"offer_price", "350"}, {"offer_date", "0"}, {"enable", true}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         j[it.key()] = it.value();
@@ -209,12 +209,24 @@ TEST_F(CheckoutSteps, OrderSummaryFigures)
         {"no reduced price", {{"disprice", 0}}, std::nullopt, {0.0, std::nullopt, 500}, false, false},
         {"reduced to 400", Json::object(), std::nullopt, {500.0, 100.0, 400}, true, true},
         {"offer at 350 given as text", {{"offer", true}}, std::nullopt, {500.0, 150.0, 350}, true, true},
-        {"applied 300 and 200", {{"disprice", 0}},
-         Json{{"success", true}, {"newamount", 300}, {"newdiscount", 200}}, {500.0, 200.0, 300}, true, true},
-        {"applied amount only", Json::object(), Json{{"success", true}, {"newamount", 300}}, {500.0, 100.0, 300},
-         true, true},
-        {"refused answer counts for nothing", Json::object(),
-         Json{{"success", false}, {"newamount", 1}, {"newdiscount", 2}}, {500.0, 100.0, 400}, true, true},
+        {"applied 300 and 200",
+         {{"disprice", 0}},
+         Json{{"success", true}, {"newamount", 300}, {"newdiscount", 200}},
+         {500.0, 200.0, 300},
+         true,
+         true},
+        {"applied amount only",
+         Json::object(),
+         Json{{"success", true}, {"newamount", 300}},
+         {500.0, 100.0, 300},
+         true,
+         true},
+        {"refused answer counts for nothing",
+         Json::object(),
+         Json{{"success", false}, {"newamount", 1}, {"newdiscount", 2}},
+         {500.0, 100.0, 400},
+         true,
+         true},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
@@ -239,9 +251,16 @@ TEST_F(CheckoutSteps, DiscountRequestAndAnswers)
         QString bar;
     };
     const Case cases[] = {
-        {"nested under data", 200, {{"data", {{"newamount", 900}, {"success", true}, {"message", "اعمال شد"}}}}, true,
+        {"nested under data",
+         200,
+         {{"data", {{"newamount", 900}, {"success", true}, {"message", "اعمال شد"}}}},
+         true,
          "success: اعمال شد"},
-        {"success as text", 200, {{"success", "true"}, {"newamount", 900}}, true, "success: کد تخفیف با موفقیت اعمال شد"},
+        {"success as text",
+         200,
+         {{"success", "true"}, {"newamount", 900}},
+         true,
+         "success: کد تخفیف با موفقیت اعمال شد"},
         {"success as 1 is a refusal", 200, {{"success", 1}, {"message", "نامعتبر"}}, false, "error: نامعتبر"},
         {"status 201", 201, {{"success", true}}, false, "error: خطای ناشناخته از سرور"},
         {"status 500", 500, Json::object(), false, "error: خطای ناشناخته از سرور"},
@@ -309,23 +328,63 @@ TEST_F(CheckoutSteps, PaymentAddress)
     };
     const QString base = QStringLiteral("action=buy_subscriptions_application&plan=12&userID=42");
     const Case cases[] = {
-        {"one gateway chosen for the user", "https://pay.example/p?x=1", gateways({{"zp", "زرین"}}), {}, std::nullopt,
-         base + "&gateway_key=zp", {}},
-        {"one gateway with an empty key", "https://pay.example/p?x=1", gateways({{"", "زرین"}}), {}, std::nullopt, base,
+        {"one gateway chosen for the user",
+         "https://pay.example/p?x=1",
+         gateways({{"zp", "زرین"}}),
+         {},
+         std::nullopt,
+         base + "&gateway_key=zp",
+         {}},
+        {"one gateway with an empty key",
+         "https://pay.example/p?x=1",
+         gateways({{"", "زرین"}}),
+         {},
+         std::nullopt,
+         base,
          {}},
         {"no gateways", "https://pay.example/p?x=1", std::nullopt, {}, std::nullopt, base, {}},
-        {"two gateways, none chosen", "https://pay.example/p?x=1", gateways({{"a", "A"}, {"b", "B"}}), {},
-         std::nullopt, std::nullopt, "error: لطفا درگاه پرداخت را انتخاب کنید"},
-        {"two gateways, the second chosen", "https://pay.example/p?x=1", gateways({{"a", "A"}, {"b", "B"}}), "b",
-         std::nullopt, base + "&gateway_key=b", {}},
-        {"applied answer without a code", "https://pay.example/p?x=1", gateways({{"zp", "Z"}}), {},
-         Json{{"success", true}, {"newamount", 300}}, base + "&gateway_key=zp", {}},
-        {"echoed code is encoded", "https://pay.example/p?x=1", gateways({{"zp", "Z"}}), {},
-         Json{{"success", true}, {"newamount", 300}, {"code", "a&b#c"}}, base + "&gateway_key=zp&code=a%26b%23c", {}},
+        {"two gateways, none chosen",
+         "https://pay.example/p?x=1",
+         gateways({{"a", "A"}, {"b", "B"}}),
+         {},
+         std::nullopt,
+         std::nullopt,
+         "error: لطفا درگاه پرداخت را انتخاب کنید"},
+        {"two gateways, the second chosen",
+         "https://pay.example/p?x=1",
+         gateways({{"a", "A"}, {"b", "B"}}),
+         "b",
+         std::nullopt,
+         base + "&gateway_key=b",
+         {}},
+        {"applied answer without a code",
+         "https://pay.example/p?x=1",
+         gateways({{"zp", "Z"}}),
+         {},
+         Json{{"success", true}, {"newamount", 300}},
+         base + "&gateway_key=zp",
+         {}},
+        {"echoed code is encoded",
+         "https://pay.example/p?x=1",
+         gateways({{"zp", "Z"}}),
+         {},
+         Json{{"success", true}, {"newamount", 300}, {"code", "a&b#c"}},
+         base + "&gateway_key=zp&code=a%26b%23c",
+         {}},
         {"loopback http", "http://127.0.0.1:8080/payment?source=app", std::nullopt, {}, std::nullopt, base, {}},
-        {"file address refused", "file:///x", std::nullopt, {}, std::nullopt, std::nullopt,
+        {"file address refused",
+         "file:///x",
+         std::nullopt,
+         {},
+         std::nullopt,
+         std::nullopt,
          "error: خطای ناشناخته از سرور"},
-        {"plain http elsewhere refused", "http://pay.example/p?x=1", std::nullopt, {}, std::nullopt, std::nullopt,
+        {"plain http elsewhere refused",
+         "http://pay.example/p?x=1",
+         std::nullopt,
+         {},
+         std::nullopt,
+         std::nullopt,
          "error: خطای ناشناخته از سرور"},
         {"empty domain refused", "", std::nullopt, {}, std::nullopt, std::nullopt, "error: خطای ناشناخته از سرور"},
     };
@@ -386,8 +445,14 @@ TEST_F(PlansPage, CardsAndBuying)
     const qint64 end = QDateTime::currentSecsSinceEpoch() + 3 * 86400 + 5;
     Json catalogue = {{"plans",
                        {{{"ID", "1"}, {"time", "30"}, {"price", 500}, {"disprice", 0}, {"enable", true}},
-                        {{"ID", "2"}, {"time", "90"}, {"price", 900}, {"disprice", 700}, {"offer", true},
-                         {"offer_price", "650"}, {"offer_date", std::to_string(end)}, {"enable", true}},
+                        {{"ID", "2"},
+                         {"time", "90"},
+                         {"price", 900},
+                         {"disprice", 700},
+                         {"offer", true},
+                         {"offer_price", "650"},
+                         {"offer_date", std::to_string(end)},
+                         {"enable", true}},
                         {{"ID", "3"}, {"time", "365"}, {"price", 2000}, {"disprice", 0}, {"enable", false}}}},
                       {"domain", "https://pay.example/p?x=1"},
                       {"gateways", {{{"key", "zp"}, {"name", "Z"}}}},

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const Json kProfile = {{"email", "sara@example.com"}, {"first_name", "سارا"}, {"last_name", "محمدی"},
-                       {"display_name", "سارا م"},     {"gender", "man"},     {"mobile", "0912"},
+                       {"display_name", "سارا م"},    {"gender", "man"},      {"mobile", "0912"},
                        {"user_name", "sara.m"}};
 
 class Profile : public test::FakeNetTest {
@@ -59,9 +59,28 @@ TEST_F(Profile, SaveSendsTheForm)
     };
     const std::vector<Case> cases = {
         {"full, a man", kProfile, "man", true},
-        {"no gender", [] { Json j = kProfile; j.erase("gender"); return j; }(), "woman", true},
-        {"no e-mail nor mobile", [] { Json j = kProfile; j.erase("email"); j.erase("mobile"); return j; }(), "man", true},
-        {"no display name", [] { Json j = kProfile; j.erase("display_name"); return j; }(), "man", false},
+        {"no gender",
+         [] {
+             Json j = kProfile;
+             j.erase("gender");
+             return j;
+         }(),
+         "woman", true},
+        {"no e-mail nor mobile",
+         [] {
+             Json j = kProfile;
+             j.erase("email");
+             j.erase("mobile");
+             return j;
+         }(),
+         "man", true},
+        {"no display name",
+         [] {
+             Json j = kProfile;
+             j.erase("display_name");
+             return j;
+         }(),
+         "man", false},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
@@ -116,12 +135,21 @@ TEST_F(Profile, SaveAnswersAndTokenRenewal)
     };
     const std::vector<Case> cases = {
         {"success, new token", {{"message", "ذخیره شد"}}, {{"token", "renewed-1"}}, "success: ذخیره شد", "renewed-1"},
-        {"success, empty token", {{"status", true}, {"message", "ذخیره شد"}}, {{"token", ""}}, "success: ذخیره شد",
+        {"success, empty token",
+         {{"status", true}, {"message", "ذخیره شد"}},
+         {{"token", ""}},
+         "success: ذخیره شد",
          "profile-token"},
         {"success, no token", Json::object(), Json::object(), "success: ", "profile-token"},
-        {"flag false", {{"flag", false}, {"message", "نام تکراری است"}}, {{"token", "x"}}, "error: نام تکراری است",
+        {"flag false",
+         {{"flag", false}, {"message", "نام تکراری است"}},
+         {{"token", "x"}},
+         "error: نام تکراری است",
          "profile-token"},
-        {"status false, no message", {{"status", false}}, {{"token", "x"}}, "error: An unexpected error occurred",
+        {"status false, no message",
+         {{"status", false}},
+         {{"token", "x"}},
+         "error: An unexpected error occurred",
          "profile-token"},
         {"a list", Json::array(), {{"token", "x"}}, "error: خطای ناشناخته از سرور", "profile-token"},
     };
@@ -155,16 +183,37 @@ TEST_F(Profile, PasswordChange)
         bool ended;
     };
     const std::vector<Case> cases = {
-        {"empty", {}, QStringLiteral("x"), 200, Json::object(), "error: فیلد های خواسته شده را مجدد بررسی نمایید", false},
-        {"refused", QStringLiteral("a1"), QStringLiteral("b2"), 200, {{"flag", false}, {"message", "یکسان نیست"}},
-         "error: یکسان نیست", false},
-        {"refused without message", QStringLiteral("a1"), QStringLiteral("b2"), 200, {{"flag", false}},
-         "error: An unexpected error occurred", false},
+        {"empty",
+         {},
+         QStringLiteral("x"),
+         200,
+         Json::object(),
+         "error: فیلد های خواسته شده را مجدد بررسی نمایید",
+         false},
+        {"refused",
+         QStringLiteral("a1"),
+         QStringLiteral("b2"),
+         200,
+         {{"flag", false}, {"message", "یکسان نیست"}},
+         "error: یکسان نیست",
+         false},
+        {"refused without message",
+         QStringLiteral("a1"),
+         QStringLiteral("b2"),
+         200,
+         {{"flag", false}},
+         "error: An unexpected error occurred",
+         false},
         {"no flag", QStringLiteral("a1"), QStringLiteral("a1"), 200, {{"message", "?"}}, "error: ?", false},
         {"unreadable", QStringLiteral("a1"), QStringLiteral("a1"), 200, Json::array(), "error: خطای ناشناخته از سرور",
          false},
-        {"accepted", QStringLiteral("n3w-pass"), QStringLiteral("n3w-pass"), 200, {{"flag", true}, {"message", "تغییر کرد"}},
-         "success: تغییر کرد", true},
+        {"accepted",
+         QStringLiteral("n3w-pass"),
+         QStringLiteral("n3w-pass"),
+         200,
+         {{"flag", true}, {"message", "تغییر کرد"}},
+         "success: تغییر کرد",
+         true},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);

@@ -5,10 +5,10 @@
 // its route or by the clicks that lead to it, and a screenshot of it goes to
 // build/screenshots/.
 #include "app_window_fixture.h"
-#include "demo_shell_fixture.h"
-#include "data/models/search_globals.h"
-#include "reading_order.h"
 #include "core/state/screens.h"
+#include "data/models/search_globals.h"
+#include "demo_shell_fixture.h"
+#include "reading_order.h"
 #include "test_support.h"
 
 #include <QQuickItem>
@@ -31,9 +31,9 @@ struct Pair {
 };
 
 struct PageRow {
-    const char *name;    // the test's and the screenshot's name
-    const char *route;   // pushed onto the shell's stack; empty when `reach` leads there
-    const char *page;    // the page's root item, or a dialog's card
+    const char *name; // the test's and the screenshot's name
+    const char *route; // pushed onto the shell's stack; empty when `reach` leads there
+    const char *page; // the page's root item, or a dialog's card
     const char *heading; // starts at the page's right; none on a centred page
     std::vector<Pair> pairs;
     // Clicks after the route is pushed (another tab, the card or button that opens the view).
@@ -128,13 +128,23 @@ TEST_P(ReadingOrder, ReadsRightToLeft)
 using R = ReadingOrder;
 
 const PageRow kPages[] = {
-    {"sign_in", "SignInUpPage", "signInUpPage", nullptr,
+    {"sign_in",
+     "SignInUpPage",
+     "signInUpPage",
+     nullptr,
      {{"segment0", "segment1"}, {"forgotPasswordLink", "easyLoginLink"}},
      [] { R::tap("segment0"); }},
-    {"sign_up", "SignInUpPage", "signInUpPage", nullptr,
+    {"sign_up",
+     "SignInUpPage",
+     "signInUpPage",
+     nullptr,
      {{"segment0", "segment1"}, {"genderMan", "genderWoman"}},
      [] { R::tap("segment1"); }},
-    {"captcha_dialog", "SignInUpPage", "captchaCard", "captchaTitle", {{"captchaTitle", "captchaCloseButton"}, {"captchaCancel", "captchaConfirm"}},
+    {"captcha_dialog",
+     "SignInUpPage",
+     "captchaCard",
+     "captchaTitle",
+     {{"captchaTitle", "captchaCloseButton"}, {"captchaCancel", "captchaConfirm"}},
      [] {
          R::tap("segment0");
          R::tap("userNameField");
@@ -145,45 +155,101 @@ const PageRow kPages[] = {
      },
      "captchaCard"},
     {"forgot_password", "/forgot", "forgotPasswordPage", "forgotTitle", {}},
-    {"dashboard", "DashboardPage", "dashboardPage", nullptr,
-     {{"subscriptionCard", "ticketsPanel"}, {"requestsCard", "publicListsCard"}, {"publicListsCard", "purchasesCard"},
+    {"dashboard",
+     "DashboardPage",
+     "dashboardPage",
+     nullptr,
+     {{"subscriptionCard", "ticketsPanel"},
+      {"requestsCard", "publicListsCard"},
+      {"publicListsCard", "purchasesCard"},
       {"ticketsPanelTitle", "newTicketButton"}}},
-    {"plans", "/buy-plan", "buyPlanPage", "plansTitle",
+    {"plans",
+     "/buy-plan",
+     "buyPlanPage",
+     "plansTitle",
      {{"planCard0", "planCard1"}, {"planDays", "planDaysWord"}, {"priceLine", "priceUnit"}}},
-    {"checkout", "/buy-plan", "checkoutPage", "checkoutTitle", {{"planSummaryCard", "priceSummaryCard"}},
-     [] { R::tap("buyButton", "planCard1"); }, "checkoutContent"},
-    {"transactions", "TransactionsPage", "transactionsPage", "transactionsTitle",
+    {"checkout",
+     "/buy-plan",
+     "checkoutPage",
+     "checkoutTitle",
+     {{"planSummaryCard", "priceSummaryCard"}},
+     [] { R::tap("buyButton", "planCard1"); },
+     "checkoutContent"},
+    {"transactions",
+     "TransactionsPage",
+     "transactionsPage",
+     "transactionsTitle",
      {{"transactionsHeading0", "transactionsHeading1"}, {"transactionsHeading4", "transactionsHeading5"}}},
-    {"requests", "/request-movies", "requestMoviePage", "requestsTitle",
+    {"requests",
+     "/request-movies",
+     "requestMoviePage",
+     "requestsTitle",
      {{"requestsHeading0", "requestsHeading1"}, {"requestsHeading2", "requestsHeading3"}}},
-    {"request_dialog", "/request-movies", "requestDialogCard", "requestDialogTitle",
+    {"request_dialog",
+     "/request-movies",
+     "requestDialogCard",
+     "requestDialogTitle",
      {{"requestDialogTitle", "closeRequestDialog"}, {"cancelRequestButton", "sendRequestButton"}},
-     [] { R::tap("openRequestDialog"); }, "requestDialogCard"},
+     [] { R::tap("openRequestDialog"); },
+     "requestDialogCard"},
     {"profile", "/userprofile", "userProfilePage", "profileTitle", {}},
-    {"edit_profile", "/edit-userprofile", "editUserProfilePage", "profileTitle",
+    {"edit_profile",
+     "/edit-userprofile",
+     "editUserProfilePage",
+     "profileTitle",
      {{"userNameField", "emailField"}, {"profilePanel", "passwordPanel"}}},
     {"edit_password", "/edit-password", "editPassPage", "profileTitle", {}},
-    {"tickets", "/tickets", "ticketsPage", "ticketsHeaderTile",
+    {"tickets",
+     "/tickets",
+     "ticketsPage",
+     "ticketsHeaderTile",
      {{"ticketsHeaderTile", "ticketsTitle"}, {"ticketsTitle", "ticketsNewTicketButton"}}},
-    {"ticket_dialog", "/tickets", "ticketDialogCard", "ticketDialogTitle",
+    {"ticket_dialog",
+     "/tickets",
+     "ticketDialogCard",
+     "ticketDialogTitle",
      {{"ticketDialogTitle", "ticketDialogClose"}, {"ticketCancelButton", "ticketSendButton"}},
-     [] { R::tap("ticketsNewTicketButton"); }, "ticketDialogCard"},
+     [] { R::tap("ticketsNewTicketButton"); },
+     "ticketDialogCard"},
     {"watchlists", "WatchlistPage", "watchlistPage", "watchlistTitle", {{"watchlistCard-0", "watchlistCard-1"}}},
-    {"watchlist_items", "WatchlistPage", "watchlistItemsPage", "watchlistItemsHeading",
-     {{"watchlistItem-0", "watchlistItem-1"}}, [] { R::tap("watchlistCard-0"); }},
-    {"public_lists", "/public-watchlist", "publicWatchlistPage", "publicListsTitle",
-     {{"publicListsHeading1", "publicListsHeading2"}, {"publicListsHeading2", "publicListsHeading3"},
+    {"watchlist_items",
+     "WatchlistPage",
+     "watchlistItemsPage",
+     "watchlistItemsHeading",
+     {{"watchlistItem-0", "watchlistItem-1"}},
+     [] { R::tap("watchlistCard-0"); }},
+    {"public_lists",
+     "/public-watchlist",
+     "publicWatchlistPage",
+     "publicListsTitle",
+     {{"publicListsHeading1", "publicListsHeading2"},
+      {"publicListsHeading2", "publicListsHeading3"},
       {"publicListsHeading3", "publicListsHeading4"}}},
-    {"public_list_dialog", "/public-watchlist", "publicWatchlistDialogCard", "publicWatchlistDialogHeading",
-     {{"publicWatchlistDialogHeading", "publicWatchlistDialogClose"}, {"publicWatchlistCancel", "publicWatchlistConfirm"}},
-     [] { R::tap("createWatchlistButton"); }, "publicWatchlistDialogCard"},
-    {"public_list_editor", "/public-watchlist", "editPublicWatchlistPage", "editorTitle",
+    {"public_list_dialog",
+     "/public-watchlist",
+     "publicWatchlistDialogCard",
+     "publicWatchlistDialogHeading",
+     {{"publicWatchlistDialogHeading", "publicWatchlistDialogClose"},
+      {"publicWatchlistCancel", "publicWatchlistConfirm"}},
+     [] { R::tap("createWatchlistButton"); },
+     "publicWatchlistDialogCard"},
+    {"public_list_editor",
+     "/public-watchlist",
+     "editPublicWatchlistPage",
+     "editorTitle",
      {{"editorSearchPane", "editorListPane"}},
      [] { R::tap("publicWatchlistAction-items-0"); }},
     // The side bar hands these two the signed-in flag.
-    {"seen", "", "seenPage", "seenHeading", {{"yearMinField", "yearMaxField"}, {"seenCard-0", "seenCard-1"}},
+    {"seen",
+     "",
+     "seenPage",
+     "seenHeading",
+     {{"yearMinField", "yearMaxField"}, {"seenCard-0", "seenCard-1"}},
      [] { R::tap("sideEntry-SeenPage"); }},
-    {"wishlist", "", "wishlistPage", "wishlistTitle",
+    {"wishlist",
+     "",
+     "wishlistPage",
+     "wishlistTitle",
      {{"typeChip-0", "typeChip-1"}, {"countLabel", "countValue"}, {"wishlistCard-0", "wishlistCard-1"}},
      [] { R::tap("sideEntry-WishlistPage"); }},
 };

@@ -1,7 +1,7 @@
 // Password recovery: the service's two requests and every way a reply can end, and
 // the page's steps (first step, sheet, resend, submit) without a window.
-#include "account_fixture.h"
 #include "account/account_module.h"
+#include "account_fixture.h"
 
 #include "account/recovery/forget_password_service.h"
 #include "account/recovery/forgot_password_controller.h"
@@ -31,9 +31,9 @@ protected:
     static ForgotState stateNow() { return container().read(forgotStateProvider)->state(); }
     ForgotPasswordResult run(bool submit, const QString &email = QStringLiteral("sara.m"))
     {
-        auto outcome = test::awaitTask(ForgetPasswordService::forgotPassUser(
-            container(), submit, email, QStringLiteral("1234"), QStringLiteral("new-pass-9"),
-            QStringLiteral("new-pass-9")));
+        auto outcome = test::awaitTask(
+            ForgetPasswordService::forgotPassUser(container(), submit, email, QStringLiteral("1234"),
+                                                  QStringLiteral("new-pass-9"), QStringLiteral("new-pass-9")));
         EXPECT_TRUE(outcome.done);
         return outcome.get();
     }
@@ -57,9 +57,10 @@ TEST_F(RecoveryService, EveryReplyEndsInAResultAndAState)
         {"flag true with id", Reply, 200, R"({"flag": true, "user_id": "15", "message": "sent"})", ForgotState::success,
          std::nullopt, "15"},
         {"flag true without id", Reply, 200, R"({"flag": true})", ForgotState::success, std::nullopt, "0"},
-        {"flag false", Reply, 200, R"({"flag": false, "message": "کاربر یافت نشد", "user_id": "9"})", ForgotState::error,
-         QStringLiteral("کاربر یافت نشد"), "untouched"},
-        {"flag absent", Reply, 200, R"({"message": "no flag"})", ForgotState::error, QStringLiteral("no flag"), "untouched"},
+        {"flag false", Reply, 200, R"({"flag": false, "message": "کاربر یافت نشد", "user_id": "9"})",
+         ForgotState::error, QStringLiteral("کاربر یافت نشد"), "untouched"},
+        {"flag absent", Reply, 200, R"({"message": "no flag"})", ForgotState::error, QStringLiteral("no flag"),
+         "untouched"},
         {"flag false, no message", Reply, 200, R"({"flag": false})", ForgotState::error, std::nullopt, "untouched"},
         {"status 201", Reply, 201, R"({"flag": true, "user_id": "15"})", ForgotState::error, kServer, "untouched"},
         {"numeric user_id", Reply, 200, R"({"flag": true, "user_id": 15})", ForgotState::error, kUnknown, "untouched"},
@@ -154,8 +155,16 @@ TEST_F(RecoverySteps, FirstStepOpensTheSheetOrShowsTheRefusalInABar)
     };
     const std::vector<Case> cases = {
         {"accepted", 200, {{"flag", true}, {"user_id", "42"}}, true, {}},
-        {"refused", 200, {{"flag", false}, {"message", "کاربری یافت نشد"}}, false, QStringLiteral("error: کاربری یافت نشد")},
-        {"refused without a message", 200, {{"flag", false}}, false, QStringLiteral("error: An unexpected error occurred")},
+        {"refused",
+         200,
+         {{"flag", false}, {"message", "کاربری یافت نشد"}},
+         false,
+         QStringLiteral("error: کاربری یافت نشد")},
+        {"refused without a message",
+         200,
+         {{"flag", false}},
+         false,
+         QStringLiteral("error: An unexpected error occurred")},
         {"status 201", 201, {{"flag", true}}, false, QStringLiteral("error: خطای سرور")},
         {"status 500", 500, Json::object(), false, QStringLiteral("error: خطای ناشناخته از سرور")},
     };
@@ -206,7 +215,8 @@ TEST_F(RecoverySteps, SubmitRefusedStaysAndSuccessLeavesThePage)
     ForgotPasswordController page;
     QSignalSpy closed(&page, &ForgotPasswordController::closeSheet);
     page.setSheetShown(true);
-    net().script(QStringLiteral("forgetPassSubmit"), 200, Json{{"flag", false}, {"message", "کد اشتباه است"}}, 0, {}, 1);
+    net().script(QStringLiteral("forgetPassSubmit"), 200, Json{{"flag", false}, {"message", "کد اشتباه است"}}, 0, {},
+                 1);
     step(page.sendSecondStep(QStringLiteral("sara.m"), QStringLiteral("9999"), QStringLiteral("pw-typed-1")));
     EXPECT_EQ(seen.overlayErrors, QStringList{QStringLiteral("کد اشتباه است")});
     EXPECT_EQ(closed.count(), 0);

@@ -3,17 +3,16 @@
 // resume that opens the player over the title page; then "نشان شده ها", "سریال", a sort,
 // a delete and "لیست تماشا کاربران" with the saved lists. Screenshots go to
 // build/screenshots/.
-#include "app_window_fixture.h"
-#include "demo_shell_fixture.h"
-#include "data/models/search_globals.h"
-#include "shell/routes/navigator.h"
 #include "account/seen/seen_list_controller.h"
 #include "account/wishlist/wishlist_controller.h"
+#include "app_window_fixture.h"
+#include "data/models/search_globals.h"
+#include "demo_shell_fixture.h"
+#include "shell/routes/navigator.h"
 
 #include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
-
 
 using namespace kivorel;
 using namespace std::chrono_literals;
@@ -94,11 +93,13 @@ TEST_F(SeenWindow, HistoryPagesFiltersDeletesAndResumes)
     clickIn(root(), QStringLiteral("sideEntry-SeenPage"));
     QQuickItem *page = nullptr;
     account::SeenListController *seen = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
-        page = item(QStringLiteral("seenPage"));
-        seen = controllerOf<account::SeenListController>(page);
-        return seen && !seen->loading() && seen->cards()->rowCount() == 18;
-    }, 15s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            page = item(QStringLiteral("seenPage"));
+            seen = controllerOf<account::SeenListController>(page);
+            return seen && !seen->loading() && seen->cards()->rowCount() == 18;
+        },
+        15s));
     EXPECT_EQ(seen->totalPages(), 13) << "220 entries by 18";
     // The home row asked for the history too; count from here.
     const std::size_t loads = requestsOf("getViewsv2").size();
@@ -118,7 +119,8 @@ TEST_F(SeenWindow, HistoryPagesFiltersDeletesAndResumes)
 
     // "دوبله فارسی" on: page 1 again, with the key.
     flick = in(page, QStringLiteral("seenScroll"));
-    wheelTo(flick, [&] { return in(page, QStringLiteral("switch-dubbing")); }, 120);
+    wheelTo(
+        flick, [&] { return in(page, QStringLiteral("switch-dubbing")); }, 120);
     click(in(page, QStringLiteral("switch-dubbing")));
     ASSERT_TRUE(test::waitUntil([&] { return requestsOf("getViewsv2").size() == loads + 2 && !seen->loading(); }, 10s));
     const Json dubbed = requestsOf("getViewsv2").back()["params"];
@@ -151,7 +153,8 @@ TEST_F(SeenWindow, HistoryPagesFiltersDeletesAndResumes)
     ASSERT_NE(next, nullptr);
     wheelTo(in(page, QStringLiteral("seenScroll")), [&] { return shown(next, QStringLiteral("historyContinue")); });
     clickIn(next, QStringLiteral("historyContinue"));
-    const bool playing = test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/player"); }, 20s);
+    const bool playing =
+        test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/player"); }, 20s);
     if (!playing)
         shoot(QStringLiteral("debug_seen_resume.png"));
     ASSERT_TRUE(playing) << "the entry resumes in the player";
@@ -173,10 +176,12 @@ TEST_F(SeenWindow, TheSeenPagesFiltersLeaveTheHomeRowWhole)
 {
     backToHome();
     QQuickItem *row = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
-        row = item(QStringLiteral("historyList"));
-        return row && row->property("count").toInt() > 0;
-    }, 15s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            row = item(QStringLiteral("historyList"));
+            return row && row->property("count").toInt() > 0;
+        },
+        15s));
     auto *model = row->property("model").value<QAbstractItemModel *>();
     ASSERT_NE(model, nullptr);
     const int postRole = model->roleNames().key("postID", -1);
@@ -192,13 +197,16 @@ TEST_F(SeenWindow, TheSeenPagesFiltersLeaveTheHomeRowWhole)
     clickIn(root(), QStringLiteral("sideEntry-SeenPage"));
     QQuickItem *page = nullptr;
     account::SeenListController *seen = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
-        page = item(QStringLiteral("seenPage"));
-        seen = controllerOf<account::SeenListController>(page);
-        return seen && !seen->loading() && seen->cards()->rowCount() > 0;
-    }, 15s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            page = item(QStringLiteral("seenPage"));
+            seen = controllerOf<account::SeenListController>(page);
+            return seen && !seen->loading() && seen->cards()->rowCount() > 0;
+        },
+        15s));
     const std::size_t loads = requestsOf("getViewsv2").size();
-    wheelTo(in(page, QStringLiteral("seenScroll")), [&] { return in(page, QStringLiteral("switch-dubbing")); }, 120);
+    wheelTo(
+        in(page, QStringLiteral("seenScroll")), [&] { return in(page, QStringLiteral("switch-dubbing")); }, 120);
     click(in(page, QStringLiteral("switch-dubbing")));
     ASSERT_TRUE(test::waitUntil([&] { return requestsOf("getViewsv2").size() == loads + 1 && !seen->loading(); }, 10s));
     ASSERT_EQ(requestsOf("getViewsv2").back()["params"]["dubbing"], "yes");
@@ -219,11 +227,13 @@ TEST_F(SeenWindow, WishlistChipsSortDeleteAndSavedLists)
     clickIn(root(), QStringLiteral("sideEntry-WishlistPage"));
     QQuickItem *page = nullptr;
     account::WishlistController *wish = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
-        page = item(QStringLiteral("wishlistPage"));
-        wish = controllerOf<account::WishlistController>(page);
-        return wish && !wish->loading() && wish->cards()->rowCount() == 20;
-    }, 15s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            page = item(QStringLiteral("wishlistPage"));
+            wish = controllerOf<account::WishlistController>(page);
+            return wish && !wish->loading() && wish->cards()->rowCount() == 20;
+        },
+        15s));
     EXPECT_EQ(wish->count(), QStringLiteral("31"));
     EXPECT_EQ(wish->totalPages(), 2);
     const auto loads = requestsOf("PrivateWatchListv2").size();
@@ -277,11 +287,15 @@ TEST_F(SeenWindow, WishlistChipsSortDeleteAndSavedLists)
     EXPECT_EQ(wish->count(), QStringLiteral("31")) << "the server's count until the next load";
 
     // The saved lists.
-    wheelTo(flick, [&] { return in(page, QStringLiteral("typeChip-3")); }, 120);
+    wheelTo(
+        flick, [&] { return in(page, QStringLiteral("typeChip-3")); }, 120);
     clickIn(page, QStringLiteral("typeChip-3"));
-    ASSERT_TRUE(test::waitUntil([&] {
-        return wish->savedLists()->cards() && !wish->savedLists()->loading() && wish->savedLists()->cards()->rowCount() > 0;
-    }, 10s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return wish->savedLists()->cards() && !wish->savedLists()->loading()
+                   && wish->savedLists()->cards()->rowCount() > 0;
+        },
+        10s));
     EXPECT_EQ(requestsOf("PrivateWatchListv2").back()["params"]["action"], "lists");
     ASSERT_TRUE(test::waitUntil([&] { return onWindow(in(page, QStringLiteral("savedListCard-0"))); }, 10s));
     settleForPicture();

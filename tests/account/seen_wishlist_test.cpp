@@ -5,14 +5,14 @@
 
 #include "account/account_module.h"
 
+#include "account/seen/list_filters.h"
+#include "account/seen/seen_list_controller.h"
+#include "account/wishlist/wishlist_controller.h"
 #include "data/models/search_globals.h"
 #include "data/repositories/paging/current_page.h"
 #include "data/repositories/user/user_detail_provider.h"
 #include "data/repositories/watchlist/seen_notifier.h"
 #include "data/repositories/watchlist/wishlist_notifier.h"
-#include "account/seen/list_filters.h"
-#include "account/seen/seen_list_controller.h"
-#include "account/wishlist/wishlist_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,11 @@ Json history(int count, int firstId = 1)
 {
     Json out = Json::array();
     for (int i = 0; i < count; ++i)
-        out.push_back({{"postID", std::to_string(firstId + i)}, {"title", "عنوان"}, {"current_time", "60"},
-                       {"duration", "3600"}, {"postType", "movie"}});
+        out.push_back({{"postID", std::to_string(firstId + i)},
+                       {"title", "عنوان"},
+                       {"current_time", "60"},
+                       {"duration", "3600"},
+                       {"postType", "movie"}});
     return {{"results", out}, {"totalpage", 13}};
 }
 
@@ -136,7 +139,8 @@ TEST_F(SeenAndWishlist, SignedOutNeitherPageSendsAnything)
 // Each load sends the page and the filters of the moment; a switch off leaves its key out.
 TEST_F(SeenAndWishlist, SeenLoadsFollowTheFiltersAndItsOwnPage)
 {
-    net().serve(QStringLiteral("getViewsv2"), [](const Json &) { return test::FakeNetwork::jsonAnswer(200, history(18)); });
+    net().serve(QStringLiteral("getViewsv2"),
+                [](const Json &) { return test::FakeNetwork::jsonAnswer(200, history(18)); });
     auto seen = make<SeenListController>();
     c.read(currentPageProvider)->set(5); // left by another list
     c.read(seen_list::currentPageProvider)->set(3);
@@ -163,15 +167,22 @@ TEST_F(SeenAndWishlist, SeenLoadsFollowTheFiltersAndItsOwnPage)
     };
     const Step steps[] = {
         {"dubbing on", [&] { seen->filters()->setDubbing(true); },
-         "&minadvsimdbrate=0&maxadvsimdbrate=10&yearsofmin=1900&yearsofmax=" + defaultYearsofmax.toStdString() + "&dubbing=yes"},
+         "&minadvsimdbrate=0&maxadvsimdbrate=10&yearsofmin=1900&yearsofmax=" + defaultYearsofmax.toStdString()
+             + "&dubbing=yes"},
         {"dubbing off", [&] { seen->filters()->setDubbing(false); },
          "&minadvsimdbrate=0&maxadvsimdbrate=10&yearsofmin=1900&yearsofmax=" + defaultYearsofmax.toStdString()},
-        {"years typed", [&] { seen->filters()->setYearMin(QStringLiteral("۱۹۹۰")); seen->filters()->setYearMax(QString()); seen->filters()->yearsEntered(); },
+        {"years typed",
+         [&] {
+             seen->filters()->setYearMin(QStringLiteral("۱۹۹۰"));
+             seen->filters()->setYearMax(QString());
+             seen->filters()->yearsEntered();
+         },
          "&minadvsimdbrate=0&maxadvsimdbrate=10&yearsofmin=1990&yearsofmax=" + defaultYearsofmax.toStdString()},
         {"imdb pick", [&] { pick(*seen, QStringLiteral("imdb"), 0); },
          "&minadvsimdbrate=7&maxadvsimdbrate=10&yearsofmin=1990&yearsofmax=" + defaultYearsofmax.toStdString()},
         {"sort pick", [&] { pick(*seen, QStringLiteral("sorder"), 1); },
-         "&sorder=2&minadvsimdbrate=7&maxadvsimdbrate=10&yearsofmin=1990&yearsofmax=" + defaultYearsofmax.toStdString()},
+         "&sorder=2&minadvsimdbrate=7&maxadvsimdbrate=10&yearsofmin=1990&yearsofmax="
+             + defaultYearsofmax.toStdString()},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.name);
@@ -250,16 +261,11 @@ TEST(WishlistOrder, TypeAndSortTable)
         std::string order;
     };
     const Case cases[] = {
-        {0, "all", "abcde"},
-        {0, "0", "abcde"},
-        {0, "7", "abcde"},
-        {0, "1", "bcead"},  // release text, descending; absent is the empty text, last
-        {0, "2", "bdaec"},  // ties keep the server's order; "x" counts 0
-        {0, "3", "dbaec"},
-        {0, "6", "dbaec"},
-        {1, "all", "ac"},   // "movies" is not "Movies"
-        {2, "2", "bd"},
-        {1, "3", "ac"},
+        {0, "all", "abcde"}, {0, "0", "abcde"}, {0, "7", "abcde"},
+        {0, "1", "bcead"}, // release text, descending; absent is the empty text, last
+        {0, "2", "bdaec"}, // ties keep the server's order; "x" counts 0
+        {0, "3", "dbaec"},   {0, "6", "dbaec"}, {1, "all", "ac"}, // "movies" is not "Movies"
+        {2, "2", "bd"},      {1, "3", "ac"},
     };
     for (const auto &k : cases) {
         std::string got;
@@ -273,11 +279,14 @@ TEST_F(SeenAndWishlist, WishlistChipsSortAndServerFilters)
 {
     net().serve(QStringLiteral("PrivateWatchListv2"), [](const Json &r) {
         if (r["params"].value("action", "") == "lists")
-            return test::FakeNetwork::jsonAnswer(200, {{"results", Json::array({{{"ID", "31"}, {"title", "لیست"}, {"images", Json::array()}}})},
-                                                        {"totalpage", 2}});
-        return test::FakeNetwork::jsonAnswer(200, {{"results", Json::array({wish("1", "Series", {{"percent_like", "40"}}),
-                                                                            wish("2", "Series", {{"percent_like", "90"}})})},
-                                                   {"count", 12}, {"totalpage", 3}});
+            return test::FakeNetwork::jsonAnswer(
+                200, {{"results", Json::array({{{"ID", "31"}, {"title", "لیست"}, {"images", Json::array()}}})},
+                      {"totalpage", 2}});
+        return test::FakeNetwork::jsonAnswer(200,
+                                             {{"results", Json::array({wish("1", "Series", {{"percent_like", "40"}}),
+                                                                       wish("2", "Series", {{"percent_like", "90"}})})},
+                                              {"count", 12},
+                                              {"totalpage", 3}});
     });
     auto page = make<WishlistController>();
     c.read(currentPageProvider)->set(6);
@@ -320,7 +329,8 @@ TEST_F(SeenAndWishlist, WishlistChipsSortAndServerFilters)
     page->pageChosen();
     ASSERT_TRUE(test::waitUntil([&] { return requestsOf("PrivateWatchListv2") == loads + 3 && !page->loading(); }));
     page->chooseType(WishlistController::kSavedListsType);
-    ASSERT_TRUE(test::waitUntil([&] { return page->savedLists()->cards() && page->savedLists()->cards()->rowCount() == 1; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return page->savedLists()->cards() && page->savedLists()->cards()->rowCount() == 1; }));
     EXPECT_EQ(lastOf("PrivateWatchListv2")["params"]["action"], "lists");
     EXPECT_EQ(barPage(), 1);
     page->chooseType(0);
@@ -333,7 +343,8 @@ TEST_F(SeenAndWishlist, WishlistChipsSortAndServerFilters)
 TEST_F(SeenAndWishlist, AWishlistDeleteTakesTheTitleWhollyAndKeepsTheCount)
 {
     net().script(QStringLiteral("PrivateWatchListv2"), 200,
-                 {{"results", Json::array({wish("7", "Movies"), wish("8", "Series"), wish("7", "Movies")})}, {"count", 3}},
+                 {{"results", Json::array({wish("7", "Movies"), wish("8", "Series"), wish("7", "Movies")})},
+                  {"count", 3}},
                  0, {}, 1);
     net().script(QStringLiteral("removeFromWatchList"), 200, {{"flag", true}}, 0, {}, 1);
     net().script(QStringLiteral("removeFromWatchList"), 200, {{"flag", false}, {"message", "پیدا نشد"}}, 0, {}, 1);

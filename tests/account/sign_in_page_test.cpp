@@ -11,15 +11,15 @@
 #include "core/style/style_constants.h"
 #include "core/ui/snack_mixin.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QBuffer>
-#include <QScopeGuard>
 #include <QQmlEngine>
-#include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
@@ -69,10 +69,7 @@ protected:
     }
 
     QQuickItem *item(const char *name) const { return test::findItem(view->contentItem(), QLatin1String(name)); }
-    QPoint centreOf(QQuickItem *i) const
-    {
-        return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
-    }
+    QPoint centreOf(QQuickItem *i) const { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
     void click(QQuickItem *i) { QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(i)); }
     // Focuses a field by a click and types into it.
     void type(const char *field, const QString &text)
@@ -187,15 +184,18 @@ TEST_F(SignInPage, SignUpSendsTheFormAsTypedWithTheChosenGender)
             sent.push_back(Json::parse(r["body"].get<std::string>()));
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], (Json{{"username", ""}, {"password", "***"}, {"email", ""}, {"mobile", ""}, {"gender", "man"}}));
-    EXPECT_EQ(sent[1], (Json{{"username", "mina"}, {"password", "***"}, {"email", "sara.m@kivorel.example"},
-                             {"mobile", "0935"}, {"gender", "woman"}}));
+    EXPECT_EQ(sent[1], (Json{{"username", "mina"},
+                             {"password", "***"},
+                             {"email", "sara.m@kivorel.example"},
+                             {"mobile", "0935"},
+                             {"gender", "woman"}}));
     EXPECT_EQ(state::ProviderContainer::instance().read(account::selectedGenderProvider)->state(), 1);
 }
 
 TEST_F(SignInPage, TheCaptchaBoxSaysSoWhenItsPictureCannotBeLoaded)
 {
-    ASSERT_TRUE(demo().script("captcha", 200, {{"image", demo().baseUrl().toStdString() + "media/no-such.png"}}, 0,
-                              "GET", 1));
+    ASSERT_TRUE(
+        demo().script("captcha", 200, {{"image", demo().baseUrl().toStdString() + "media/no-such.png"}}, 0, "GET", 1));
     type("userNameField", QStringLiteral("sara.m"));
     type("passwordField", QStringLiteral("pw"));
     click(item("submitButton"));
@@ -236,8 +236,8 @@ TEST_F(SignInPage, TheCaptchaPictureIsBoundedInSizeAndTime)
                 s.answer(socket, 200, huge, {}, "image/png");
         });
         ASSERT_TRUE(server.listening());
-        ASSERT_TRUE(demo().script("captcha", 200, {{"image", server.baseUrl().toStdString() + "captcha.png"}}, 0,
-                                  "GET", 1));
+        ASSERT_TRUE(
+            demo().script("captcha", 200, {{"image", server.baseUrl().toStdString() + "captcha.png"}}, 0, "GET", 1));
         view.reset();
         openPage();
         test::resetPeakMemory();

@@ -4,9 +4,9 @@
 // reloaded list, an answer appears on the user's side, and a closed ticket shows its
 // banner and no input. Screenshots go to build/screenshots/.
 #include "app_window_fixture.h"
-#include "demo_shell_fixture.h"
 #include "core/state/screens.h"
 #include "core/storage/session_vault.h"
+#include "demo_shell_fixture.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -99,16 +99,19 @@ TEST_F(TicketsWindow, NewTicketAnswerAndClosedTicket)
     click(QStringLiteral("chatInput"));
     type(QStringLiteral("Still waiting, thanks"));
     click(QStringLiteral("chatSendButton"));
-    ASSERT_TRUE(test::waitUntil([] {
-        QQuickItem *e = newestEntry();
-        return e && e->property("text").toString() == QStringLiteral("Still waiting, thanks");
-    }, 10s));
+    ASSERT_TRUE(test::waitUntil(
+        [] {
+            QQuickItem *e = newestEntry();
+            return e && e->property("text").toString() == QStringLiteral("Still waiting, thanks");
+        },
+        10s));
     QQuickItem *newest = newestEntry();
     EXPECT_TRUE(newest->property("own").toBool());
     QQuickItem *bubble = test::findItem(newest, QStringLiteral("ownBubble"));
     ASSERT_TRUE(bubble);
     QQuickItem *list = item(QStringLiteral("chatList"));
-    EXPECT_GT(bubble->mapToScene(QPointF(bubble->width() / 2, 0)).x(), list->mapToScene(QPointF(list->width() / 2, 0)).x())
+    EXPECT_GT(bubble->mapToScene(QPointF(bubble->width() / 2, 0)).x(),
+              list->mapToScene(QPointF(list->width() / 2, 0)).x())
         << "the user's bubbles are on the right";
     EXPECT_TRUE(test::waitUntil([] { return lastRequestOf("TicketActions")["params"]["action"] == "response"; }));
     EXPECT_EQ(lastRequestOf("TicketActions")["params"]["ticketID"], "5123");

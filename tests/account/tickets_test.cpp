@@ -3,15 +3,15 @@
 // answers sent from the chat view.
 #include "account_fixture.h"
 
-#include "data/repositories/tickets/department_provider.h"
-#include "data/repositories/tickets/tickets_provider.h"
-#include "core/state/clear_everything.h"
 #include "account/tickets/chat_controller.h"
 #include "account/tickets/chat_messages_model.h"
 #include "account/tickets/ticket_dialog_controller.h"
 #include "account/tickets/ticket_services.h"
 #include "account/tickets/tickets_controller.h"
 #include "account/tickets/tickets_providers.h"
+#include "core/state/clear_everything.h"
+#include "data/repositories/tickets/department_provider.h"
+#include "data/repositories/tickets/tickets_provider.h"
 
 #include <QSignalSpy>
 #include <QTimeZone>
@@ -48,7 +48,8 @@ Json ticketPage(int count, int first = 1, int closedAt = -1)
 Json conversation(const std::string &text, long long date = 100)
 {
     return {{"messages",
-             {{"totalpage", 1}, {"results", Json::array({{{"message", text}, {"userID", 7}, {"user", "پشتیبانی"}, {"date", date}}})}}}};
+             {{"totalpage", 1},
+              {"results", Json::array({{{"message", text}, {"userID", 7}, {"user", "پشتیبانی"}, {"date", date}}})}}}};
 }
 
 ChatEntry entry(const char *author, qint64 seconds)
@@ -74,14 +75,19 @@ TEST(ChatMessagesModelTest, HeadersAndRuns)
         bool oneRun;
     };
     const std::vector<Case> cases = {
-        {"30 s apart, one author: one run", entry("15", lateEvening - 600), entry("15", lateEvening - 570), false, true},
+        {"30 s apart, one author: one run", entry("15", lateEvening - 600), entry("15", lateEvening - 570), false,
+         true},
         {"60 s apart still one run", entry("15", lateEvening - 600), entry("15", lateEvening - 540), false, true},
-        {"61 s apart: two runs, no header", entry("15", lateEvening - 600), entry("15", lateEvening - 539), false, false},
+        {"61 s apart: two runs, no header", entry("15", lateEvening - 600), entry("15", lateEvening - 539), false,
+         false},
         {"another author: two runs", entry("15", lateEvening - 600), entry("7", lateEvening - 590), false, false},
         {"20 minutes apart: a header", entry("15", lateEvening - 2400), entry("15", lateEvening - 1200), true, false},
-        {"just under 15 minutes: no header", entry("15", lateEvening - 1000), entry("15", lateEvening - 101), false, false},
-        {"the next day minutes later: a header", entry("15", lateEvening), entry("15", lateEvening + 15 * 60 - 60), true, false},
-        {"the next day 30 s later: a header", entry("15", lateEvening + 570), entry("15", lateEvening + 630), true, false},
+        {"just under 15 minutes: no header", entry("15", lateEvening - 1000), entry("15", lateEvening - 101), false,
+         false},
+        {"the next day minutes later: a header", entry("15", lateEvening), entry("15", lateEvening + 15 * 60 - 60),
+         true, false},
+        {"the next day 30 s later: a header", entry("15", lateEvening + 570), entry("15", lateEvening + 630), true,
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,8 +278,8 @@ TEST_F(TicketsDesk, OpeningReadsTheConversationAgain)
     EXPECT_EQ(container().read(messagesProvider)->state().front().text, QStringLiteral("پاسخ جدید"));
 
     again.reset();
-    net().script(QStringLiteral("GetTicket"), 200, Json{{"messages", {{"results", Json::array({{{"message", "x"}}})}}}}, 0,
-                 {}, 1);
+    net().script(QStringLiteral("GetTicket"), 200, Json{{"messages", {{"results", Json::array({{{"message", "x"}}})}}}},
+                 0, {}, 1);
     auto broken = openDesk(ticketPage(3));
     EXPECT_FALSE(broken->chatLoading());
     EXPECT_TRUE(witness.lines().filter(QStringLiteral("Error loading initial tickets: ")).size() > 0);
@@ -462,7 +468,8 @@ TEST_F(TicketsDesk, AnswerOutcomes)
         bool joins;
     };
     const std::vector<Case> cases = {
-        {"stored", 200, Json{{"ticket", {{"message", "  "}, {"userID", 15}, {"date", "1"}}}, {"message", "ثبت شد"}}, true},
+        {"stored", 200, Json{{"ticket", {{"message", "  "}, {"userID", 15}, {"date", "1"}}}, {"message", "ثبت شد"}},
+         true},
         {"no message", 200, Json{{"ticket", {{"message", "x"}}}}, false},
         {"a message without the ticket", 200, Json{{"message", "بسته است"}}, false},
         {"too long for an address (414)", 414, Json::object(), false},

@@ -3,13 +3,13 @@
 #include "account_fixture.h"
 
 #include "account/account_module.h"
-#include "core/pages/page_registry.h"
-#include "data/paging/paginator.h"
-#include "data/repositories/requests/movies_requests_provider.h"
 #include "account/requests/request_movie_controller.h"
 #include "account/requests/request_movie_services.h"
-#include "core/state/screens.h"
 #include "account/transactions/transactions_controller.h"
+#include "core/pages/page_registry.h"
+#include "core/state/screens.h"
+#include "data/paging/paginator.h"
+#include "data/repositories/requests/movies_requests_provider.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -20,10 +20,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-state::ProviderContainer &requestsContainer()
-{
-    return state::ProviderContainer::instance();
-}
+state::ProviderContainer &requestsContainer() { return state::ProviderContainer::instance(); }
 
 // A page of payments whose codes name the page and the row.
 Json paymentsPage(int page, int rows, int total)
@@ -55,8 +52,11 @@ TEST(Transactions, DateSplitAndColours)
     for (const auto &k : dates)
         EXPECT_EQ(splitPaymentDate(k.date), k.parts) << k.date.toStdString();
 
-    const std::pair<const char *, QRgb> colours[] = {
-        {"green", 0xFF25AC2C}, {"yellow", 0xFFE98308}, {"blue", 0xFFE7232B}, {"", 0xFFE7232B}, {"#25AC2C", 0xFFE7232B}};
+    const std::pair<const char *, QRgb> colours[] = {{"green", 0xFF25AC2C},
+                                                     {"yellow", 0xFFE98308},
+                                                     {"blue", 0xFFE7232B},
+                                                     {"", 0xFFE7232B},
+                                                     {"#25AC2C", 0xFFE7232B}};
     for (const auto &[name, rgb] : colours)
         EXPECT_EQ(paymentStatusColor(QLatin1String(name)).rgba(), rgb) << name;
 }
@@ -70,8 +70,9 @@ protected:
         net().serve(QStringLiteral("getUserTransactions"), [this](const Json &request) {
             const int page = std::stoi(request["params"].value("page", std::string("1")));
             const int delay = page == slowPage ? 300 : 0;
-            return test::FakeNetwork::jsonAnswer(200, page <= 2 ? paymentsPage(page, page == 1 ? 20 : 5, 2)
-                                                                : paymentsPage(page, 0, 2),
+            return test::FakeNetwork::jsonAnswer(200,
+                                                 page <= 2 ? paymentsPage(page, page == 1 ? 20 : 5, 2)
+                                                           : paymentsPage(page, 0, 2),
                                                  delay);
         });
     }
@@ -156,10 +157,18 @@ TEST(TitleRequests, RowsAndColours)
         bool linked;
     };
     const Case cases[] = {
-        {"added title", {{"name", "Dune"}, {"postID", "1234500"}, {"message", "اضافه شد"}}, "Dune", "لینک ارجاع",
-         "اضافه شد", true},
-        {"empty postID and message", {{"name", "Arrival"}, {"postID", ""}, {"message", ""}}, "Arrival", "#",
-         "پیغامی نیست!", false},
+        {"added title",
+         {{"name", "Dune"}, {"postID", "1234500"}, {"message", "اضافه شد"}},
+         "Dune",
+         "لینک ارجاع",
+         "اضافه شد",
+         true},
+        {"empty postID and message",
+         {{"name", "Arrival"}, {"postID", ""}, {"message", ""}},
+         "Arrival",
+         "#",
+         "پیغامی نیست!",
+         false},
         {"no name keeps an empty cell", {{"status_text", "رد شد"}}, "", "#", "پیغامی نیست!", false},
     };
     for (const Case &k : cases) {
@@ -182,8 +191,9 @@ protected:
         test::registerHomePageStandIn();
         requestsContainer().invalidate(kivorelMoviesRequestsDataProvider);
         // The user summary a refusal or an acceptance refreshes.
-        net().serve(QStringLiteral("user"),
-                    [](const Json &) { return test::FakeNetwork::jsonAnswer(200, {{"userID", 42}}); });
+        net().serve(QStringLiteral("user"), [](const Json &) {
+            return test::FakeNetwork::jsonAnswer(200, {{"userID", 42}});
+        });
     }
     void TearDown() override
     {
@@ -212,11 +222,20 @@ TEST_F(TitleRequestsPage, SendingIsRefusedWhileTheServiceSaysSo)
     const Json one = {{{"name", "Dune"}, {"postID", "1234500"}}};
     const Case cases[] = {
         {"allowed", {{"status", true}, {"items", one}}, true, "", RequestMovieController::Status::Ready},
-        {"refused with a reason", {{"status", false}, {"message", "سقف درخواست"}, {"items", one}}, false, "سقف درخواست",
+        {"refused with a reason",
+         {{"status", false}, {"message", "سقف درخواست"}, {"items", one}},
+         false,
+         "سقف درخواست",
          RequestMovieController::Status::Ready},
-        {"refused with an empty message", {{"status", false}, {"message", ""}}, false, "",
+        {"refused with an empty message",
+         {{"status", false}, {"message", ""}},
+         false,
+         "",
          RequestMovieController::Status::Empty},
-        {"refused with a null message", {{"status", false}, {"message", nullptr}, {"items", one}}, false, "",
+        {"refused with a null message",
+         {{"status", false}, {"message", nullptr}, {"items", one}},
+         false,
+         "",
          RequestMovieController::Status::Ready},
     };
     for (const Case &k : cases) {
@@ -246,13 +265,15 @@ TEST_F(TitleRequestsPage, ReferenceOpensTheTitleOnlyWhenThereIsOne)
 {
     net().script(QStringLiteral("getRequestsv2"), 200,
                  Json{{"status", true},
-                      {"items", Json::array({Json{{"name", "A"}, {"postID", "1234500"}}, Json{{"name", "B"}, {"postID", ""}}})}});
+                      {"items", Json::array({Json{{"name", "A"}, {"postID", "1234500"}},
+                                             Json{{"name", "B"}, {"postID", ""}}})}});
     // A stand-in for the title page, which another library registers in the program: a
     // built entry, so the pushed screen carries its arguments.
-    pages::PageRegistry::instance().add({.route = QStringLiteral("/detail"),
-                                         .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/requests/qml/RequestMovie.qml")),
-                                         .takesMap = true,
-                                         .args = {{"postID", pages::ArgKind::Text}, {"isLoggedIn", pages::ArgKind::Truth}}});
+    pages::PageRegistry::instance().add(
+        {.route = QStringLiteral("/detail"),
+         .page = QUrl(QStringLiteral("qrc:/Kivorel/Account/requests/qml/RequestMovie.qml")),
+         .takesMap = true,
+         .args = {{"postID", pages::ArgKind::Text}, {"isLoggedIn", pages::ArgKind::Truth}}});
     RequestMovieController page;
     page.open();
     ASSERT_TRUE(test::waitUntil([&] { return page.status() == RequestMovieController::Status::Ready; }));
@@ -333,8 +354,12 @@ TEST_F(TitleRequestsPage, EachAnswerOfTheService)
     const Case cases[] = {
         {"accepted", 200, {{"flag", true}, {"message", "درخواست ثبت شد"}}, false, "success: درخواست ثبت شد", true},
         {"refused with a message", 200, {{"flag", false}, {"message", "موجود است"}}, false, "error: موجود است", false},
-        {"refused without a message", 200, {{"flag", false}}, false,
-         "error: فیلد های خواسته شده را مجدد بررسی نمایید", false},
+        {"refused without a message",
+         200,
+         {{"flag", false}},
+         false,
+         "error: فیلد های خواسته شده را مجدد بررسی نمایید",
+         false},
         {"no flag, no message", 200, Json::object(), false, "error: خطای ناشناخته از سرور", false},
         {"status 201", 201, {{"flag", true}}, false, "error: خطای ناشناخته از سرور", false},
         {"status 500", 500, Json::object(), false, "error: خطای ناشناخته از سرور", false},

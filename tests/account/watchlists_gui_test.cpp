@@ -2,11 +2,11 @@
 // the side bar's users' lists, their page 2, a list saved with its toggle; the dashboard's
 // public lists, a new list through the dialog and the title editor, then deleted.
 // Screenshots go to build/screenshots/.
+#include "account/watchlist/public_list_editor_controller.h"
+#include "account/watchlist/watchlist_page_controller.h"
 #include "app_window_fixture.h"
 #include "demo_shell_fixture.h"
 #include "test_support.h"
-#include "account/watchlist/public_list_editor_controller.h"
-#include "account/watchlist/watchlist_page_controller.h"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -27,7 +27,10 @@ protected:
 
     // The shown item of that name: pages under the top one keep theirs, hidden. Its middle is
     // on the window; it may still be fading in.
-    static QQuickItem *shown(const QString &name, QQuickItem *from = nullptr) { return shownItem(name, from, &inWindow); }
+    static QQuickItem *shown(const QString &name, QQuickItem *from = nullptr)
+    {
+        return shownItem(name, from, &inWindow);
+    }
     static bool inWindow(QQuickItem *it)
     {
         const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
@@ -54,9 +57,7 @@ protected:
         };
         // In view only once the list has stopped gliding and the page has laid out what
         // arrived: a paginator drawn before the cards is pushed down by them.
-        const auto settledInView = [&] {
-            return inView() && test::waitStill([&] { return item(name); }) && inView();
-        };
+        const auto settledInView = [&] { return inView() && test::waitStill([&] { return item(name); }) && inView(); };
         for (int i = 0; i < 60 && !settledInView(); ++i) {
             // The view may still be rising into place.
             test::waitUntil([&] { return shown(scrollName) != nullptr; }, 5s);
@@ -78,7 +79,8 @@ protected:
                 return -1;
             const double top = it->mapToScene(QPointF(0, 0)).y();
             const double viewTop = scroll->mapToScene(QPointF(0, 0)).y();
-            const double viewBottom = std::min<double>(scroll->mapToScene(QPointF(0, scroll->height())).y(), s_window->height());
+            const double viewBottom = std::min<double>(scroll->mapToScene(QPointF(0, scroll->height())).y(),
+                                                       s_window->height());
             return top < viewTop ? 1 : top + 40 > viewBottom ? -1 : 0;
         };
         // Each turn is judged once the list has stopped gliding, so turns never overshoot.
@@ -153,15 +155,18 @@ TEST_F(WatchlistWindow, TheArchivePagesAndAListIsSaved)
     const QString titleOnPage1 = firstTitle->property("text").toString();
     wheelTo(QStringLiteral("pageButton-2"), QStringLiteral("watchlistScroll"));
     tap(QStringLiteral("pageButton-2"));
-    ASSERT_TRUE(test::waitUntil([] {
-        const auto log = requestsOf("archive_list");
-        return !log.empty() && log.back()["params"].value("page", "") == "2" &&
-               shown(QStringLiteral("watchlistCard-0")) != nullptr;
-    }, 15s));
+    ASSERT_TRUE(test::waitUntil(
+        [] {
+            const auto log = requestsOf("archive_list");
+            return !log.empty() && log.back()["params"].value("page", "") == "2"
+                   && shown(QStringLiteral("watchlistCard-0")) != nullptr;
+        },
+        15s));
     // The grid keeps its cards; they show page 2's lists (a kept card with page 1's texts
     // would be stale).
     EXPECT_EQ(shown(QStringLiteral("watchlistCard-0")), firstCard);
-    auto *archive = item(QStringLiteral("watchlistPage"))->property("controller").value<account::WatchlistPageController *>();
+    auto *archive =
+        item(QStringLiteral("watchlistPage"))->property("controller").value<account::WatchlistPageController *>();
     ASSERT_TRUE(archive);
     const QString titleOnPage2 = archive->cardAt(0).toMap().value(QStringLiteral("title")).toString();
     EXPECT_NE(titleOnPage2, titleOnPage1);
@@ -215,9 +220,12 @@ TEST_F(WatchlistWindow, ANewPublicListIsMadeAndDeleted)
     focusField(QStringLiteral("editorSearchField"));
     typeText(QStringLiteral("ا"));
     // Ten results at least; the lower rows wait below the fold.
-    const bool found = test::waitUntil([] {
-        return shown(QStringLiteral("editorResult-0")) != nullptr && item(QStringLiteral("editorResult-9")) != nullptr;
-    }, 15s);
+    const bool found = test::waitUntil(
+        [] {
+            return shown(QStringLiteral("editorResult-0")) != nullptr
+                   && item(QStringLiteral("editorResult-9")) != nullptr;
+        },
+        15s);
     if (!found)
         shoot(QStringLiteral("debug_editor_search.png"));
     ASSERT_TRUE(found);
@@ -230,14 +238,20 @@ TEST_F(WatchlistWindow, ANewPublicListIsMadeAndDeleted)
         ASSERT_TRUE(card) << i;
         // The add button sits at the card's top.
         tapAt(card, QPointF(card->width() / 2, 14));
-        ASSERT_TRUE(test::waitUntil([&] {
-            QQuickItem *chip = shown(QStringLiteral("paneCountChip"));
-            return chip && chipText(chip).endsWith(QStringLiteral("<b>%1</b>").arg(i + 1));
-        }, 5s)) << i;
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                QQuickItem *chip = shown(QStringLiteral("paneCountChip"));
+                return chip && chipText(chip).endsWith(QStringLiteral("<b>%1</b>").arg(i + 1));
+            },
+            5s))
+            << i;
     }
-    ASSERT_TRUE(test::waitUntil([] {
-        return shown(QStringLiteral("editorListItem-9")) != nullptr || shown(QStringLiteral("editorListItem-0")) != nullptr;
-    }, 5s));
+    ASSERT_TRUE(test::waitUntil(
+        [] {
+            return shown(QStringLiteral("editorListItem-9")) != nullptr
+                   || shown(QStringLiteral("editorListItem-0")) != nullptr;
+        },
+        5s));
 
     // The delete of a card made before newer ones were put above it takes its own title.
     auto *editor = item(QStringLiteral("editPublicWatchlistPage"))
@@ -278,11 +292,14 @@ TEST_F(WatchlistWindow, ANewPublicListIsMadeAndDeleted)
         << "the new list heads the table";
     tap(QStringLiteral("publicWatchlistAction-delete-0"));
     tap(QStringLiteral("deleteConfirmYes"));
-    ASSERT_TRUE(test::waitUntil([] {
-        const QString first = titleOfRow(0);
-        return !first.isEmpty() && first != QStringLiteral("شب‌های سینما") &&
-               shown(QStringLiteral("deleteConfirmBody")) == nullptr;
-    }, 15s)) << "deleted, and the alert closed";
+    ASSERT_TRUE(test::waitUntil(
+        [] {
+            const QString first = titleOfRow(0);
+            return !first.isEmpty() && first != QStringLiteral("شب‌های سینما")
+                   && shown(QStringLiteral("deleteConfirmBody")) == nullptr;
+        },
+        15s))
+        << "deleted, and the alert closed";
     EXPECT_EQ(requestsOf("publicWatchListActions").back()["params"].value("action", ""), "remove");
     backToHome();
 }

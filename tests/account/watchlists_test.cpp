@@ -4,16 +4,16 @@
 
 #include "account/account_module.h"
 
-#include "data/repositories/paging/current_page.h"
-#include "data/repositories/watchlist/public_watchlist_notifier.h"
-#include "data/repositories/watchlist/watchlist_items_notifier.h"
-#include "data/repositories/watchlist/watchlists_notifier.h"
-#include "core/state/screens.h"
 #include "account/watchlist/public_list_editor_controller.h"
 #include "account/watchlist/public_watchlist_controller.h"
 #include "account/watchlist/public_watchlist_dialog_controller.h"
 #include "account/watchlist/watchlist_items_controller.h"
 #include "account/watchlist/watchlist_page_controller.h"
+#include "core/state/screens.h"
+#include "data/repositories/paging/current_page.h"
+#include "data/repositories/watchlist/public_watchlist_notifier.h"
+#include "data/repositories/watchlist/watchlist_items_notifier.h"
+#include "data/repositories/watchlist/watchlists_notifier.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -149,7 +149,7 @@ TEST_F(Watchlists, APageChangesTheCardsInPlace)
         net().serve(QStringLiteral("archive_list"), [k](const Json &r) {
             const int page = std::stoi(r["params"]["page"].get<std::string>());
             return test::FakeNetwork::jsonAnswer(200, {{"results", cards(page == 1 ? k.first : k.second, page * 100)},
-                                                      {"totalpage", 5}});
+                                                       {"totalpage", 5}});
         });
         auto archive = make<WatchlistPageController>();
         archive->open();
@@ -248,13 +248,15 @@ TEST_F(Watchlists, TheToggleFollowsTheAnswersFlag)
         ASSERT_TRUE(test::waitUntil([&] { return requestsOf("removeAddListWish") == before + 1; }));
         test::spin(50ms);
         EXPECT_EQ(items->saved(), k.savedAfter);
-        EXPECT_EQ(nlohmann::json::parse(lastOf("removeAddListWish")["body"].get<std::string>())["ListID"], id.toStdString());
+        EXPECT_EQ(nlohmann::json::parse(lastOf("removeAddListWish")["body"].get<std::string>())["ListID"],
+                  id.toStdString());
     }
 }
 
 TEST_F(Watchlists, AReopenedListShowsItsLastStateAndAGuestSendsNothing)
 {
-    net().script(QStringLiteral("lists"), 200, {{"data", {{"watchlist", "no"}}}, {"items", titles(1)}, {"totalpage", 1}});
+    net().script(QStringLiteral("lists"), 200,
+                 {{"data", {{"watchlist", "no"}}}, {"items", titles(1)}, {"totalpage", 1}});
     net().script(QStringLiteral("removeAddListWish"), 200, {{"flag", true}});
     {
         auto items = make<WatchlistItemsController>();
@@ -285,7 +287,8 @@ TEST_F(Watchlists, AReopenedListShowsItsLastStateAndAGuestSendsNothing)
 TEST_F(Watchlists, UnsavingFromTheSavedListsReloadsThemAtTheirPage)
 {
     net().script(QStringLiteral("PrivateWatchListv2"), 200, {{"results", cards(2, 1)}, {"totalpage", 4}});
-    net().script(QStringLiteral("lists"), 200, {{"data", {{"watchlist", "yes"}}}, {"items", titles(1)}, {"totalpage", 1}});
+    net().script(QStringLiteral("lists"), 200,
+                 {{"data", {{"watchlist", "yes"}}}, {"items", titles(1)}, {"totalpage", 1}});
     net().script(QStringLiteral("removeAddListWish"), 200, {{"flag", false}});
     auto saved = make<WatchlistPageController>();
     saved->setPath(kSavedListsPath);
@@ -322,8 +325,10 @@ TEST_F(Watchlists, TheDialogChecksTrimmedTextsAndTheCreateFormSendsNothing)
         const char *description;
         bool passes;
     };
-    const Case cases[] = {
-        {"  ab  ", "abc", false}, {"abc", " ab ", false}, {" abc ", " abc\n", true}, {"لیست", "سه تا", true}};
+    const Case cases[] = {{"  ab  ", "abc", false},
+                          {"abc", " ab ", false},
+                          {" abc ", " abc\n", true},
+                          {"لیست", "سه تا", true}};
     for (const auto &k : cases) {
         SCOPED_TRACE(k.title);
         auto dialog = make<PublicWatchlistDialogController>();
@@ -490,7 +495,7 @@ TEST_F(Editor, AnExistingListIsLoadedWholeAndSavedWhole)
     net().serve(QStringLiteral("lists"), [](const Json &r) {
         const int page = std::stoi(r["params"]["page"].get<std::string>());
         return test::FakeNetwork::jsonAnswer(200, {{"items", titles(page == 1 ? 100 : 30, (page - 1) * 100 + 1)},
-                                             {"totalpage", 2}});
+                                                   {"totalpage", 2}});
     });
     net().script(QStringLiteral("publicWatchListActions"), 200, {{"flag", true}});
     auto e = editor(QStringLiteral("77"));
@@ -534,7 +539,11 @@ TEST_F(Watchlists, PublicListsOpenTheirEditorViewAndDelete)
         const int count = page == 1 ? 20 : 5;
         for (int i = 0; i < count; ++i) {
             const int id = (page - 1) * 20 + i + 1;
-            Json l = {{"ID", id}, {"title", "لیست " + std::to_string(id)}, {"type", id == 1 ? "1" : id == 2 ? "2" : "x"}};
+            Json l = {{"ID", id},
+                      {"title", "لیست " + std::to_string(id)},
+                      {"type", id == 1   ? "1"
+                               : id == 2 ? "2"
+                                         : "x"}};
             if (id != 3)
                 l["count"] = 11;
             out.push_back(l);
@@ -546,8 +555,8 @@ TEST_F(Watchlists, PublicListsOpenTheirEditorViewAndDelete)
     ASSERT_TRUE(test::waitUntil([&] { return !page->loading(); }));
     ASSERT_EQ(page->lists()->rowCount(), 25) << "every list, past the first page";
 
-    const int countRole = Qt::UserRole + KivorelPublicWatchlistModel::staticMetaObject.indexOfProperty("count") -
-                          KivorelPublicWatchlistModel::staticMetaObject.propertyOffset();
+    const int countRole = Qt::UserRole + KivorelPublicWatchlistModel::staticMetaObject.indexOfProperty("count")
+                          - KivorelPublicWatchlistModel::staticMetaObject.propertyOffset();
     EXPECT_FALSE(page->lists()->index(2, 0).data(countRole).isValid()) << "no count, an empty cell";
     EXPECT_EQ(page->lists()->index(0, 0).data(countRole).toInt(), 11);
 

@@ -3,16 +3,16 @@
 #include "catalogue/home/home_rows.h"
 #include "catalogue/home/notifications_controller.h"
 
-#include "data/cards/poster_item.h"
-#include "data/models/search_globals.h"
-#include "net_fixture.h"
 #include "catalogue/catalogue_module.h"
-#include "data/repositories/notifications/notifications_provider.h"
-#include "data/repositories/splash/app_init_provider.h"
-#include "data/repositories/watchlist/seen_notifier.h"
 #include "core/state/screens.h"
 #include "core/storage/local_storage_core.h"
 #include "core/ui/snack_mixin.h"
+#include "data/cards/poster_item.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/notifications/notifications_provider.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
+#include "net_fixture.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -38,8 +38,13 @@ Json row(const char *title, Json extra = Json::object())
 
 Json historyEntry(const std::string &postID)
 {
-    return {{"title", "عنوان " + postID}, {"postID", postID}, {"current_time", "1830"}, {"duration", "5400"},
-            {"postType", "series"}, {"season", "2"}, {"part", "3"}};
+    return {{"title", "عنوان " + postID},
+            {"postID", postID},
+            {"current_time", "1830"},
+            {"duration", "5400"},
+            {"postType", "series"},
+            {"season", "2"},
+            {"part", "3"}};
 }
 
 Json historyPage(std::initializer_list<const char *> ids)
@@ -88,7 +93,8 @@ protected:
 
     void serveSplash(Json payload)
     {
-        net().serve(QStringLiteral("splash"), [payload](const Json &) { return FakeNetwork::jsonAnswer(200, payload); });
+        net().serve(QStringLiteral("splash"),
+                    [payload](const Json &) { return FakeNetwork::jsonAnswer(200, payload); });
     }
     std::unique_ptr<HomeController> openHome()
     {
@@ -207,9 +213,10 @@ TEST(HomeRows, ChipsTitlesIdsAndTimes)
 // "مشاهده کل" resets the filters, applies the row's preset and pushes the query page.
 TEST_F(PageTest, MoreAppliesEachRowsPreset)
 {
-    serveSplash({{"home_widgets",
-                  {row("پیشنهاد", {{"s_args", {{"page", 2}, {"per_page", 24}, {"sorder", 6}, {"search_posttype", "serie"}}}}),
-                   row("بی آرگومان")}}});
+    serveSplash(
+        {{"home_widgets",
+          {row("پیشنهاد", {{"s_args", {{"page", 2}, {"per_page", 24}, {"sorder", 6}, {"search_posttype", "serie"}}}}),
+           row("بی آرگومان")}}});
     struct Case {
         const char *name;
         int section;
@@ -258,7 +265,9 @@ TEST_F(PageTest, MoreAppliesEachRowsPreset)
 TEST_F(PageTest, HistoryLoadsOncePerRunAndNeverSignedOut)
 {
     serveSplash({{"home_widgets", {row("a")}}});
-    net().serve(QStringLiteral("getViewsv2"), [](const Json &) { return FakeNetwork::jsonAnswer(200, historyPage({"1", "2"})); });
+    net().serve(QStringLiteral("getViewsv2"), [](const Json &) {
+        return FakeNetwork::jsonAnswer(200, historyPage({"1", "2"}));
+    });
     {
         auto guest = openHome();
         spin(100ms);
@@ -416,8 +425,11 @@ TEST_F(NotificationsTest, OnlyAnUnreadEntrySendsItsClick)
     Json answer = notes(3);
     answer["items"][1]["seen"] = true;
     answer["items"][2].erase("seen");
-    net().serve(QStringLiteral("notifications"), [answer](const Json &) { return FakeNetwork::jsonAnswer(200, answer); });
-    net().serve(QStringLiteral("notification_read"), [](const Json &) { return FakeNetwork::jsonAnswer(200, {{"flag", "yes"}}); });
+    net().serve(QStringLiteral("notifications"),
+                [answer](const Json &) { return FakeNetwork::jsonAnswer(200, answer); });
+    net().serve(QStringLiteral("notification_read"), [](const Json &) {
+        return FakeNetwork::jsonAnswer(200, {{"flag", "yes"}});
+    });
     auto page = open();
     page->click(1);
     page->click(2);
@@ -425,7 +437,8 @@ TEST_F(NotificationsTest, OnlyAnUnreadEntrySendsItsClick)
     EXPECT_TRUE(net().requestsOf("notification_read").empty());
     page->click(0);
     ASSERT_TRUE(waitUntil([&] { return net().requestsOf("notification_read").size() == 1; }));
-    EXPECT_EQ(Json::parse(net().requestsOf("notification_read")[0]["body"].get<std::string>())["notification_id"], "100");
+    EXPECT_EQ(Json::parse(net().requestsOf("notification_read")[0]["body"].get<std::string>())["notification_id"],
+              "100");
 }
 
 TEST_F(NotificationsTest, RepliesTable)
@@ -441,7 +454,8 @@ TEST_F(NotificationsTest, RepliesTable)
         {"flag false", FakeNetwork::jsonAnswer(200, {{"flag", false}, {"message", "پیدا نشد"}}), 1, "پیدا نشد"},
         {"flag absent", FakeNetwork::jsonAnswer(200, {{"message", "x"}}), 1, ""},
         {"flag yes", FakeNetwork::jsonAnswer(200, {{"flag", "yes"}}), 1, ""},
-        {"not an object", FakeNetwork::jsonAnswer(200, Json::array({true})), 1, NotificationsController::unknownErrorText()},
+        {"not an object", FakeNetwork::jsonAnswer(200, Json::array({true})), 1,
+         NotificationsController::unknownErrorText()},
     };
     signIn(QStringLiteral("tok"));
     for (const auto &k : cases) {
@@ -458,7 +472,8 @@ TEST_F(NotificationsTest, RepliesTable)
         spin(150ms);
         EXPECT_EQ(int(net().requestsOf("notifications").size()), k.fetches);
         EXPECT_EQ(error(), k.error);
-        const bool read = page->items()->data(page->items()->index(0, 0), page->items()->roleNames().key("read")).toBool();
+        const bool read =
+            page->items()->data(page->items()->index(0, 0), page->items()->roleNames().key("read")).toBool();
         EXPECT_EQ(read, k.fetches == 2) << "the new answer shows the entry read";
         net().reset();
     }

@@ -4,9 +4,9 @@
 
 #include "catalogue/archive/archive_page_controller.h"
 #include "catalogue/genre/genre_page_controller.h"
-#include "data/models/search_globals.h"
 #include "catalogue/query/query_page_controller.h"
 #include "catalogue/search/paginator.h"
+#include "data/models/search_globals.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,11 @@ namespace {
 
 TEST(PresetSheet, AnImdbPickDropsOneTrailingZeroAndSetsTheMaximum)
 {
-    const std::pair<const char *, const char *> cases[] = {
-        {"70", "7"}, {"0", ""}, {"10", "1"}, {"100", "10"}, {"65", "65"}};
+    const std::pair<const char *, const char *> cases[] = {{"70", "7"},
+                                                           {"0", ""},
+                                                           {"10", "1"},
+                                                           {"100", "10"},
+                                                           {"65", "65"}};
     for (const auto &[value, minimum] : cases) {
         resetSearchGlobals();
         globalMaxadvsimdbrate = QStringLiteral("7");
@@ -77,7 +80,8 @@ nlohmann::json listHits(const std::string &tag, int count)
 {
     auto list = nlohmann::json::array();
     for (int i = 0; i < count; ++i)
-        list.push_back({{"postID", 100 + i}, {"type", i % 2 ? "Series" : "Movies"}, {"title", tag + "-" + std::to_string(i)}});
+        list.push_back(
+            {{"postID", 100 + i}, {"type", i % 2 ? "Series" : "Movies"}, {"title", tag + "-" + std::to_string(i)}});
     return list;
 }
 
@@ -95,9 +99,11 @@ protected:
         net().serve(QStringLiteral("search_fast"), answer);
         net().serve(QStringLiteral("advancedSearchData"), [](const nlohmann::json &) {
             return test::FakeNetwork::jsonAnswer(
-                200, {{"search_order", {{{"label", "پیشفرض"}, {"value", "0"}}, {{"label", "جدیدترین ها"}, {"value", "5"}}}},
-                      {"advsgenre", {{{"label", "درام"}, {"value", "drama"}}, {{"label", "کمدی"}, {"value", "comedy"}}}},
-                      {"metascore", {{{"label", "بالای 70"}, {"value", "70"}}, {{"label", "بالای 100"}, {"value", "100"}}}}});
+                200,
+                {{"search_order", {{{"label", "پیشفرض"}, {"value", "0"}}, {{"label", "جدیدترین ها"}, {"value", "5"}}}},
+                 {"advsgenre", {{{"label", "درام"}, {"value", "drama"}}, {{"label", "کمدی"}, {"value", "comedy"}}}},
+                 {"metascore",
+                  {{{"label", "بالای 70"}, {"value", "70"}}, {{"label", "بالای 100"}, {"value", "100"}}}}});
         });
     }
     void TearDown() override
@@ -115,7 +121,8 @@ protected:
     }
     bool settled(ListingController &p)
     {
-        return test::waitUntil([&] { return !p.loading() && !searches().empty() && p.results() && p.results()->rowCount() > 0; });
+        return test::waitUntil(
+            [&] { return !p.loading() && !searches().empty() && p.results() && p.results()->rowCount() > 0; });
     }
     std::vector<nlohmann::json> searches() const
     {
@@ -125,7 +132,10 @@ protected:
                 out.push_back(r);
         return out;
     }
-    std::string lastTarget() const { return searches().empty() ? std::string() : searches().back()["target"].get<std::string>(); }
+    std::string lastTarget() const
+    {
+        return searches().empty() ? std::string() : searches().back()["target"].get<std::string>();
+    }
     nlohmann::json lastParams() const { return searches().empty() ? nlohmann::json() : searches().back()["params"]; }
     // Waits for the n-th search to be answered and shown.
     bool searched(ListingController &p, std::size_t n)
@@ -149,7 +159,8 @@ TEST_F(ListingPages, QueryPageSendsEachPresetWithItsNamedValuesButNoPageSize)
         const char *target;
     };
     // A preset leaves the IMDb bounds off.
-    const std::string tail = "&yearsofmin=" + defaultYearsofmin.toStdString() + "&yearsofmax=" + defaultYearsofmax.toStdString();
+    const std::string tail = "&yearsofmin=" + defaultYearsofmin.toStdString()
+                             + "&yearsofmax=" + defaultYearsofmax.toStdString();
     const Case cases[] = {
         {"films", {.searchPosttype = "movie", .sorder = "1"}, "&search_posttype=movie"},
         {"suggested", {.sorder = "7", .suggestions = "1", .onlinePlay = "1"}, "&suggestions=1&online_play=1"},
@@ -194,7 +205,7 @@ TEST_F(ListingPages, QueryPageYearsSwitchesAndPicksAllReturnToPageOne)
 
     // Switches: "yes" on, none off; each reloads page 1.
     const std::pair<const char *, std::optional<QString> *> switches[] = {{"dubbing", &globalDubbing},
-                                                                           {"subtitle", &globalSubtitle}};
+                                                                          {"subtitle", &globalSubtitle}};
     std::size_t n = 2;
     for (const auto &[key, global] : switches) {
         c.read(currentPageProvider)->set(2);
@@ -260,9 +271,9 @@ TEST_F(ListingPages, GenrePageOpensOverDirtyGlobalsWithTheGenreAloneAndKeepsItsC
     page->open();
     ASSERT_TRUE(searched(*page, 1));
     EXPECT_EQ(page->title(), QStringLiteral("درام"));
-    EXPECT_EQ(lastTarget(), "/search?page=1&per_page=18&minadvsimdbrate=0&maxadvsimdbrate=10&yearsofmin=" +
-                                defaultYearsofmin.toStdString() + "&yearsofmax=" + defaultYearsofmax.toStdString() +
-                                "&search_posttype=serie&advsgenre=%D8%AF%D8%B1%D8%A7%D9%85");
+    EXPECT_EQ(lastTarget(), "/search?page=1&per_page=18&minadvsimdbrate=0&maxadvsimdbrate=10&yearsofmin="
+                                + defaultYearsofmin.toStdString() + "&yearsofmax=" + defaultYearsofmax.toStdString()
+                                + "&search_posttype=serie&advsgenre=%D8%AF%D8%B1%D8%A7%D9%85");
     EXPECT_EQ(c.read(currentPageProvider)->state(), 1);
 
     // A sort pick keeps the genre and the category.
@@ -338,7 +349,8 @@ TEST_F(ListingPages, ArchiveTabsSendTheirPresetsAndATabChangeDropsTheEarlierPick
         }
     }
     EXPECT_EQ(lastParams().value("advscountry", ""), "ترکیه");
-    EXPECT_NE(searches()[4]["target"].get<std::string>().find("&advscountry_not=%DA%98%D8%A7%D9%BE%D9%86"), std::string::npos);
+    EXPECT_NE(searches()[4]["target"].get<std::string>().find("&advscountry_not=%DA%98%D8%A7%D9%BE%D9%86"),
+              std::string::npos);
     EXPECT_EQ(searches()[7]["params"].value("advscountry", ""), "کره");
     EXPECT_EQ(searches()[6]["params"].value("advscountry", ""), "هند");
 

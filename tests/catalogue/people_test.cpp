@@ -5,9 +5,9 @@
 #include "catalogue/actor/actor_page_controller.h"
 #include "catalogue/casts/casts_page_controller.h"
 #include "catalogue/catalogue_module.h"
-#include "data/repositories/actors/actors_notifiers.h"
 #include "catalogue/search/paginator.h"
 #include "core/state/screens.h"
+#include "data/repositories/actors/actors_notifiers.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,8 @@ TEST(CastsData, TheDirectoryAndPersonRecordsReadAsTheServiceSendsThem)
         "posts": [{"title": "a"}, 5, {"title": 6}, {"title": "b"}]})")});
     ASSERT_EQ(films.size(), 2u);
     EXPECT_EQ(films[1].title, "b");
-    EXPECT_TRUE(actors::kivorelActorSeriesFromAnswer(json::ApiAnswer{200, nlohmann::json::parse(R"({"series": {}})")}).empty());
+    EXPECT_TRUE(
+        actors::kivorelActorSeriesFromAnswer(json::ApiAnswer{200, nlohmann::json::parse(R"({"series": {}})")}).empty());
 }
 
 TEST(CastsData, EveryChosenValueEntersThePathEncoded)
@@ -81,7 +82,8 @@ TEST(CastsData, EveryChosenValueEntersThePathEncoded)
         {actors::kivorelCastListPath("", "", 2, ""), "cast?page=2&per_page=18"},
         {actors::kivorelCastListPath(QStringLiteral("a&b #c"), "male", 1, "director"),
          "cast?page=1&per_page=18&actor_name=a%26b%20%23c&gender=male&profession=director"},
-        {actors::kivorelActorPath("sara", "actor", "0"), "actors?actor_slug=sara&role=actor&paged=1&per_page=10&sorder=0"},
+        {actors::kivorelActorPath("sara", "actor", "0"),
+         "actors?actor_slug=sara&role=actor&paged=1&per_page=10&sorder=0"},
         {actors::kivorelActorPath("a&b", "x#y", ""), "actors?actor_slug=a%26b&role=x%23y&paged=1&per_page=10"},
         {actors::kivorelActorWorksPath(actors::Works::Films, "a b", 3, "", std::nullopt),
          "actors?actor_slug=a%20b&role=&paged_movie=3&per_page=10"},
@@ -96,9 +98,13 @@ TEST(CastsData, EveryChosenValueEntersThePathEncoded)
 
 TEST(ActorPage, OpensImdbOnlyForANameId)
 {
-    const std::pair<const char *, const char *> ids[] = {
-        {"nm0000123", "https://www.imdb.com/name/nm0000123/"}, {"", ""}, {"tt1", ""},
-        {"nm1/x", ""}, {"nm", ""}, {"nm12\n", ""}, {"NM12", ""}};
+    const std::pair<const char *, const char *> ids[] = {{"nm0000123", "https://www.imdb.com/name/nm0000123/"},
+                                                         {"", ""},
+                                                         {"tt1", ""},
+                                                         {"nm1/x", ""},
+                                                         {"nm", ""},
+                                                         {"nm12\n", ""},
+                                                         {"NM12", ""}};
     for (const auto &[id, url] : ids)
         EXPECT_EQ(imdbNameUrl(QString::fromUtf8(id)), QLatin1String(url)) << id;
 }
@@ -116,7 +122,9 @@ nlohmann::json people(int count)
 {
     auto list = nlohmann::json::array();
     for (int i = 0; i < count; ++i)
-        list.push_back({{"name", "p" + std::to_string(i)}, {"slug", "slug-" + std::to_string(i)}, {"taxonomy", i % 2 ? "director" : "actor"}});
+        list.push_back({{"name", "p" + std::to_string(i)},
+                        {"slug", "slug-" + std::to_string(i)},
+                        {"taxonomy", i % 2 ? "director" : "actor"}});
     return list;
 }
 
@@ -140,8 +148,12 @@ protected:
         // Each list answers the page it was asked for: "f<page>-i" or "s<page>-i".
         net().serve(QStringLiteral("actors"), [](const nlohmann::json &request) {
             const auto &p = request["params"];
-            nlohmann::json body = {{"data", {{"name", "سارا"}, {"imdb_id", "nm0000123"}, {"count", 25},
-                                             {"total_page_movie", 4}, {"total_page_series", 2}}}};
+            nlohmann::json body = {{"data",
+                                    {{"name", "سارا"},
+                                     {"imdb_id", "nm0000123"},
+                                     {"count", 25},
+                                     {"total_page_movie", 4},
+                                     {"total_page_series", 2}}}};
             if (p.contains("paged_movie"))
                 body["posts"] = works("f" + p["paged_movie"].get<std::string>(), 10);
             if (p.contains("paged_series"))
@@ -168,13 +180,14 @@ protected:
     std::string firstWork(ActorPageController &p) const
     {
         const QVariant v = p.itemAt(0);
-        return p.tab() == 0 ? v.value<actors::Posts>().title.value_or("") : v.value<actors::Series>().title.value_or("");
+        return p.tab() == 0 ? v.value<actors::Posts>().title.value_or("")
+                            : v.value<actors::Series>().title.value_or("");
     }
     bool listsSettled(ActorPageController &p)
     {
         return test::waitUntil([&] {
-            return !p.recordLoading() && !p.listLoading() && p.films() && p.films()->rowCount() > 0 &&
-                   p.series() && p.series()->rowCount() > 0;
+            return !p.recordLoading() && !p.listLoading() && p.films() && p.films()->rowCount() > 0 && p.series()
+                   && p.series()->rowCount() > 0;
         });
     }
 
@@ -317,7 +330,9 @@ TEST_F(People, AFailedPersonRecordIsAskedAgainAtTheNextOpening)
 {
     // The first record request fails; the lists answer.
     const auto standing = [](const nlohmann::json &request) {
-        return test::FakeNetwork::jsonAnswer(200, {{"data", {{"name", "سارا"}}}, {"posts", works("f", 1)}, {"series", works("s", 1)}});
+        return test::FakeNetwork::jsonAnswer(200, {{"data", {{"name", "سارا"}}},
+                                                   {"posts", works("f", 1)},
+                                                   {"series", works("s", 1)}});
     };
     bool failed = false;
     net().serve(QStringLiteral("actors"), [&failed, standing](const nlohmann::json &request) {

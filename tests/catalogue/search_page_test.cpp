@@ -2,11 +2,11 @@
 // writers of the page and the dialog, and the requests the page sends.
 #include "net_fixture.h"
 
-#include "data/models/search_globals.h"
 #include "catalogue/search/paginator.h"
 #include "catalogue/search/search_filters.h"
 #include "catalogue/search/search_options.h"
 #include "catalogue/search/search_page_controller.h"
+#include "data/models/search_globals.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -27,9 +27,15 @@ std::string bar(int current, int total)
         if (!out.empty())
             out += ' ';
         switch (s.kind) {
-        case PaginatorSlot::Previous: out += '<'; break;
-        case PaginatorSlot::Next: out += '>'; break;
-        case PaginatorSlot::Ellipsis: out += "…"; break;
+        case PaginatorSlot::Previous:
+            out += '<';
+            break;
+        case PaginatorSlot::Next:
+            out += '>';
+            break;
+        case PaginatorSlot::Ellipsis:
+            out += "…";
+            break;
         case PaginatorSlot::Page:
             out += s.current ? "[" + std::to_string(s.page) + "]" : std::to_string(s.page);
             break;
@@ -72,9 +78,8 @@ TEST(NumberPaginator, StoresThePageBeforeTheOwnerReloadsAndReloadsOnTheCurrentPa
     paginator.setContainer(c);
     paginator.setTotalPages(10);
     std::vector<std::pair<int, int>> seen; // (page given, page stored) at the callback
-    QObject::connect(&paginator, &PaginatorState::pageChanged, [&](int page) {
-        seen.emplace_back(page, c.read(currentPageProvider)->state());
-    });
+    QObject::connect(&paginator, &PaginatorState::pageChanged,
+                     [&](int page) { seen.emplace_back(page, c.read(currentPageProvider)->state()); });
     // A second bar over the same provider, made before the click (the clicked bar redraws
     // itself only after its owner has been told; this one follows the provider at once).
     PaginatorState watching;
@@ -141,19 +146,19 @@ std::optional<QString> globalOf(const QString &key)
 
 std::vector<std::optional<QString>> allGlobals()
 {
-    return {globalSearchOrder, globalSearchNetwork, globalSearchLanguage, globalAdvsqulity, globalAgecat,
-            globalAdvscountry, globalAdvscountryNot, globalMetascore, globalSearchEncoder, globalThreeD,
-            globalFourK, globalMinadvsimdbrate, globalMaxadvsimdbrate, globalYearsofmin(), globalYearsofmax(),
-            globalSearchPosttype, globalDubbing, globalSubtitle, globalOnline, globalAdvsgenre,
-            globalSuggestions, globalOnlinePlay};
+    return {globalSearchOrder,    globalSearchNetwork,   globalSearchLanguage,  globalAdvsqulity,    globalAgecat,
+            globalAdvscountry,    globalAdvscountryNot,  globalMetascore,       globalSearchEncoder, globalThreeD,
+            globalFourK,          globalMinadvsimdbrate, globalMaxadvsimdbrate, globalYearsofmin(),  globalYearsofmax(),
+            globalSearchPosttype, globalDubbing,         globalSubtitle,        globalOnline,        globalAdvsgenre,
+            globalSuggestions,    globalOnlinePlay};
 }
 
 TEST(SearchFilters, EveryKeyWritesItsOwnGlobalAndAnUnknownOneNothing)
 {
-    const char *keys[] = {"searchOrder", "searchNetwork", "searchLanguage", "advsqulity", "agecat",
-                          "advscountry", "metascore", "searchEncoder", "ThreeD", "FourK",
-                          "minadvsimdbrate", "maxadvsimdbrate", "yearsofmin", "yearsofmax",
-                          "searchPosttype", "dubbing", "subtitle", "online", "advsgenre"};
+    const char *keys[] = {"searchOrder",     "searchNetwork",   "searchLanguage", "advsqulity", "agecat",
+                          "advscountry",     "metascore",       "searchEncoder",  "ThreeD",     "FourK",
+                          "minadvsimdbrate", "maxadvsimdbrate", "yearsofmin",     "yearsofmax", "searchPosttype",
+                          "dubbing",         "subtitle",        "online",         "advsgenre"};
     for (const char *key : keys) {
         resetSearchGlobals();
         const auto before = allGlobals();
@@ -208,9 +213,11 @@ TEST(SearchOptionsDialogState, WritesEveryChangeAtOnce)
     SearchOptions options;
 
     // Type chips: "همه" writes "all", not none.
-    const std::pair<std::optional<QString>, int> chips[] = {
-        {std::nullopt, 0}, {QStringLiteral("all"), 0}, {QStringLiteral("movie"), 1},
-        {QStringLiteral("serie"), 2}, {QStringLiteral("tv"), -1}};
+    const std::pair<std::optional<QString>, int> chips[] = {{std::nullopt, 0},
+                                                            {QStringLiteral("all"), 0},
+                                                            {QStringLiteral("movie"), 1},
+                                                            {QStringLiteral("serie"), 2},
+                                                            {QStringLiteral("tv"), -1}};
     for (const auto &[type, index] : chips) {
         globalSearchPosttype = type;
         EXPECT_EQ(options.typeIndex(), index);
@@ -268,7 +275,8 @@ nlohmann::json hits(const std::string &tag, int count)
 {
     auto list = nlohmann::json::array();
     for (int i = 0; i < count; ++i)
-        list.push_back({{"postID", 100 + i}, {"type", i % 2 ? "Series" : "Movies"}, {"title", tag + "-" + std::to_string(i)}});
+        list.push_back(
+            {{"postID", 100 + i}, {"type", i % 2 ? "Series" : "Movies"}, {"title", tag + "-" + std::to_string(i)}});
     return list;
 }
 
@@ -298,7 +306,10 @@ protected:
         p->setText(text);
         return p;
     }
-    bool settled(SearchPageController &p) { return test::waitUntil([&] { return !p.loading(); }); }
+    bool settled(SearchPageController &p)
+    {
+        return test::waitUntil([&] { return !p.loading(); });
+    }
     std::vector<nlohmann::json> searches() const
     {
         std::vector<nlohmann::json> out;
@@ -307,10 +318,7 @@ protected:
                 out.push_back(r);
         return out;
     }
-    std::string firstTitle(SearchPageController &p)
-    {
-        return p.itemAt(0).value<search::Results>().title.value_or("");
-    }
+    std::string firstTitle(SearchPageController &p) { return p.itemAt(0).value<search::Results>().title.value_or(""); }
 
     state::ProviderContainer c;
 };
@@ -371,8 +379,10 @@ TEST_F(SearchPageData, FilterChangesWaitForTheSearchButtonAndTheTypeSelectorStar
     ASSERT_TRUE(settled(*p));
     EXPECT_EQ(globalSearchPosttype, QStringLiteral("movie"));
 
-    const std::pair<int, std::optional<QString>> types[] = {
-        {1, QStringLiteral("movie")}, {2, QStringLiteral("serie")}, {0, std::nullopt}, {2, QStringLiteral("serie")}};
+    const std::pair<int, std::optional<QString>> types[] = {{1, QStringLiteral("movie")},
+                                                            {2, QStringLiteral("serie")},
+                                                            {0, std::nullopt},
+                                                            {2, QStringLiteral("serie")}};
     for (const auto &[index, written] : types) {
         p->pickType(index);
         EXPECT_EQ(p->typeIndex(), index);

@@ -16,7 +16,7 @@ const QString kToken = QStringLiteral("tok-3f9a");
 const QString kCheckInternet = QStringLiteral("اینترنت خود را بررسی کنید");
 } // namespace
 
-class ApiBaseCoreTest : public FakeNetTest {};
+class ApiBaseCoreTest : public FakeNetTest { };
 
 TEST_F(ApiBaseCoreTest, SessionGoesOnThePathAndIntoPostBodies)
 {
@@ -31,15 +31,38 @@ TEST_F(ApiBaseCoreTest, SessionGoesOnThePathAndIntoPostBodies)
         json sentBody; // null for GET
     } cases[] = {
         {"get", true, false, "faq", {}, {}, "/faq?token=tok-3f9a&user_id=42", nullptr},
-        {"get with a query in the path", true, false, "comments?post_id=5&page=2", {}, {},
-         "/comments?post_id=5&page=2&token=tok-3f9a&user_id=42", nullptr},
-        {"get with query parameters", true, false, "search", {{"s", "مرد عنکبوتی"}, {"page", "1"}}, {},
+        {"get with a query in the path",
+         true,
+         false,
+         "comments?post_id=5&page=2",
+         {},
+         {},
+         "/comments?post_id=5&page=2&token=tok-3f9a&user_id=42",
+         nullptr},
+        {"get with query parameters",
+         true,
+         false,
+         "search",
+         {{"s", "مرد عنکبوتی"}, {"page", "1"}},
+         {},
          "/search?token=tok-3f9a&user_id=42&s=%D9%85%D8%B1%D8%AF%20%D8%B9%D9%86%DA%A9%D8%A8%D9%88%D8%AA%DB%8C&page=1",
          nullptr},
-        {"post", true, true, "getdllinks", {}, {{"post_id", 7}}, "/getdllinks?token=tok-3f9a&user_id=42",
+        {"post",
+         true,
+         true,
+         "getdllinks",
+         {},
+         {{"post_id", 7}},
+         "/getdllinks?token=tok-3f9a&user_id=42",
          {{"post_id", 7}, {"token", "tok-3f9a"}, {"user_id", "42"}}},
-        {"post replaces the caller's keys", true, true, "like?post_id=3", {}, {{"token", "x"}, {"user_id", 1}},
-         "/like?post_id=3&token=tok-3f9a&user_id=42", {{"token", "tok-3f9a"}, {"user_id", "42"}}},
+        {"post replaces the caller's keys",
+         true,
+         true,
+         "like?post_id=3",
+         {},
+         {{"token", "x"}, {"user_id", 1}},
+         "/like?post_id=3&token=tok-3f9a&user_id=42",
+         {{"token", "tok-3f9a"}, {"user_id", "42"}}},
         {"signed out get", false, false, "faq", {}, {}, "/faq", nullptr},
         {"signed out post", false, true, "getdllinks", {}, {{"post_id", 7}}, "/getdllinks", {{"post_id", 7}}},
     };
@@ -84,9 +107,9 @@ TEST_F(ApiBaseCoreTest, StatusesMapToExceptionsOrNoResponse)
         int status;
         Expect expect;
     } cases[] = {
-        {200, Response}, {204, Response}, {400, BadRequest}, {401, Nothing}, {403, Nothing},    {404, NotFound},
-        {409, Nothing},  {429, Nothing},  {500, ServerError}, {502, ServerError}, {503, ServerError},
-        {504, ServerError}, {501, Nothing},
+        {200, Response},    {204, Response},    {400, BadRequest}, {401, Nothing},     {403, Nothing},
+        {404, NotFound},    {409, Nothing},     {429, Nothing},    {500, ServerError}, {502, ServerError},
+        {503, ServerError}, {504, ServerError}, {501, Nothing},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status);
@@ -101,10 +124,18 @@ TEST_F(ApiBaseCoreTest, StatusesMapToExceptionsOrNoResponse)
             ASSERT_TRUE(outcome.get().has_value());
             EXPECT_EQ(outcome.get()->status, c.status);
             break;
-        case Nothing: EXPECT_FALSE(outcome.get().has_value()); break;
-        case BadRequest: EXPECT_THROW(outcome.get(), BadRequestException); break;
-        case NotFound: EXPECT_THROW(outcome.get(), NotFoundEndPointException); break;
-        case ServerError: EXPECT_THROW(outcome.get(), InternalServerErrorException); break;
+        case Nothing:
+            EXPECT_FALSE(outcome.get().has_value());
+            break;
+        case BadRequest:
+            EXPECT_THROW(outcome.get(), BadRequestException);
+            break;
+        case NotFound:
+            EXPECT_THROW(outcome.get(), NotFoundEndPointException);
+            break;
+        case ServerError:
+            EXPECT_THROW(outcome.get(), InternalServerErrorException);
+            break;
         }
     }
     EXPECT_EQ(m_restarts, 0);
@@ -135,7 +166,7 @@ TEST_F(ApiBaseCoreTest, AnswerHeadersComeBackWithTheResponse)
     ASSERT_TRUE(answer.has_value());
     const auto has = [&](const QByteArray &name, const QByteArray &value) {
         return std::find(answer->headers.begin(), answer->headers.end(), std::pair{name, value})
-            != answer->headers.end();
+               != answer->headers.end();
     };
     EXPECT_TRUE(has("X-Page-Count", "7"));
     EXPECT_TRUE(has("Content-Type", "application/json"));
@@ -332,8 +363,8 @@ TEST_F(ApiBaseCoreTest, DiagnosticsAreOffByDefaultAndNeverShowSecrets)
 
     const QString all = g_lines.join('\n');
     EXPECT_EQ(g_lines.size(), 8); // seven request lines and one error line
-    for (const QString &secret : {kToken, QStringLiteral("hunter2"), QStringLiteral("5511"),
-                                  QStringLiteral("7788"), QStringLiteral("token")})
+    for (const QString &secret :
+         {kToken, QStringLiteral("hunter2"), QStringLiteral("5511"), QStringLiteral("7788"), QStringLiteral("token")})
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString() << "\n" << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("ali")));
     EXPECT_TRUE(all.contains(QStringLiteral("METHOD: POST")));

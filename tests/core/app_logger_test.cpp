@@ -51,7 +51,8 @@ TEST(AppLoggerFile, InitCreatesFolderOnceAndWritesLineFormats)
     const QStringList lines = QString::fromUtf8(readAll(path)).split('\n');
     const QString time = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?)";
     ASSERT_GE(lines.size(), 7);
-    EXPECT_TRUE(QRegularExpression("^--- Log started " + time + " ---$").match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(QRegularExpression("^--- Log started " + time + " ---$").match(lines[0]).hasMatch())
+        << lines[0].toStdString();
     EXPECT_TRUE(QRegularExpression("^" + time + R"( \| \[main\] 1\. Logger ready$)").match(lines[1]).hasMatch());
     EXPECT_TRUE(QRegularExpression("^" + time + R"( \| ERROR: boom$)").match(lines[2]).hasMatch());
     EXPECT_TRUE(QRegularExpression("^" + time + R"( \| ERROR: bad thing$)").match(lines[3]).hasMatch());
@@ -63,11 +64,11 @@ TEST(AppLoggerFile, InitCreatesFolderOnceAndWritesLineFormats)
 
 struct CutCase {
     const char *name;
-    qint64 before;     // bytes already in the file
+    qint64 before; // bytes already in the file
     bool expectCut;
 };
 
-class AppLoggerCut : public ::testing::TestWithParam<CutCase> {};
+class AppLoggerCut : public ::testing::TestWithParam<CutCase> { };
 
 TEST_P(AppLoggerCut, CutsToLastQuarterMegabyteAtALineStart)
 {
@@ -142,9 +143,10 @@ TEST(AppLoggerEntries, OutsideTextStaysOnOneBoundedLine)
     } cases[] = {
         {"forged entry after a newline",
          QStringLiteral("Failed to get data oops\n2026-01-01T00:00:00.000 | [main] 9. Root application started"),
-         QStringLiteral("Failed to get data oops\\n2026-01-01T00:00:00.000 | [main] 9. Root application started"), false},
-        {"carriage return and terminal escapes", QStringLiteral("a\r\x1b[2Jb\x07"), QStringLiteral("a\\r\\u001b[2Jb\\u0007"),
+         QStringLiteral("Failed to get data oops\\n2026-01-01T00:00:00.000 | [main] 9. Root application started"),
          false},
+        {"carriage return and terminal escapes", QStringLiteral("a\r\x1b[2Jb\x07"),
+         QStringLiteral("a\\r\\u001b[2Jb\\u0007"), false},
         {"tab and Unicode line separators", QStringLiteral("a\tb\u2028c\u2029d\u0085e"),
          QStringLiteral("a\\tb\\u2028c\\u2029d\\u0085e"), false},
         {"Persian text is kept", persian, persian, false},

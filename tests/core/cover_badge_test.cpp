@@ -4,8 +4,8 @@
 
 #include <QImage>
 #include <cmath>
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace kivorel;
 using namespace std::chrono_literals;
@@ -76,7 +76,8 @@ TEST(HoverGate, OnlyThePointersOwnMoveOverAStillListStartsAHover)
         {"the pointer moving over a scrolling list", {{true, true, true, false}}},
         {"the list stops under the resting pointer, which then moves",
          {{true, false, true, false}, {true, false, false, false}, {true, true, false, true}}},
-        {"a hover under way stays while its list starts moving", {{true, true, false, true}, {true, false, true, true}}},
+        {"a hover under way stays while its list starts moving",
+         {{true, true, false, true}, {true, false, true, true}}},
         {"leaving ends it", {{true, true, false, true}, {false, false, false, false}}},
         {"coming back needs a move again",
          {{true, true, false, true}, {false, false, false, false}, {true, false, false, false}}},

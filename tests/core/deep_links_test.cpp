@@ -45,7 +45,7 @@ TEST(DeepLinks, OnlyAnUnfailedSuccessWordReportsAPayment)
         {"kivorel://succesful", true},
         {"kivorel://payment?status=unsuccesful", false},
         {"kivorel://payment?status=successful", false}, // double s is not the word
-        {"kivorel://payment?status=SUCCESFUL", false},  // case-sensitive
+        {"kivorel://payment?status=SUCCESFUL", false}, // case-sensitive
         {"kivorel://payment?status=failed&was=succesful", false},
         {"kivorel://payment?status=canceled", false},
         {"", false},
@@ -124,7 +124,8 @@ namespace {
 // Sets an environment variable for a scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
     {
         if (value.isNull())
             qunsetenv(name);
@@ -237,7 +238,7 @@ TEST(DeepLinks, TheSocketLiesInAFolderOnlyTheUserCanEnter)
     const struct {
         const char *name;
         QByteArray runtimeDir; // null: unset
-        QString folder;        // where the socket must be; empty: nowhere
+        QString folder; // where the socket must be; empty: nowhere
     } cases[] = {
         {"the runtime folder", QFile::encodeName(runtime), runtime},
         {"unset: a folder of our own", QByteArray(), own},
@@ -248,7 +249,7 @@ TEST(DeepLinks, TheSocketLiesInAFolderOnlyTheUserCanEnter)
         const ScopedEnv env("XDG_RUNTIME_DIR", c.runtimeDir);
         const QString name = DeepLinks::defaultServerName();
         EXPECT_EQ(QFileInfo(name).absolutePath(), c.folder);
-        struct stat st {};
+        struct stat st { };
         ASSERT_EQ(::lstat(QFile::encodeName(c.folder).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
     }

@@ -6,7 +6,7 @@
 using namespace kivorel;
 using namespace kivorel::test;
 
-class DemoServiceTest : public NetTest {};
+class DemoServiceTest : public NetTest { };
 
 TEST_F(DemoServiceTest, MediaAnswersByteRanges)
 {
@@ -77,7 +77,8 @@ TEST_F(DemoServiceTest, TitlesNamePeopleOfThePeopleListAndBareSeasonNames)
             if (slug.rfind("person-", 0) != 0)
                 continue;
             ++people;
-            const auto page = get(QStringLiteral("actors"), {{QStringLiteral("actor_slug"), QString::fromStdString(slug)}}).get();
+            const auto page =
+                get(QStringLiteral("actors"), {{QStringLiteral("actor_slug"), QString::fromStdString(slug)}}).get();
             ASSERT_TRUE(page.has_value());
             EXPECT_EQ(page->json["data"].value("name", std::string()), person["name"]) << slug;
             EXPECT_FALSE(page->json["posts"].empty() && page->json["series"].empty()) << slug << " has no works";

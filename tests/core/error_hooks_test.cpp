@@ -21,10 +21,7 @@ using namespace std::chrono_literals;
 
 namespace hooks_fixture {
 // External linkage so the trace can name it.
-[[gnu::noinline]] void throwFromDeepInside()
-{
-    throw std::runtime_error("slot exploded");
-}
+[[gnu::noinline]] void throwFromDeepInside() { throw std::runtime_error("slot exploded"); }
 } // namespace hooks_fixture
 
 namespace {

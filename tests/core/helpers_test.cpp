@@ -18,12 +18,20 @@ TEST(HexColor, ReadsEveryLengthAndFallsBackOnMalformedText)
         const char *text;
         QRgb expected;
     } cases[] = {
-        {"abc", 0xFFAABBCC},      {"#abc", 0xFFAABBCC},      {"ff0000", 0xFFFF0000},
-        {"#FFFF00", 0xFFFFFF00},  {"#12345678", 0x12345678}, {"#80FF0000", 0x80FF0000},
-        {"#fff", 0xFFFFFFFF},     {"000", 0xFF000000},
+        {"abc", 0xFFAABBCC},
+        {"#abc", 0xFFAABBCC},
+        {"ff0000", 0xFFFF0000},
+        {"#FFFF00", 0xFFFFFF00},
+        {"#12345678", 0x12345678},
+        {"#80FF0000", 0x80FF0000},
+        {"#fff", 0xFFFFFFFF},
+        {"000", 0xFF000000},
         // Malformed: the fallback, never an exception inside a view.
-        {"", 0xFF123456},         {"#", 0xFF123456},         {"#ggg", 0xFF123456},
-        {"rgba(0,0,0,0.5)", 0xFF123456}, {"none", 0xFF123456},
+        {"", 0xFF123456},
+        {"#", 0xFF123456},
+        {"#ggg", 0xFF123456},
+        {"rgba(0,0,0,0.5)", 0xFF123456},
+        {"none", 0xFF123456},
     };
     for (const auto &c : cases)
         EXPECT_EQ(colorFromHex(QString::fromUtf8(c.text), 0xFF123456), c.expected) << c.text;
@@ -59,8 +67,8 @@ TEST(StyleConstants, GridColumnsAndNarrowLayoutEdges)
         int columns;
         int columnsLessSpace;
     } cases[] = {
-        {2560, 8, 9}, {1900.5, 8, 9}, {1900, 7, 8}, {1700.1, 7, 8}, {1700, 6, 7},
-        {1500.1, 6, 7}, {1500, 5, 6}, {800, 5, 6}, {std::nan(""), 5, 6},
+        {2560, 8, 9},   {1900.5, 8, 9}, {1900, 7, 8}, {1700.1, 7, 8},       {1700, 6, 7},
+        {1500.1, 6, 7}, {1500, 5, 6},   {800, 5, 6},  {std::nan(""), 5, 6},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(StyleConstants::calculateItemsCount(c.width), c.columns) << c.width;
@@ -105,10 +113,13 @@ TEST(StyleConstants, ThemeColoursDrawAsTheLiteralsDid)
         {"panelLight", StyleConstants::panelLight(), QColor(QStringLiteral("#161D25"))},
         {"divider", StyleConstants::divider(), QColor(QStringLiteral("#17FFFFFF"))},
         {"hint", StyleConstants::hint(), QColor::fromRgbF(1, 1, 1, 0.7)},
-        {"orange 0.3", style.alpha(StyleConstants::orange(), 0.3), QColor::fromRgbF(0xE9 / 255., 0x83 / 255., 0x08 / 255., 0.3)},
-        {"orange 0.04", style.alpha(StyleConstants::orange(), 0.04), QColor::fromRgbF(0xE9 / 255., 0x83 / 255., 0x08 / 255., 0.04)},
+        {"orange 0.3", style.alpha(StyleConstants::orange(), 0.3),
+         QColor::fromRgbF(0xE9 / 255., 0x83 / 255., 0x08 / 255., 0.3)},
+        {"orange 0.04", style.alpha(StyleConstants::orange(), 0.04),
+         QColor::fromRgbF(0xE9 / 255., 0x83 / 255., 0x08 / 255., 0.04)},
         {"dark 0.8", style.alpha(StyleConstants::dark(), 0.8), QColor::fromRgbF(1 / 255., 1 / 255., 2 / 255., 0.8)},
-        {"panel 0.9", style.alpha(StyleConstants::panel(), 0.9), QColor::fromRgbF(0x0C / 255., 0x0F / 255., 0x14 / 255., 0.9)},
+        {"panel 0.9", style.alpha(StyleConstants::panel(), 0.9),
+         QColor::fromRgbF(0x0C / 255., 0x0F / 255., 0x14 / 255., 0.9)},
         {"darkInk", StyleConstants::darkInk(), QColor(QStringLiteral("#1E1E1E"))},
         {"couponRemove", StyleConstants::couponRemove(), QColor(QStringLiteral("#D32F2F"))},
         {"discountTint", StyleConstants::discountTint(), QColor(QStringLiteral("#E57373"))},
@@ -145,8 +156,10 @@ TEST(StyleConstants, ThemeColoursDrawAsTheLiteralsDid)
         {"dialogBorder", StyleConstants::dialogBorder(), QColor::fromRgbF(1, 1, 1, 0.09)},
         {"bottomBarTint", StyleConstants::bottomBarTint(), QColor::fromRgbF(0.5, 0.5, 0.5, 0.1)},
         {"logoutRed 0.25", style.alpha(StyleConstants::logoutRed(), 0.25), QColor::fromRgbF(0.906, 0.137, 0.169, 0.25)},
-        {"headerShade 0.55", style.alpha(StyleConstants::headerShade(), 0.55), QColor::fromRgbF(0.004, 0.004, 0.008, 0.55)},
-        {"panelLight 0.9", style.alpha(StyleConstants::panelLight(), 0.9), QColor::fromRgbF(22 / 255., 29 / 255., 37 / 255., 0.9)},
+        {"headerShade 0.55", style.alpha(StyleConstants::headerShade(), 0.55),
+         QColor::fromRgbF(0.004, 0.004, 0.008, 0.55)},
+        {"panelLight 0.9", style.alpha(StyleConstants::panelLight(), 0.9),
+         QColor::fromRgbF(22 / 255., 29 / 255., 37 / 255., 0.9)},
         {"white 0.3", style.alpha(QColor(QStringLiteral("white")), 0.3), QColor::fromRgbF(1, 1, 1, 0.3)},
         {"black 0.88", style.alpha(QColor(QStringLiteral("black")), 0.88), QColor::fromRgbF(0, 0, 0, 0.88)},
     };
@@ -174,7 +187,8 @@ TEST(StyleConstants, ViewsTakeColoursAndTextStylesByName)
     } rules[] = {
         {"a font by family and size", QRegularExpression(QStringLiteral("\\bfontOf\\s*\\("))},
         {"a colour in hexadecimal", QRegularExpression(QStringLiteral("[\"']#[0-9A-Fa-f]{3,8}[\"']"))},
-        {"a colour by its components", QRegularExpression(QStringLiteral("\\bQt\\.(rgba|rgb|hsla|hsl|hsva|hsv)\\s*\\("))},
+        {"a colour by its components",
+         QRegularExpression(QStringLiteral("\\bQt\\.(rgba|rgb|hsla|hsl|hsva|hsv)\\s*\\("))},
         {"a colour by its CSS name",
          QRegularExpression(QStringLiteral("[\"'](%1)[\"']").arg(colourNames.join(QLatin1Char('|'))),
                             QRegularExpression::CaseInsensitiveOption)},

@@ -1,6 +1,6 @@
+#include "core/util/bounded_json.h"
 #include "hostile_server.h"
 #include "net_fixture.h"
-#include "core/util/bounded_json.h"
 
 #include <QUrl>
 
@@ -53,7 +53,9 @@ protected:
 TEST_F(HostileAnswers, DocumentsPastTheDepthOrValueBoundAreNotParsed)
 {
     // A list holding `n` values besides itself.
-    const auto zeros = [](std::size_t n) { return "[0" + QByteArray::fromStdString(std::string(n - 1, ' ')).replace(" ", ",0") + "]"; };
+    const auto zeros = [](std::size_t n) {
+        return "[0" + QByteArray::fromStdString(std::string(n - 1, ' ')).replace(" ", ",0") + "]";
+    };
     const struct {
         const char *name;
         QByteArray body;
@@ -69,9 +71,8 @@ TEST_F(HostileAnswers, DocumentsPastTheDepthOrValueBoundAreNotParsed)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        HostileServer server([&](HostileServer &s, QTcpSocket *socket, const QByteArray &) {
-            s.answer(socket, 200, c.body);
-        });
+        HostileServer server(
+            [&](HostileServer &s, QTcpSocket *socket, const QByteArray &) { s.answer(socket, 200, c.body); });
         ASSERT_TRUE(server.listening());
         pointAt(server);
         const auto outcome = get("splash");
@@ -98,8 +99,8 @@ TEST_F(HostileAnswers, AnswersPastTheCapFailAsSoonAsTheCapPasses)
          [](HostileServer &s, QTcpSocket *socket) { s.stream(socket, "Content-Length: 10000000000\r\n", -1); }, true},
         {"error status with an endless body",
          [](HostileServer &s, QTcpSocket *socket) { s.stream(socket, {}, 256 * kCap, 500); }, true},
-        {"answer just under the cap",
-         [&](HostileServer &s, QTcpSocket *socket) { s.answer(socket, 200, underCap); }, false},
+        {"answer just under the cap", [&](HostileServer &s, QTcpSocket *socket) { s.answer(socket, 200, underCap); },
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +154,11 @@ TEST_F(HostileAnswers, RedirectsAreFollowedOnlyWithinTheServicesOrigin)
         case OtherHostSamePort:
             elsewhere = std::make_unique<HostileServer>(ok, QHostAddress(QStringLiteral("127.0.0.2")), service.port());
             break;
-        case SameHostOtherPort: elsewhere = std::make_unique<HostileServer>(ok); break;
-        case SamePlace: break;
+        case SameHostOtherPort:
+            elsewhere = std::make_unique<HostileServer>(ok);
+            break;
+        case SamePlace:
+            break;
         }
         if (elsewhere) {
             ASSERT_TRUE(elsewhere->listening());

@@ -1,5 +1,5 @@
-#include "demo_service_process.h"
 #include "core/images/image_cache.h"
+#include "demo_service_process.h"
 #include "test_support.h"
 
 #include <QBuffer>
@@ -35,8 +35,8 @@ public:
                     if (!m_answers.contains(path))
                         return; // says nothing, holds the connection
                     const QByteArray &body = m_answers[path];
-                    s->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                             QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+                             + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                     s->disconnectFromHost();
                 });
             }
@@ -101,8 +101,8 @@ QByteArray hugePng(int side)
     qToBigEndian<quint32>(quint32(side), header.data() + 4);
     header[8] = 1; // bit depth; colour type 0: grey
     const QByteArray rows(qsizetype(side) * (1 + side / 8), 0);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows, 9).mid(4)) +
-           chunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(rows, 9).mid(4))
+           + chunk("IEND", {});
 }
 
 class ImageCacheTest : public ::testing::Test {
@@ -119,7 +119,10 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(s_demo->reset()); }
 
-    static QUrl poster(int i) { return QUrl(s_demo->baseUrl() + QStringLiteral("posters/%1.jpg").arg(1234500 + 37 * i)); }
+    static QUrl poster(int i)
+    {
+        return QUrl(s_demo->baseUrl() + QStringLiteral("posters/%1.jpg").arg(1234500 + 37 * i));
+    }
     int posterRequests() const
     {
         int n = 0;

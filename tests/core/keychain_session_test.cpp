@@ -128,5 +128,6 @@ TEST_F(KeychainSessionTest, AfterOneTimeOutTheKeychainIsNotAskedAgain)
     const auto saved = awaitTask(JwtTokenHelper().saveNewJwtTokens("fresh", "fresh"), 15s);
     ASSERT_TRUE(saved.done);
     EXPECT_EQ(rawPreference(prefsPath(), "accessTokenKey"), QStringLiteral("\"fresh\""));
-    EXPECT_EQ(log().count(QStringLiteral("the session is kept in the owner-only preferences file")), 1) << log().toStdString();
+    EXPECT_EQ(log().count(QStringLiteral("the session is kept in the owner-only preferences file")), 1)
+        << log().toStdString();
 }

@@ -11,7 +11,7 @@ using namespace kivorel;
 using namespace kivorel::test;
 using nlohmann::json;
 
-class LocalStorageTest : public StorageTest {};
+class LocalStorageTest : public StorageTest { };
 
 TEST_F(LocalStorageTest, ValuesReadBackWithTheirJsonKinds)
 {
@@ -19,14 +19,9 @@ TEST_F(LocalStorageTest, ValuesReadBackWithTheirJsonKinds)
         const char *key;
         json value;
     } cases[] = {
-        {"userID", 42},
-        {"appURL", "http://127.0.0.1:8080/"},
-        {"useInAppDownloader", true},
-        {"seenNotifications", 0},
-        {"downloadPath", "/home/u/دانلود"},
-        {"intKey", 7},
-        {"floatKey", 7.0},
-        {"listKey", json::array({1, "دو"})},
+        {"userID", 42},           {"appURL", "http://127.0.0.1:8080/"}, {"useInAppDownloader", true},
+        {"seenNotifications", 0}, {"downloadPath", "/home/u/دانلود"},   {"intKey", 7},
+        {"floatKey", 7.0},        {"listKey", json::array({1, "دو"})},
     };
     LocalStorageCore store;
     for (const auto &c : cases)
@@ -134,7 +129,9 @@ TEST_F(LocalStorageTest, OnlyFoldersTheClientCreatesAreMadeOwnerOnly)
         std::vector<std::pair<const char *, QFile::Permissions>> folders;
     } cases[] = {
         {"existing shared folder", "shared", "shared/preferences.ini", {{"shared", shared}}},
-        {"existing folder, new one inside", "home", "home/.config/Kivorel/preferences.ini",
+        {"existing folder, new one inside",
+         "home",
+         "home/.config/Kivorel/preferences.ini",
          {{"home", shared}, {"home/.config", ownerOnly}, {"home/.config/Kivorel", ownerOnly}}},
         {"nothing exists", nullptr, "new/inner/preferences.ini", {{"new", ownerOnly}, {"new/inner", ownerOnly}}},
     };

@@ -16,10 +16,8 @@ struct Case {
 TEST(Masonry, EachCardGoesToTheShortestColumnSoFar)
 {
     const Case cases[] = {
-        {"equal cards fill a row from the first column", {10, 10, 10, 10}, 3,
-         {{0, 0}, {1, 0}, {2, 0}, {0, 14}}},
-        {"a tall first card sends the next two beside it", {100, 10, 10, 10}, 2,
-         {{0, 0}, {1, 0}, {1, 14}, {1, 28}}},
+        {"equal cards fill a row from the first column", {10, 10, 10, 10}, 3, {{0, 0}, {1, 0}, {2, 0}, {0, 14}}},
+        {"a tall first card sends the next two beside it", {100, 10, 10, 10}, 2, {{0, 0}, {1, 0}, {1, 14}, {1, 28}}},
         {"the shorter column takes the next card", {10, 20, 10}, 2, {{0, 0}, {1, 0}, {0, 14}}},
         {"no column counts as one", {5, 5}, 0, {{0, 0}, {0, 9}}},
         {"no cards", {}, 4, {}},

@@ -15,44 +15,41 @@ using kivorel::test::Gate;
 namespace {
 
 Gate *gate = nullptr; // the running test's
-int builds = 0;       // calls of the plain value providers
-int lateWrites = 0;   // notifier writes after a resume
+int builds = 0; // calls of the plain value providers
+int lateWrites = 0; // notifier writes after a resume
 
-QCoro::Task<QString> fetchTitle(const QString &id)
-{
-    return gate->fetch(id);
-}
+QCoro::Task<QString> fetchTitle(const QString &id) { return gate->fetch(id); }
 
-const FutureFamily<QString, QString> autoTitles{
-    {.name = "test.autoTitles", .lifetime = Lifetime::AutoDispose}, &fetchTitle};
+const FutureFamily<QString, QString> autoTitles{{.name = "test.autoTitles", .lifetime = Lifetime::AutoDispose},
+                                                &fetchTitle};
 const FutureFamily<QString, QString> keptTitles{{.name = "test.keptTitles"}, &fetchTitle};
 const FutureProvider<QString> profile{{.name = "test.profile"}, [] { return gate->fetch(QStringLiteral("me")); }};
 
-const ProviderFamily<QString, std::tuple<QString, int>> pages{
-    {.name = "test.pages", .lifetime = Lifetime::AutoDispose},
-    [](const std::tuple<QString, int> &key) {
-        ++builds;
-        return std::get<0>(key) + QString::number(std::get<1>(key));
-    }};
+const ProviderFamily<QString, std::tuple<QString, int>> pages{{.name = "test.pages", .lifetime = Lifetime::AutoDispose},
+                                                              [](const std::tuple<QString, int> &key) {
+                                                                  ++builds;
+                                                                  return std::get<0>(key)
+                                                                         + QString::number(std::get<1>(key));
+                                                              }};
 
 bool refuse = false;
 const Provider<int> strict{{.name = "test.strict"}, []() -> int {
-    if (refuse)
-        throw std::runtime_error("refused");
-    return 4;
-}};
+                               if (refuse)
+                                   throw std::runtime_error("refused");
+                               return 4;
+                           }};
 
 const StateProvider<int> counter{{.name = "test.counter"}, 1};
 const Provider<int> doubled{{.name = "test.doubled", .lifetime = Lifetime::AutoDispose}, [](Ref ref) {
-    ++builds;
-    return ref.watch(counter)->state() * 2;
-}};
+                                ++builds;
+                                return ref.watch(counter)->state() * 2;
+                            }};
 
 // A notifier that fetches like the per-title notifiers do: guarded, and a newer
 // request wins over an older one that answers late.
 class TitleNotifier : public StateNotifier<AsyncValue<QString>> {
 public:
-    explicit TitleNotifier(QString id) : m_id(std::move(id)) {}
+    explicit TitleNotifier(QString id) : m_id(std::move(id)) { }
 
     QCoro::Task<void> fetch()
     {
@@ -76,11 +73,12 @@ const NotifierFamily<TitleNotifier, QString> titleNotifiers{{.name = "test.title
 // ClearEverything joins by rank, not by declaration order.
 const FutureProvider<QString> userLists{{.name = "test.userLists", .clearRank = ClearRank::Seen},
                                         [] { return gate->fetch(QStringLiteral("lists")); }};
-const FutureFamily<QString, QString> userTitles{
-    {.name = "test.userTitles", .lifetime = Lifetime::AutoDispose, .clearRank = ClearRank::TitleRecords},
-    &fetchTitle};
-const FutureFamily<QString, QString> userDetails{
-    {.name = "test.userDetails", .clearRank = ClearRank::UserDetails}, &fetchTitle};
+const FutureFamily<QString, QString> userTitles{{.name = "test.userTitles",
+                                                 .lifetime = Lifetime::AutoDispose,
+                                                 .clearRank = ClearRank::TitleRecords},
+                                                &fetchTitle};
+const FutureFamily<QString, QString> userDetails{{.name = "test.userDetails", .clearRank = ClearRank::UserDetails},
+                                                 &fetchTitle};
 const FutureProvider<QString> publicLists{{.name = "test.publicLists"},
                                           [] { return gate->fetch(QStringLiteral("public")); }};
 
@@ -102,10 +100,7 @@ protected:
     ProviderContainer c;
 };
 
-QString dataOf(const AsyncValue<QString> &v)
-{
-    return v.hasValue() ? v.value() : QString();
-}
+QString dataOf(const AsyncValue<QString> &v) { return v.hasValue() ? v.value() : QString(); }
 
 TEST_F(StateTest, KeepAliveHoldsTheValueAndAutoDisposeDropsItWithTheLastWatch)
 {
@@ -238,7 +233,7 @@ TEST_F(StateTest, AwaitingAProviderGivesItsSettledValueOrRaisesItsError)
     };
     consume(c);
     EXPECT_TRUE(c.contains(autoTitles(QStringLiteral("f")))); // kept while awaited
-    c.invalidate(autoTitles(QStringLiteral("f")));              // a reload is awaited through
+    c.invalidate(autoTitles(QStringLiteral("f"))); // a reload is awaited through
     g.answer(2, QStringLiteral("v"));
     EXPECT_EQ(got, QStringLiteral("f:v"));
     EXPECT_FALSE(c.contains(autoTitles(QStringLiteral("f"))));
@@ -340,8 +335,11 @@ TEST_F(StateTest, ReadingAnUnwatchedAutoDisposeMemberDropsItOnTheNextTurn)
 {
     EXPECT_EQ(c.read(pages({QStringLiteral("r"), 1})), QStringLiteral("r1"));
     EXPECT_TRUE(c.contains(pages({QStringLiteral("r"), 1})));
-    EXPECT_TRUE(kivorel::test::waitUntil([&] { return !c.contains(pages({QStringLiteral("r"), 1})); },
-                                         std::chrono::seconds(2)));
+    EXPECT_TRUE(kivorel::test::waitUntil(
+        [&] {
+            return !c.contains(pages({QStringLiteral("r"), 1}));
+        },
+        std::chrono::seconds(2)));
 }
 
 TEST_F(StateTest, ClearEverythingInvalidatesExactlyTheJoinedProvidersInRankOrder)

@@ -13,7 +13,10 @@ TEST(FakeScheduler, FiresDueTimersInOrderAndHonoursCancel)
     std::vector<int> fired;
     s.schedule(300ms, [&] { fired.push_back(3); });
     auto cancelled = s.schedule(200ms, [&] { fired.push_back(2); });
-    s.schedule(100ms, [&] { fired.push_back(1); s.schedule(50ms, [&] { fired.push_back(15); }); });
+    s.schedule(100ms, [&] {
+        fired.push_back(1);
+        s.schedule(50ms, [&] { fired.push_back(15); });
+    });
     s.cancel(cancelled);
     s.advance(299ms);
     EXPECT_EQ(fired, (std::vector<int>{1, 15}));

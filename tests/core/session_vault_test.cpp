@@ -28,7 +28,7 @@ QString rawPreference(const QString &path, const QString &key)
 
 } // namespace
 
-class SessionVaultTest : public StorageTest {};
+class SessionVaultTest : public StorageTest { };
 
 TEST_F(SessionVaultTest, WithoutKeychainTheSessionLivesInTheOwnerOnlyFile)
 {

@@ -7,8 +7,8 @@
 using namespace kivorel;
 using namespace kivorel::test;
 
-class CommentsProviderTest : public ProviderTest {};
-class DemoCommentsTest : public DemoProviderTest {};
+class CommentsProviderTest : public ProviderTest { };
+class DemoCommentsTest : public DemoProviderTest { };
 
 // Pages of 5: a short page ends the paging, an empty one too; once ended, no request.
 TEST_F(CommentsProviderTest, PagingTable)
@@ -16,7 +16,7 @@ TEST_F(CommentsProviderTest, PagingTable)
     struct Case {
         const char *name;
         std::vector<int> pageSizes; // the service's answers, in order
-        int calls;                  // fetchComments(…, 1), (…, 2), …
+        int calls; // fetchComments(…, 1), (…, 2), …
         int requests;
         std::size_t comments;
         bool canFetchMore;

@@ -1,6 +1,6 @@
-#include "fixtures.h"
 #include "core/json/fetch_error.h"
 #include "data/repositories/details/comments_fetch.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,16 @@ using json::Json;
 
 Json comment(int id)
 {
-    return {{"commentID", std::to_string(id)}, {"comment_author", "مهمان"}, {"comment_content", "نظر"},
-            {"comment_date", "امروز"}, {"comment_like", 0}, {"comment_dislike", 0}, {"VideoRate", 0},
-            {"spoil", "0"}, {"replayname", ""}, {"comment_parent", 0}};
+    return {{"commentID", std::to_string(id)},
+            {"comment_author", "مهمان"},
+            {"comment_content", "نظر"},
+            {"comment_date", "امروز"},
+            {"comment_like", 0},
+            {"comment_dislike", 0},
+            {"VideoRate", 0},
+            {"spoil", "0"},
+            {"replayname", ""},
+            {"comment_parent", 0}};
 }
 
 Json page(int count, int first = 1)
@@ -66,7 +73,12 @@ TEST(CommentsTest, KindTable)
         {"comment_like as 4.0", [](Json &c) { c["comment_like"] = 4.0; }},
         {"spoil null", [](Json &c) { c["spoil"] = nullptr; }},
         {"replies not a list", [](Json &c) { c["replies"] = Json::object(); }},
-        {"a reply without spoil", [](Json &c) { Json r = comment(2); r.erase("spoil"); c["replies"] = {r}; }},
+        {"a reply without spoil",
+         [](Json &c) {
+             Json r = comment(2);
+             r.erase("spoil");
+             c["replies"] = {r};
+         }},
         {"a reply that is not an object", [](Json &c) { c["replies"] = {1}; }},
     };
     for (const auto &c : failing) {
@@ -106,7 +118,9 @@ TEST(CommentsTest, PathAndAnswerShape)
     EXPECT_EQ(kivorelCommentsPath("1#&", 1), "comments?post_id=1%23%26&page=1&per_page=5");
     EXPECT_EQ(test::errorOf<json::FetchError>([] { kivorelCommentsFromAnswer(std::nullopt); }),
               "Expected a list of comments");
-    EXPECT_EQ(test::errorOf<json::FetchError>([] { kivorelCommentsFromAnswer(ApiAnswer{200, Json::object()}); }),
+    EXPECT_EQ(test::errorOf<json::FetchError>([] {
+                  kivorelCommentsFromAnswer(ApiAnswer{200, Json::object()});
+              }),
               "Expected a list of comments");
 }
 

@@ -1,5 +1,5 @@
-#include "fixtures.h"
 #include "data/models/kivorel_detail_view.h"
+#include "fixtures.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

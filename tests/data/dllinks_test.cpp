@@ -1,5 +1,5 @@
-#include "fixtures.h"
 #include "data/repositories/details/dllinks_fetch.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ TEST(DownloadLinksTest, ShapesAndFailures)
 
     const auto film = KivorelDlLinksModel::fromJson(Json::parse(R"({"moviesLinks": {"dubled": []}})"));
     ASSERT_TRUE(film.moviesLinks);
-    EXPECT_TRUE(film.moviesLinks->dubled.empty() && film.moviesLinks->other.empty() &&
-                film.moviesLinks->stickySubtitle.empty());
+    EXPECT_TRUE(film.moviesLinks->dubled.empty() && film.moviesLinks->other.empty()
+                && film.moviesLinks->stickySubtitle.empty());
 
     EXPECT_THROW(KivorelDlLinksModel::fromJson(Json::parse(R"({"seriesLinks": [[{"dllinkpart": [3]}]]})")),
                  json::ReadError);

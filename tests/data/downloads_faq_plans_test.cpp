@@ -8,8 +8,8 @@
 using namespace kivorel;
 using namespace kivorel::test;
 
-class DownloadLinksProviderTest : public ProviderTest {};
-class DemoDownloadLinksTest : public DemoProviderTest {};
+class DownloadLinksProviderTest : public ProviderTest { };
+class DemoDownloadLinksTest : public DemoProviderTest { };
 
 TEST_F(DemoDownloadLinksTest, FilmAndSeriesLinksWhileWatched)
 {
@@ -72,7 +72,7 @@ TEST_F(DownloadLinksProviderTest, AnswerTable)
     }
 }
 
-class FaqProviderTest : public ProviderTest {};
+class FaqProviderTest : public ProviderTest { };
 
 TEST_F(FaqProviderTest, FetchedOncePerRunAndErrorsStay)
 {
@@ -93,8 +93,8 @@ TEST_F(FaqProviderTest, FetchedOncePerRunAndErrorsStay)
     EXPECT_EQ(failed.state().errorText(), QStringLiteral("Expected a list"));
 }
 
-class PlansProviderTest : public ProviderTest {};
-class DemoPlansTest : public DemoProviderTest {};
+class PlansProviderTest : public ProviderTest { };
+class DemoPlansTest : public DemoProviderTest { };
 
 TEST_F(PlansProviderTest, CatalogueIsKeptForTheRun)
 {
@@ -124,8 +124,8 @@ TEST_F(PlansProviderTest, CatalogueIsKeptForTheRun)
 TEST_F(DemoPlansTest, DiscountCodes)
 {
     signIn(QStringLiteral("tok-discount"));
-    const auto good = awaitTask(kivorelDiscount(QStringLiteral("  KIVOREL20 "), QStringLiteral("42"),
-                                                QStringLiteral("12")));
+    const auto good = awaitTask(
+        kivorelDiscount(QStringLiteral("  KIVOREL20 "), QStringLiteral("42"), QStringLiteral("12")));
     ASSERT_TRUE(good.done);
     const auto accepted = good.get();
     ASSERT_TRUE(accepted.has_value());
@@ -146,12 +146,15 @@ protected:
     {
         auto out = nlohmann::json::array();
         for (int i = 0; i < count; ++i)
-            out.push_back({{"amount", "120000"}, {"status_text", "پرداخت موفق"}, {"status_color", "#25AC2C"},
-                           {"code", "KV-" + std::to_string(i)}, {"date", "1403/01/01"}});
+            out.push_back({{"amount", "120000"},
+                           {"status_text", "پرداخت موفق"},
+                           {"status_color", "#25AC2C"},
+                           {"code", "KV-" + std::to_string(i)},
+                           {"date", "1403/01/01"}});
         return out;
     }
 };
-class DemoTransactionsTest : public DemoProviderTest {};
+class DemoTransactionsTest : public DemoProviderTest { };
 
 TEST_F(DemoTransactionsTest, DemoHistoryPagesOfTwenty)
 {
@@ -184,8 +187,7 @@ TEST_F(TransactionsProviderTest, RowCountTable)
     for (const Case k : {Case{20, true}, Case{19, false}, Case{0, false}}) {
         SCOPED_TRACE(k.rows);
         net().reset();
-        net().script(QStringLiteral("getUserTransactions"), 200,
-                     {{"totalpage", 1}, {"results", rows(k.rows)}});
+        net().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 1}, {"results", rows(k.rows)}});
         TransactionNotifier n;
         ASSERT_TRUE(awaitTask(n.fetchData(1)).done);
         EXPECT_EQ(n.state().results.size(), std::size_t(k.rows));
@@ -195,8 +197,7 @@ TEST_F(TransactionsProviderTest, RowCountTable)
     }
 
     net().reset();
-    net().script(QStringLiteral("getUserTransactions"), 200,
-                 {{"totalpage", 2}, {"results", rows(20)}}, 0, {}, 1);
+    net().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 2}, {"results", rows(20)}}, 0, {}, 1);
     auto broken = rows(3);
     broken[1].erase("status_color");
     net().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 2}, {"results", broken}});
@@ -212,10 +213,8 @@ TEST_F(TransactionsProviderTest, RowCountTable)
 // A fetch that was overtaken by a later page leaves the later page in place.
 TEST_F(TransactionsProviderTest, SupersededPageIsDropped)
 {
-    net().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 9}, {"results", rows(20)}},
-                 500, {}, 1);
-    net().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 4}, {"results", rows(2)}},
-                 0, {}, 1);
+    net().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 9}, {"results", rows(20)}}, 500, {}, 1);
+    net().script(QStringLiteral("getUserTransactions"), 200, {{"totalpage", 4}, {"results", rows(2)}}, 0, {}, 1);
     TransactionNotifier n;
     auto first = follow(n.fetchData(1));
     ASSERT_TRUE(waitUntil([&] { return requestsOf("getUserTransactions") == 1; }));

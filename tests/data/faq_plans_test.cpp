@@ -1,9 +1,9 @@
-#include "fixtures.h"
 #include "core/json/fetch_error.h"
 #include "data/repositories/dashboard/discount_fetch.h"
 #include "data/repositories/dashboard/plans_fetch.h"
 #include "data/repositories/dashboard/transactions_fetch.h"
 #include "data/repositories/faq/faq_fetch.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,9 @@ TEST(FaqTest, Answers)
     EXPECT_EQ(list[0].question, "چطور اشتراک بخرم؟");
     EXPECT_FALSE(list[1].answer);
     EXPECT_FALSE(list[2].question);
-    EXPECT_EQ(test::errorOf<json::FetchError>([] { kivorelFaqFromAnswer(ApiAnswer{200, Json::object()}); }),
+    EXPECT_EQ(test::errorOf<json::FetchError>([] {
+                  kivorelFaqFromAnswer(ApiAnswer{200, Json::object()});
+              }),
               "Expected a list");
     EXPECT_EQ(test::errorOf<json::FetchError>([] { kivorelFaqFromAnswer(std::nullopt); }), "Expected a list");
     EXPECT_THROW(kivorelFaqFromAnswer(ApiAnswer{200, Json::parse(R"([{"question": 3}])")}), json::ReadError);
@@ -107,8 +109,11 @@ Json transactionsPage(int rows, int total = 3)
 {
     Json results = Json::array();
     for (int i = 0; i < rows; ++i)
-        results.push_back({{"amount", "99000"}, {"status_text", "موفق"}, {"status_color", "green"},
-                           {"code", "R" + std::to_string(i)}, {"date", "1403/01/0" + std::to_string(i % 9 + 1)}});
+        results.push_back({{"amount", "99000"},
+                           {"status_text", "موفق"},
+                           {"status_color", "green"},
+                           {"code", "R" + std::to_string(i)},
+                           {"date", "1403/01/0" + std::to_string(i % 9 + 1)}});
     return {{"totalpage", total}, {"results", results}};
 }
 
@@ -122,8 +127,10 @@ TEST(TransactionsTest, ReaderAndAnswers)
     bad["results"][1].erase("status_color");
     EXPECT_THROW(kivorelTransactionsFromAnswer(ApiAnswer{200, bad}), json::ReadError);
     EXPECT_THROW(KivorelTransactionsModel::fromJson(Json::parse(R"({"results": []})")), json::ReadError);
-    EXPECT_THROW(KivorelTransactionsModel::fromJson(Json::parse(R"({"totalpage": 1.0, "results": []})")), json::ReadError);
-    EXPECT_THROW(KivorelTransactionsModel::fromJson(Json::parse(R"({"totalpage": 1, "results": null})")), json::ReadError);
+    EXPECT_THROW(KivorelTransactionsModel::fromJson(Json::parse(R"({"totalpage": 1.0, "results": []})")),
+                 json::ReadError);
+    EXPECT_THROW(KivorelTransactionsModel::fromJson(Json::parse(R"({"totalpage": 1, "results": null})")),
+                 json::ReadError);
 }
 
 TEST(TransactionsTest, PagingState)

@@ -26,7 +26,7 @@ bool reads(const Json &payload)
 
 Json poster(Json extra = Json::object())
 {
-    Json p{{"postID", 1}, {"image", "i"}, {"rate", "7.5"}, {"title", "t"}, {"release", "2020"},
+    Json p{{"postID", 1},    {"image", "i"},   {"rate", "7.5"},        {"title", "t"},      {"release", "2020"},
            {"dubbed", "on"}, {"subtitle", ""}, {"percent_like", "90"}, {"playonline", true}};
     p.update(extra);
     return p;
@@ -78,9 +78,13 @@ TEST(KivorelSplashModel, KindTable)
         {"s_args as an array", {{"home_widgets", Json::array({{{"s_args", Json::array()}}})}}, false},
         {"home widget title as number", {{"home_widgets", Json::array({{{"title", 5}}})}}, false},
         {"home widget body element not object", {{"home_widgets", Json::array({{{"body", Json::array({2})}}})}}, false},
-        {"poster text key as a boolean", {{"home_widgets", Json::array({{{"body", Json::array({{{"plot", true}}})}}})}}, false},
+        {"poster text key as a boolean",
+         {{"home_widgets", Json::array({{{"body", Json::array({{{"plot", true}}})}}})}},
+         false},
         {"s_args text key as a number", {{"home_widgets", Json::array({{{"s_args", {{"dubbing", 1}}}}})}}, false},
-        {"s_args dynamic keys of any kind", {{"home_widgets", Json::array({{{"s_args", {{"page", true}, {"sorder", Json::array()}}}}})}}, true},
+        {"s_args dynamic keys of any kind",
+         {{"home_widgets", Json::array({{{"s_args", {{"page", true}, {"sorder", Json::array()}}}}})}},
+         true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(reads(c.payload), c.ok) << c.what;
@@ -88,7 +92,7 @@ TEST(KivorelSplashModel, KindTable)
 
 TEST(KivorelSplashModel, OnlineIsIgnoredInAnimesOnly)
 {
-    const auto m = KivorelSplashModel::fromJson(Json{{"animes", Json::array({poster({{"online", "on"}}) })},
+    const auto m = KivorelSplashModel::fromJson(Json{{"animes", Json::array({poster({{"online", "on"}})})},
                                                      {"dubbed_movies", Json::array({poster({{"online", "on"}})})}});
     ASSERT_TRUE(m.animes && m.dubbedMovies);
     EXPECT_FALSE(m.animes->at(0).online);
@@ -124,7 +128,8 @@ TEST(HomeWidget, BodyAndTextForms)
 
     const std::pair<Json, const char *> rates[] = {{7, "7"}, {7.0, "7.0"}, {"8.1", "8.1"}};
     for (const auto &[value, text] : rates) {
-        const auto item = HomeWidgetBodyItem::fromJson(Json{{"rate", value}, {"percent_like", value}, {"postID", "12"}});
+        const auto item = HomeWidgetBodyItem::fromJson(
+            Json{{"rate", value}, {"percent_like", value}, {"postID", "12"}});
         EXPECT_EQ(item.rate, text);
         EXPECT_EQ(item.percentLike, text);
         EXPECT_EQ(*item.postID, Json("12"));
@@ -135,8 +140,10 @@ TEST(HomeWidget, BodyAndTextForms)
 TEST(HomeWidgetSArgs, ToJsonKeepsTenKeysInOrderAndPresetFromIt)
 {
     const auto empty = HomeWidgetSArgs::fromJson(Json::object()).toJson();
-    const std::vector<std::string> keys{"page", "per_page", "sorder", "suggestions", "search_posttype",
-                                        "search_status", "advsgenre", "advscountry", "advscountry_not", "dubbing"};
+    const std::vector<std::string> keys{"page",        "per_page",        "sorder",
+                                        "suggestions", "search_posttype", "search_status",
+                                        "advsgenre",   "advscountry",     "advscountry_not",
+                                        "dubbing"};
     std::vector<std::string> got;
     for (const auto &[k, v] : empty.items()) {
         got.push_back(k);
@@ -166,8 +173,9 @@ TEST(AdModel, DefaultsKindsAndDerivedFlags)
     EXPECT_EQ(ad.method, "permanent");
     EXPECT_FALSE(ad.isActive());
     EXPECT_FALSE(ad.isSkippable());
-    EXPECT_EQ(ad.toJson().dump(),
-              R"({"id":0,"name":"","status":0,"skip":0,"referral":"","video":"","count":0,"type":"all","platform":"tv","views":0,"method":"permanent"})");
+    EXPECT_EQ(
+        ad.toJson().dump(),
+        R"({"id":0,"name":"","status":0,"skip":0,"referral":"","video":"","count":0,"type":"all","platform":"tv","views":0,"method":"permanent"})");
 
     EXPECT_THROW(AdModel::listFromJson(Json::array({Json::object(), {{"status", "1"}}})), kivorel::json::ReadError);
     EXPECT_THROW(AdModel::listFromJson(Json::array({1})), kivorel::json::ReadError);
@@ -199,7 +207,8 @@ TEST(SearchGlobals, ResetAndPresets)
         std::optional<std::string> perPage;
         std::optional<int> expected;
     };
-    for (const auto &c : {Case{"20", 20}, Case{"", std::nullopt}, Case{"abc", std::nullopt}, Case{std::nullopt, std::nullopt}}) {
+    for (const auto &c :
+         {Case{"20", 20}, Case{"", std::nullopt}, Case{"abc", std::nullopt}, Case{std::nullopt, std::nullopt}}) {
         resetSearchGlobals();
         QueriesModel q;
         q.perPage = c.perPage;

@@ -4,22 +4,21 @@
 
 #include "core/json/fetch_error.h"
 #include "core/json/json_reader.h"
-#include "data/repositories/details/comments_provider.h"
-#include "data/repositories/details/detail_provider.h"
-#include "data/repositories/splash/app_init_provider.h"
-#include "data/repositories/user/user_detail_provider.h"
 #include "data/repositories/actors/actors_fetch.h"
 #include "data/repositories/ads_service.h"
 #include "data/repositories/charts/charts_fetch.h"
 #include "data/repositories/dashboard/transactions_provider.h"
 #include "data/repositories/details/comments_provider.h"
+#include "data/repositories/details/detail_provider.h"
 #include "data/repositories/faq/faq_provider.h"
 #include "data/repositories/notifications/notifications_provider.h"
 #include "data/repositories/requests/movies_requests_provider.h"
 #include "data/repositories/search/search_fetch.h"
+#include "data/repositories/splash/app_init_provider.h"
 #include "data/repositories/tickets/department_provider.h"
 #include "data/repositories/tickets/message_notifier.h"
 #include "data/repositories/tickets/tickets_provider.h"
+#include "data/repositories/user/user_detail_provider.h"
 #include "data/repositories/watchlist/public_watchlist_notifier.h"
 #include "data/repositories/watchlist/seen_init_provider.h"
 #include "data/repositories/watchlist/watchlist_items_notifier.h"
@@ -37,7 +36,8 @@ TEST_F(ProviderTest, DeeplyNestedAnswersFailWithTheReadersError)
 {
     ApiBaseCore::setNetworkAccess(nullptr); // a real loopback server answers
     const QByteArray deep = QByteArray(300000, '[') + QByteArray(300000, ']');
-    HostileServer server([&](HostileServer &s, QTcpSocket *socket, const QByteArray &) { s.answer(socket, 200, deep); });
+    HostileServer server(
+        [&](HostileServer &s, QTcpSocket *socket, const QByteArray &) { s.answer(socket, 200, deep); });
     ASSERT_TRUE(server.listening());
     LocalStorageCore().save(LocalStorageCore::kAppUrl, server.baseUrl().toStdString());
 
@@ -124,7 +124,8 @@ TEST_F(ProviderTest, ListReadersRefuseTooManyValuesAndRows)
         {"public lists", "publicWatchList", "LIST", [] { return refused(kivorelPublicWatchListData(1), fails); }},
         {"watchlists", "archive_list", R"({"results":LIST})",
          [] { return refused(kivorelWatchListData(1, QStringLiteral("archive_list")), fails); }},
-        {"wishlist", "PrivateWatchListv2", R"({"results":LIST})", [] { return refused(kivorelWishListData(1), fails); }},
+        {"wishlist", "PrivateWatchListv2", R"({"results":LIST})",
+         [] { return refused(kivorelWishListData(1), fails); }},
         {"list items", "lists", R"({"items":LIST})",
          [] {
              return refused(kivorelWatchListItemsData(QStringLiteral("3"), 1),
@@ -150,11 +151,19 @@ TEST_F(ProviderTest, ListReadersRefuseTooManyValuesAndRows)
         {"cast", "cast", R"({"results":LIST})",
          [] { return refused(actors::kivorelCastListData({}, {}, 1, {}), fails); }},
         {"an actor's films", "actors", R"({"posts":LIST})",
-         [] { return refused(actors::kivorelActorPostsData(QStringLiteral("a"), 1, QStringLiteral("actor"), {}), noRows); }},
+         [] {
+             return refused(actors::kivorelActorPostsData(QStringLiteral("a"), 1, QStringLiteral("actor"), {}), noRows);
+         }},
         {"an actor's series", "actors", R"({"series":LIST})",
-         [] { return refused(actors::kivorelActorSeriesData(QStringLiteral("a"), 1, QStringLiteral("actor"), {}), noRows); }},
+         [] {
+             return refused(actors::kivorelActorSeriesData(QStringLiteral("a"), 1, QStringLiteral("actor"), {}),
+                            noRows);
+         }},
         {"adverts", "ads", "LIST",
-         [] { return refused(AdsService::fetchAds(QStringLiteral("1"), QStringLiteral("movie")), [](const auto &ad) { return !ad; }); }},
+         [] {
+             return refused(AdsService::fetchAds(QStringLiteral("1"), QStringLiteral("movie")),
+                            [](const auto &ad) { return !ad; });
+         }},
     };
     constexpr qsizetype kHostileBytes = 31 * 1024 * 1024;
     for (const auto &reader : readers) {

@@ -1,7 +1,7 @@
-#include "fixtures.h"
 #include "core/json/fetch_error.h"
 #include "core/json/json_reader.h"
 #include "data/repositories/query_encoding.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +29,21 @@ struct Parent {
     std::optional<Child> single;
 };
 
-template <> struct Fields<ReaderProbe> {
+template <>
+struct Fields<ReaderProbe> {
     using R = ReaderProbe;
-    static constexpr auto list = std::tuple{
-        opt("text", &R::text), opt("whole", &R::whole), opt("truth", &R::truth), opt("real", &R::real),
-        opt("number", &R::number), opt("any", &R::any), opt("texts", &R::texts),
-        opt("withDefault", &R::withDefault), req("mandatory", &R::mandatory),
-        check<R>("checked", Kind::Whole)};
+    static constexpr auto list = std::tuple{opt("text", &R::text),           opt("whole", &R::whole),
+                                            opt("truth", &R::truth),         opt("real", &R::real),
+                                            opt("number", &R::number),       opt("any", &R::any),
+                                            opt("texts", &R::texts),         opt("withDefault", &R::withDefault),
+                                            req("mandatory", &R::mandatory), check<R>("checked", Kind::Whole)};
 };
-template <> struct Fields<Child> {
+template <>
+struct Fields<Child> {
     static constexpr auto list = std::tuple{opt("name", &Child::name)};
 };
-template <> struct Fields<Parent> {
+template <>
+struct Fields<Parent> {
     using R = Parent;
     static constexpr auto list = std::tuple{opt("children", &R::children), opt("grid", &R::grid),
                                             opt("single", &R::single)};
@@ -76,19 +79,56 @@ TEST(JsonReaderTest, KindTable)
         {"truth refuses 0", {{"truth", 0}}, false},
         {"real takes 7 as 7.0", {{"real", 7}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.real, 7.0); }},
         {"real refuses a text", {{"real", "7"}}, false},
-        {"number keeps 7 whole", {{"number", 7}}, true,
-         [](const ReaderProbe &p) { ASSERT_TRUE(p.number); EXPECT_TRUE(p.number->isInteger()); EXPECT_EQ(p.number->text(), "7"); }},
-        {"number keeps 7.0 fractional", {{"number", 7.0}}, true,
-         [](const ReaderProbe &p) { ASSERT_TRUE(p.number); EXPECT_FALSE(p.number->isInteger()); EXPECT_EQ(p.number->text(), "7.0"); }},
-        {"any keeps a list unchanged", {{"any", {1, "x"}}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.any, Json({1, "x"})); }},
-        {"null leaves no value", {{"text", nullptr}, {"whole", nullptr}, {"truth", nullptr}}, true,
-         [](const ReaderProbe &p) { EXPECT_FALSE(p.text); EXPECT_FALSE(p.whole); EXPECT_FALSE(p.truth); }},
+        {"number keeps 7 whole",
+         {{"number", 7}},
+         true,
+         [](const ReaderProbe &p) {
+             ASSERT_TRUE(p.number);
+             EXPECT_TRUE(p.number->isInteger());
+             EXPECT_EQ(p.number->text(), "7");
+         }},
+        {"number keeps 7.0 fractional",
+         {{"number", 7.0}},
+         true,
+         [](const ReaderProbe &p) {
+             ASSERT_TRUE(p.number);
+             EXPECT_FALSE(p.number->isInteger());
+             EXPECT_EQ(p.number->text(), "7.0");
+         }},
+        {"any keeps a list unchanged",
+         {{"any", {1, "x"}}},
+         true,
+         [](const ReaderProbe &p) {
+             EXPECT_EQ(p.any, Json({1, "x"}));
+         }},
+        {"null leaves no value",
+         {{"text", nullptr}, {"whole", nullptr}, {"truth", nullptr}},
+         true,
+         [](const ReaderProbe &p) {
+             EXPECT_FALSE(p.text);
+             EXPECT_FALSE(p.whole);
+             EXPECT_FALSE(p.truth);
+         }},
         {"absent leaves no value", Json::object(), true,
-         [](const ReaderProbe &p) { EXPECT_FALSE(p.text); EXPECT_FALSE(p.real); EXPECT_TRUE(p.any.is_null()); EXPECT_TRUE(p.texts.empty()); }},
-        {"absent and null keep the default", {{"withDefault", nullptr}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.withDefault, 42); }},
-        {"a default is replaced by a value", {{"withDefault", 0}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.withDefault, 0); }},
+         [](const ReaderProbe &p) {
+             EXPECT_FALSE(p.text);
+             EXPECT_FALSE(p.real);
+             EXPECT_TRUE(p.any.is_null());
+             EXPECT_TRUE(p.texts.empty());
+         }},
+        {"absent and null keep the default",
+         {{"withDefault", nullptr}},
+         true,
+         [](const ReaderProbe &p) { EXPECT_EQ(p.withDefault, 42); }},
+        {"a default is replaced by a value",
+         {{"withDefault", 0}},
+         true,
+         [](const ReaderProbe &p) { EXPECT_EQ(p.withDefault, 0); }},
         {"a required key may not be null", {{"mandatory", nullptr}}, false},
-        {"text list accepts texts", {{"texts", {"a", "b"}}}, true, [](const ReaderProbe &p) { EXPECT_EQ(p.texts.size(), 2u); }},
+        {"text list accepts texts",
+         {{"texts", {"a", "b"}}},
+         true,
+         [](const ReaderProbe &p) { EXPECT_EQ(p.texts.size(), 2u); }},
         {"text list refuses a number element", {{"texts", {"a", 2}}}, false},
         {"text list refuses a null element", {{"texts", {"a", nullptr}}}, false},
         {"text list refuses an object", {{"texts", Json::object()}}, false},
@@ -176,10 +216,9 @@ TEST(JsonReaderTest, TolerantNumber)
         std::optional<std::string> text; // Number::text(), or no value
     };
     const std::vector<C> cases = {
-        {1500, "1500"},         {"1500", "1500"},   {"12.5", "12.5"}, {" 42 ", "42"}, {"-3", "-3"},
-        {"+7", "7"},            {"1e3", "1000.0"},  {"abc", {}},      {"", {}},       {"12abc", {}},
-        {true, {}},             {nullptr, {}},      {Json::array(), {}}, {0, "0"},   {2.5, "2.5"},
-        {"nan", {}},            {"inf", {}},
+        {1500, "1500"},      {"1500", "1500"}, {"12.5", "12.5"}, {" 42 ", "42"}, {"-3", "-3"}, {"+7", "7"},
+        {"1e3", "1000.0"},   {"abc", {}},      {"", {}},         {"12abc", {}},  {true, {}},   {nullptr, {}},
+        {Json::array(), {}}, {0, "0"},         {2.5, "2.5"},     {"nan", {}},    {"inf", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.in.dump());

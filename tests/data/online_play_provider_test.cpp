@@ -8,7 +8,7 @@
 using namespace kivorel;
 using namespace kivorel::test;
 
-template<class Base>
+template <class Base>
 class OnlinePlayTestOn : public Base {
 protected:
     void SetUp() override
@@ -16,13 +16,10 @@ protected:
         Base::SetUp();
         this->signIn(QStringLiteral("tok-play"));
     }
-    std::shared_ptr<OnlinePlayNotifier> notifier(const QString &id)
-    {
-        return this->c.read(onlinePlayProvider(id));
-    }
+    std::shared_ptr<OnlinePlayNotifier> notifier(const QString &id) { return this->c.read(onlinePlayProvider(id)); }
 };
-class OnlinePlayProviderTest : public OnlinePlayTestOn<ProviderTest> {};
-class DemoOnlinePlayTest : public OnlinePlayTestOn<DemoProviderTest> {};
+class OnlinePlayProviderTest : public OnlinePlayTestOn<ProviderTest> { };
+class DemoOnlinePlayTest : public OnlinePlayTestOn<DemoProviderTest> { };
 
 TEST_F(DemoOnlinePlayTest, FilmRecordPointsAtTheDemosOwnClipsAndCaptions)
 {
@@ -37,7 +34,8 @@ TEST_F(DemoOnlinePlayTest, FilmRecordPointsAtTheDemosOwnClipsAndCaptions)
     EXPECT_TRUE(m.access.movieplayonline);
     EXPECT_FALSE(m.lastSeen.has_value()); // the service sends [] for a film
     ASSERT_EQ(m.moviesOnlinePlay.size(), 6u);
-    EXPECT_EQ(lastOf("getonlineplay")["body"].get<std::string>().find("\"post_id\":\"" + kDemoFilm.toStdString() + "\"") != std::string::npos,
+    EXPECT_EQ(lastOf("getonlineplay")["body"].get<std::string>().find("\"post_id\":\"" + kDemoFilm.toStdString() + "\"")
+                  != std::string::npos,
               true);
 
     // The addresses are served, with byte ranges, by the demo service itself.

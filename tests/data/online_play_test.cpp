@@ -1,5 +1,5 @@
-#include "fixtures.h"
 #include "data/repositories/details/online_play_fetch.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ TEST(OnlinePlayRecordTest, KindTable)
     const std::vector<C> cases = {
         {R"({"last_seen": []})", true, [](auto &m) { EXPECT_FALSE(m.lastSeen); }},
         {R"({"last_seen": 5})", true, [](auto &m) { EXPECT_FALSE(m.lastSeen); }},
-        {R"({"last_seen": {}})", true, [](auto &m) {
+        {R"({"last_seen": {}})", true,
+         [](auto &m) {
              ASSERT_TRUE(m.lastSeen);
              EXPECT_EQ(m.lastSeen->season, 0);
              EXPECT_EQ(m.lastSeen->duration, 0);
@@ -42,18 +43,27 @@ TEST(OnlinePlayRecordTest, KindTable)
         {R"({"access": null})", true, [](auto &m) { EXPECT_FALSE(m.access.movieplayonline); }},
         {R"({"access": []})", false},
         {R"({"access": {"movieplayonline": 1}})", false},
-        {R"({"ok": null, "post_id": null})", true, [](auto &m) { EXPECT_FALSE(m.ok); EXPECT_EQ(m.postId, 0); }},
+        {R"({"ok": null, "post_id": null})", true,
+         [](auto &m) {
+             EXPECT_FALSE(m.ok);
+             EXPECT_EQ(m.postId, 0);
+         }},
         {R"({"post_id": "4512"})", false},
         {R"({"series_online_play": [[{"playLink": [{"percent": 37}]}]]})", true,
          [](auto &m) { EXPECT_EQ(m.seriesOnlinePlay[0][0].playLink[0].percent, 37.0); }},
         {R"({"series_online_play": [[{"playLink": [{"percent": "37"}]}]]})", false},
         {R"({"series_online_play": [[{"faVtt": ["a", null]}]]})", true,
-         [](auto &m) { EXPECT_EQ(m.seriesOnlinePlay[0][0].faVtt, (std::vector<std::string>{"a", ""})); }},
+         [](auto &m) {
+             EXPECT_EQ(m.seriesOnlinePlay[0][0].faVtt, (std::vector<std::string>{"a", ""}));
+         }},
         {R"({"series_online_play": [[{"enVtt": ["a", 3]}]]})", false},
         {R"({"series_online_play": [null]})", false},
         {R"({"movies_online_play": [null]})", false},
         {R"({"movies_online_play": [{"fa_vtt": null, "file": "f"}]})", true,
-         [](auto &m) { EXPECT_EQ(m.moviesOnlinePlay[0].faVtt, ""); EXPECT_EQ(m.moviesOnlinePlay[0].file, "f"); }},
+         [](auto &m) {
+             EXPECT_EQ(m.moviesOnlinePlay[0].faVtt, "");
+             EXPECT_EQ(m.moviesOnlinePlay[0].file, "f");
+         }},
         {R"({"movies_online_play": [{"fa_vtt": ["x"]}]})", false},
     };
     for (const auto &c : cases) {

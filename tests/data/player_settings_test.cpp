@@ -1,9 +1,9 @@
 #include "net_fixture.h"
 
+#include "core/state/provider_container.h"
 #include "data/models/settings_data.h"
 #include "data/repositories/ads_service.h"
 #include "data/repositories/play_settings.h"
-#include "core/state/provider_container.h"
 
 #include <gtest/gtest.h>
 
@@ -68,19 +68,25 @@ TEST(SettingsDataReader, WritesTheSevenKeysInTheirOrder)
 
 TEST(PlayerSettingsSave, EachChangeKeepsTheOtherFiveInTheFixedOrder)
 {
-    SettingsData stored = SettingsData::fromJson(Json{{"quality", "2"}, {"color_subtitle", "#ffffff"}, {"type", "dubbed"}});
+    SettingsData stored = SettingsData::fromJson(
+        Json{{"quality", "2"}, {"color_subtitle", "#ffffff"}, {"type", "dubbed"}});
     struct Case {
         const char *key;
         const char *value;
         const char *query;
     };
     const Case cases[] = {
-        {"quality", "1", "quality=1&subtitle=persian&size_subtitle=28.96&bg_subtitle=none&color_subtitle=%23ffffff&type=dubbed"},
-        {"size_subtitle", "45.0", "quality=2&subtitle=persian&size_subtitle=45.0&bg_subtitle=none&color_subtitle=%23ffffff&type=dubbed"},
+        {"quality", "1",
+         "quality=1&subtitle=persian&size_subtitle=28.96&bg_subtitle=none&color_subtitle=%23ffffff&type=dubbed"},
+        {"size_subtitle", "45.0",
+         "quality=2&subtitle=persian&size_subtitle=45.0&bg_subtitle=none&color_subtitle=%23ffffff&type=dubbed"},
         {"bg_subtitle", "rgba(0,0,0,0.5)",
-         "quality=2&subtitle=persian&size_subtitle=28.96&bg_subtitle=rgba%280%2C0%2C0%2C0.5%29&color_subtitle=%23ffffff&type=dubbed"},
-        {"color_subtitle", "#FFFF00", "quality=2&subtitle=persian&size_subtitle=28.96&bg_subtitle=none&color_subtitle=%23FFFF00&type=dubbed"},
-        {"subtitle", "nosubtitle", "quality=2&subtitle=nosubtitle&size_subtitle=28.96&bg_subtitle=none&color_subtitle=%23ffffff&type=dubbed"},
+         "quality=2&subtitle=persian&size_subtitle=28.96&bg_subtitle=rgba%280%2C0%2C0%2C0.5%29&color_subtitle=%"
+         "23ffffff&type=dubbed"},
+        {"color_subtitle", "#FFFF00",
+         "quality=2&subtitle=persian&size_subtitle=28.96&bg_subtitle=none&color_subtitle=%23FFFF00&type=dubbed"},
+        {"subtitle", "nosubtitle",
+         "quality=2&subtitle=nosubtitle&size_subtitle=28.96&bg_subtitle=none&color_subtitle=%23ffffff&type=dubbed"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
@@ -90,7 +96,11 @@ TEST(PlayerSettingsSave, EachChangeKeepsTheOtherFiveInTheFixedOrder)
 
 TEST(PlayerSettingsSave, SizesAreStoredInTheirFixedTextForm)
 {
-    const std::pair<double, const char *> sizes[] = {{10.86, "10.86"}, {18.1, "18.1"}, {28.96, "28.96"}, {45, "45.0"}, {65, "65.0"}};
+    const std::pair<double, const char *> sizes[] = {{10.86, "10.86"},
+                                                     {18.1, "18.1"},
+                                                     {28.96, "28.96"},
+                                                     {45, "45.0"},
+                                                     {65, "65.0"}};
     for (const auto &[size, expected] : sizes)
         EXPECT_EQ(player_settings::sizeText(size), QString::fromLatin1(expected));
 }
@@ -121,11 +131,13 @@ TEST(PlaybackSettings, AnyReplyButAReadableFlaggedObjectGivesTheDefaults)
 {
     const SettingsData defaults = SettingsData::playbackDefaults();
     EXPECT_EQ(playbackSettingsFromAnswer(std::nullopt), defaults);
-    EXPECT_EQ(playbackSettingsFromAnswer(json::ApiAnswer{200, Json::parse(R"({"flag": false, "quality": "0"})")}), defaults);
+    EXPECT_EQ(playbackSettingsFromAnswer(json::ApiAnswer{200, Json::parse(R"({"flag": false, "quality": "0"})")}),
+              defaults);
     // Refused by the strict reader: the page plays with the defaults instead of loading for ever.
-    EXPECT_EQ(playbackSettingsFromAnswer(json::ApiAnswer{200, Json::parse(R"({"flag": true, "quality": 0})")}), defaults);
-    const SettingsData read =
-        playbackSettingsFromAnswer(json::ApiAnswer{200, Json::parse(R"({"flag": true, "quality": "0", "type": "dubbed"})")});
+    EXPECT_EQ(playbackSettingsFromAnswer(json::ApiAnswer{200, Json::parse(R"({"flag": true, "quality": 0})")}),
+              defaults);
+    const SettingsData read = playbackSettingsFromAnswer(
+        json::ApiAnswer{200, Json::parse(R"({"flag": true, "quality": "0", "type": "dubbed"})")});
     EXPECT_EQ(read.quality, "0");
     EXPECT_EQ(read.type, "dubbed");
 }
@@ -180,7 +192,9 @@ TEST_F(PlayerSettingsDemo, AColourSurvivesTheRoundTripPerUser)
 {
     signIn(QStringLiteral("settings-token"), 42);
     const SettingsData before = test::awaitTask(kivorelSettingsDataData()).get();
-    const auto saved = test::awaitTask(saveUserPlayerSetting(before, {{"color_subtitle", "#FFFF00"}, {"size_subtitle", "45.0"}})).get();
+    const auto saved = test::awaitTask(
+                           saveUserPlayerSetting(before, {{"color_subtitle", "#FFFF00"}, {"size_subtitle", "45.0"}}))
+                           .get();
     EXPECT_EQ(saveOutcomeOf(saved).kind, SaveOutcome::Kind::Stored);
     const Json save = lastRequest();
     EXPECT_EQ(save["path"], "save_user_player_setting");

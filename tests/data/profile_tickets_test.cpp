@@ -2,9 +2,9 @@
 // state, and that a bad answer keeps what was shown.
 #include "provider_fixture.h"
 
+#include "core/state/clear_everything.h"
 #include "data/repositories/profile/user_profile_provider.h"
 #include "data/repositories/tickets/tickets_provider.h"
-#include "core/state/clear_everything.h"
 
 using namespace kivorel;
 using namespace kivorel::test;
@@ -31,13 +31,13 @@ Json ticketPage(int count, int first = 1)
     return page;
 }
 
-const Json kSara = {{"email", "sara@example.com"}, {"first_name", "سارا"}, {"last_name", "محمدی"},
-                    {"display_name", "سارا م"},     {"gender", "woman"},   {"description", "متن"},
-                    {"mobile", "0912"},             {"user_name", "sara.m"}};
+const Json kSara =
+    {{"email", "sara@example.com"}, {"first_name", "سارا"}, {"last_name", "محمدی"}, {"display_name", "سارا م"},
+     {"gender", "woman"},           {"description", "متن"}, {"mobile", "0912"},     {"user_name", "sara.m"}};
 
 } // namespace
 
-class ProfileTicketsTest : public ProviderTest {};
+class ProfileTicketsTest : public ProviderTest { };
 
 // Each answer after a good profile: what the profile becomes.
 TEST_F(ProfileTicketsTest, ProfileAnswers)
@@ -51,9 +51,20 @@ TEST_F(ProfileTicketsTest, ProfileAnswers)
     };
     const std::vector<Case> cases = {
         {"{} empties every field", 200, Json::object(), std::nullopt, std::nullopt},
-        {"null description, the rest read", 200, [] { Json j = kSara; j["description"] = nullptr; return j; }(),
+        {"null description, the rest read", 200,
+         [] {
+             Json j = kSara;
+             j["description"] = nullptr;
+             return j;
+         }(),
          "سارا م", std::nullopt},
-        {"numeric mobile keeps the earlier profile", 200, [] { Json j = kSara; j["display_name"] = "دیگر"; j["mobile"] = 912; return j; }(),
+        {"numeric mobile keeps the earlier profile", 200,
+         [] {
+             Json j = kSara;
+             j["display_name"] = "دیگر";
+             j["mobile"] = 912;
+             return j;
+         }(),
          "سارا م", "متن"},
         {"a list keeps the earlier profile", 200, Json::array(), "سارا م", "متن"},
         {"500 keeps the earlier profile", 500, Json::object(), "سارا م", "متن"},
@@ -91,7 +102,17 @@ TEST_F(ProfileTicketsTest, TicketPaging)
         {"10 keeps going", {ticketPage(10)}, 1, 1, 10, true},
         {"9 ends, then no request", {ticketPage(9)}, 2, 1, 9, false},
         {"10 then 3", {ticketPage(10), ticketPage(3, 11)}, 3, 2, 13, false},
-        {"a \"status\" as text fails the page", {ticketPage(10), [] { Json p = ticketPage(10, 11); p[4]["status"] = "4"; return p; }()}, 2, 2, 10, true},
+        {"a \"status\" as text fails the page",
+         {ticketPage(10),
+          [] {
+              Json p = ticketPage(10, 11);
+              p[4]["status"] = "4";
+              return p;
+          }()},
+         2,
+         2,
+         10,
+         true},
         {"an object is no list", {Json::object()}, 1, 1, 0, true},
     };
     for (const auto &k : cases) {

@@ -14,9 +14,17 @@ namespace kivorel::test {
 // A comment as the service sends it.
 inline nlohmann::json commentJson(int id, nlohmann::json replies = nlohmann::json::array())
 {
-    return {{"commentID", std::to_string(id)}, {"comment_author", "مریم"}, {"comment_content", "عالی بود"},
-            {"comment_date", "1403/02/12"}, {"comment_like", 3}, {"comment_dislike", 0}, {"VideoRate", 8},
-            {"spoil", "0"}, {"replayname", ""}, {"comment_parent", 0}, {"replies", std::move(replies)}};
+    return {{"commentID", std::to_string(id)},
+            {"comment_author", "مریم"},
+            {"comment_content", "عالی بود"},
+            {"comment_date", "1403/02/12"},
+            {"comment_like", 3},
+            {"comment_dislike", 0},
+            {"VideoRate", 8},
+            {"spoil", "0"},
+            {"replayname", ""},
+            {"comment_parent", 0},
+            {"replies", std::move(replies)}};
 }
 
 inline nlohmann::json commentPage(int count, int firstId = 1)
@@ -28,7 +36,7 @@ inline nlohmann::json commentPage(int count, int firstId = 1)
 }
 
 // A private state container per test over either network.
-template<class Net>
+template <class Net>
 class ProviderTestOn : public Net {
 protected:
     // How many requests of `path` were received since the test began.
@@ -87,9 +95,9 @@ protected:
 };
 
 // Titles of the demo catalogue, for the tests of what the demo service serves.
-inline const QString kDemoFilm = QStringLiteral("1234500");     // subtitled and dubbed
-inline const QString kDemoSeries = QStringLiteral("1234537");   // 2 seasons of 7, subtitled and dubbed
-inline const QString kLongSeries = QStringLiteral("1234611");   // 4 seasons of 9, subtitled; 12 comments
+inline const QString kDemoFilm = QStringLiteral("1234500"); // subtitled and dubbed
+inline const QString kDemoSeries = QStringLiteral("1234537"); // 2 seasons of 7, subtitled and dubbed
+inline const QString kLongSeries = QStringLiteral("1234611"); // 4 seasons of 9, subtitled; 12 comments
 inline const QString kNineComments = QStringLiteral("1234574");
 
 inline const demo::catalogue::Title &catalogueTitle(const QString &id)
@@ -98,6 +106,6 @@ inline const demo::catalogue::Title &catalogueTitle(const QString &id)
 }
 
 // The demo service, for the tests of its catalogue and media.
-class DemoProviderTest : public ProviderTestOn<NetTest> {};
+class DemoProviderTest : public ProviderTestOn<NetTest> { };
 
 } // namespace kivorel::test

@@ -1,9 +1,9 @@
-#include "fixtures.h"
 #include "data/models/kivorel_comments_model.h"
 #include "data/models/kivorel_detail_model.h"
 #include "data/models/kivorel_dllinks_model.h"
 #include "data/models/kivorel_plans_model.h"
 #include "data/models/online_play_model.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <qcoro/qcorotimer.h>
 #include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
 
 using namespace kivorel;
 using namespace kivorel::search;
@@ -61,7 +61,12 @@ TEST(SearchPath, AnyFilterOrChangedDefaultChoosesTheFullSearch)
         {"years absent", [](SearchQuery &q) { q.yearsofmax.reset(); }, true},
         {"online play alone", [](SearchQuery &q) { q.onlinePlay = "1"; }, false},
         {"suggestions alone", [](SearchQuery &q) { q.suggestions = "1"; }, false},
-        {"online play and suggestions", [](SearchQuery &q) { q.onlinePlay = "1"; q.suggestions = "1"; }, true},
+        {"online play and suggestions",
+         [](SearchQuery &q) {
+             q.onlinePlay = "1";
+             q.suggestions = "1";
+         },
+         true},
         {"page size alone", [](SearchQuery &q) { q.per_page = 30; }, false},
     };
     for (const auto &c : cases) {
@@ -200,9 +205,10 @@ TEST(SearchNotifierTest, AnAnswerOvertakenByALaterFetchIsDropped)
 TEST(SearchProviderTest, TheSameTextOfTwoOwnersHoldsTwoLists)
 {
     setSearchNotifierFactory([](const SearchKey &key) {
-        return std::make_shared<SearchNotifier>(std::get<1>(key), [](SearchQuery) -> QCoro::Task<KivorelSearchResponseModel> {
-            co_return page({"hit"}, 1);
-        });
+        return std::make_shared<SearchNotifier>(std::get<1>(key),
+                                                [](SearchQuery) -> QCoro::Task<KivorelSearchResponseModel> {
+                                                    co_return page({"hit"}, 1);
+                                                });
     });
     auto &c = state::ProviderContainer::instance();
     const QString text = QStringLiteral("دوبله");

@@ -2,8 +2,8 @@
 #include "provider_fixture.h"
 
 #include "core/json/fetch_error.h"
-#include "data/repositories/search/search_options_provider.h"
 #include "core/ui/busy_overlay.h"
+#include "data/repositories/search/search_options_provider.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -14,16 +14,13 @@ using kivorel::json::Json;
 
 namespace {
 
-json::MaybeAnswer answer(const char *body)
-{
-    return json::ApiAnswer{200, Json::parse(body)};
-}
+json::MaybeAnswer answer(const char *body) { return json::ApiAnswer{200, Json::parse(body)}; }
 
 std::vector<bool> present(const KivorelSearchDataModel &m)
 {
-    return {m.searchOrder.has_value(), m.searchPosttype.has_value(), m.searchNetwork.has_value(),
-            m.searchLanguage.has_value(), m.advsgenre.has_value(),   m.advsqulity.has_value(),
-            m.agecat.has_value(),         m.advscountry.has_value(), m.metascore.has_value(),
+    return {m.searchOrder.has_value(),    m.searchPosttype.has_value(), m.searchNetwork.has_value(),
+            m.searchLanguage.has_value(), m.advsgenre.has_value(),      m.advsqulity.has_value(),
+            m.agecat.has_value(),         m.advscountry.has_value(),    m.metascore.has_value(),
             m.searchEncoder.has_value()};
 }
 
@@ -31,7 +28,8 @@ TEST(SearchOptionsRecord, ReadsEachListStrictlyAndLeavesAbsentOnesNone)
 {
     const auto onlyOrder = kivorelSearchSettingsFromAnswer(
         answer(R"({"search_order": [{"label": "پیشفرض", "value": "0"}, {"label": null}]})"));
-    EXPECT_EQ(present(onlyOrder), std::vector<bool>({true, false, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(present(onlyOrder),
+              std::vector<bool>({true, false, false, false, false, false, false, false, false, false}));
     ASSERT_EQ(onlyOrder.searchOrder->size(), 2u);
     EXPECT_EQ((*onlyOrder.searchOrder)[0].label, "پیشفرض");
     EXPECT_EQ((*onlyOrder.searchOrder)[0].value, "0");
@@ -85,8 +83,8 @@ protected:
 
 TEST_F(SearchOptionsProvider, TwoSheetsMakeOneRequestAndOneOverlayAndTheAnswerIsKept)
 {
-    net().script(QStringLiteral("advancedSearchData"), 200,
-                 {{"advsgenre", {{{"label", "درام"}, {"value", "drama"}}}}}, 50);
+    net().script(QStringLiteral("advancedSearchData"), 200, {{"advsgenre", {{{"label", "درام"}, {"value", "drama"}}}}},
+                 50);
     auto first = test::follow(searchOptions(c));
     auto second = test::follow(searchOptions(c));
     ASSERT_TRUE(test::waitUntil([&] { return first->done && second->done; }));
@@ -110,9 +108,12 @@ TEST_F(SearchOptionsProvider, AFailureIsNotKeptTheNextSheetAsksAgain)
         std::function<void(test::FakeNetwork &)> fail;
     };
     const std::vector<Case> cases = {
-        {"server error", [](test::FakeNetwork &n) { n.script(QStringLiteral("advancedSearchData"), 500, {}, 0, {}, 1); }},
-        {"no response", [](test::FakeNetwork &n) { n.script(QStringLiteral("advancedSearchData"), 418, {}, 0, {}, 1); }},
-        {"badly typed option", [](test::FakeNetwork &n) {
+        {"server error",
+         [](test::FakeNetwork &n) { n.script(QStringLiteral("advancedSearchData"), 500, {}, 0, {}, 1); }},
+        {"no response",
+         [](test::FakeNetwork &n) { n.script(QStringLiteral("advancedSearchData"), 418, {}, 0, {}, 1); }},
+        {"badly typed option",
+         [](test::FakeNetwork &n) {
              n.script(QStringLiteral("advancedSearchData"), 200, {{"advsgenre", {{{"value", 7}}}}}, 0, {}, 1);
          }},
     };

@@ -13,8 +13,9 @@ namespace {
 
 Json entry(const std::string &postID, Json extra = Json::object())
 {
-    Json e = {{"title", "عنوان"}, {"release", "2020"}, {"image", "http://kivorel.fake/p.jpg"},
-              {"current_time", "100"}, {"duration", "5400"}, {"postID", postID}, {"postType", "movie"}};
+    Json e = {{"title", "عنوان"},      {"release", "2020"},  {"image", "http://kivorel.fake/p.jpg"},
+              {"current_time", "100"}, {"duration", "5400"}, {"postID", postID},
+              {"postType", "movie"}};
     e.update(extra);
     return e;
 }
@@ -39,7 +40,8 @@ TEST(SeenRecord, TextReadingOfAnyScalar)
     EXPECT_TRUE(asNumber.moviesLinks.empty()) << "absent moviesLinks is an empty list";
 
     const auto seasons = seen::Result::fromJson(
-        {{"series_online_play", Json::array({nullptr, Json::array({{{"seasonName", "فصل ۲"}, {"playLink", {"a", nullptr}}}})})}});
+        {{"series_online_play",
+          Json::array({nullptr, Json::array({{{"seasonName", "فصل ۲"}, {"playLink", {"a", nullptr}}}})})}});
     ASSERT_EQ(seasons.seriesOnlinePlay.size(), 2u);
     EXPECT_TRUE(seasons.seriesOnlinePlay[0].empty());
     ASSERT_EQ(seasons.seriesOnlinePlay[1].size(), 1u);
@@ -70,7 +72,8 @@ TEST(SeenFetch, PathKeepsItsOrderAndEncodesValues)
     f.dubbing = QString();
     f.advsgenre = QStringLiteral("a b");
     f.searchOrder = QStringLiteral("7");
-    EXPECT_EQ(kivorelSeenListPath(1, f), "getViewsv2?page=1&per_page=18&sorder=7&advsgenre=a%20b&dubbing=&subtitle=yes");
+    EXPECT_EQ(kivorelSeenListPath(1, f),
+              "getViewsv2?page=1&per_page=18&sorder=7&advsgenre=a%20b&dubbing=&subtitle=yes");
     EXPECT_EQ(encodeUriComponent(QStringLiteral("-_.!~*'()&/ن")), "-_.!~*'()%26%2F%D9%86");
 }
 
@@ -111,7 +114,7 @@ TEST(SeenFetch, AnswerTable)
     }
 }
 
-class SeenNotifierTest : public ProviderTest {};
+class SeenNotifierTest : public ProviderTest { };
 
 TEST_F(SeenNotifierTest, PageSizesSetTheFlags)
 {
@@ -187,7 +190,7 @@ TEST(NotificationsRecord, ReaderIsStrict)
     EXPECT_THROW(KivorelNotificationsModel::fromJson({{"items", {"x"}}}), json::ReadError);
 }
 
-class NotificationsProviderTest : public ProviderTest {};
+class NotificationsProviderTest : public ProviderTest { };
 
 // A good answer is kept for the run; a failed one is an error that a new watch can replace.
 TEST_F(NotificationsProviderTest, AFailureIsAnErrorAndAGoodAnswerIsKept)

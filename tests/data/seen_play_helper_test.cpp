@@ -2,11 +2,11 @@
 #include "data/repositories/watchlist/seen_play_helper.h"
 
 #include "await_task.h"
+#include "core/pages/page_registry.h"
+#include "core/state/provider_container.h"
+#include "data/repositories/details/online_play_provider.h"
 #include "fake_network.h"
 #include "net_fixture.h"
-#include "core/pages/page_registry.h"
-#include "data/repositories/details/online_play_provider.h"
-#include "core/state/provider_container.h"
 
 #include <gtest/gtest.h>
 
@@ -55,17 +55,65 @@ TEST(ResolveContinuePosition, Table)
         bool playable;
     };
     const std::vector<Case> cases = {
-        {"last_seen season past the end", three, {{"season", 7}, {"part", 2}, {"current_time", 120}}, Json::object(), 2, 2, "120", true},
-        {"last_seen season negative", three, {{"season", -2}, {"part", 1}, {"current_time", 9}}, Json::object(), 0, 1, "9", true},
-        {"last_seen part past the end", three, {{"season", 0}, {"part", 40}, {"current_time", 0}}, Json::object(), 0, 3, "0", true},
-        {"no last_seen: the entry", three, nullptr, {{"season", "1"}, {"part", "3"}, {"current_time", "754"}}, 1, 3, "754", true},
+        {"last_seen season past the end",
+         three,
+         {{"season", 7}, {"part", 2}, {"current_time", 120}},
+         Json::object(),
+         2,
+         2,
+         "120",
+         true},
+        {"last_seen season negative",
+         three,
+         {{"season", -2}, {"part", 1}, {"current_time", 9}},
+         Json::object(),
+         0,
+         1,
+         "9",
+         true},
+        {"last_seen part past the end",
+         three,
+         {{"season", 0}, {"part", 40}, {"current_time", 0}},
+         Json::object(),
+         0,
+         3,
+         "0",
+         true},
+        {"no last_seen: the entry",
+         three,
+         nullptr,
+         {{"season", "1"}, {"part", "3"}, {"current_time", "754"}},
+         1,
+         3,
+         "754",
+         true},
         {"no last_seen, entry past the end", three, nullptr, {{"season", "9"}, {"part", "99"}}, 2, 5, "0", true},
-        {"entry values not whole numbers", three, nullptr, {{"season", "x"}, {"part", "1.5"}, {"current_time", "7"}}, 0, 0, "7", true},
+        {"entry values not whole numbers",
+         three,
+         nullptr,
+         {{"season", "x"}, {"part", "1.5"}, {"current_time", "7"}},
+         0,
+         0,
+         "7",
+         true},
         {"no last_seen, empty entry", three, nullptr, Json::object(), 0, 0, "0", true},
         {"a season without episodes", Json::array({season(0)}), nullptr, Json::object(), 0, 0, "0", false},
-        {"a season without versions", Json::array({season(2), Json::array()}), {{"season", 1}, {"part", 0}, {"current_time", 3}},
-         Json::object(), 1, 0, "3", false},
-        {"no seasons", Json::array(), {{"season", 1}, {"part", 1}, {"current_time", 1}}, Json::object(), 0, 0, "0", true},
+        {"a season without versions",
+         Json::array({season(2), Json::array()}),
+         {{"season", 1}, {"part", 0}, {"current_time", 3}},
+         Json::object(),
+         1,
+         0,
+         "3",
+         false},
+        {"no seasons",
+         Json::array(),
+         {{"season", 1}, {"part", 1}, {"current_time", 1}},
+         Json::object(),
+         0,
+         0,
+         "0",
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +126,8 @@ TEST(ResolveContinuePosition, Table)
     }
     KivorelDetailModel film;
     film.type = "Movies";
-    const auto place = SeenPlayHelper::resolveContinuePosition(film, streaming(three), seen::Result::fromJson({{"season", "2"}}));
+    const auto place = SeenPlayHelper::resolveContinuePosition(film, streaming(three),
+                                                               seen::Result::fromJson({{"season", "2"}}));
     EXPECT_EQ(place.season, 0);
     EXPECT_EQ(place.startFrom, "0");
 }

@@ -47,7 +47,8 @@ TEST(FilterQueryBuilder, KeysInOrderEachOnlyWhenSet)
     EXPECT_EQ(FilterQueryBuilder(f).tail(), "&sorder=&yearsofmin=1990&dubbing=&subtitle=yes");
     // The same tail after either head.
     EXPECT_EQ(kivorelSeenListPath(3, f), "getViewsv2?page=3&per_page=18" + FilterQueryBuilder(f).tail());
-    EXPECT_EQ(kivorelWishListPath(3, f), "PrivateWatchListv2?page=3&per_page=20&action=wishlist" + FilterQueryBuilder(f).tail());
+    EXPECT_EQ(kivorelWishListPath(3, f),
+              "PrivateWatchListv2?page=3&per_page=20&action=wishlist" + FilterQueryBuilder(f).tail());
 }
 
 TEST(FilterQueryBuilder, ValuesAreEncodedAsUriComponents)
@@ -113,9 +114,9 @@ TEST(HistoryCard, RemainingMinutesAndRing)
     const Case cases[] = {
         {S("1000"), S("3600"), 44, 1000.0 / 3600},
         {S("0"), S("60"), 1, 0},
-        {S("61"), S("60"), 0, 1},       // past the end
+        {S("61"), S("60"), 0, 1}, // past the end
         {S("60"), S("60"), 0, 1},
-        {S("10"), S("0"), 0, 0},        // no length: an empty ring
+        {S("10"), S("0"), 0, 0}, // no length: an empty ring
         {std::nullopt, std::nullopt, 0, 0},
         {S("12.5"), S("120"), 2, 12.0 / 120}, // a fraction counts its whole seconds
         {S("abc"), S("120"), 2, 0},
@@ -156,7 +157,8 @@ TEST(HistoryCard, CardsFollowTheEntries)
     std::vector<seen::Result> shown;
     EXPECT_TRUE(syncHistoryCards(cards, shown, {entry("1"), entry("2"), entry("3")}));
     int removed = -1, inserted = 0;
-    QObject::connect(&cards, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex &, int first, int) { removed = first; });
+    QObject::connect(&cards, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex &, int first, int) { removed = first; });
     QObject::connect(&cards, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
     EXPECT_TRUE(syncHistoryCards(cards, shown, {entry("1"), entry("3")}));
     EXPECT_EQ(removed, 1);
@@ -169,7 +171,7 @@ TEST(HistoryCard, CardsFollowTheEntries)
     EXPECT_EQ(cards.rows()[0].postID, QStringLiteral("4"));
 }
 
-class WishlistNotifierTest : public ProviderTest {};
+class WishlistNotifierTest : public ProviderTest { };
 
 TEST_F(WishlistNotifierTest, CountTotalAndAppending)
 {
@@ -204,8 +206,10 @@ TEST_F(WishlistNotifierTest, CountTotalAndAppending)
     }
 
     // Without an invalidation a second fetch adds its page after the first.
-    net().script(QStringLiteral("PrivateWatchListv2"), 200, {{"results", Json::array({{{"postID", "1"}}, {{"postID", "2"}}})}}, 0, {}, 1);
-    net().script(QStringLiteral("PrivateWatchListv2"), 200, {{"results", Json::array({{{"postID", "3"}}})}, {"count", 3}}, 0, {}, 1);
+    net().script(QStringLiteral("PrivateWatchListv2"), 200,
+                 {{"results", Json::array({{{"postID", "1"}}, {{"postID", "2"}}})}}, 0, {}, 1);
+    net().script(QStringLiteral("PrivateWatchListv2"), 200,
+                 {{"results", Json::array({{{"postID", "3"}}})}, {"count", 3}}, 0, {}, 1);
     ASSERT_TRUE(awaitTask(n.fetchData(1)).done);
     ASSERT_TRUE(awaitTask(n.fetchData(2)).done);
     ASSERT_EQ(n.state().results.size(), 3u);
@@ -217,7 +221,9 @@ TEST_F(WishlistNotifierTest, CountTotalAndAppending)
 TEST_F(WishlistNotifierTest, ATitleTwiceGoesEntirely)
 {
     net().script(QStringLiteral("PrivateWatchListv2"), 200,
-                 {{"results", Json::array({{{"postID", "5"}}, {{"postID", 6}}, {{"postID", "5"}}})}, {"count", 3}, {"totalpage", 4}},
+                 {{"results", Json::array({{{"postID", "5"}}, {{"postID", 6}}, {{"postID", "5"}}})},
+                  {"count", 3},
+                  {"totalpage", 4}},
                  0, {}, 1);
     auto n = c.read(wishlistProvider(QString()));
     int changes = 0;

@@ -26,9 +26,9 @@ Json tileSeason(const char *name, int episodes, int seen = 0, bool seasonSeen = 
 }
 
 struct Tiles {
-    std::vector<QString> seasons;  // names; "*" marks a watched season, "^" the one playing
-    std::vector<int> episodes;     // the episode tiles of each season
-    std::vector<bool> firstSeen;   // the first episode tile's mark, per season with episodes
+    std::vector<QString> seasons; // names; "*" marks a watched season, "^" the one playing
+    std::vector<int> episodes; // the episode tiles of each season
+    std::vector<bool> firstSeen; // the first episode tile's mark, per season with episodes
 };
 
 Tiles tilesOf(const KivorelDetailModel &record, int current)
@@ -56,7 +56,7 @@ TEST(SeriesTiles, SeasonsAndEpisodesFromTheRecords)
 {
     struct Case {
         const char *name;
-        Json title;                    // the title record's seasons
+        Json title; // the title record's seasons
         std::optional<Json> streaming; // the streaming record's, once it came
         int current;
         std::vector<QString> seasons;
@@ -65,17 +65,34 @@ TEST(SeriesTiles, SeasonsAndEpisodesFromTheRecords)
     };
     const Case cases[] = {
         {"no streaming record: the title record's own seasons",
-         Json::array({tileSeason("اول", 3, 1, true), tileSeason("دوم", 2)}), std::nullopt, 1,
-         {"اول*", "دوم^"}, {3, 2}, {true, false}},
+         Json::array({tileSeason("اول", 3, 1, true), tileSeason("دوم", 2)}),
+         std::nullopt,
+         1,
+         {"اول*", "دوم^"},
+         {3, 2},
+         {true, false}},
         {"an empty season: a tile without a name and no episode",
-         Json::array({tileSeason("اول", 2), Json::array()}), std::nullopt, 0, {"اول^", ""}, {2, 0}, {false}},
+         Json::array({tileSeason("اول", 2), Json::array()}),
+         std::nullopt,
+         0,
+         {"اول^", ""},
+         {2, 0},
+         {false}},
         {"a season without episodes", Json::array({tileSeason("اول", 0)}), std::nullopt, 0, {"اول^"}, {0}, {}},
         {"fewer seasons in the streaming record than in the title record",
-         Json::array({tileSeason("1", 2), tileSeason("2", 2), tileSeason("3", 2)}), Json::array({tileSeason("یک", 4, 2)}), 2,
-         {"یک"}, {4}, {true}},
+         Json::array({tileSeason("1", 2), tileSeason("2", 2), tileSeason("3", 2)}),
+         Json::array({tileSeason("یک", 4, 2)}),
+         2,
+         {"یک"},
+         {4},
+         {true}},
         {"more seasons in the streaming record",
-         Json::array({tileSeason("1", 2)}), Json::array({tileSeason("1", 2), tileSeason("2", 1, 0, true)}), 5,
-         {"1", "2*"}, {2, 1}, {false, false}},
+         Json::array({tileSeason("1", 2)}),
+         Json::array({tileSeason("1", 2), tileSeason("2", 1, 0, true)}),
+         5,
+         {"1", "2*"},
+         {2, 1},
+         {false, false}},
         {"no seasons at all", Json::array(), std::nullopt, 0, {}, {}, {}},
     };
     for (const Case &c : cases) {

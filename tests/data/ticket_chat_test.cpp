@@ -27,10 +27,7 @@ Json conversation(const std::string &id, Json results)
             {"messages", {{"totalpage", 1}, {"results", std::move(results)}}}};
 }
 
-QString firstText(const MessagesNotifier &n)
-{
-    return n.state().empty() ? QString() : n.state().front().text;
-}
+QString firstText(const MessagesNotifier &n) { return n.state().empty() ? QString() : n.state().front().text; }
 
 } // namespace
 
@@ -82,7 +79,7 @@ TEST_F(TicketChatTest, ConversationAnswers)
     struct Case {
         const char *name;
         Json body;
-        int entries;    // afterwards; -1: the earlier conversation stays
+        int entries; // afterwards; -1: the earlier conversation stays
         bool throws;
     };
     const std::vector<Case> cases = {
@@ -93,7 +90,8 @@ TEST_F(TicketChatTest, ConversationAnswers)
         {"text changes nothing", Json("oops"), -1, false},
         {"a message without date fails", conversation("7", {Json{{"message", "x"}, {"userID", 1}}}), -1, true},
         {"a text date fails", conversation("7", {message("x", 1, "12")}), -1, true},
-        {"a date whose milliseconds overflow fails", conversation("7", {message("x", 1, 9223372036854776LL)}), -1, true},
+        {"a date whose milliseconds overflow fails", conversation("7", {message("x", 1, 9223372036854776LL)}), -1,
+         true},
         {"so does one far before the epoch", conversation("7", {message("x", 1, -9223372036854776LL)}), -1, true},
         {"the last date in range", conversation("7", {message("x", 1, 9223372036854775LL)}), 1, false},
         {"a text status fails", Json{{"data", {{"status", "4"}}}}, -1, true},
@@ -211,8 +209,13 @@ TEST_F(TicketChatTest, SentAnswerJoinsHeldConversation)
 // The opening answer as an object or as JSON text, with its ticket as text too.
 TEST(TicketResponseRecords, OpeningAnswers)
 {
-    const Json ticket = {{"ID", 6001}, {"title", "عنوان"}, {"date", "1405"}, {"status", "2"},
-                         {"status_text", Json({{"text", 1}}).dump()}, {"depart", 3}, {"depart_name", "مالی"}};
+    const Json ticket = {{"ID", 6001},
+                         {"title", "عنوان"},
+                         {"date", "1405"},
+                         {"status", "2"},
+                         {"status_text", Json({{"text", 1}}).dump()},
+                         {"depart", 3},
+                         {"depart_name", "مالی"}};
     struct Case {
         const char *name;
         Json body;

@@ -1,11 +1,11 @@
 #include "provider_fixture.h"
 
 #include "core/json/fetch_error.h"
+#include "core/state/clear_everything.h"
 #include "data/repositories/details/comments_provider.h"
 #include "data/repositories/details/detail_provider.h"
 #include "data/repositories/details/online_play_provider.h"
 #include "data/repositories/faq/faq_provider.h"
-#include "core/state/clear_everything.h"
 
 using namespace kivorel;
 using namespace kivorel::test;
@@ -15,17 +15,14 @@ namespace {
 
 using DetailState = AsyncValue<KivorelDetailHandle>;
 
-bool settled(const DetailState &s)
-{
-    return !s.isLoading();
-}
+bool settled(const DetailState &s) { return !s.isLoading(); }
 
 const std::string kFilmTitle = "Sayeh-ye Kooh"; // records/title/film.json
 
 } // namespace
 
-class TitleProviderTest : public ProviderTest {};
-class DemoTitleTest : public DemoProviderTest {};
+class TitleProviderTest : public ProviderTest { };
+class DemoTitleTest : public DemoProviderTest { };
 
 TEST_F(TitleProviderTest, TwoWatchersShareOneRequestAndTheLastOneTakesTheValueAway)
 {
@@ -109,8 +106,7 @@ TEST_F(TitleProviderTest, FailuresBecomeTheErrorState)
         if (!k.text.empty())
             EXPECT_EQ(w.state().errorText().toStdString(), k.text);
         else
-            EXPECT_NE(w.state().errorText().indexOf(QStringLiteral("rate")), -1)
-                << w.state().errorText().toStdString();
+            EXPECT_NE(w.state().errorText().indexOf(QStringLiteral("rate")), -1) << w.state().errorText().toStdString();
     }
 }
 
@@ -134,8 +130,7 @@ TEST_F(TitleProviderTest, IdsArePercentEncodedInPaths)
 // overwrites the newer record.
 TEST_F(TitleProviderTest, SupersededFetchNeverOverwritesTheNewerRecord)
 {
-    net().script(QStringLiteral("single"), 200, {{"postID", 1}, {"title", "stale"}}, 600,
-                 QStringLiteral("GET"), 1);
+    net().script(QStringLiteral("single"), 200, {{"postID", 1}, {"title", "stale"}}, 600, QStringLiteral("GET"), 1);
     auto w = c.watch(kivorelDetailDataProvider(kFilm));
     ASSERT_TRUE(waitUntil([&] { return requestsOf("single") == 1; }));
     c.invalidate(kivorelDetailDataProvider(kFilm));
@@ -151,8 +146,7 @@ TEST_F(TitleProviderTest, SupersededFetchNeverOverwritesTheNewerRecord)
 // watcher fetches anew.
 TEST_F(TitleProviderTest, DroppedHolderIgnoresALateAnswer)
 {
-    net().script(QStringLiteral("single"), 200, {{"postID", 1}, {"title", "late"}}, 300,
-                 QStringLiteral("GET"), 1);
+    net().script(QStringLiteral("single"), 200, {{"postID", 1}, {"title", "late"}}, 300, QStringLiteral("GET"), 1);
     {
         auto w = c.watch(kivorelDetailDataProvider(kFilm));
         ASSERT_TRUE(waitUntil([&] { return requestsOf("single") == 1; }));

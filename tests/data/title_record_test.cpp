@@ -1,8 +1,8 @@
-#include "fixtures.h"
 #include "core/json/fetch_error.h"
 #include "data/models/kivorel_detail_model.h"
 #include "data/repositories/details/detail_fetch.h"
 #include "data/repositories/details/online_play_fetch.h"
+#include "fixtures.h"
 
 #include <QMetaProperty>
 #include <QVariant>
@@ -99,15 +99,20 @@ TEST(TitleRecordTest, KindTable)
         {"rate as a text reads", "/rate", "7.5", false, true, [](auto &r) { EXPECT_EQ(r.rate, "7.5"); }},
         {"postID 4512.0 fails", "/postID", 4512.0, false, false},
         {"like_status 0 is \"0\"", "/like_status", 0, false, true, [](auto &r) { EXPECT_EQ(r.likeStatus, "0"); }},
-        {"like_status true is \"true\"", "/like_status", true, false, true, [](auto &r) { EXPECT_EQ(r.likeStatus, "true"); }},
-        {"like_status null is \"none\"", "/like_status", nullptr, false, true, [](auto &r) { EXPECT_EQ(r.likeStatus, "none"); }},
+        {"like_status true is \"true\"", "/like_status", true, false, true,
+         [](auto &r) { EXPECT_EQ(r.likeStatus, "true"); }},
+        {"like_status null is \"none\"", "/like_status", nullptr, false, true,
+         [](auto &r) { EXPECT_EQ(r.likeStatus, "none"); }},
         {"play_url as a text passes", "/play_url", "x", false, true},
         {"play_url as a number fails", "/play_url", 3, false, false},
         {"seriesLinksSeasonsText null is empty", "/seriesLinksSeasonsText", nullptr, false, true,
          [](auto &r) { EXPECT_TRUE(r.seriesLinksSeasonsText.empty()); }},
         {"seriesLinksSeasonsText with a number fails", "/seriesLinksSeasonsText", {"a", 2}, false, false},
         {"series_online_play [[A,B],[C]]", "/series_online_play", Json::parse(R"([[{}, {}], [{}]])"), false, true,
-         [](auto &r) { ASSERT_EQ(r.seriesOnlinePlay.size(), 2u); EXPECT_EQ(r.seriesOnlinePlay[0].size(), 2u); }},
+         [](auto &r) {
+             ASSERT_EQ(r.seriesOnlinePlay.size(), 2u);
+             EXPECT_EQ(r.seriesOnlinePlay[0].size(), 2u);
+         }},
         {"series_online_play [null] fails", "/series_online_play", Json::parse("[null]"), false, false},
         {"seriesLinks element not a list fails", "/seriesLinks", Json::parse("[{}]"), false, false},
         {"collection item without season fails", "/collection/items/0/season", nullptr, true, false},
@@ -115,10 +120,17 @@ TEST(TitleRecordTest, KindTable)
         {"collection without archiveID fails", "/collection/archiveID", nullptr, true, false},
         {"suggestion item without status fails", "/suggestions/items/0/status", nullptr, true, false},
         {"collection null is the empty row", "/collection", nullptr, false, true,
-         [](auto &r) { EXPECT_EQ(r.collection.title, ""); EXPECT_TRUE(r.collection.items.empty()); }},
-        {"moviesLinks null leaves it empty", "/moviesLinks", nullptr, false, true, [](auto &r) { EXPECT_FALSE(r.moviesLinks); }},
+         [](auto &r) {
+             EXPECT_EQ(r.collection.title, "");
+             EXPECT_TRUE(r.collection.items.empty());
+         }},
+        {"moviesLinks null leaves it empty", "/moviesLinks", nullptr, false, true,
+         [](auto &r) { EXPECT_FALSE(r.moviesLinks); }},
         {"moviesLinks {} gives three empty lists", "/moviesLinks", Json::object(), false, true,
-         [](auto &r) { ASSERT_TRUE(r.moviesLinks); EXPECT_TRUE(r.moviesLinks->dubled.empty()); }},
+         [](auto &r) {
+             ASSERT_TRUE(r.moviesLinks);
+             EXPECT_TRUE(r.moviesLinks->dubled.empty());
+         }},
         {"a cast element that is not an object fails", "/cast/0", "x", false, false},
         {"a genre term_id as text fails", "/genre/0/term_id", "5", false, false},
         {"subscriber as 1 fails", "/subscriber", 1, false, false},
@@ -175,8 +187,8 @@ TEST(TitleRecordTest, CardsReadItemsByMemberName)
         return i < 0 ? QVariant() : mo->property(i).readOnGadget(v.constData());
     };
     const QVariant item = QVariant::fromValue(r.collection.items[0]);
-    for (const char *name : {"title", "rate", "release", "percentLike", "dubbed", "image", "online", "plot",
-                             "subtitle", "status", "postID"})
+    for (const char *name : {"title", "rate", "release", "percentLike", "dubbed", "image", "online", "plot", "subtitle",
+                             "status", "postID"})
         EXPECT_TRUE(read(item, name).isValid()) << name;
     EXPECT_EQ(read(item, "percentLike").toString(), "80");
     const QVariant list = QVariant::fromValue(r.lists[0]);
@@ -204,9 +216,13 @@ TEST(TitleFetchTest, PathEncodesTheId)
 TEST(TitleFetchTest, AnswerShapes)
 {
     EXPECT_EQ(errorOf<json::FetchError>([] { kivorelDetailFromAnswer(std::nullopt); }), "No response");
-    EXPECT_EQ(errorOf<json::FetchError>([] { kivorelDetailFromAnswer(json::ApiAnswer{200, Json::array()}); }),
+    EXPECT_EQ(errorOf<json::FetchError>([] {
+                  kivorelDetailFromAnswer(json::ApiAnswer{200, Json::array()});
+              }),
               "Invalid response: 200");
-    EXPECT_EQ(errorOf<json::FetchError>([] { kivorelDetailFromAnswer(json::ApiAnswer{200, Json("text")}); }),
+    EXPECT_EQ(errorOf<json::FetchError>([] {
+                  kivorelDetailFromAnswer(json::ApiAnswer{200, Json("text")});
+              }),
               "Invalid response: 200");
     EXPECT_THROW(kivorelDetailFromAnswer(json::ApiAnswer{200, Json{{"rate", 7.5}}}), json::ReadError);
     const KivorelDetailRef r = kivorelDetailFromAnswer(json::ApiAnswer{200, fixture("title/minimal.json")});

@@ -3,9 +3,9 @@
 #include "provider_fixture.h"
 
 #include "core/json/fetch_error.h"
+#include "core/state/clear_everything.h"
 #include "data/models/kivorel_request_movie_model.h"
 #include "data/repositories/requests/movies_requests_provider.h"
-#include "core/state/clear_everything.h"
 
 using namespace kivorel;
 using namespace kivorel::test;
@@ -15,9 +15,10 @@ namespace {
 
 Json request(const std::string &name)
 {
-    return {{"ID", "7"},      {"name", name},          {"type", "2"},          {"postID", ""},
-            {"message", ""},  {"type_text", "فیلم"},   {"release", "2021"},    {"status", "0"},
-            {"status_text", "در انتظار بررسی"}, {"date", "1403/02/01"}};
+    return {{"ID", "7"},           {"name", name},  {"type", "2"},
+            {"postID", ""},        {"message", ""}, {"type_text", "فیلم"},
+            {"release", "2021"},   {"status", "0"}, {"status_text", "در انتظار بررسی"},
+            {"date", "1403/02/01"}};
 }
 
 } // namespace
@@ -36,7 +37,10 @@ TEST(TitleRequestsRead, ListAnswers)
         {"status as text is false", {{"status", "true"}}, false, std::nullopt, {}},
         {"empty object", Json::object(), false, std::nullopt, {}},
         {"non-objects skipped",
-         {{"status", true}, {"items", {request("A"), 5, nullptr, request("B")}}}, true, std::nullopt, {"A", "B"}},
+         {{"status", true}, {"items", {request("A"), 5, nullptr, request("B")}}},
+         true,
+         std::nullopt,
+         {"A", "B"}},
         {"items as an object", {{"items", {{"x", 1}}}}, false, std::nullopt, {}},
         {"number message as text", {{"message", 12}}, false, "12", {}},
     };
@@ -79,7 +83,7 @@ TEST(TitleRequestsRead, NewRequestAnswer)
     EXPECT_EQ(with.request->statusText, "در انتظار بررسی");
 }
 
-class TitleRequestsProviderTest : public ProviderTest {};
+class TitleRequestsProviderTest : public ProviderTest { };
 
 // Fetched once and kept; sign-in and sign-out drop it, so the next watcher fetches anew.
 TEST_F(TitleRequestsProviderTest, KeptUntilClearEverything)

@@ -2,10 +2,10 @@
 #include "provider_fixture.h"
 
 #include "core/json/fetch_error.h"
+#include "core/state/clear_everything.h"
 #include "data/repositories/watchlist/public_watchlist_notifier.h"
 #include "data/repositories/watchlist/watchlist_items_notifier.h"
 #include "data/repositories/watchlist/watchlists_notifier.h"
-#include "core/state/clear_everything.h"
 
 using namespace kivorel;
 using namespace kivorel::test;
@@ -17,8 +17,13 @@ json::MaybeAnswer answer(Json body) { return json::ApiAnswer{200, std::move(body
 
 Json card(Json extra = Json::object())
 {
-    Json c = {{"ID", "9"}, {"user_name", "نیما"}, {"title", "بهترین ها"}, {"user_id", "42"},
-              {"date", "1403/01/01"}, {"type", "1"}, {"images", {"http://kivorel.fake/a.jpg"}}};
+    Json c = {{"ID", "9"},
+              {"user_name", "نیما"},
+              {"title", "بهترین ها"},
+              {"user_id", "42"},
+              {"date", "1403/01/01"},
+              {"type", "1"},
+              {"images", {"http://kivorel.fake/a.jpg"}}};
     c.update(extra);
     return c;
 }
@@ -33,8 +38,12 @@ Json items(int count, int firstId = 1)
 
 Json publicList(int id, Json extra = Json::object())
 {
-    Json l = {{"ID", std::to_string(id)}, {"title", "لیست " + std::to_string(id)}, {"type", "1"},
-              {"type_name", "فیلم"}, {"count", 12}, {"content", "توضیح"}};
+    Json l = {{"ID", std::to_string(id)},
+              {"title", "لیست " + std::to_string(id)},
+              {"type", "1"},
+              {"type_name", "فیلم"},
+              {"count", 12},
+              {"content", "توضیح"}};
     l.update(extra);
     return l;
 }
@@ -82,8 +91,7 @@ TEST(WatchlistCard, CountIsANumberAndImagesAndIdsAreTexts)
     const auto read = watchlists::Results::fromJson(bare);
     EXPECT_EQ(read.id, std::optional<std::string>("42"));
     EXPECT_TRUE(read.images.empty()) << "absent images is an empty list";
-    EXPECT_EQ(watchlists::Results::fromJson(card({{"images", {7, "x"}}})).images,
-              (std::vector<std::string>{"7", "x"}));
+    EXPECT_EQ(watchlists::Results::fromJson(card({{"images", {7, "x"}}})).images, (std::vector<std::string>{"7", "x"}));
 }
 
 TEST(WatchlistCard, TheDirectoryAnswerNeedsItsList)
@@ -97,11 +105,12 @@ TEST(WatchlistCard, TheDirectoryAnswerNeedsItsList)
     EXPECT_EQ(kivorelWatchListPath(2, kSavedListsPath), "PrivateWatchListv2?page=2&per_page=18&action=lists");
 }
 
-class WatchlistsNotifierTest : public ProviderTest {};
+class WatchlistsNotifierTest : public ProviderTest { };
 
 TEST_F(WatchlistsNotifierTest, EachDirectoryHasItsOwnMemberAndAFailureKeepsTheState)
 {
-    net().script(QStringLiteral("archive_list"), 200, {{"results", {card(), card({{"ID", "10"}})}}, {"totalpage", 4}}, 0, {}, 1);
+    net().script(QStringLiteral("archive_list"), 200, {{"results", {card(), card({{"ID", "10"}})}}, {"totalpage", 4}},
+                 0, {}, 1);
     net().script(QStringLiteral("PrivateWatchListv2"), 200, {{"results", {card({{"ID", "77"}})}}}, 0, {}, 1);
     auto archive = c.read(watchlistProvider(kArchiveListPath));
     auto saved = c.read(watchlistProvider(kSavedListsPath));
@@ -139,10 +148,11 @@ TEST(WatchlistItemsRecord, AbsentMembersStayAbsent)
     // Not an object: the empty model, never an error.
     EXPECT_FALSE(kivorelWatchListItemsFromAnswer(answer(Json::array())).items.has_value());
     EXPECT_FALSE(kivorelWatchListItemsFromAnswer(std::nullopt).totalpage.has_value());
-    EXPECT_EQ(kivorelWatchListItemsPath(QStringLiteral("7 8"), 2), "lists?list_id=7%208&page=2&per_page=20&action=lists");
+    EXPECT_EQ(kivorelWatchListItemsPath(QStringLiteral("7 8"), 2),
+              "lists?list_id=7%208&page=2&per_page=20&action=lists");
 }
 
-class WatchlistItemsNotifierTest : public ProviderTest {};
+class WatchlistItemsNotifierTest : public ProviderTest { };
 
 TEST_F(WatchlistItemsNotifierTest, TotalPagesMustBeAWholeNumber)
 {
@@ -201,7 +211,7 @@ TEST_F(WatchlistItemsNotifierTest, TheHeaderIsFetchedOnceAndTakesTheUsersChoice)
     EXPECT_EQ(again->state().value().data->watchlist, std::optional<std::string>("no"));
 }
 
-class EditorItemsTest : public ProviderTest {};
+class EditorItemsTest : public ProviderTest { };
 
 TEST_F(EditorItemsTest, AnotherListStartsOverAndTheSameListAppendsAgain)
 {
@@ -262,8 +272,11 @@ TEST(PublicWatchlistRecord, CountIsLooseAndImagesMayBeAbsent)
         std::optional<std::int64_t> read;
     };
     const Case cases[] = {
-        {"number", 4, 4}, {"digits", "4", 4}, {"letters", "abc", std::nullopt},
-        {"fraction", 4.0, std::nullopt}, {"null", nullptr, std::nullopt},
+        {"number", 4, 4},
+        {"digits", "4", 4},
+        {"letters", "abc", std::nullopt},
+        {"fraction", 4.0, std::nullopt},
+        {"null", nullptr, std::nullopt},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
@@ -277,7 +290,7 @@ TEST(PublicWatchlistRecord, CountIsLooseAndImagesMayBeAbsent)
     EXPECT_EQ(*some.images, (std::vector<std::string>{"a", "3"}));
 }
 
-class PublicWatchlistNotifierTest : public ProviderTest {};
+class PublicWatchlistNotifierTest : public ProviderTest { };
 
 TEST_F(PublicWatchlistNotifierTest, AShortPageEndsThePaging)
 {
@@ -324,7 +337,8 @@ TEST_F(PublicWatchlistNotifierTest, FullPagesAreFollowedUntilAShortOne)
 // stops at the repeat, and no list shows twice.
 TEST_F(PublicWatchlistNotifierTest, APageRepeatingThePreviousOneEndsThePaging)
 {
-    net().serve(QStringLiteral("publicWatchList"), [](const Json &) { return FakeNetwork::jsonAnswer(200, publicPage(20, 1)); });
+    net().serve(QStringLiteral("publicWatchList"),
+                [](const Json &) { return FakeNetwork::jsonAnswer(200, publicPage(20, 1)); });
     auto n = c.read(publicWatchlistProvider(kPublicWatchlistKey));
     const auto all = awaitTask(n->fetchAll(), std::chrono::seconds(10));
     ASSERT_TRUE(all.done) << "the paging never ended";

@@ -5,14 +5,14 @@
 
 #include "await_task.h"
 #include "catalogue/catalogue.h"
-#include "net_fixture.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
 #include "data/repositories/details/comments_provider.h"
 #include "data/repositories/details/detail_provider.h"
 #include "data/repositories/user/user_detail_provider.h"
 #include "data/repositories/watchlist/seen_notifier.h"
 #include "data/repositories/watchlist/wishlist_notifier.h"
-#include "core/ui/busy_overlay.h"
-#include "core/ui/snack_mixin.h"
+#include "net_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -228,7 +228,9 @@ TEST_F(CommentsDemoTest, SendAndLikeCommentsOnTheDemo)
     s->composer()->setText(QStringLiteral("پاسخ به پاسخ"));
     s->composer()->send();
     ASSERT_TRUE(waitUntil([&] { return !s->composer()->isOpen(); }));
-    EXPECT_EQ(SnackMixin::instance().text(), QStringLiteral("دیدگاه شما ثبت شد و پس از بررسی نمایش داده می‌شود"));
+    EXPECT_EQ(SnackMixin::instance().text(),
+              QStringLiteral(
+                  "دیدگاه شما ثبت شد و پس از بررسی نمایش داده می‌شود"));
     EXPECT_FALSE(SnackMixin::instance().isError());
     SnackMixin::instance().dismissCurrent();
 

@@ -4,16 +4,16 @@
 
 #include "await_task.h"
 #include "catalogue/catalogue.h"
-#include "net_fixture.h"
 #include "core/pages/page_registry.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/scheduler.h"
 #include "data/repositories/details/comments_provider.h"
 #include "data/repositories/details/detail_provider.h"
 #include "data/repositories/details/online_play_provider.h"
 #include "data/repositories/watchlist/seen_notifier.h"
+#include "net_fixture.h"
 #include "title_fixture.h"
-#include "core/ui/busy_overlay.h"
-#include "core/ui/snack_mixin.h"
-#include "core/util/scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,10 @@ state::ProviderContainer &actionsContainer() { return state::ProviderContainer::
 QString idOf(std::size_t index) { return QString::number(demo::catalogue::titles()[index].postId); }
 
 // Demo titles by their place in the catalogue.
-const QString kFilm = idOf(0);        // online, not in the history
-const QString kSeries = idOf(1);      // 2 seasons of 7, in the history
-const QString kOffline = idOf(4);     // a film that does not play online, in the history
-const QString kWithheld = idOf(10);   // online play refused to every user
+const QString kFilm = idOf(0); // online, not in the history
+const QString kSeries = idOf(1); // 2 seasons of 7, in the history
+const QString kOffline = idOf(4); // a film that does not play online, in the history
+const QString kWithheld = idOf(10); // online play refused to every user
 const QString kHistoryFilm = idOf(16); // online, in the history
 
 const QString kSubscription = QStringLiteral("برای دسترسی به این بخش نیاز به اشتراک می باشد");
@@ -74,7 +74,12 @@ protected:
     void loadHistory() { awaitTask(actionsContainer().read(seenProvider)->fetchData(1)).get(); }
     static QString error() { return SnackMixin::instance().isVisible() ? SnackMixin::instance().text() : QString(); }
     // Waits until the click has run its course: the busy overlay is gone again.
-    static void settle() { spin(200ms); waitUntil([] { return !BusyOverlay::instance().isVisible(); }); spin(50ms); }
+    static void settle()
+    {
+        spin(200ms);
+        waitUntil([] { return !BusyOverlay::instance().isVisible(); });
+        spin(50ms);
+    }
 
     struct Pushed {
         QString route;
@@ -104,7 +109,8 @@ TEST_F(DetailsActionsTest, ButtonTable)
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
         auto page = openPage(k.id, true);
-        ASSERT_TRUE(waitUntil([&] { return page->actions().value("continueWatching").toBool() == k.continueWatching; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return page->actions().value("continueWatching").toBool() == k.continueWatching; }));
         const QVariantMap a = page->actions();
         EXPECT_EQ(a.value("play").toBool(), k.play);
         EXPECT_EQ(a.value("newEpisode").toBool(), k.newEpisode);
@@ -237,8 +243,9 @@ TEST_F(DetailsActionsTest, ContinueWatching)
          std::pair{2, 4}, "60", ""},
         {"last_seen part -1", onlinePlayJson(three, true, {{"season", 1}, {"part", -1}, {"current_time", 0}}),
          std::pair{1, 0}, "0", ""},
-        {"an empty season", onlinePlayJson(Json::array({season(3, "1"), Json::array()}), true,
-                                           {{"season", 1}, {"part", 0}, {"current_time", 0}}),
+        {"an empty season",
+         onlinePlayJson(Json::array({season(3, "1"), Json::array()}), true,
+                        {{"season", 1}, {"part", 0}, {"current_time", 0}}),
          std::nullopt, "", "اتصال اینترنت خود را بررسی نمایید"},
         {"no grant", onlinePlayJson(three, false, {{"season", 0}, {"part", 0}, {"current_time", 0}}), std::nullopt, "",
          kSubscription},
@@ -272,12 +279,15 @@ TEST_F(DetailsActionsTest, ContinueWatchingFromAnUnreadableHistoryEntry)
 {
     signIn(QStringLiteral("tok-entry"));
     ASSERT_TRUE(demo().script(QStringLiteral("getViewsv2"), 200,
-                              {{"results", Json::array({{{"title", "t"}, {"postID", kSeries.toStdString()},
-                                                         {"season", "x"}, {"part", "1"}, {"postType", "series"}}})},
+                              {{"results", Json::array({{{"title", "t"},
+                                                         {"postID", kSeries.toStdString()},
+                                                         {"season", "x"},
+                                                         {"part", "1"},
+                                                         {"postType", "series"}}})},
                                {"totalpage", 1}}));
     loadHistory();
-    ASSERT_TRUE(demo().script(QStringLiteral("getonlineplay"), 200,
-                              onlinePlayJson(Json::array({season(3, "1")}), true), 0, {}, 1));
+    ASSERT_TRUE(demo().script(QStringLiteral("getonlineplay"), 200, onlinePlayJson(Json::array({season(3, "1")}), true),
+                              0, {}, 1));
     auto page = openPage(kSeries, true);
     ASSERT_TRUE(waitUntil([&] { return page->actions().value("continueWatching").toBool(); }));
     page->continueWatching();
@@ -330,7 +340,8 @@ TEST_F(DetailsActionsTest, Trailer)
     ASSERT_EQ(m_pushed.size(), 1u);
     EXPECT_EQ(m_pushed[0].route, "/trailer");
     EXPECT_TRUE(m_pushed[0].args.value("data").toString().endsWith("media/clips/short.mp4"));
-    EXPECT_EQ(m_pushed[0].args.value("movieName").toString(), QString::fromStdString(demo::catalogue::titles()[0].titleEn));
+    EXPECT_EQ(m_pushed[0].args.value("movieName").toString(),
+              QString::fromStdString(demo::catalogue::titles()[0].titleEn));
 
     // An empty trailer: the subscription message, nothing opens.
     m_pushed.clear();

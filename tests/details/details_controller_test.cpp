@@ -3,15 +3,15 @@
 #include "details/title/details_page_controller.h"
 
 #include "await_task.h"
-#include "net_fixture.h"
 #include "core/pages/page_registry.h"
+#include "core/state/screens.h"
+#include "core/ui/snack_mixin.h"
 #include "data/repositories/details/comments_provider.h"
 #include "data/repositories/details/detail_provider.h"
 #include "data/repositories/details/online_play_provider.h"
 #include "data/repositories/watchlist/seen_notifier.h"
-#include "core/state/screens.h"
+#include "net_fixture.h"
 #include "title_fixture.h"
-#include "core/ui/snack_mixin.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +47,8 @@ protected:
             return it == m_titles.end() ? FakeNetwork::jsonAnswer(404, Json::object())
                                         : FakeNetwork::jsonAnswer(200, it->second);
         });
-        net().serve(QStringLiteral("comments"), [](const Json &) {
-            return FakeNetwork::jsonAnswer(200, Json::array());
-        });
+        net().serve(QStringLiteral("comments"),
+                    [](const Json &) { return FakeNetwork::jsonAnswer(200, Json::array()); });
         container().read(screensProvider)->addScreen(ScreenSpec::home(), true);
     }
     void TearDown() override
@@ -81,8 +80,13 @@ protected:
 
 Json historyPage(const char *postID)
 {
-    return {{"results", Json::array({{{"title", "t"}, {"postID", postID}, {"current_time", "30"}, {"duration", "60"},
-                                      {"season", "1"}, {"part", "2"}, {"postType", "series"}}})},
+    return {{"results", Json::array({{{"title", "t"},
+                                      {"postID", postID},
+                                      {"current_time", "30"},
+                                      {"duration", "60"},
+                                      {"season", "1"},
+                                      {"part", "2"},
+                                      {"postType", "series"}}})},
             {"totalpage", 1}};
 }
 
@@ -90,9 +94,11 @@ Json historyPage(const char *postID)
 
 TEST_F(DetailsControllerTest, ShowsTheRecordOrTheEmptyPlaceholder)
 {
-    m_titles["77"] = titleJson({{"online", "on"}, {"cover", "http://kivorel.fake/c.jpg"},
+    m_titles["77"] = titleJson({{"online", "on"},
+                                {"cover", "http://kivorel.fake/c.jpg"},
                                 {"genre", Json::array({{{"name", "درام"}, {"taxonomy", "seriegenre"}}})},
-                                {"rate", "8.0"}, {"comment_count", "150"}});
+                                {"rate", "8.0"},
+                                {"comment_count", "150"}});
     auto page = openPage(QStringLiteral("77"));
     ASSERT_TRUE(page->ready());
     EXPECT_FALSE(page->failed());
@@ -150,7 +156,8 @@ TEST_F(DetailsControllerTest, ContinueWatchingShowsOnceTheHistoryHoldsTheTitle)
 {
     signIn(QStringLiteral("tok"));
     m_titles["77"] = titleJson({{"online", "on"}});
-    net().serve(QStringLiteral("getViewsv2"), [](const Json &) { return FakeNetwork::jsonAnswer(200, historyPage("77")); });
+    net().serve(QStringLiteral("getViewsv2"),
+                [](const Json &) { return FakeNetwork::jsonAnswer(200, historyPage("77")); });
     auto page = openPage(QStringLiteral("77"));
     EXPECT_FALSE(page->actions().value("continueWatching").toBool());
     EXPECT_FALSE(page->historyEntry().has_value());
@@ -162,10 +169,9 @@ TEST_F(DetailsControllerTest, ContinueWatchingShowsOnceTheHistoryHoldsTheTitle)
 
 TEST_F(DetailsControllerTest, GenresAndPeopleOpenTheirPages)
 {
-    m_titles["77"] = titleJson({{"genre", Json::array({{{"name", "درام"}, {"taxonomy", "seriegenre"}},
-                                                        {{"taxonomy", "genre"}}})},
-                                {"cast", Json::array({{{"name", "ایمی"}, {"slug", "amy"}, {"taxonomy", "cast"}},
-                                                      {{"name", "بی نام"}}})}});
+    m_titles["77"] = titleJson(
+        {{"genre", Json::array({{{"name", "درام"}, {"taxonomy", "seriegenre"}}, {{"taxonomy", "genre"}}})},
+         {"cast", Json::array({{{"name", "ایمی"}, {"slug", "amy"}, {"taxonomy", "cast"}}, {{"name", "بی نام"}}})}});
     auto page = openPage(QStringLiteral("77"));
     auto &screens = *container().read(screensProvider);
     struct Case {
@@ -174,14 +180,17 @@ TEST_F(DetailsControllerTest, GenresAndPeopleOpenTheirPages)
     };
     // The catalogue's genre and person pages, which this program does not link, as it registers them.
     using K = pages::ArgKind;
-    pages::PageRegistry::instance().add({.route = QStringLiteral("/genre-details"), .page = QUrl(QStringLiteral("qrc:/stand-in/GenrePage.qml")),
+    pages::PageRegistry::instance().add({.route = QStringLiteral("/genre-details"),
+                                         .page = QUrl(QStringLiteral("qrc:/stand-in/GenrePage.qml")),
                                          .takesMap = true,
                                          .args = {{"genreSlug", K::Text, false, QString()},
                                                   {"genreCategory", K::Text, false, QString()},
                                                   {"genreImage", K::Text, false, {}, false}}});
-    pages::PageRegistry::instance().add({.route = QStringLiteral("ActorPage"), .page = QUrl(QStringLiteral("qrc:/stand-in/ActorPage.qml")),
-                                         .args = {{"slug", K::Text, false, QString()}, {"role", K::Text, false, QString()}},
-                                         .screenOnly = true});
+    pages::PageRegistry::instance().add(
+        {.route = QStringLiteral("ActorPage"),
+         .page = QUrl(QStringLiteral("qrc:/stand-in/ActorPage.qml")),
+         .args = {{"slug", K::Text, false, QString()}, {"role", K::Text, false, QString()}},
+         .screenOnly = true});
     const std::vector<Case> cases = {
         {[&] { page->openGenre(0); }, {{"genreSlug", "درام"}, {"genreCategory", "serie"}}},
         {[&] { page->openGenre(1); }, {{"genreSlug", ""}, {"genreCategory", "movie"}}},
@@ -220,8 +229,11 @@ TEST_F(DetailsControllerTest, SeasonAndEpisodeChoosers)
 {
     signIn(QStringLiteral("tok"));
     const Json seasons = Json::array({season(2, "اول"), season(3, "دوم", 1, {0, 0, 754}, true), Json::array()});
-    m_titles["77"] = titleJson({{"type", "series"}, {"online", "on"}, {"image", "http://kivorel.fake/i.jpg"},
-                                {"cover", "http://kivorel.fake/c.jpg"}, {"series_online_play", seasons}});
+    m_titles["77"] = titleJson({{"type", "series"},
+                                {"online", "on"},
+                                {"image", "http://kivorel.fake/i.jpg"},
+                                {"cover", "http://kivorel.fake/c.jpg"},
+                                {"series_online_play", seasons}});
     net().serve(QStringLiteral("getonlineplay"),
                 [seasons](const Json &) { return FakeNetwork::jsonAnswer(200, onlinePlayJson(seasons)); });
     auto page = openPage(QStringLiteral("77"));
@@ -264,11 +276,12 @@ TEST_F(DetailsControllerTest, ClosingWhileTheStreamingRecordIsOnItsWay)
     signIn(QStringLiteral("tok"));
     m_titles["77"] = titleJson({{"online", "on"}});
     net().answer(QStringLiteral("getonlineplay"),
-                 FakeNetwork::jsonAnswer(200, onlinePlayJson(Json::array(), true, nullptr, Json::array({filmFile("1080")}), 40),
+                 FakeNetwork::jsonAnswer(200,
+                                         onlinePlayJson(Json::array(), true, nullptr, Json::array({filmFile("1080")}),
+                                                        40),
                                          400));
     auto page = openPage(QStringLiteral("77"));
-    const KivorelDetailRef record =
-        container().read(kivorelDetailDataProvider(QStringLiteral("77"))).value().record;
+    const KivorelDetailRef record = container().read(kivorelDetailDataProvider(QStringLiteral("77"))).value().record;
     page->play();
     ASSERT_TRUE(waitUntil([&] { return requestsOf("getonlineplay") == 1; }));
     page.reset();

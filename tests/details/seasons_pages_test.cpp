@@ -2,10 +2,10 @@
 // and the "lastEpisode" jumps.
 #include "details/seasons/seasons_controller.h"
 
-#include "details/details_module.h"
 #include "core/json/record.h"
 #include "core/pages/page_registry.h"
 #include "core/state/screens.h"
+#include "details/details_module.h"
 #include "title_fixture.h"
 
 #include <gtest/gtest.h>

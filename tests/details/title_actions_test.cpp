@@ -1,22 +1,22 @@
 // The title page's like, wishlist and comment actions over canned answers: the tolerant
 // like reply, the send-comment contract and sheet, "commentLike", and the wishlist.
-#include "details/title/details_page_controller.h"
-#include "details/title/title_actions.h"
 #include "details/comments/comment_composer.h"
 #include "details/comments/comments_page_controller.h"
+#include "details/title/details_page_controller.h"
+#include "details/title/title_actions.h"
 
 #include "await_task.h"
-#include "net_fixture.h"
+#include "core/state/screens.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
 #include "data/repositories/comments/comments_service.h"
 #include "data/repositories/details/comments_provider.h"
 #include "data/repositories/details/detail_provider.h"
 #include "data/repositories/faq/faq_provider.h"
 #include "data/repositories/watchlist/seen_notifier.h"
 #include "data/repositories/watchlist/wishlist_notifier.h"
-#include "core/state/screens.h"
+#include "net_fixture.h"
 #include "title_fixture.h"
-#include "core/ui/busy_overlay.h"
-#include "core/ui/snack_mixin.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +39,16 @@ KivorelDetailModel recordWith(const char *likeStatus)
 
 Json comment(const std::string &id, Json replies = Json::array(), int parent = 0)
 {
-    return {{"commentID", id},     {"comment_author", "a" + id}, {"comment_content", "text " + id},
-            {"comment_date", "1403/02/10"}, {"comment_like", 2}, {"comment_dislike", 1}, {"VideoRate", 7},
-            {"spoil", "0"},        {"replayname", ""},           {"comment_parent", parent},
+    return {{"commentID", id},
+            {"comment_author", "a" + id},
+            {"comment_content", "text " + id},
+            {"comment_date", "1403/02/10"},
+            {"comment_like", 2},
+            {"comment_dislike", 1},
+            {"VideoRate", 7},
+            {"spoil", "0"},
+            {"replayname", ""},
+            {"comment_parent", parent},
             {"replies", std::move(replies)}};
 }
 
@@ -58,7 +65,8 @@ protected:
         while (SnackMixin::instance().isVisible())
             SnackMixin::instance().dismissCurrent();
         net().serve(QStringLiteral("single"), [this](const Json &) { return FakeNetwork::jsonAnswer(200, m_title); });
-        net().serve(QStringLiteral("comments"), [this](const Json &) { return FakeNetwork::jsonAnswer(200, m_comments); });
+        net().serve(QStringLiteral("comments"),
+                    [this](const Json &) { return FakeNetwork::jsonAnswer(200, m_comments); });
         test::registerHomePageStandIn();
         titleContainer().read(screensProvider)->addScreen(ScreenSpec::home(), true);
     }
@@ -78,12 +86,21 @@ protected:
         return *titleContainer().read(kivorelDetailDataProvider(QStringLiteral("77"))).value().record;
     }
     int requestsOf(const std::string &path) const { return int(m_net.requestsOf(path).size()); }
-    Json bodyOf(const std::string &path) const { return Json::parse(m_net.requestsOf(path).back()["body"].get<std::string>()); }
+    Json bodyOf(const std::string &path) const
+    {
+        return Json::parse(m_net.requestsOf(path).back()["body"].get<std::string>());
+    }
     static QString bar() { return SnackMixin::instance().isVisible() ? SnackMixin::instance().text() : QString(); }
     static bool barIsError() { return SnackMixin::instance().isError(); }
-    static void settle() { spin(100ms); waitUntil([] { return !BusyOverlay::instance().isVisible(); }); spin(30ms); }
+    static void settle()
+    {
+        spin(100ms);
+        waitUntil([] { return !BusyOverlay::instance().isVisible(); });
+        spin(30ms);
+    }
 
-    Json m_title = titleJson({{"like_status", "none"}, {"watchlist", "no"}, {"percent_like", "50"}, {"like_dis_count", 10}});
+    Json m_title = titleJson(
+        {{"like_status", "none"}, {"watchlist", "no"}, {"percent_like", "50"}, {"like_dis_count", 10}});
     Json m_comments = Json::array();
 };
 
@@ -102,23 +119,46 @@ TEST(LikeReply, TolerantReadingOfTheReply)
     };
     const Case cases[] = {
         {"status true, no status key: none", "liked", {{"status", true}}, "like", LikeUpdate{"none", {}, {}}},
-        {"\" OK \" and an unknown word toggles liked off", "liked", {{"status", " OK "}, {"data", {{"like_status", "meh"}}}},
-         "like", LikeUpdate{"none", {}, {}}},
-        {"\" OK \" and an unknown word toggles liked on", "none", {{"status", " ok "}, {"data", {{"like_status", "meh"}}}},
-         "like", LikeUpdate{"liked", {}, {}}},
-        {"unknown word toggles a dislike", "disliked", {{"success", "1"}, {"act", "weird"}}, "dislike",
+        {"\" OK \" and an unknown word toggles liked off",
+         "liked",
+         {{"status", " OK "}, {"data", {{"like_status", "meh"}}}},
+         "like",
          LikeUpdate{"none", {}, {}}},
-        {"unknown word without success keeps", "liked", {{"status", false}, {"reaction", "weird"}}, "like",
+        {"\" OK \" and an unknown word toggles liked on",
+         "none",
+         {{"status", " ok "}, {"data", {{"like_status", "meh"}}}},
+         "like",
          LikeUpdate{"liked", {}, {}}},
-        {"data's user_vote -1, percent and count", "none",
-         {{"data", {{"user_vote", "-1"}, {"percent_like", "64"}, {"count_total", "321"}}}}, "like",
+        {"unknown word toggles a dislike",
+         "disliked",
+         {{"success", "1"}, {"act", "weird"}},
+         "dislike",
+         LikeUpdate{"none", {}, {}}},
+        {"unknown word without success keeps",
+         "liked",
+         {{"status", false}, {"reaction", "weird"}},
+         "like",
+         LikeUpdate{"liked", {}, {}}},
+        {"data's user_vote -1, percent and count",
+         "none",
+         {{"data", {{"user_vote", "-1"}, {"percent_like", "64"}, {"count_total", "321"}}}},
+         "like",
          LikeUpdate{"disliked", "64", 321}},
-        {"an empty percent leaves it", "none", {{"data", {{"like_status", "liked"}, {"percent_like", ""}}}}, "like",
+        {"an empty percent leaves it",
+         "none",
+         {{"data", {{"like_status", "liked"}, {"percent_like", ""}}}},
+         "like",
          LikeUpdate{"liked", {}, {}}},
-        {"root user_vote; counts read data only", "none",
-         {{"user_vote", 1}, {"percent_like", "90"}, {"data", {{"count_total", 12}}}}, "like", LikeUpdate{"liked", {}, 12}},
-        {"a count that is not whole is left", "none", {{"like_status", "up"}, {"count_total", "12a"}, {"percent_like", 70}},
-         "like", LikeUpdate{"liked", "70", {}}},
+        {"root user_vote; counts read data only",
+         "none",
+         {{"user_vote", 1}, {"percent_like", "90"}, {"data", {{"count_total", 12}}}},
+         "like",
+         LikeUpdate{"liked", {}, 12}},
+        {"a count that is not whole is left",
+         "none",
+         {{"like_status", "up"}, {"count_total", "12a"}, {"percent_like", 70}},
+         "like",
+         LikeUpdate{"liked", "70", {}}},
         {"a list changes nothing", "liked", Json::array({1, 2}), "like", std::nullopt},
         {"a text changes nothing", "liked", "OK", "like", std::nullopt},
     };
@@ -135,10 +175,27 @@ TEST(LikeReply, NormalizesStatusWords)
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"liked", "liked"}, {" Like ", "liked"}, {1, "liked"}, {"true", "liked"}, {true, "liked"}, {"UP", "liked"},
-        {"disliked", "disliked"}, {"dislike", "disliked"}, {-1, "disliked"}, {"2", "disliked"}, {"down", "disliked"},
-        {"none", "none"}, {"neutral", "none"}, {0, "none"}, {false, "none"}, {"", "none"}, {"  ", "none"},
-        {nullptr, "none"}, {"maybe", std::nullopt}, {3, std::nullopt}, {Json::array(), std::nullopt},
+        {"liked", "liked"},
+        {" Like ", "liked"},
+        {1, "liked"},
+        {"true", "liked"},
+        {true, "liked"},
+        {"UP", "liked"},
+        {"disliked", "disliked"},
+        {"dislike", "disliked"},
+        {-1, "disliked"},
+        {"2", "disliked"},
+        {"down", "disliked"},
+        {"none", "none"},
+        {"neutral", "none"},
+        {0, "none"},
+        {false, "none"},
+        {"", "none"},
+        {"  ", "none"},
+        {nullptr, "none"},
+        {"maybe", std::nullopt},
+        {3, std::nullopt},
+        {Json::array(), std::nullopt},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(_tryNormalizeLikeStatus(&c.value), c.expected) << c.value.dump();
@@ -296,18 +353,24 @@ TEST(WishlistData, ReadsAPage)
     WishlistFilters f;
     f.searchOrder = QStringLiteral("a b");
     f.subtitle = QString();
-    EXPECT_EQ(kivorelWishListPath(1, f), "PrivateWatchListv2?page=1&per_page=20&action=wishlist&sorder=a%20b&subtitle=");
+    EXPECT_EQ(kivorelWishListPath(1, f),
+              "PrivateWatchListv2?page=1&per_page=20&action=wishlist&sorder=a%20b&subtitle=");
 
-    const auto page = kivorelWishListFromAnswer(json::ApiAnswer{
-        200, {{"results", Json::array({{{"postID", 5}, {"title", "t"}, {"percent_like", nullptr}}})}, {"count", 7}}});
+    const auto page = kivorelWishListFromAnswer(
+        json::ApiAnswer{200,
+                        {{"results", Json::array({{{"postID", 5}, {"title", "t"}, {"percent_like", nullptr}}})},
+                         {"count", 7}}});
     ASSERT_EQ(page.results.size(), 1u);
     EXPECT_EQ(page.results[0].postID, "5");
     EXPECT_FALSE(page.results[0].percentLike.has_value());
     EXPECT_EQ(page.count, "7");
     EXPECT_EQ(page.totalpage, 1);
     EXPECT_EQ(kivorelWishListFromAnswer(json::ApiAnswer{200, {{"results", Json::array()}}}).count, "1");
-    const Json bad[] = {Json::object(), {{"results", Json::object()}}, {{"results", Json::array()}, {"totalpage", "2"}},
-                        {{"results", Json::array({1})}}, Json::array()};
+    const Json bad[] = {Json::object(),
+                        {{"results", Json::object()}},
+                        {{"results", Json::array()}, {"totalpage", "2"}},
+                        {{"results", Json::array({1})}},
+                        Json::array()};
     for (const auto &b : bad)
         EXPECT_ANY_THROW(kivorelWishListFromAnswer(json::ApiAnswer{200, b})) << b.dump();
     EXPECT_ANY_THROW(kivorelWishListFromAnswer(std::nullopt));
@@ -470,8 +533,8 @@ TEST(CommentLike, OutcomeOfTheReply)
 
 TEST_F(TitleActionsTest, CommentLikeSetsTheCountsWhereverTheCommentNests)
 {
-    m_comments = Json::array({comment("1", Json::array({comment("11", Json::array({comment("111", {}, 11)}), 1)})),
-                              comment("2")});
+    m_comments = Json::array(
+        {comment("1", Json::array({comment("11", Json::array({comment("111", {}, 11)}), 1)})), comment("2")});
     signIn(QStringLiteral("tok-clike"));
     auto page = openPage();
     CommentsPageController section;
@@ -486,18 +549,18 @@ TEST_F(TitleActionsTest, CommentLikeSetsTheCountsWhereverTheCommentNests)
     spin(30ms);
     EXPECT_EQ(bar(), SnackMixin::unexpectedErrorText());
     SnackMixin::instance().dismissCurrent();
-    const auto deepest = [&] {
-        return section.rows().rows()[0].replies[0].toMap()["replies"].toList()[0].toMap();
-    };
+    const auto deepest = [&] { return section.rows().rows()[0].replies[0].toMap()["replies"].toList()[0].toMap(); };
     EXPECT_EQ(deepest()["commentLike"].toLongLong(), 2) << "refused: counts kept";
 
-    net().script(QStringLiteral("commentLike"), 200, {{"flag", true}, {"comment_like", 4}, {"comment_dislike", 1}}, 0, {}, 1);
+    net().script(QStringLiteral("commentLike"), 200, {{"flag", true}, {"comment_like", 4}, {"comment_dislike", 1}}, 0,
+                 {}, 1);
     section.likeComment(QStringLiteral("111"), false);
     ASSERT_TRUE(waitUntil([&] { return deepest()["commentLike"].toLongLong() == 4; }));
     EXPECT_EQ(deepest()["commentDislike"].toLongLong(), 1);
     EXPECT_EQ(bodyOf("commentLike")["comment_id"], "111");
     EXPECT_EQ(bodyOf("commentLike")["type"], "comment_dislike");
-    EXPECT_EQ(titleContainer().read(commentsProvider(QStringLiteral("77")))->state()[0].replies[0].replies[0].commentLike, 4)
+    EXPECT_EQ(
+        titleContainer().read(commentsProvider(QStringLiteral("77")))->state()[0].replies[0].replies[0].commentLike, 4)
         << "the notifier's list holds the new counts";
 
     // No stored session: nothing is sent, even with the page's flag on.

@@ -14,9 +14,11 @@ using Json = nlohmann::json;
 // A poster of the suggestion or collection row.
 inline Json rowItem(int id, const char *type)
 {
-    return {{"postID", id}, {"type", type}, {"image", "http://kivorel.fake/p.jpg"}, {"rate", "7.1"}, {"title", "t"},
-            {"dubbed", "off"}, {"release", "2001"}, {"subtitle", "on"}, {"part", ""}, {"season", ""},
-            {"online", "on"}, {"percent_like", "80"}, {"plot", "p"}, {"status", ""}};
+    return {{"postID", id},      {"type", type},     {"image", "http://kivorel.fake/p.jpg"},
+            {"rate", "7.1"},     {"title", "t"},     {"dubbed", "off"},
+            {"release", "2001"}, {"subtitle", "on"}, {"part", ""},
+            {"season", ""},      {"online", "on"},   {"percent_like", "80"},
+            {"plot", "p"},       {"status", ""}};
 }
 
 inline Json titleRow(const char *title, Json items)
@@ -37,8 +39,13 @@ inline Json season(int episodes, const std::string &name, int versions = 1, std:
                 link["current_time"] = times[std::size_t(e)];
             links.push_back(link);
         }
-        out.push_back({{"seasonName", name}, {"seasonQuality", v == 0 ? "1080" : "720"}, {"type", "subtitle"},
-                       {"playLink", links}, {"faVtt", Json::array()}, {"enVtt", Json::array()}, {"access", true},
+        out.push_back({{"seasonName", name},
+                       {"seasonQuality", v == 0 ? "1080" : "720"},
+                       {"type", "subtitle"},
+                       {"playLink", links},
+                       {"faVtt", Json::array()},
+                       {"enVtt", Json::array()},
+                       {"access", true},
                        {"seen", seen}});
     }
     return out;
@@ -69,8 +76,11 @@ inline Json onlinePlayJson(Json seasons, bool granted = true, Json lastSeen = nu
 
 inline Json filmFile(const char *quality)
 {
-    return {{"file", std::string("http://kivorel.fake/") + quality + ".mp4"}, {"quality", quality},
-            {"type", "subtitle"}, {"postID", 77}, {"access", true}};
+    return {{"file", std::string("http://kivorel.fake/") + quality + ".mp4"},
+            {"quality", quality},
+            {"type", "subtitle"},
+            {"postID", 77},
+            {"access", true}};
 }
 
 } // namespace kivorel::test

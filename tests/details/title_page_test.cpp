@@ -37,7 +37,8 @@ TEST(TitleMenu, HiddenRowsKeepTheOthersIndexes)
     const std::vector<Case> cases = {
         {"both", {{"collection", collection}, {"lists", lists}}, {0, 1, 2, 3, 4, 5, 6}},
         {"collection absent", {{"lists", lists}}, {0, 1, 2, 4, 5, 6}},
-        {"collection with an empty title", {{"collection", titleRow("", Json::array())}, {"lists", lists}},
+        {"collection with an empty title",
+         {{"collection", titleRow("", Json::array())}, {"lists", lists}},
          {0, 1, 2, 4, 5, 6}},
         {"lists empty", {{"collection", collection}, {"lists", Json::array()}}, {0, 1, 2, 3, 5, 6}},
         {"neither", Json::object(), {0, 1, 2, 5, 6}},
@@ -47,7 +48,8 @@ TEST(TitleMenu, HiddenRowsKeepTheOthersIndexes)
         const auto r = titleOf(k.extra);
         EXPECT_EQ(sections(r), k.sections);
         const auto rows = menuRows(r);
-        const auto comments = std::find_if(rows.begin(), rows.end(), [](const MenuRow &m) { return m.label == "نظرات"; });
+        const auto comments = std::find_if(rows.begin(), rows.end(),
+                                           [](const MenuRow &m) { return m.label == "نظرات"; });
         ASSERT_NE(comments, rows.end());
         EXPECT_EQ(comments->section, 5);
         EXPECT_EQ(comments->position, 5) << "entrance order counts hidden rows";
@@ -86,10 +88,19 @@ TEST(TitleHeader, HeadingAndRatingCaptions)
     const std::vector<Case> cases = {
         {"every value",
          {{"release", release}, {"rate", "7.9"}, {"vote", "1200"}, {"percent_like", "86"}, {"like_dis_count", 41}},
-         "Arrival 2016", "7.9", " ( 1200 رای ) ", "86%", " ( 41 رای ) "},
+         "Arrival 2016",
+         "7.9",
+         " ( 1200 رای ) ",
+         "86%",
+         " ( 41 رای ) "},
         {"no release: the title alone", Json::object(), "Arrival", "", " (  رای ) ", "%", " (  رای ) "},
-        {"a release without a name", {{"release", Json::array({{{"taxonomy", "release"}}})}}, "Arrival ", "",
-         " (  رای ) ", "%", " (  رای ) "},
+        {"a release without a name",
+         {{"release", Json::array({{{"taxonomy", "release"}}})}},
+         "Arrival ",
+         "",
+         " (  رای ) ",
+         "%",
+         " (  رای ) "},
         {"no title", {{"title", nullptr}, {"release", release}}, " 2016", "", " (  رای ) ", "%", " (  رای ) "},
     };
     for (const auto &k : cases) {
@@ -181,19 +192,40 @@ TEST(InformationSection, RecordsAndRows)
         {"four facts make two lines",
          {{"status", "منتشر شده"}, {"chanel", "HBO"}, {"language", "انگلیسی"}, {"subtitle", "on"}},
          {{"وضعیت", "شبکه", "زبان"}, {"زیرنویس", "", ""}},
-         {"منتشر شده", "HBO", "انگلیسی", "دارد"}, false, false, ""},
+         {"منتشر شده", "HBO", "انگلیسی", "دارد"},
+         false,
+         false,
+         ""},
         {"eleven characters cut, ten kept",
          {{"chanel", "12345678901"}, {"language", "1234567890"}},
          {{"شبکه", "زبان", "زیرنویس"}},
-         {"1234567890...", "1234567890", "ندارد"}, false, false, ""},
-        {"dubbed off, any text, empty", {{"dubbed", "off"}, {"age", "+13"}},
-         {{"رده سنی", "دوبله فارسی", "زیرنویس"}}, {"+13", "ندارد", "ندارد"}, false, false, ""},
+         {"1234567890...", "1234567890", "ندارد"},
+         false,
+         false,
+         ""},
+        {"dubbed off, any text, empty",
+         {{"dubbed", "off"}, {"age", "+13"}},
+         {{"رده سنی", "دوبله فارسی", "زیرنویس"}},
+         {"+13", "ندارد", "ندارد"},
+         false,
+         false,
+         ""},
         {"dubbed empty hides the cell", {{"dubbed", ""}}, {{"زیرنویس", "", ""}}, {"ندارد"}, false, false, ""},
         {"dubbed on", {{"dubbed", "on"}}, {{"دوبله فارسی", "زیرنویس", ""}}, {"دارد", "ندارد"}, false, false, ""},
-        {"empty director, a cast", {{"director", Json::array()}, {"cast", person}}, {{"زیرنویس", "", ""}},
-         {"ندارد"}, false, true, ""},
-        {"director and dubbing staff", {{"director", person}, {"dubbing_agents", "گویندگان: نگار"}},
-         {{"زیرنویس", "", ""}}, {"ندارد"}, true, false, "گویندگان: نگار"},
+        {"empty director, a cast",
+         {{"director", Json::array()}, {"cast", person}},
+         {{"زیرنویس", "", ""}},
+         {"ندارد"},
+         false,
+         true,
+         ""},
+        {"director and dubbing staff",
+         {{"director", person}, {"dubbing_agents", "گویندگان: نگار"}},
+         {{"زیرنویس", "", ""}},
+         {"ندارد"},
+         true,
+         false,
+         "گویندگان: نگار"},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);

@@ -16,7 +16,7 @@ namespace {
 
 Json adEntry(const char *name, int status, int skip, const char *type = "all")
 {
-    return {{"id", 1}, {"name", name}, {"status", status}, {"skip", skip}, {"video", "http://kivorel.fake/ad.mp4"},
+    return {{"id", 1},     {"name", name}, {"status", status}, {"skip", skip}, {"video", "http://kivorel.fake/ad.mp4"},
             {"type", type}};
 }
 

@@ -5,9 +5,9 @@
 #include "playback/play/captions.h"
 
 #include "await_task.h"
+#include "core/net/api_base_core.h"
 #include "fake_network.h"
 #include "hostile_server.h"
-#include "core/net/api_base_core.h"
 #include "peak_memory.h"
 
 #include <QElapsedTimer>
@@ -43,25 +43,33 @@ TEST(WebVttParser, Table)
         {"fractions .05 and .1234", "WEBVTT\n\n00:00.05 --> 00:00.1234\na\n", {cue(50ms, 123ms, "a")}},
         {"an hour", "WEBVTT\n\n01:00:00.000 --> 01:00:02.000\nدو\n", {cue(3600s, 3602s, "دو")}},
         {"no fraction", "WEBVTT\n\n00:02 --> 00:04\nb\n", {cue(2s, 4s, "b")}},
-        {"cue settings after the end", "WEBVTT\n\n00:01.500 --> 00:03.000 align:start position:10%\nc\n",
+        {"cue settings after the end",
+         "WEBVTT\n\n00:01.500 --> 00:03.000 align:start position:10%\nc\n",
          {cue(1500ms, 3000ms, "c")}},
-        {"identifier and NOTE", "WEBVTT\nKind: captions\n\nNOTE a note\nmore note\n\n7\n00:01.000 --> 00:02.000\nd\n\n"
-                                "NOTE after the cue\nstill the note\n\n8\n00:03.000 --> 00:04.000\ne\n",
+        {"identifier and NOTE",
+         "WEBVTT\nKind: captions\n\nNOTE a note\nmore note\n\n7\n00:01.000 --> 00:02.000\nd\n\n"
+         "NOTE after the cue\nstill the note\n\n8\n00:03.000 --> 00:04.000\ne\n",
          {cue(1s, 2s, "d"), cue(3s, 4s, "e")}},
         {"two lines", "WEBVTT\n\n00:01.000 --> 00:02.000\nسطر یک\nسطر دو\n", {cue(1s, 2s, "سطر یک\nسطر دو")}},
-        {"bold and class tags", "WEBVTT\n\n00:01.000 --> 00:02.000\n<b>پررنگ</b> و <c.yellow>رنگی</c>\n",
+        {"bold and class tags",
+         "WEBVTT\n\n00:01.000 --> 00:02.000\n<b>پررنگ</b> و <c.yellow>رنگی</c>\n",
          {cue(1s, 2s, "پررنگ و رنگی")}},
         {"a lone < stays", "WEBVTT\n\n00:01.000 --> 00:02.000\n1 < 2\n", {cue(1s, 2s, "1 < 2")}},
-        {"CRLF", "WEBVTT\r\n\r\n00:01.000 --> 00:02.000\r\nf\r\ng\r\n\r\n00:03.000 --> 00:04.000\r\nh\r\n",
+        {"CRLF",
+         "WEBVTT\r\n\r\n00:01.000 --> 00:02.000\r\nf\r\ng\r\n\r\n00:03.000 --> 00:04.000\r\nh\r\n",
          {cue(1s, 2s, "f\ng"), cue(3s, 4s, "h")}},
         {"no final newline", "WEBVTT\n\n00:01.000 --> 00:02.000\ni", {cue(1s, 2s, "i")}},
-        {"a timing line without text", "WEBVTT\n\n00:01.000 --> 00:02.000\n\n00:03.000 --> 00:04.000\nj\n",
+        {"a timing line without text",
+         "WEBVTT\n\n00:01.000 --> 00:02.000\n\n00:03.000 --> 00:04.000\nj\n",
          {cue(3s, 4s, "j")}},
-        {"one malformed stamp gives no cues", "WEBVTT\n\n00:01.000 --> 00:02.000\nk\n\n00:0x.000 --> 00:04.000\nl\n", {}},
+        {"one malformed stamp gives no cues",
+         "WEBVTT\n\n00:01.000 --> 00:02.000\nk\n\n00:0x.000 --> 00:04.000\nl\n",
+         {}},
         {"a stamp without a colon", "WEBVTT\n\n1.000 --> 00:02.000\nm\n", {}},
         {"hours of twelve digits", "WEBVTT\n\n999999999999:00:00.000 --> 999999999999:00:01.000\nn\n", {}},
         {"minutes of twelve digits", "WEBVTT\n\n00:01.000 --> 999999999999:00.000\no\n", {}},
-        {"the last millisecond that fits", "WEBVTT\n\n00:00.000 --> 2562047788:00:54.775\np\n",
+        {"the last millisecond that fits",
+         "WEBVTT\n\n00:00.000 --> 2562047788:00:54.775\np\n",
          {cue(0s, microseconds(9223372036854775000), "p")}},
         {"one millisecond past it", "WEBVTT\n\n00:00.000 --> 2562047788:00:54.776\nq\n", {}},
         {"an HTML page", "<!DOCTYPE html><html><body><h1>Not Found</h1></body></html>", {}},
@@ -101,8 +109,8 @@ TEST(CaptionTracker, HoldsACue250MsAfterItsEndThenShowsTheNext)
         qint64 at;
         const char *text;
     };
-    const Step steps[] = {{500, ""},   {1000, "one"}, {1999, "one"}, {2100, "one"}, // held past the end
-                          {2249, "one"}, {2250, "two"}, {3100, "two"}, {3300, ""}, // empty between cues
+    const Step steps[] = {{500, ""},       {1000, "one"}, {1999, "one"}, {2100, "one"}, // held past the end
+                          {2249, "one"},   {2250, "two"}, {3100, "two"}, {3300, ""}, // empty between cues
                           {5000, "three"}, {7000, ""}};
     for (const auto &s : steps) {
         t.updateCaptionForPosition(s.at);
@@ -167,7 +175,8 @@ TEST(CaptionLoading, ThePlainClientFetchesAndParsesOnlyUtf8OverHttp)
     FakeNetwork net;
     const QByteArray vtt = QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\n") + QStringLiteral("سلام").toUtf8() + "\n";
     net.answer(QStringLiteral("fa.vtt"), {.status = 200, .body = vtt});
-    net.answer(QStringLiteral("cp1256.vtt"), {.status = 200, .body = QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\n\xd3\xe1\xc7\xe3\n")});
+    net.answer(QStringLiteral("cp1256.vtt"),
+               {.status = 200, .body = QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\n\xd3\xe1\xc7\xe3\n")});
     net.answer(QStringLiteral("missing.vtt"), {.status = 404, .body = "<html><body>Not Found</body></html>"});
     net.answer(QStringLiteral("late.vtt"), {.status = 404, .body = vtt}); // no status check: the body counts
     struct Case {
@@ -211,9 +220,11 @@ TEST(CaptionLoading, HostileAddressesGiveNoCuesInBoundedTime)
         std::chrono::milliseconds within;
     };
     const Case cases[] = {
-        {"endless body", [](HostileServer &s, QTcpSocket *socket) { s.stream(socket, {}, 32 * kMaxCaptionBytes); }, 0, 1500ms},
+        {"endless body", [](HostileServer &s, QTcpSocket *socket) { s.stream(socket, {}, 32 * kMaxCaptionBytes); }, 0,
+         1500ms},
         {"length past the cap declared, then silence",
-         [](HostileServer &s, QTcpSocket *socket) { s.stream(socket, "Content-Length: 600000000\r\n", -1); }, 0, 1500ms},
+         [](HostileServer &s, QTcpSocket *socket) { s.stream(socket, "Content-Length: 600000000\r\n", -1); }, 0,
+         1500ms},
         {"silent server", [](HostileServer &, QTcpSocket *) {}, 0, 5000ms},
         {"headers, then silence", [](HostileServer &s, QTcpSocket *socket) { s.stream(socket, {}, -1); }, 0, 5000ms},
         {"a file just under the cap",

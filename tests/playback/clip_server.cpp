@@ -43,14 +43,15 @@ ClipServer::ClipServer(const QString &folder) : d(std::make_unique<Impl>())
         return;
     // /cut/N/FILE: FILE as a whole is announced, but every connection drops at byte N.
     d->server.Get(R"(/cut/(\d+)/([\w.]+))", [root = folder.toStdString()](const httplib::Request &req,
-                                                                        httplib::Response &res) {
+                                                                          httplib::Response &res) {
         const size_t keep = std::stoul(req.matches[1].str());
         std::ifstream in(root + "/" + req.matches[2].str(), std::ios::binary);
         if (!in) {
             res.status = 404;
             return;
         }
-        auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
+                                                   std::istreambuf_iterator<char>());
         res.set_content_provider(bytes->size(), "video/mp4",
                                  [bytes, keep](size_t offset, size_t length, httplib::DataSink &sink) {
                                      if (offset >= keep)
@@ -84,10 +85,7 @@ ClipServer::~ClipServer()
         d->thread.join();
 }
 
-bool ClipServer::running() const
-{
-    return d->port > 0 && d->server.is_running();
-}
+bool ClipServer::running() const { return d->port > 0 && d->server.is_running(); }
 
 QUrl ClipServer::cutUrl(const QString &file, qint64 keepBytes) const
 {

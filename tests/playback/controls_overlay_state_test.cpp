@@ -296,8 +296,8 @@ TEST(QualityTiles, SubtitledFirstAndBothDubbedSpellingsMatch)
 TEST(FormatDuration, MinutesBelowAnHourHoursFromOne)
 {
     const std::pair<qint64, const char *> cases[] = {
-        {0, "00:00"}, {247, "04:07"}, {3599, "59:59"}, {3600, "01:00:00"}, {3723, "01:02:03"}, {442800, "123:00:00"},
-        {-5, "00:00"},
+        {0, "00:00"},       {247, "04:07"},        {3599, "59:59"}, {3600, "01:00:00"},
+        {3723, "01:02:03"}, {442800, "123:00:00"}, {-5, "00:00"},
     };
     for (const auto &[seconds, text] : cases)
         EXPECT_EQ(kivorel::formatDuration(seconds), QString::fromLatin1(text)) << seconds;

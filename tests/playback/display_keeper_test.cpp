@@ -39,7 +39,8 @@ TEST(DisplayKeeper, InhibitsWhileActiveAndReleasesOnce)
     if (bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.ScreenSaver")).value())
         GTEST_SKIP() << "a real screen saver runs";
     FakeScreenSaver saver;
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(
+        bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
 
     {
@@ -66,7 +67,8 @@ TEST(DisplayKeeper, InhibitsWhileActiveAndReleasesOnce)
 TEST(DisplayKeeper, QuietWithoutAScreenSaver)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.ScreenSaver")).value())
+    if (bus.isConnected()
+        && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.ScreenSaver")).value())
         GTEST_SKIP() << "a screen saver runs";
     kivorel::DisplayKeeper keeper(QStringLiteral("Playing a video"));
     keeper.setActive(true);

@@ -3,11 +3,11 @@
 // enqueues done.mkv (1000 bytes), paused.mkv (1 MiB, paused early) and running.mkv
 // (2 MiB), prints READY once the first is finished, the second paused and the
 // third under way, and keeps downloading.
+#include "core/storage/local_storage_core.h"
+#include "core/util/spawn.h"
 #include "download_test_util.h"
 #include "playback/downloads/download_manager.h"
-#include "core/storage/local_storage_core.h"
 #include "playback/store/database_helper.h"
-#include "core/util/spawn.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -25,9 +25,12 @@ QCoro::Task<void> run(QString docs, QString folder, QString base, test::Scripted
     manager.setFolderChooser(chooser);
     for (int i = 0; i < 3; ++i)
         chooser->answers << folder;
-    co_await manager.enqueueDownload(base + QStringLiteral("dl/done.mkv?size=1000"), QStringLiteral("done.mkv"), true, {});
-    co_await manager.enqueueDownload(base + QStringLiteral("dl/paused.mkv?size=1048576"), QStringLiteral("paused.mkv"), true, {});
-    co_await manager.enqueueDownload(base + QStringLiteral("dl/running.mkv?size=2097152"), QStringLiteral("running.mkv"), false,
+    co_await manager.enqueueDownload(base + QStringLiteral("dl/done.mkv?size=1000"), QStringLiteral("done.mkv"), true,
+                                     {});
+    co_await manager.enqueueDownload(base + QStringLiteral("dl/paused.mkv?size=1048576"), QStringLiteral("paused.mkv"),
+                                     true, {});
+    co_await manager.enqueueDownload(base + QStringLiteral("dl/running.mkv?size=2097152"),
+                                     QStringLiteral("running.mkv"), false,
                                      QStringLiteral("http://127.0.0.1/poster.jpg"));
     auto *timer = new QTimer;
     timer->setInterval(10);
@@ -61,7 +64,8 @@ int main(int argc, char **argv)
     LocalStorageCore().save(QString::fromLatin1(LocalStorageCore::kDownloadPath), std::string(argv[3]));
     test::ScriptedChooser chooser;
     QTimer::singleShot(0, [&] {
-        spawn(run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), &chooser));
+        spawn(run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
+                  &chooser));
     });
     return app.exec();
 }

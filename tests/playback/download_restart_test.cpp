@@ -1,7 +1,7 @@
+#include "core/storage/local_storage_core.h"
+#include "demo_service_process.h"
 #include "download_test_util.h"
 #include "playback/downloads/download_manager.h"
-#include "demo_service_process.h"
-#include "core/storage/local_storage_core.h"
 #include "playback/store/database_helper.h"
 
 #include "await_task.h"
@@ -30,8 +30,8 @@ TEST(DownloadRestart, KilledMidDownloadTheTasksComeBackAndComplete)
     QProcess probe;
     probe.start(QStringLiteral(DOWNLOAD_PROBE), {docs, prefs, folder, demo.baseUrl()});
     ASSERT_TRUE(probe.waitForStarted());
-    ASSERT_TRUE(waitUntil([&] { return probe.canReadLine() || probe.state() != QProcess::Running; },
-                          std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        waitUntil([&] { return probe.canReadLine() || probe.state() != QProcess::Running; }, std::chrono::seconds(30)));
     ASSERT_EQ(probe.readLine().trimmed(), QByteArray("READY")) << probe.readAllStandardError().toStdString();
     probe.kill();
     ASSERT_TRUE(probe.waitForFinished());

@@ -1,9 +1,9 @@
+#include "core/storage/local_storage_core.h"
+#include "demo_service_process.h"
 #include "download_test_util.h"
 #include "playback/downloads/download_manager.h"
 #include "playback/downloads/download_task.h"
 #include "playback/downloads/file_names.h"
-#include "demo_service_process.h"
-#include "core/storage/local_storage_core.h"
 #include "playback/store/database_helper.h"
 
 #include "await_task.h"
@@ -35,17 +35,17 @@ nlohmann::json downloadRequests(const DemoServiceProcess &demo)
     return out;
 }
 
-bool settled(const DownloadTask &t)
-{
-    return !t.transferActive();
-}
+bool settled(const DownloadTask &t) { return !t.transferActive(); }
 
 } // namespace
 
 TEST(DownloadFormats, TimeSpeedAndNames)
 {
-    const struct { qint64 seconds; const char *text; } times[] = {
-        {3599, "59:59"}, {3600, "1:00:00"}, {65, "01:05"}, {0, "00:00"}, {3723, "1:02:03"}, {36000, "10:00:00"}};
+    const struct {
+        qint64 seconds;
+        const char *text;
+    } times[] = {{3599, "59:59"}, {3600, "1:00:00"}, {65, "01:05"},
+                 {0, "00:00"},    {3723, "1:02:03"}, {36000, "10:00:00"}};
     for (const auto &c : times)
         EXPECT_EQ(DownloadTask::formatTime(c.seconds), QLatin1String(c.text)) << c.seconds;
     EXPECT_EQ(DownloadTask::formatSpeed(3 * 1048576, 2000), QStringLiteral("1.50 MB/s"));
@@ -55,7 +55,10 @@ TEST(DownloadFormats, TimeSpeedAndNames)
 TEST(DownloadFileNames, OnePlainComponentOfTheFolder)
 {
     const QString longName = QString(300, QLatin1Char('a')) + QStringLiteral(".mkv");
-    const struct { QString address; QString name; } cases[] = {
+    const struct {
+        QString address;
+        QString name;
+    } cases[] = {
         {QStringLiteral("http://h/dl/Movie.2020.720p.mkv?size=3"), QStringLiteral("Movie.2020.720p.mkv")},
         {QStringLiteral("http://h/dl/%2E%2E"), QStringLiteral("download")},
         {QStringLiteral("http://h/dl/.."), QStringLiteral("download")},
@@ -84,14 +87,17 @@ TEST(DownloadFileNames, NeverAFileTheTaskDidNotMake)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("movie.mkv")), "the user's own"));
-    EXPECT_EQ(downloads::freePath(dir.path(), QStringLiteral("movie.mkv"), {}), dir.filePath(QStringLiteral("movie (1).mkv")));
-    EXPECT_EQ(downloads::freePath(dir.path(), QStringLiteral("movie.mkv"), {dir.filePath(QStringLiteral("movie (1).mkv"))}),
+    EXPECT_EQ(downloads::freePath(dir.path(), QStringLiteral("movie.mkv"), {}),
+              dir.filePath(QStringLiteral("movie (1).mkv")));
+    EXPECT_EQ(downloads::freePath(dir.path(), QStringLiteral("movie.mkv"),
+                                  {dir.filePath(QStringLiteral("movie (1).mkv"))}),
               dir.filePath(QStringLiteral("movie (2).mkv")));
     EXPECT_EQ(downloads::freePath(dir.path() + QLatin1Char('/'), QStringLiteral("other.mkv"), {}),
               dir.filePath(QStringLiteral("other.mkv")));
     // A dangling link counts as taken: the transfer would write through it.
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere")), dir.filePath(QStringLiteral("link.mkv"))));
-    EXPECT_EQ(downloads::freePath(dir.path(), QStringLiteral("link.mkv"), {}), dir.filePath(QStringLiteral("link (1).mkv")));
+    EXPECT_EQ(downloads::freePath(dir.path(), QStringLiteral("link.mkv"), {}),
+              dir.filePath(QStringLiteral("link (1).mkv")));
     const QString longName = QString(255 - 4, QLatin1Char('b')) + QStringLiteral(".mkv");
     ASSERT_TRUE(writeFile(dir.filePath(longName), "x"));
     const QString numbered = QFileInfo(downloads::freePath(dir.path(), longName, {})).fileName();
@@ -106,7 +112,8 @@ TEST(DownloadFileNames, AccessProbeLeavesForeignFilesAlone)
     ASSERT_TRUE(writeFile(probe, "mine"));
     EXPECT_TRUE(DownloadManager::hasAccessToDirectory(dir.path()));
     EXPECT_EQ(fileBytes(probe), QByteArray("mine"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".temp_access_check")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral(".temp_access_check")});
     EXPECT_FALSE(DownloadManager::hasAccessToDirectory(dir.filePath(QStringLiteral("missing"))));
 }
 
@@ -279,13 +286,15 @@ TEST_F(Downloader, ACutBodyWithoutLengthIsNeverAFinishedFile)
         const char *name;
         QByteArray firstAnswer; // the cut answer to the request without "Range"
         qint64 cutAt;
-        bool rangeAnswered;     // "Range" gets 206 with the rest; else 416 with the whole size
+        bool rangeAnswered; // "Range" gets 206 with the rest; else 416 with the whole size
     } cases[] = {
         {"ends at the close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + source.left(300), 300, true},
-        {"chunk cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3e8\r\n" + source.left(300), 300, true},
-        {"no closing chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n12c\r\n" + source.left(300) + "\r\n", 300,
+        {"chunk cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3e8\r\n" + source.left(300), 300,
          true},
-        {"whole body, the server confirms its end", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + source, size, false},
+        {"no closing chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n12c\r\n" + source.left(300) + "\r\n",
+         300, true},
+        {"whole body, the server confirms its end", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + source, size,
+         false},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -303,11 +312,11 @@ TEST_F(Downloader, ACutBodyWithoutLengthIsNeverAFinishedFile)
             QByteArray out;
             if (c.rangeAnswered && from < size) {
                 out = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + QByteArray::number(from) + "-"
-                    + QByteArray::number(size - 1) + "/" + QByteArray::number(size) + "\r\nContent-Length: "
-                    + QByteArray::number(size - from) + "\r\nConnection: close\r\n\r\n" + source.mid(from);
+                      + QByteArray::number(size - 1) + "/" + QByteArray::number(size) + "\r\nContent-Length: "
+                      + QByteArray::number(size - from) + "\r\nConnection: close\r\n\r\n" + source.mid(from);
             } else {
                 out = "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + QByteArray::number(size)
-                    + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                      + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
             }
             socket->write(out);
             socket->disconnectFromHost();
@@ -368,7 +377,8 @@ TEST_F(Downloader, PromptsNamesAndOneWriterPerAddress)
     ASSERT_TRUE(writeFile(folder + QStringLiteral("/same.mkv"), "user file"));
 
     // Cancelling the first prompt: nothing made, nothing stored.
-    auto cancelled = awaitTask(manager.enqueueDownload(url(QStringLiteral("same.mkv"), 1000), QStringLiteral("same.mkv"), true, {}));
+    auto cancelled = awaitTask(
+        manager.enqueueDownload(url(QStringLiteral("same.mkv"), 1000), QStringLiteral("same.mkv"), true, {}));
     ASSERT_TRUE(cancelled.done);
     EXPECT_THROW(cancelled.get(), std::runtime_error);
     EXPECT_EQ(m_chooser.prompts, QStringList{QStringLiteral("Select a directory to save your downloads")});
@@ -403,7 +413,8 @@ TEST_F(Downloader, PromptsNamesAndOneWriterPerAddress)
     awaitTask(manager.enqueueDownload(slow, QStringLiteral("slow.mkv"), true, {})).get();
     EXPECT_EQ(manager.task(slow), running);
     EXPECT_TRUE(running->transferActive());
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).filter(QStringLiteral("slow")), QStringList{QStringLiteral("slow.mkv")});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).filter(QStringLiteral("slow")),
+              QStringList{QStringLiteral("slow.mkv")});
 
     // Deleting a task removes only its own file.
     manager.cancelDownload(first);
@@ -450,7 +461,7 @@ TEST_F(Downloader, SpeedIsTheAverageOverAllRunningTimeOnAFakeClock)
     EXPECT_EQ(t->remainingTimeText(), QStringLiteral("--:--"));
     s_demo->scriptDownload({{"drop_after", 3 << 20}});
     t->startDownload(); // the clock starts at 0
-    now = 2000;         // every chunk arrives 2 s later
+    now = 2000; // every chunk arrives 2 s later
     ASSERT_TRUE(waitUntil([&] { return settled(*t); }));
     EXPECT_EQ(t->downloadedBytes(), 3 << 20);
     EXPECT_EQ(t->speedText(), QStringLiteral("1.50 MB/s"));

@@ -1,10 +1,10 @@
+#include "core/storage/local_storage_core.h"
+#include "core/ui/snack_mixin.h"
 #include "playback/downloads/dialog_folder_chooser.h"
 #include "playback/downloads/download_manager.h"
 #include "playback/downloads/download_page.h"
 #include "playback/downloads/download_task.h"
 #include "playback/downloads/downloads_screen.h"
-#include "core/storage/local_storage_core.h"
-#include "core/ui/snack_mixin.h"
 
 #include "await_task.h"
 #include "test_support.h"
@@ -17,10 +17,20 @@ using namespace kivorel;
 
 TEST(DownloadsScreen, FormatBytes)
 {
-    const struct { qint64 bytes; const char *text; } cases[] = {
-        {0, "0 B"}, {-5, "0 B"}, {1, "1.00 B"}, {1023, "1023.00 B"}, {1024, "1.00 KB"}, {1536, "1.50 KB"},
-        {1048575, "1024.00 KB"}, {1048576, "1.00 MB"}, {qint64(1) << 30, "1.00 GB"}, {qint64(1) << 40, "1.00 TB"},
-        {qint64(1) << 50, "1024.00 TB"}};
+    const struct {
+        qint64 bytes;
+        const char *text;
+    } cases[] = {{0, "0 B"},
+                 {-5, "0 B"},
+                 {1, "1.00 B"},
+                 {1023, "1023.00 B"},
+                 {1024, "1.00 KB"},
+                 {1536, "1.50 KB"},
+                 {1048575, "1024.00 KB"},
+                 {1048576, "1.00 MB"},
+                 {qint64(1) << 30, "1.00 GB"},
+                 {qint64(1) << 40, "1.00 TB"},
+                 {qint64(1) << 50, "1024.00 TB"}};
     for (const auto &c : cases)
         EXPECT_EQ(DownloadStatusController::formatBytes(c.bytes), QLatin1String(c.text)) << c.bytes;
 }
@@ -29,11 +39,13 @@ TEST(DownloadsScreen, FilterAndSearchMatrix)
 {
     using C = DownloadStatusController;
     // finished, paused, failed -> all, downloaded, paused, downloading
-    const struct { bool finished, paused, failed; bool pass[4]; } cases[] = {
-        {false, false, false, {true, false, false, true}},
-        {false, true, false, {true, false, true, false}},
+    const struct {
+        bool finished, paused, failed;
+        bool pass[4];
+    } cases[] = {
+        {false, false, false, {true, false, false, true}}, {false, true, false, {true, false, true, false}},
         {false, false, true, {true, false, true, false}}, // a failed task offers continue
-        {true, true, false, {true, true, false, false}},  // restored finished tasks are paused too
+        {true, true, false, {true, true, false, false}}, // restored finished tasks are paused too
         {true, false, false, {true, true, false, false}},
     };
     for (const auto &c : cases)
@@ -91,11 +103,16 @@ TEST(DownloadsScreen, OnlyMediaOpensInItsApplication)
 TEST(DownloadBox, QualityNotesInTheirOrder)
 {
     const QString tenBit = QStringLiteral("نسخه های 10bit دارای عمق رنگ بیشتر و وضوح بهتری میباشند.");
-    const QString threeD = QStringLiteral("نسخه سه بعدی دارای دو تصویر می باشد و فقط با عینک مخصوص قابل تماشا می باشد.");
+    const QString threeD = QStringLiteral(
+        "نسخه سه بعدی دارای دو تصویر می باشد و فقط با عینک مخصوص قابل تماشا می باشد.");
     const QString cinema = QStringLiteral("نسخه دارای کیفیت پایین ضبط شده از پرده سینما می باشد.");
-    const struct { const char *quality; QString note; } cases[] = {
-        {"1080p 10bit 3D", tenBit}, {"1080p 3D HDCAM", threeD}, {"720p HDCAM", cinema}, {"480p TS", cinema},
-        {"720p CAM", cinema}, {"1080p 10Bit", QString()}, {"720p WEB-DL", QString()}, {"", QString()}};
+    const struct {
+        const char *quality;
+        QString note;
+    } cases[] = {{"1080p 10bit 3D", tenBit}, {"1080p 3D HDCAM", threeD},
+                 {"720p HDCAM", cinema},     {"480p TS", cinema},
+                 {"720p CAM", cinema},       {"1080p 10Bit", QString()},
+                 {"720p WEB-DL", QString()}, {"", QString()}};
     for (const auto &c : cases)
         EXPECT_EQ(DownloadPageController::qualityNote(QLatin1String(c.quality)), c.note) << c.quality;
 }
@@ -128,8 +145,8 @@ TEST(DownloadBox, AFolderDialogThatCannotOpenIsToldAndAddsNothing)
     manager.setFolderChooser(&windowless);
     const int before = manager.taskCount();
 
-    auto direct = test::awaitTask(manager.enqueueDownload(QStringLiteral("http://127.0.0.1:9/dl/a.mkv"),
-                                                          QStringLiteral("a.mkv"), true, {}));
+    auto direct = test::awaitTask(
+        manager.enqueueDownload(QStringLiteral("http://127.0.0.1:9/dl/a.mkv"), QStringLiteral("a.mkv"), true, {}));
     ASSERT_TRUE(direct.done);
     EXPECT_THROW(direct.get(), FolderChooserUnavailable);
 

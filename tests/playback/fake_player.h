@@ -32,7 +32,7 @@ public:
         m_speed = rate;
         return acceptSpeed;
     }
-    void setCoverFit(bool) override {}
+    void setCoverFit(bool) override { }
     void dispose() override { m_disposed = true; }
     bool isDisposed() const override { return m_disposed; }
 

@@ -29,8 +29,8 @@ TEST(MediaChoice, WantedKindThenDubbedThenSubtitledOfTheSameQualityOnly)
     const Case cases[] = {
         {"720", "subtitle", 1},
         {"720", "dubled", 2},
-        {"720", "other", 2},      // falls back to that quality's dubbed item
-        {"1080", "dubled", 3},    // then its subtitled one
+        {"720", "other", 2}, // falls back to that quality's dubbed item
+        {"1080", "dubled", 3}, // then its subtitled one
         {"360", "subtitle", std::nullopt}, // no other quality is tried
     };
     for (const Case &c : cases) {
@@ -63,8 +63,9 @@ TEST(MediaChoice, PreferenceCodesAndKinds)
 
 TEST(MediaChoice, AvailableQualitiesSubtitledFirstWithoutRepeats)
 {
-    const QList<MediaVariant> items{item("720", "dubled", 5), item("480", "subtitle", 5), item("720", "subtitle", 5),
-                                    item("480", "subtitle", 5), item(nullptr, "subtitle", 5), item("1080", "other", 5),
+    const QList<MediaVariant> items{item("720", "dubled", 5),     item("480", "subtitle", 5),
+                                    item("720", "subtitle", 5),   item("480", "subtitle", 5),
+                                    item(nullptr, "subtitle", 5), item("1080", "other", 5),
                                     item("1080", "subtitle", 2)};
     EXPECT_EQ(kivorel::availableQualities(items, false, 0),
               (QStringList{"480 Subtitle", "720 Subtitle", "1080 Subtitle", "720 Dubbed"}));

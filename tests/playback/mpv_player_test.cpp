@@ -66,8 +66,7 @@ TEST_F(MpvPlayerTest, SeekMovesThePositionAndNegativeTargetsClampToZero)
     ASSERT_TRUE(waitUntil([&] { return buffered.count() > 0; }));
     player.pause();
     player.seek(4000);
-    ASSERT_TRUE(waitUntil([&] { return player.position() >= 3900 && player.position() < 5000; }))
-        << player.position();
+    ASSERT_TRUE(waitUntil([&] { return player.position() >= 3900 && player.position() < 5000; })) << player.position();
     player.seek(-5000);
     ASSERT_TRUE(waitUntil([&] { return player.position() < 500; })) << player.position();
     EXPECT_FALSE(player.isCompleted());

@@ -45,7 +45,8 @@ TEST(MpvVideoItem, ShowsAPlayingClipUnderTheControls)
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.rootContext()->setContextProperty(QStringLiteral("testPlayer"), &player);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(QUrl(QStringLiteral("data:text/plain,"
+    view.setSource(QUrl(QStringLiteral(
+        "data:text/plain,"
         "import QtQuick\n"
         "import Kivorel.Playback\n"
         "Rectangle { width: 480; height: 270; color: 'black'\n"
@@ -67,11 +68,13 @@ TEST(MpvVideoItem, ShowsAPlayingClipUnderTheControls)
     const QImage first = view.grabWindow();
     // The next frames of the clip, however slowly a loaded machine draws them.
     QImage second;
-    waitUntil([&] {
-        kivorel::test::waitFrames(&view, 1, 1s);
-        second = view.grabWindow();
-        return changedShare(first, second) > 0.01;
-    }, 10s);
+    waitUntil(
+        [&] {
+            kivorel::test::waitFrames(&view, 1, 1s);
+            second = view.grabWindow();
+            return changedShare(first, second) > 0.01;
+        },
+        10s);
     EXPECT_TRUE(hasPicture(second));
     EXPECT_GT(changedShare(first, second), 0.01);
 

@@ -1,13 +1,13 @@
 // The play and trailer pages in a real window under Xvfb, opened and closed through
 // the application's route stack and Navigator, against the demo service.
+#include "core/style/style_constants.h"
+#include "data/models/kivorel_detail_model.h"
+#include "play_route.h"
 #include "playback/engine/mpv_player.h"
+#include "playback/play/play_page_state.h"
 #include "playback/player/controls_overlay_state.h"
 #include "playback/player/player_flags.h"
-#include "data/models/kivorel_detail_model.h"
-#include "playback/play/play_page_state.h"
-#include "play_route.h"
 #include "shell/routes/navigator.h"
-#include "core/style/style_constants.h"
 #include "test_support.h"
 #include "window_pointer.h"
 
@@ -29,8 +29,8 @@
 using namespace std::chrono_literals;
 using kivorel::MpvHandle;
 using kivorel::Navigator;
-using kivorel::test::changedShare;
 using kivorel::test::centreOf;
+using kivorel::test::changedShare;
 using kivorel::test::moveTo;
 using kivorel::test::spin;
 using kivorel::test::waitUntil;
@@ -55,10 +55,7 @@ bool holdsFocus(QQuickWindow &window, QQuickItem *page)
     return focused && (focused == page || page->isAncestorOf(focused));
 }
 
-void click(QQuickWindow &window, QQuickItem *item)
-{
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(item));
-}
+void click(QQuickWindow &window, QQuickItem *item) { QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(item)); }
 
 // An item's rectangle in window coordinates.
 QRectF windowRect(QQuickItem *item)
@@ -81,7 +78,8 @@ QColor drawnAt(const QImage &shot, QPointF at)
 bool isOrange(const QColor &c)
 {
     const QColor o = kivorel::StyleConstants::orange();
-    return std::abs(c.red() - o.red()) < 24 && std::abs(c.green() - o.green()) < 24 && std::abs(c.blue() - o.blue()) < 24;
+    return std::abs(c.red() - o.red()) < 24 && std::abs(c.green() - o.green()) < 24
+           && std::abs(c.blue() - o.blue()) < 24;
 }
 // The first item under `root` of that class.
 QQuickItem *firstOf(QQuickItem *root, const char *className)
@@ -179,10 +177,12 @@ protected:
     QQuickItem *pushed(const char *objectName)
     {
         QQuickItem *page = nullptr;
-        waitUntil([&] {
-            page = host->currentPage();
-            return page && page->objectName() == QLatin1String(objectName) && host->settled();
-        }, 5s);
+        waitUntil(
+            [&] {
+                page = host->currentPage();
+                return page && page->objectName() == QLatin1String(objectName) && host->settled();
+            },
+            5s);
         return page && page->objectName() == QLatin1String(objectName) ? page : nullptr;
     }
     // Closed by the navigator: the page is gone, the stack and Navigator agree,
@@ -233,10 +233,12 @@ protected:
         if (!page)
             return nullptr;
         kivorel::MpvPlayer *player = playerOf(page);
-        const bool ready = waitUntil([&] {
-            return !page->property("isLoading").toBool() && (!stateOf(page) || !stateOf(page)->isLoading())
-                   && player->playing() && player->position() > 0;
-        }, 20s);
+        const bool ready = waitUntil(
+            [&] {
+                return !page->property("isLoading").toBool() && (!stateOf(page) || !stateOf(page)->isLoading())
+                       && player->playing() && player->position() > 0;
+            },
+            20s);
         return ready ? page : nullptr;
     }
 
@@ -263,11 +265,13 @@ TEST_F(PageRoutes, FilmPlaysAnswersKeysAndClosesByItsBackButton)
     EXPECT_TRUE(holdsFocus(window(), page)) << "the keyboard stays with the page below";
     const QImage first = window().grabWindow();
     QImage second;
-    waitUntil([&] {
-        kivorel::test::waitFrames(&window(), 1, 1s);
-        second = window().grabWindow();
-        return changedShare(first, second) > 0.01;
-    }, 10s);
+    waitUntil(
+        [&] {
+            kivorel::test::waitFrames(&window(), 1, 1s);
+            second = window().grabWindow();
+            return changedShare(first, second) > 0.01;
+        },
+        10s);
     EXPECT_GT(changedShare(first, second), 0.01);
 
     pressKey(window(), Qt::Key_Down);
@@ -469,7 +473,9 @@ TEST_F(PageRoutes, ClickPlaysOrPausesAndDoubleClickOnlyTogglesFullScreen)
         const char *name;
         bool doubleClick;
     };
-    const Case cases[] = {{"double click", true}, {"double click back", true}, {"single click", false},
+    const Case cases[] = {{"double click", true},
+                          {"double click back", true},
+                          {"single click", false},
                           {"single click back", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -604,13 +610,14 @@ TEST_F(PageRoutes, SpeedLabelsStandOverTheirSteps)
 
     // A click on the slider under "2.0x" chooses that step.
     const QRectF two = windowRect(textItem(panel, speeds[3]));
-    QTest::mouseClick(&window(), Qt::LeftButton, {}, QPoint(qRound(two.center().x()), qRound(windowRect(slider).center().y())));
+    QTest::mouseClick(&window(), Qt::LeftButton, {},
+                      QPoint(qRound(two.center().x()), qRound(windowRect(slider).center().y())));
     ASSERT_TRUE(waitUntil([&] { return qFuzzyCompare(controls->property("playbackSpeed").toDouble(), 2.0); }, 2s));
     ASSERT_TRUE(kivorel::test::waitStill([&] { return handle; }));
     checkChosen(3);
-    QTest::mouseClick(&window(), Qt::LeftButton, {}, QPoint(qRound(windowRect(slider).left() + 1), qRound(box.top() + 4)));
+    QTest::mouseClick(&window(), Qt::LeftButton, {},
+                      QPoint(qRound(windowRect(slider).left() + 1), qRound(box.top() + 4)));
     ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }, 2s));
-
 
     QMetaObject::invokeMethod(controls, "back");
     EXPECT_TRUE(closedTo(alive, kHome));
@@ -627,7 +634,8 @@ TEST_F(PageRoutes, PagesKeepTheDisplayAwakeWhilePlaying)
     if (bus.interface()->isServiceRegistered(FakeScreenSaver::kName).value())
         GTEST_SKIP() << "a real screen saver runs";
     FakeScreenSaver saver;
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(
+        bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(bus.registerService(FakeScreenSaver::kName));
 
     for (const QString &route : {QStringLiteral("/player"), QStringLiteral("/trailer")}) {

@@ -1,10 +1,10 @@
 #include "core/log/app_logger.h"
+#include "core/util/scheduler.h"
 #include "data/models/kivorel_detail_model.h"
 #include "playback/play/play_items.h"
 #include "playback/play/play_page_state.h"
 #include "recording_player.h"
 #include "test_support.h"
-#include "core/util/scheduler.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -63,12 +63,9 @@ TEST(PlayPageChoice, PicksTheFilmFileOfTheRecord)
 {
     const KivorelDetailModel title = readTitle("film.json");
     const FilmCase cases[] = {
-        {"2", "subtitle", "480s", "2"},
-        {"1", "subtitle", "720s", "1"},
-        {"1", "dubbed", "720d", "1"},
+        {"2", "subtitle", "480s", "2"},  {"1", "subtitle", "720s", "1"}, {"1", "dubbed", "720d", "1"},
         {"0", "subtitle", "1080d", "0"}, // no subtitled 1080: the dubbed one, never "other"
-        {"0", "dubbed", "1080d", "0"},
-        {"2", "dubbed", "480s", "2"},    // no dubbed 480: the subtitled one
+        {"0", "dubbed", "1080d", "0"},   {"2", "dubbed", "480s", "2"}, // no dubbed 480: the subtitled one
         {"7", nullptr, "480s", "2"},
     };
     for (const auto &c : cases) {
@@ -111,11 +108,9 @@ TEST(PlayPageChoice, StartIndexIsClampedIntoTheChosenEntry)
 {
     const KivorelDetailModel title = readTitle("series.json");
     const EpisodeCase cases[] = {
-        {"subtitle", 0, "720s-1", 0, true},
-        {"subtitle", 1, "720s-2", 1, false}, // empty caption entry
+        {"subtitle", 0, "720s-1", 0, true},  {"subtitle", 1, "720s-2", 1, false}, // empty caption entry
         {"subtitle", 2, "720s-3", 2, false}, // no caption entry at all
-        {"subtitle", 9, "720s-3", 2, false},
-        {"subtitle", -3, "720s-1", 0, true},
+        {"subtitle", 9, "720s-3", 2, false}, {"subtitle", -3, "720s-1", 0, true},
         {"dubbed", 2, "720d-1", 0, false}, // the dubbed entry has one episode
     };
     for (const auto &c : cases) {
@@ -197,7 +192,10 @@ TEST(PlayPageChoice, BrokenItemsKeepTheLoadingLayer)
         bool refuse;
     };
     const Case cases[] = {
-        {"address not text", {QVariant::fromValue(film.moviesOnlinePlay[0]), QVariant::fromValue(film.moviesOnlinePlay[1])}, {}, false},
+        {"address not text",
+         {QVariant::fromValue(film.moviesOnlinePlay[0]), QVariant::fromValue(film.moviesOnlinePlay[1])},
+         {},
+         false},
         {"empty", {}, {}, false},
         {"unknown entry", {QVariant(42)}, {}, false},
         {"films given as an episode", filmData(film), 0, false},
@@ -238,8 +236,10 @@ TEST(PlayPageChoice, ReadsMapsKeyedAsTheService)
     ASSERT_EQ(read.items.films.size(), 2u);
     EXPECT_EQ(filmAddress(read.items.films[1]), QStringLiteral("http://127.0.0.1/m/720.mp4"));
 
-    const QVariantList season{QVariantMap{{"seasonQuality", "720"}, {"type", "subtitle"},
-                                          {"playLink", QVariantList{QVariantMap{{"url", "http://a/1.mp4"}}, QVariantMap{}}}}};
+    const QVariantList season{
+        QVariantMap{{"seasonQuality", "720"},
+                    {"type", "subtitle"},
+                    {"playLink", QVariantList{QVariantMap{{"url", "http://a/1.mp4"}}, QVariantMap{}}}}};
     const PlayItemsResult seasons = playItemsFromVariant(season);
     ASSERT_TRUE(seasons.error.isEmpty()) << seasons.error.toStdString();
     EXPECT_TRUE(seasons.items.series);
@@ -431,7 +431,9 @@ TEST(PlayPageRelease, DisposeFailuresAreLoggedAndClosingGoesOn)
         QString line;
     };
     const Case cases[] = {
-        {"released before the page closed", true, {},
+        {"released before the page closed",
+         true,
+         {},
          QStringLiteral("Player already disposed: the player was released before its page closed")},
         {"the release throws", false, "render context still bound", QStringLiteral(" | render context still bound")},
     };

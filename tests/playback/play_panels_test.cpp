@@ -1,8 +1,8 @@
 // The play page's season and episode panels, without a page or a player.
 #include "playback/play/play_panels.h"
 
-#include "data/models/kivorel_detail_model.h"
 #include "core/pages/page_registry.h"
+#include "data/models/kivorel_detail_model.h"
 #include "test_support.h"
 
 #include <QSignalSpy>
@@ -15,7 +15,8 @@ namespace {
 KivorelDetailRef panelsTitle(const char *name)
 {
     const QString text = test::readFile(QStringLiteral(KIVOREL_TEST_DATA_DIR "/play/") + QLatin1String(name));
-    return std::make_shared<KivorelDetailModel>(KivorelDetailModel::fromJson(nlohmann::json::parse(text.toStdString())));
+    return std::make_shared<KivorelDetailModel>(
+        KivorelDetailModel::fromJson(nlohmann::json::parse(text.toStdString())));
 }
 
 class PlayPanelsTest : public ::testing::Test {

@@ -81,7 +81,8 @@ std::optional<DemoFilm> fetchDemoFilm(DemoServiceProcess &demo, QString *error, 
     const QString base = demo.baseUrl();
     QNetworkAccessManager net;
     try {
-        QNetworkRequest single(QUrl(base + QStringLiteral("single?post_id=%1&token=%2&user_id=%3").arg(postId, token, userId)));
+        QNetworkRequest single(
+            QUrl(base + QStringLiteral("single?post_id=%1&token=%2&user_id=%3").arg(postId, token, userId)));
         const QByteArray titleBody = fetch(net, single, nullptr, error);
         if (titleBody.isEmpty())
             return std::nullopt;
@@ -90,9 +91,10 @@ std::optional<DemoFilm> fetchDemoFilm(DemoServiceProcess &demo, QString *error, 
 
         QNetworkRequest play(QUrl(base + QStringLiteral("getonlineplay")));
         play.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        const QByteArray request = QByteArray::fromStdString(
-            nlohmann::json{{"post_id", postId.toStdString()}, {"token", token.toStdString()}, {"user_id", userId.toStdString()}}
-                .dump());
+        const QByteArray request = QByteArray::fromStdString(nlohmann::json{{"post_id", postId.toStdString()},
+                                                                            {"token", token.toStdString()},
+                                                                            {"user_id", userId.toStdString()}}
+                                                                 .dump());
         const QByteArray playBody = fetch(net, play, &request, error);
         if (playBody.isEmpty())
             return std::nullopt;
@@ -180,14 +182,8 @@ QQuickItem *RouteWindow::currentPage() const
     return m_stack ? m_stack->property("currentItem").value<QQuickItem *>() : nullptr;
 }
 
-int RouteWindow::depth() const
-{
-    return m_stack ? m_stack->property("depth").toInt() : 0;
-}
+int RouteWindow::depth() const { return m_stack ? m_stack->property("depth").toInt() : 0; }
 
-bool RouteWindow::settled() const
-{
-    return m_stack && !m_stack->property("busy").toBool();
-}
+bool RouteWindow::settled() const { return m_stack && !m_stack->property("busy").toBool(); }
 
 } // namespace kivorel::test

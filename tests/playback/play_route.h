@@ -23,7 +23,7 @@ QString longClipFolder();
 struct DemoFilm {
     QString postId;
     QString title;
-    QVariantMap player;  // "/player"
+    QVariantMap player; // "/player"
     QVariantMap trailer; // "/trailer"
 };
 // Adds a session to the service for its requests. Empty, with the reason in *error, on failure.

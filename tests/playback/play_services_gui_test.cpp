@@ -4,20 +4,20 @@
 // the clip's end opens the next episode; the service stored the reports.
 #include "await_task.h"
 #include "catalogue/catalogue.h"
-#include "playback/engine/mpv_player.h"
-#include "playback/play/play_page_state.h"
-#include "play_route.h"
-#include "playback/player/player_flags.h"
-#include "data/repositories/api_call.h"
-#include "data/repositories/details/detail_fetch.h"
-#include "data/repositories/details/online_play_provider.h"
-#include "data/repositories/watchlist/seen_play_helper.h"
-#include "shell/routes/navigator.h"
 #include "core/state/provider_container.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/details/detail_fetch.h"
+#include "data/repositories/details/online_play_provider.h"
+#include "data/repositories/watchlist/seen_play_helper.h"
+#include "play_route.h"
+#include "playback/engine/mpv_player.h"
+#include "playback/play/play_page_state.h"
+#include "playback/player/player_flags.h"
+#include "shell/routes/navigator.h"
 #include "test_support.h"
 #include "window_pointer.h"
 
@@ -101,10 +101,12 @@ protected:
     QQuickItem *pushedPlayPage(QQuickItem *other = nullptr)
     {
         QQuickItem *page = nullptr;
-        waitUntil([&] {
-            page = host->currentPage();
-            return page && page != other && page->objectName() == QLatin1String("playPage") && host->settled();
-        }, 10s);
+        waitUntil(
+            [&] {
+                page = host->currentPage();
+                return page && page != other && page->objectName() == QLatin1String("playPage") && host->settled();
+            },
+            10s);
         return page && page != other && page->objectName() == QLatin1String("playPage") ? page : nullptr;
     }
     static kivorel::PlayPageState *stateOf(QQuickItem *page)
@@ -124,10 +126,12 @@ protected:
     bool showControls(QQuickItem *page)
     {
         moveTo(window(), QPoint(300, 200));
-        return waitUntil([&] {
-            QQuickItem *back = itemOf(page, "overlayBack");
-            return back && back->isVisible() && kivorel::PlayerFlags::instance().showControls();
-        }, 3s);
+        return waitUntil(
+            [&] {
+                QQuickItem *back = itemOf(page, "overlayBack");
+                return back && back->isVisible() && kivorel::PlayerFlags::instance().showControls();
+            },
+            3s);
     }
 
     // The demo's reports in order, their bodies.
@@ -158,21 +162,27 @@ TEST_F(PlayServices, ResumedEpisodeCaptionsPanelsNextEpisodeAndReports)
     const std::string postID = std::to_string(series->postId);
 
     // A saved place in the second season, as an earlier evening's report left it.
-    auto saved = awaitTask(kivorel::apiPost("firstsaveplay", {{"post_id", postID}, {"current_time", "12"},
-                                                             {"duration", "30"}, {"season", "1"}, {"part", 2}}));
+    auto saved = awaitTask(kivorel::apiPost("firstsaveplay", {{"post_id", postID},
+                                                              {"current_time", "12"},
+                                                              {"duration", "30"},
+                                                              {"season", "1"},
+                                                              {"part", 2}}));
     ASSERT_TRUE(saved.get() && saved.get()->body.value("success", 0) == 1);
     // ... and the newest one where the history resumes: the second episode of the first season.
-    saved = awaitTask(kivorel::apiPost("firstsaveplay", {{"post_id", postID}, {"current_time", "4"},
-                                                        {"duration", "30"}, {"season", "0"}, {"part", 1}}));
+    saved = awaitTask(kivorel::apiPost("firstsaveplay", {{"post_id", postID},
+                                                         {"current_time", "4"},
+                                                         {"duration", "30"},
+                                                         {"season", "0"},
+                                                         {"part", 1}}));
     ASSERT_TRUE(saved.get());
     ASSERT_TRUE(s_demo->reset()) << "the log starts here; stored places stay";
 
     auto answer = awaitTask(kivorel::apiGet(kivorel::kivorelDetailPath(postID))).get();
     const kivorel::KivorelDetailRef title = kivorel::kivorelDetailFromAnswer(std::move(answer));
     QString message;
-    awaitTask(kivorel::SeenPlayHelper::continueWatchFromSeen(
-                  title, kivorel::seen::Result::fromJson({{"postID", postID}}),
-                  [&](const QString &m) { message = m; }))
+    awaitTask(kivorel::SeenPlayHelper::continueWatchFromSeen(title,
+                                                             kivorel::seen::Result::fromJson({{"postID", postID}}),
+                                                             [&](const QString &m) { message = m; }))
         .get();
     ASSERT_TRUE(message.isEmpty()) << message.toStdString();
 
@@ -214,7 +224,8 @@ TEST_F(PlayServices, ResumedEpisodeCaptionsPanelsNextEpisodeAndReports)
     ASSERT_TRUE(kivorel::test::waitStill([&] { return itemOf(page, "seasonTile_1"); })) << "the panel's slide";
     click(seasonTile);
     QQuickItem *episodeTile = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (episodeTile = itemOf(page, "episodeTile_2")) && episodeTile->isVisible(); }, 3s));
+    ASSERT_TRUE(
+        waitUntil([&] { return (episodeTile = itemOf(page, "episodeTile_2")) && episodeTile->isVisible(); }, 3s));
     EXPECT_EQ(itemOf(page, "episodePanel")->findChild<QQuickItem *>(QStringLiteral("panelTitle"))->property("text"),
               QVariant(QStringLiteral("فصل 2")));
     ASSERT_TRUE(kivorel::test::waitStill([&] { return itemOf(page, "episodeTile_2"); })) << "the panel's slide";
@@ -261,13 +272,15 @@ TEST_F(PlayServices, ResumedEpisodeCaptionsPanelsNextEpisodeAndReports)
         EXPECT_NE(r.value("duration", ""), "0") << "no report of a place never played";
 
     QPointer<QQuickItem> alive = second;
-    QMetaObject::invokeMethod(second->findChild<QObject *>(QStringLiteral("controls"))->property("controls").value<QObject *>(),
-                              "back");
+    QMetaObject::invokeMethod(
+        second->findChild<QObject *>(QStringLiteral("controls"))->property("controls").value<QObject *>(), "back");
     // deleteLater() is carried out only by a running event loop: do it here as one would.
-    EXPECT_TRUE(waitUntil([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return alive.isNull() && host->settled();
-    }, 5s));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return alive.isNull() && host->settled();
+        },
+        5s));
     EXPECT_TRUE(waitUntil([] { return kivorel::MpvHandle::liveCount() == 0; }, 5s));
 }
 

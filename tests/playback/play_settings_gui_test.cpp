@@ -4,18 +4,18 @@
 // switch applies without reopening and another kind reopens at the same second.
 #include "await_task.h"
 #include "catalogue/catalogue.h"
-#include "playback/engine/mpv_player.h"
-#include "playback/play/play_page_state.h"
-#include "play_route.h"
-#include "playback/player/player_flags.h"
-#include "data/repositories/details/online_play_provider.h"
-#include "shell/routes/navigator.h"
-#include "playback/player/ads_overlay_state.h"
 #include "core/state/provider_container.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
+#include "data/repositories/details/online_play_provider.h"
+#include "play_route.h"
+#include "playback/engine/mpv_player.h"
+#include "playback/play/play_page_state.h"
+#include "playback/player/ads_overlay_state.h"
+#include "playback/player/player_flags.h"
+#include "shell/routes/navigator.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
@@ -120,10 +120,12 @@ protected:
         if (!Navigator::instance().pushNamed(QStringLiteral("/player"), film->player))
             return nullptr;
         QQuickItem *page = nullptr;
-        waitUntil([&] {
-            page = host->currentPage();
-            return page && page->objectName() == QLatin1String("playPage") && host->settled();
-        }, 10s);
+        waitUntil(
+            [&] {
+                page = host->currentPage();
+                return page && page->objectName() == QLatin1String("playPage") && host->settled();
+            },
+            10s);
         return page && page->objectName() == QLatin1String("playPage") ? page : nullptr;
     }
     static kivorel::PlayPageState *stateOf(QQuickItem *page)
@@ -188,14 +190,16 @@ TEST_F(PlaySettingsWindow, SkippableAdvertIsSkippedAfterItsCountdownAndTheFilmPl
     const qint64 resumeAt = state->startFrom().toString().toLongLong() * 1000;
     qint64 before = -1;
     QElapsedTimer still;
-    ASSERT_TRUE(waitUntil([&] {
-        if (player->duration() <= 0 || player->position() != before || player->position() < resumeAt - 1500) {
-            before = player->position();
-            still.start();
-            return false;
-        }
-        return still.elapsed() >= 300;
-    }, 15s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (player->duration() <= 0 || player->position() != before || player->position() < resumeAt - 1500) {
+                before = player->position();
+                still.start();
+                return false;
+            }
+            return still.elapsed() >= 300;
+        },
+        15s));
     QTest::keyClick(&window(), Qt::Key_Space);
     kivorel::test::waitFrames(&window(), 3);
     kivorel::test::turnEventLoop();

@@ -1,11 +1,11 @@
-#include "fake_player.h"
+#include "core/util/scheduler.h"
 #include "data/models/kivorel_detail_model.h"
+#include "fake_player.h"
 #include "playback/play/play_page_state.h"
-#include "recording_player.h"
 #include "playback/player/ads_overlay_state.h"
 #include "playback/player/player_settings_panels.h"
+#include "recording_player.h"
 #include "test_support.h"
-#include "core/util/scheduler.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

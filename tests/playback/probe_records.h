@@ -8,7 +8,8 @@ inline kivorel::DownloadTaskModel crashRecord(int i)
 {
     kivorel::DownloadTaskModel t;
     t.url = QStringLiteral("https://dl.example/file-%1.mkv").arg(i % 37);
-    t.savePath = QStringLiteral("/downloads/") + QString(i % 8 == 0 ? 400000 : i % 50, QLatin1Char('x')) + QStringLiteral("/file.mkv");
+    t.savePath = QStringLiteral("/downloads/") + QString(i % 8 == 0 ? 400000 : i % 50, QLatin1Char('x'))
+                 + QStringLiteral("/file.mkv");
     t.fileName = QStringLiteral("file-%1.mkv").arg(i % 37);
     t.isMovie = i % 3 == 0;
     t.downloadedBytes = i;

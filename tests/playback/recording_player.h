@@ -32,9 +32,9 @@ public:
     void play() override { setPlaying(true); }
     void pause() override { setPlaying(false); }
     void seek(qint64 ms) override { seeks.append(ms); }
-    void setVolume(double) override {}
+    void setVolume(double) override { }
     bool setSpeed(double) override { return true; }
-    void setCoverFit(bool) override {}
+    void setCoverFit(bool) override { }
     void dispose() override
     {
         ++disposals;

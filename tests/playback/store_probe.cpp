@@ -2,9 +2,9 @@
 //   try-open DIR       start-up's open through DatabaseHelper; exit 0 when open, 3 when refused
 //   crash-writer DIR N writes crash records N, N+1, ... until killed
 //   fsize DIR          writes under a file-size limit that cuts a write short
-#include "probe_records.h"
 #include "playback/store/database_helper.h"
 #include "playback/store/task_store.h"
+#include "probe_records.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

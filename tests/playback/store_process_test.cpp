@@ -1,7 +1,7 @@
 // Tests that need another process: the lock between copies of the program, a
 // write cut short by the system, and a writer killed at random moments.
-#include "probe_records.h"
 #include "playback/store/task_store.h"
+#include "probe_records.h"
 #include "store_test_util.h"
 
 #include <QFile>

@@ -21,10 +21,7 @@ DownloadTaskModel makeTask(const QString &url, qint64 downloaded, const QString 
     return t;
 }
 
-std::shared_ptr<TaskStore> openStore(const QString &folder)
-{
-    return run(TaskStore::open(folder));
-}
+std::shared_ptr<TaskStore> openStore(const QString &folder) { return run(TaskStore::open(folder)); }
 
 QByteArray fileBytes(const QString &path)
 {
@@ -47,10 +44,7 @@ qint64 fileSize(const QString &path)
     return info.exists() ? info.size() : -1;
 }
 
-QByteArray fromHex(const char *hex)
-{
-    return QByteArray::fromHex(QByteArray(hex));
-}
+QByteArray fromHex(const char *hex) { return QByteArray::fromHex(QByteArray(hex)); }
 
 QStringList urls(const TaskStore &store)
 {

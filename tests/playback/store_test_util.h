@@ -21,7 +21,7 @@ struct Outcome {
     QEventLoop loop;
 };
 
-template<typename T, typename Slot>
+template <typename T, typename Slot>
 QCoro::Task<void> capture(QCoro::Task<T> task, Slot *slot, Outcome *outcome)
 {
     try {
@@ -39,7 +39,7 @@ QCoro::Task<void> capture(QCoro::Task<T> task, Slot *slot, Outcome *outcome)
 
 // Runs the event loop until the task ends; rethrows its error (QCoro::waitFor
 // never returns when the task throws).
-template<typename T>
+template <typename T>
 T run(QCoro::Task<T> &&task)
 {
     detail::Outcome outcome;
@@ -61,7 +61,8 @@ T run(QCoro::Task<T> &&task)
     }
 }
 
-DownloadTaskModel makeTask(const QString &url, qint64 downloaded = 0, const QString &savePath = QStringLiteral("/dl/f.mkv"));
+DownloadTaskModel makeTask(const QString &url, qint64 downloaded = 0,
+                           const QString &savePath = QStringLiteral("/dl/f.mkv"));
 std::shared_ptr<TaskStore> openStore(const QString &folder);
 QByteArray fileBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);

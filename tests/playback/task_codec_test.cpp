@@ -30,15 +30,9 @@ QByteArray frame(const QByteArray &keyAndValue)
     return f + le32(quint32(::crc32(0, reinterpret_cast<const Bytef *>(f.constData()), uInt(f.size()))));
 }
 
-QByteArray textKey(const QByteArray &k)
-{
-    return QByteArray(1, 1) + char(k.size()) + k;
-}
+QByteArray textKey(const QByteArray &k) { return QByteArray(1, 1) + char(k.size()) + k; }
 
-QByteArray numberKey(quint32 n)
-{
-    return QByteArray(1, 0) + le32(n);
-}
+QByteArray numberKey(quint32 n) { return QByteArray(1, 0) + le32(n); }
 
 QByteArray integer(double v)
 {
@@ -48,21 +42,15 @@ QByteArray integer(double v)
     return b;
 }
 
-QByteArray text(const QByteArray &t)
-{
-    return QByteArray(1, 4) + le32(quint32(t.size())) + t;
-}
+QByteArray text(const QByteArray &t) { return QByteArray(1, 4) + le32(quint32(t.size())) + t; }
 
-QByteArray boolean(bool v)
-{
-    return QByteArray(1, 3) + char(v ? 1 : 0);
-}
+QByteArray boolean(bool v) { return QByteArray(1, 3) + char(v ? 1 : 0); }
 
 using Fields = std::vector<std::pair<int, QByteArray>>;
 
 Fields taskFields(const QByteArray &url)
 {
-    return {{0, text(url)}, {1, text("/d/f")}, {2, text("f")}, {3, boolean(true)},
+    return {{0, text(url)}, {1, text("/d/f")}, {2, text("f")},   {3, boolean(true)},
             {4, text("")},  {5, integer(5)},   {6, integer(10)}, {7, boolean(false)}};
 }
 
@@ -76,11 +64,21 @@ QByteArray encodedRecord(const Fields &fields)
 }
 
 // u1, "/d/f", "f", movie, no poster, 5 of 10 bytes, running: L = 62 + 2*2 + 4 + 1 + 0 = 71.
-const char *kGoldenTask = "47000000" "01027531" "2008"
-                          "0004020000007531" "0104040000002f642f66" "02040100000066" "030301"
-                          "040400000000" "05010000000000001440" "06010000000000002440" "070300"
+const char *kGoldenTask = "47000000"
+                          "01027531"
+                          "2008"
+                          "0004020000007531"
+                          "0104040000002f642f66"
+                          "02040100000066"
+                          "030301"
+                          "040400000000"
+                          "05010000000000001440"
+                          "06010000000000002440"
+                          "070300"
                           "10359491";
-const char *kGoldenDeletion = "0c000000" "01027531" "a4f4238a";
+const char *kGoldenDeletion = "0c000000"
+                              "01027531"
+                              "a4f4238a";
 
 DownloadTaskModel goldenTask()
 {
@@ -101,10 +99,7 @@ std::string encode(const DownloadTaskModel &t)
     return out;
 }
 
-QByteArray bytesOf(const std::string &s)
-{
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
+QByteArray bytesOf(const std::string &s) { return QByteArray(s.data(), qsizetype(s.size())); }
 
 } // namespace
 
@@ -134,7 +129,8 @@ TEST(TaskCodec, FrameLengthFollowsUtf8ByteCounts)
 
 TEST(TaskCodec, ReplayRoundTripAndDeletion)
 {
-    const QByteArray file = fromHex(kGoldenTask) + fromHex(kGoldenTask) + fromHex(kGoldenDeletion) + fromHex(kGoldenTask);
+    const QByteArray file = fromHex(kGoldenTask) + fromHex(kGoldenTask) + fromHex(kGoldenDeletion)
+                            + fromHex(kGoldenTask);
     const ReplayResult r = replay(file.constData(), size_t(file.size()));
     EXPECT_EQ(r.end, quint64(file.size()));
     EXPECT_EQ(r.superseded, 2); // one replacement, one deletion
@@ -205,7 +201,8 @@ TEST(TaskCodec, SoundFrameThatCannotBeDecodedFailsTheReplay)
         {"text running past its frame", textKey("u1") + QByteArray(1, 4) + le32(100) + "abc"},
         {"record missing its paused flag", textKey("u1") + encodedRecord(without(7))},
         {"record missing its address", textKey("u1") + encodedRecord(without(0))},
-        {"downloaded bytes as a double", textKey("u1") + encodedRecord(replacing(5, QByteArray(1, 2) + integer(5).mid(1)))},
+        {"downloaded bytes as a double",
+         textKey("u1") + encodedRecord(replacing(5, QByteArray(1, 2) + integer(5).mid(1)))},
         {"address as a bool", textKey("u1") + encodedRecord(replacing(0, boolean(true)))},
         {"integer NaN", textKey("u1") + encodedRecord(replacing(5, integer(nan)))},
         {"integer infinity", textKey("u1") + encodedRecord(replacing(6, integer(-inf)))},
@@ -229,8 +226,10 @@ TEST(TaskCodec, DecodesWhatTheLayoutAllowsBeyondWhatTheWriterWrites)
         if (f.first == 6)
             f.second = integer(-2.75); // total bytes, read back by truncation
     const QByteArray file = frame(textKey("u2") + encodedRecord(shuffled)) + frame(numberKey(7) + integer(3))
-        + frame(textKey("plain") + text("not a task")) + frame(textKey("list") + QByteArray(1, 7) + "opaque")
-        + frame(textKey("u2") + QByteArray(1, 32) + char(8) + encodedRecord(taskFields("u2")).mid(2) + "trailing bytes");
+                            + frame(textKey("plain") + text("not a task"))
+                            + frame(textKey("list") + QByteArray(1, 7) + "opaque")
+                            + frame(textKey("u2") + QByteArray(1, 32) + char(8) + encodedRecord(taskFields("u2")).mid(2)
+                                    + "trailing bytes");
     const ReplayResult r = replay(file.constData(), size_t(file.size()));
     EXPECT_EQ(r.end, quint64(file.size()));
     EXPECT_EQ(r.index.size(), 4);
@@ -272,8 +271,12 @@ TEST(TaskCodec, TheValidatorIsAnOptionalNinthField)
 
 TEST(TaskCodec, KeysOrderIntegersFirstThenTextsByUtf16Units)
 {
-    std::vector<StoreKey> keys = {StoreKey::ofText(QStringLiteral("\uFF01")), StoreKey::ofText(QString::fromUtf8("\xF0\x9F\x98\x80")),
-                                  StoreKey::ofText("b"), StoreKey::ofNumber(9), StoreKey::ofText("a"), StoreKey::ofNumber(2)};
+    std::vector<StoreKey> keys = {StoreKey::ofText(QStringLiteral("\uFF01")),
+                                  StoreKey::ofText(QString::fromUtf8("\xF0\x9F\x98\x80")),
+                                  StoreKey::ofText("b"),
+                                  StoreKey::ofNumber(9),
+                                  StoreKey::ofText("a"),
+                                  StoreKey::ofNumber(2)};
     std::sort(keys.begin(), keys.end());
     ASSERT_FALSE(keys[0].isText);
     EXPECT_EQ(keys[0].number, 2u);

@@ -23,14 +23,11 @@ protected:
     static qint64 frameLength(const DownloadTaskModel &t)
     {
         return 62 + 2 * t.url.toUtf8().size() + t.savePath.toUtf8().size() + t.fileName.toUtf8().size()
-            + t.imageUrl.toUtf8().size();
+               + t.imageUrl.toUtf8().size();
     }
 };
 
-QString url(int i)
-{
-    return QStringLiteral("https://dl.example/k%1.mkv").arg(i, 3, 10, QLatin1Char('0'));
-}
+QString url(int i) { return QStringLiteral("https://dl.example/k%1.mkv").arg(i, 3, 10, QLatin1Char('0')); }
 
 } // namespace
 
@@ -258,7 +255,7 @@ struct ThresholdCase {
     bool compacted;
 };
 
-class CompactionThreshold : public ::testing::TestWithParam<std::tuple<ThresholdCase, bool>> {};
+class CompactionThreshold : public ::testing::TestWithParam<std::tuple<ThresholdCase, bool>> { };
 
 TEST_P(CompactionThreshold, CompactsAboveSixtyAndFifteenPercent)
 {
@@ -270,7 +267,7 @@ TEST_P(CompactionThreshold, CompactsAboveSixtyAndFifteenPercent)
     for (int i = 0; i < c.live; ++i)
         run(store->insertTask(makeTask(url(i))));
     const qint64 frame = 62 + 2 * url(0).size() + QStringLiteral("/dl/f.mkv").size() + QStringLiteral("k000.mkv").size()
-        + QStringLiteral("https://img.example/p.jpg").size();
+                         + QStringLiteral("https://img.example/p.jpg").size();
     ASSERT_EQ(fileSize(data), c.live * frame);
     QCoro::Task<void> last;
     for (int i = 0; i < c.superseding; ++i) {
@@ -282,7 +279,8 @@ TEST_P(CompactionThreshold, CompactsAboveSixtyAndFifteenPercent)
         run(std::move(last));
     const int liveAfter = c.deletes ? c.live - c.superseding : c.live;
     const qint64 deletionFrame = 10 + url(0).size();
-    const qint64 uncompacted = c.deletes ? c.live * frame + c.superseding * deletionFrame : (c.live + c.superseding) * frame;
+    const qint64 uncompacted = c.deletes ? c.live * frame + c.superseding * deletionFrame
+                                         : (c.live + c.superseding) * frame;
     EXPECT_EQ(fileSize(data), c.compacted ? liveAfter * frame : uncompacted);
     EXPECT_FALSE(QFile::exists(data + "c"));
     store.reset();
@@ -290,9 +288,10 @@ TEST_P(CompactionThreshold, CompactsAboveSixtyAndFifteenPercent)
     EXPECT_EQ(store->getAllTasks().size(), liveAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CompactionThreshold,
-                         ::testing::Combine(::testing::Values(ThresholdCase{400, 60, false, false}, ThresholdCase{400, 61, false, true},
-                                                              ThresholdCase{407, 61, false, false}, ThresholdCase{1, 60, false, false},
-                                                              ThresholdCase{1, 61, false, true}, ThresholdCase{61, 61, true, true},
-                                                              ThresholdCase{61, 60, true, false}),
-                                            ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CompactionThreshold,
+    ::testing::Combine(::testing::Values(ThresholdCase{400, 60, false, false}, ThresholdCase{400, 61, false, true},
+                                         ThresholdCase{407, 61, false, false}, ThresholdCase{1, 60, false, false},
+                                         ThresholdCase{1, 61, false, true}, ThresholdCase{61, 61, true, true},
+                                         ThresholdCase{61, 60, true, false}),
+                       ::testing::Bool()));

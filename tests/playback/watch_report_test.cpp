@@ -5,15 +5,15 @@
 #include "playback/play/watch_report.h"
 
 #include "core/json/record.h"
-#include "data/models/kivorel_detail_model.h"
-#include "net_fixture.h"
 #include "core/pages/page_registry.h"
-#include "recording_player.h"
+#include "core/state/provider_container.h"
+#include "core/util/scheduler.h"
+#include "data/models/kivorel_detail_model.h"
 #include "data/repositories/splash/app_init_provider.h"
 #include "data/repositories/watchlist/seen_notifier.h"
-#include "core/state/provider_container.h"
+#include "net_fixture.h"
+#include "recording_player.h"
 #include "test_support.h"
-#include "core/util/scheduler.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -35,9 +35,11 @@ TEST(WatchReportBody, FilmAndEpisode)
         const char *body; // keys in the order the service reads them
     };
     const Case cases[] = {
-        {"film at 125.9 s", {QStringLiteral("77"), 125'900, 5'400'400, {}, {}},
+        {"film at 125.9 s",
+         {QStringLiteral("77"), 125'900, 5'400'400, {}, {}},
          R"({"post_id":"77","current_time":"125","duration":"5400"})"},
-        {"episode at 0.4 s", {QStringLiteral("78"), 400, 900, QStringLiteral("1"), 3},
+        {"episode at 0.4 s",
+         {QStringLiteral("78"), 400, 900, QStringLiteral("1"), 3},
          R"({"post_id":"78","current_time":"0","duration":"0","season":"1","part":3})"},
     };
     for (const auto &c : cases) {
@@ -307,7 +309,8 @@ TEST_F(PageReports, EpisodeBodyAndTwoCompletionsWithin5sMoveOneEpisode)
     ASSERT_EQ(reports().size(), 1u);
     // Sent in the report's own key order, the session's keys after it.
     const std::string sent = reports()[0]["body"].get<std::string>();
-    EXPECT_EQ(sent.rfind(R"({"post_id":"901","current_time":"0","duration":"2700","season":"0","part":0,"token":)", 0), 0u)
+    EXPECT_EQ(sent.rfind(R"({"post_id":"901","current_time":"0","duration":"2700","season":"0","part":0,"token":)", 0),
+              0u)
         << sent;
     EXPECT_EQ(bodyOf(reports()[0])["season"], "0");
     EXPECT_EQ(bodyOf(reports()[0])["part"], 0);

@@ -3,9 +3,9 @@
 // One suite's whole program against the demo service in the real root window, with the
 // hand's helpers: wait for an item on the window, click its middle, type keys, grab the
 // window. Each suite (the template's argument) has its own program.
-#include "demo_app_fixture.h"
 #include "core/state/screens.h"
 #include "core/storage/session_vault.h"
+#include "demo_app_fixture.h"
 #include "test_support.h"
 
 #include <QDir>

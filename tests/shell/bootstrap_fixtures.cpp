@@ -34,7 +34,8 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
-QByteArray makeLibzip(const QString &path, const std::vector<ZipEntry> &entries, ZipCrypt crypt, const std::string &password)
+QByteArray makeLibzip(const QString &path, const std::vector<ZipEntry> &entries, ZipCrypt crypt,
+                      const std::string &password)
 {
     int err = 0;
     zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -101,7 +102,7 @@ QString scramble(const QString &address)
     return QString::fromLatin1(inner.toUtf8().toBase64(QByteArray::Base64UrlEncoding));
 }
 
-LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>()) {}
+LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>()) { }
 
 LoopbackServer::LoopbackServer(const QString &certPem, const QString &keyPem)
     : m_server(std::make_unique<httplib::SSLServer>(QFile::encodeName(certPem).constData(),

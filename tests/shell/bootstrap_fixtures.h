@@ -47,7 +47,7 @@ QByteArray emptyZip();
 QString scramble(const QString &address);
 
 // QCoro::waitFor of QCoro 0.8 never returns when the task throws; this one rethrows.
-template<typename T>
+template <typename T>
 T await(QCoro::Task<T> task)
 {
     struct Settled {

@@ -2,20 +2,20 @@
 // screen, on screen under Xvfb over the demo service; screenshots go to
 // build/screenshots/.
 #include "await_task.h"
-#include "shell/shell_module.h"
-#include "demo_service_process.h"
-#include "demo_shell_fixture.h"
 #include "core/images/cached_image.h"
-#include "data/models/search_globals.h"
 #include "core/platform/window_manager.h"
-#include "data/repositories/splash/app_init_provider.h"
-#include "shell/categories/categories_menu.h"
-#include "shell/search/inline_search.h"
 #include "core/state/screens.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "demo_service_process.h"
+#include "demo_shell_fixture.h"
+#include "shell/categories/categories_menu.h"
+#include "shell/search/inline_search.h"
+#include "shell/shell_module.h"
 #include "test_support.h"
 
 #include <algorithm>
@@ -24,15 +24,15 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QStyleHints>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QSignalSpy>
-#include <QTest>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QStyleHints>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kivorel;
@@ -125,8 +125,11 @@ protected:
             n += readyPosters(child);
         return n;
     }
-    template<class T>
-    static T *prop(const char *name) { return s_window->property(name).value<T *>(); }
+    template <class T>
+    static T *prop(const char *name)
+    {
+        return s_window->property(name).value<T *>();
+    }
 
     static inline QTemporaryDir *s_dir = nullptr;
     static inline test::DemoServiceProcess *s_demo = nullptr;
@@ -171,7 +174,9 @@ TEST_F(CatalogueScreens, TheShellOpensTheCategoriesMenuOverTheHomeScreen)
         QTest::mouseClick(&view, Qt::LeftButton, {},
                           it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint());
     };
-    const auto topRoute = [] { return QVariant(state::ProviderContainer::instance().read(screensProvider)->state().back().name); };
+    const auto topRoute = [] {
+        return QVariant(state::ProviderContainer::instance().read(screensProvider)->state().back().name);
+    };
     ASSERT_TRUE(test::waitUntil([&] { return item("topBar") && item("topBar")->isVisible(); }));
 
     click("categoriesButton");
@@ -247,7 +252,9 @@ TEST_F(CatalogueScreens, TheShellsSearchPanelDimsTheContentAreaAndClosesOnAClick
     QQuickView view;
     ASSERT_NO_FATAL_FAILURE(test::showLandingShell(view));
     const auto item = [&](const char *name) { return test::findItem(view.rootObject(), QString::fromLatin1(name)); };
-    const auto centreOf = [](QQuickItem *it) { return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint(); };
+    const auto centreOf = [](QQuickItem *it) {
+        return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint();
+    };
     ASSERT_TRUE(test::waitUntil([&] { return item("searchPill") && item("searchPill")->isVisible(); }));
     auto *search = item("topBar")->property("inlineSearch").value<shell::InlineSearch *>();
     ASSERT_NE(search, nullptr);
@@ -259,7 +266,9 @@ TEST_F(CatalogueScreens, TheShellsSearchPanelDimsTheContentAreaAndClosesOnAClick
         QTest::sendKeyEvent(QTest::Click, &view, Qt::Key_unknown, QString(c), Qt::NoModifier);
     EXPECT_EQ(search->text(), QStringLiteral("شب"));
     QQuickItem *panel = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] { return (panel = item("searchPanel")) && panel->isVisible() && !search->searching(); }, 10s));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return (panel = item("searchPanel")) && panel->isVisible() && !search->searching(); },
+                        10s));
     EXPECT_TRUE(test::waitUntil([&] { return readyPosters(panel) == 3; }, 10s));
     // Poster titles are drawn in Poppins, not in the Persian face.
     QQuickItem *title = test::findItem(panel, QStringLiteral("posterTitle"));
@@ -268,7 +277,8 @@ TEST_F(CatalogueScreens, TheShellsSearchPanelDimsTheContentAreaAndClosesOnAClick
 
     // The fast search carries the default years of the home payload.
     const auto sent = s_demo->requests();
-    const auto fast = std::find_if(sent.begin(), sent.end(), [](const auto &r) { return r.value("path", "") == "search_fast"; });
+    const auto fast = std::find_if(sent.begin(), sent.end(),
+                                   [](const auto &r) { return r.value("path", "") == "search_fast"; });
     ASSERT_NE(fast, sent.end()) << sent.dump();
     EXPECT_EQ((*fast)["params"].value("yearsofmin", ""), defaultYearsofmin.toStdString()) << fast->dump();
     EXPECT_EQ((*fast)["params"].value("yearsofmax", ""), defaultYearsofmax.toStdString()) << fast->dump();
@@ -346,14 +356,15 @@ TEST_F(CatalogueScreens, LongPressOnACodeCellAsksBeforePasting)
             }
         }
         ASSERT_NE(cellsArea, nullptr) << c.what;
-        QSignalSpy held(cellsArea, SIGNAL(pressAndHold(QQuickMouseEvent*)));
+        QSignalSpy held(cellsArea, SIGNAL(pressAndHold(QQuickMouseEvent *)));
         QTest::mousePress(&view, Qt::LeftButton, {}, cell);
         ASSERT_TRUE(test::waitUntil([&] { return held.count() > 0; })) << c.what << ": the press is held";
         QTest::mouseRelease(&view, Qt::LeftButton, {}, cell);
         test::waitFrames(&view);
         EXPECT_EQ(sheet->property("code").toString(), QStringLiteral("9")) << c.what << ": changed before asking";
 
-        QQuickItem *dialogButton = c.button ? test::findItem(view.contentItem(), QString::fromLatin1(c.button)) : nullptr;
+        QQuickItem *dialogButton = c.button ? test::findItem(view.contentItem(), QString::fromLatin1(c.button))
+                                            : nullptr;
         if (!c.button) {
             auto *dialog = test::findItem(view.contentItem(), QStringLiteral("pasteCodeDialog"));
             EXPECT_TRUE(!dialog || !dialog->isVisible()) << c.what;
@@ -364,7 +375,8 @@ TEST_F(CatalogueScreens, LongPressOnACodeCellAsksBeforePasting)
             })) << c.what;
             QObject *dialog = view.rootObject()->findChild<QObject *>(QStringLiteral("pasteCodeDialog"));
             ASSERT_NE(dialog, nullptr);
-            ASSERT_TRUE(test::waitUntil([&] { return dialog->property("opened").toBool(); })) << "the dialog's opening transition";
+            ASSERT_TRUE(test::waitUntil([&] { return dialog->property("opened").toBool(); }))
+                << "the dialog's opening transition";
             test::clickResting(dialogButton);
             ASSERT_TRUE(test::waitUntil([&] { return !dialogButton->isVisible(); })) << c.what;
         }
@@ -391,7 +403,8 @@ TEST_F(CatalogueScreens, TextFieldsTakeTheirLineCountsAndPassTheFocusOn)
                 objectName: "notes"; title: "توضیحات"; subtitle: "توضیحات"; width: parent.width
                 minLines: 2; maxLines: 3
             }
-        })", QUrl());
+        })",
+                      QUrl());
     std::unique_ptr<QObject> root(component.create());
     ASSERT_NE(root, nullptr) << component.errorString().toStdString();
     auto *column = qobject_cast<QQuickItem *>(root.get());
@@ -408,7 +421,8 @@ TEST_F(CatalogueScreens, TextFieldsTakeTheirLineCountsAndPassTheFocusOn)
     };
 
     QQuickItem *nameInput = name->property("focusNode").value<QQuickItem *>();
-    QTest::mouseClick(&view, Qt::LeftButton, {}, nameInput->mapToScene(QPointF(nameInput->width() / 2, nameInput->height() / 2)).toPoint());
+    QTest::mouseClick(&view, Qt::LeftButton, {},
+                      nameInput->mapToScene(QPointF(nameInput->width() / 2, nameInput->height() / 2)).toPoint());
     ASSERT_TRUE(test::waitUntil([&] { return nameInput->hasActiveFocus(); }));
     type(QStringLiteral("سارا"));
     QTest::keyClick(&view, Qt::Key_Return);
@@ -436,10 +450,10 @@ TEST_F(CatalogueScreens, TextFieldsTakeTheirLineCountsAndPassTheFocusOn)
 
 TEST_F(CatalogueScreens, CodeSheetsAndTextFieldsLoad)
 {
-    for (const char *url : {"qrc:/Kivorel/Core/ui/qml/VerifyCode.qml", "qrc:/Kivorel/Core/ui/qml/VerifyEmailCode.qml",
-                            "qrc:/Kivorel/Core/ui/qml/KivorelTextFields.qml", "qrc:/Kivorel/Core/ui/qml/GetCoverBadge.qml",
-                            "qrc:/Kivorel/Core/ui/qml/GetSeriesCoverBadge.qml",
-                            "qrc:/Kivorel/Core/ui/qml/GetSliderCoverBadge.qml"}) {
+    for (const char *url :
+         {"qrc:/Kivorel/Core/ui/qml/VerifyCode.qml", "qrc:/Kivorel/Core/ui/qml/VerifyEmailCode.qml",
+          "qrc:/Kivorel/Core/ui/qml/KivorelTextFields.qml", "qrc:/Kivorel/Core/ui/qml/GetCoverBadge.qml",
+          "qrc:/Kivorel/Core/ui/qml/GetSeriesCoverBadge.qml", "qrc:/Kivorel/Core/ui/qml/GetSliderCoverBadge.qml"}) {
         QQmlComponent component(s_engine, QUrl(QString::fromLatin1(url)));
         std::unique_ptr<QObject> object(component.create());
         EXPECT_NE(object, nullptr) << url << component.errorString().toStdString();

@@ -2,12 +2,12 @@
 // with its presets in the global search filters, the genres and the open flag.
 #include "net_fixture.h"
 
+#include "core/state/screens.h"
 #include "data/models/search_globals.h"
 #include "data/repositories/splash/app_init_provider.h"
 #include "shell/categories/categories_menu.h"
 #include "shell/landing/landing_controller.h"
 #include "shell/shell_module.h"
-#include "core/state/screens.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ struct Filters {
 
     static Filters now()
     {
-        return {globalSearchOrder, globalSearchPosttype, globalAdvsgenre, globalSuggestions, globalOnlinePlay,
+        return {globalSearchOrder, globalSearchPosttype, globalAdvsgenre,  globalSuggestions,    globalOnlinePlay,
                 globalOnline,      globalDubbing,        globalAdvsqulity, globalMinadvsimdbrate};
     }
     void apply() const
@@ -42,8 +42,8 @@ struct Filters {
 
 std::ostream &operator<<(std::ostream &os, const Filters &f)
 {
-    for (const auto &v : {f.order, f.posttype, f.advsgenre, f.suggestions, f.onlinePlay, f.online, f.dubbing, f.quality,
-                          f.minImdb})
+    for (const auto &v :
+         {f.order, f.posttype, f.advsgenre, f.suggestions, f.onlinePlay, f.online, f.dubbing, f.quality, f.minImdb})
         os << (v ? v->toStdString() : "-") << ' ';
     return os;
 }
@@ -99,10 +99,19 @@ TEST_F(Categories, EverySlugOpensItsPageAndLoadsItsPreset)
     };
     const QString title = QStringLiteral("کودک");
     const std::vector<Case> cases = {
-        {"all-movie", "/query", {{"title", "فیـــلم ها"}}, Filters{"1", "movie", none, none, none, none, none, none, none}},
+        {"all-movie",
+         "/query",
+         {{"title", "فیـــلم ها"}},
+         Filters{"1", "movie", none, none, none, none, none, none, none}},
         {"series", "/query", {{"title", "سریال"}}, Filters{"1", "serie", none, none, none, none, none, none, none}},
-        {"animation", "/query", {{"title", "انیمیشن ها"}}, Filters{"1", none, "انیمیشن", none, none, none, none, none, none}},
-        {"documentary", "/query", {{"title", "مستند"}}, Filters{"1", none, "مستند", none, none, none, none, none, none}},
+        {"animation",
+         "/query",
+         {{"title", "انیمیشن ها"}},
+         Filters{"1", none, "انیمیشن", none, none, none, none, none, none}},
+        {"documentary",
+         "/query",
+         {{"title", "مستند"}},
+         Filters{"1", none, "مستند", none, none, none, none, none, none}},
         {"cast", "/casts", {}, std::nullopt},
         {"suggested", "/query", {{"title", "پیشنهادی"}}, Filters{"7", none, none, "1", "1", none, none, none, none}},
         {"streams", "/query", {{"title", "پخش آنلاین"}}, Filters{"1", none, none, none, none, "1", none, none, none}},

@@ -1,6 +1,6 @@
+#include "bootstrap_fixtures.h"
 #include "shell/bootstrap/api_route_helper.h"
 #include "shell/bootstrap/bootstrap_error.h"
-#include "bootstrap_fixtures.h"
 #include "test_support.h"
 
 #include <QTcpServer>
@@ -98,19 +98,34 @@ TEST_F(ConfigRequest, AnswerTable)
         const char *name;
         Answer answer;
         std::optional<QString> description; // success with this description
-        QString error;                      // or failure with this message
+        QString error; // or failure with this message
     } cases[] = {
-        {"200 with a description", {200, R"({"description":"abc","id":1})", "application/json"}, QStringLiteral("abc"), {}},
-        {"200 utf-8 charset", {200, R"({"description":")" + persian + R"("})", "application/json; charset=utf-8"},
-         QString::fromUtf8(persian.c_str()), {}},
-        {"200 without charset reads Latin-1", {200, R"({"description":")" + persian + R"("})", "application/json"},
-         QString::fromLatin1(persian.c_str()), {}},
-        {"201", {201, "created elsewhere", "text/plain"}, std::nullopt, QStringLiteral("Failed to get data created elsewhere")},
+        {"200 with a description",
+         {200, R"({"description":"abc","id":1})", "application/json"},
+         QStringLiteral("abc"),
+         {}},
+        {"200 utf-8 charset",
+         {200, R"({"description":")" + persian + R"("})", "application/json; charset=utf-8"},
+         QString::fromUtf8(persian.c_str()),
+         {}},
+        {"200 without charset reads Latin-1",
+         {200, R"({"description":")" + persian + R"("})", "application/json"},
+         QString::fromLatin1(persian.c_str()),
+         {}},
+        {"201",
+         {201, "created elsewhere", "text/plain"},
+         std::nullopt,
+         QStringLiteral("Failed to get data created elsewhere")},
         {"500", {500, "boom", "text/plain"}, std::nullopt, QStringLiteral("Failed to get data boom")},
         {"302 is not followed", {302, "", "text/plain"}, std::nullopt, QStringLiteral("Failed to get data ")},
-        {"200 not JSON", {200, "<html>", "text/html"}, std::nullopt, QStringLiteral("The configuration answer is not JSON")},
-        {"200 nested 300000 deep", {200, std::string(300000, '[') + std::string(300000, ']'), "application/json"},
-         std::nullopt, QStringLiteral("The configuration answer is not JSON")},
+        {"200 not JSON",
+         {200, "<html>", "text/html"},
+         std::nullopt,
+         QStringLiteral("The configuration answer is not JSON")},
+        {"200 nested 300000 deep",
+         {200, std::string(300000, '[') + std::string(300000, ']'), "application/json"},
+         std::nullopt,
+         QStringLiteral("The configuration answer is not JSON")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
+#include "bootstrap_fixtures.h"
 #include "shell/bootstrap/bootstrap_error.h"
 #include "shell/bootstrap/splash_services.h"
-#include "bootstrap_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +10,21 @@ using kivorel::SplashServices;
 TEST(DecodeZip, RoundTripsAddresses)
 {
     for (const QString &address : {QStringLiteral("https://files.example.test/boot/info2.zip"),
-                                  QStringLiteral("http://127.0.0.1:8080/a?b=c&d=e"),
-                                  QStringLiteral("https://example.test/\u0641\u0627\u06CC\u0644.zip"),
-                                  QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc")}) {
+                                   QStringLiteral("http://127.0.0.1:8080/a?b=c&d=e"),
+                                   QStringLiteral("https://example.test/\u0641\u0627\u06CC\u0644.zip"),
+                                   QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc")}) {
         SCOPED_TRACE(address.toStdString());
         EXPECT_EQ(SplashServices::decodeZip(kivorel::test::scramble(address)), address);
     }
 }
 
-TEST(DecodeZip, EmptyTextGivesEmptyAddress)
-{
-    EXPECT_EQ(SplashServices::decodeZip(QString()), QString());
-}
+TEST(DecodeZip, EmptyTextGivesEmptyAddress) { EXPECT_EQ(SplashServices::decodeZip(QString()), QString()); }
 
 TEST(DecodeZip, MalformedInputThrows)
 {
-    const auto b64 = [](const QByteArray &bytes) { return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding)); };
+    const auto b64 = [](const QByteArray &bytes) {
+        return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
+    };
     const struct {
         const char *name;
         QString input;

@@ -3,17 +3,17 @@
 // The whole application in its root window against the demo service, started as main()
 // starts it, for window tests that go through splash, restart and sign-in.
 
-#include "shell/app/startup.h"
-#include "core/app/velmorin_app.h"
 #include "await_task.h"
+#include "core/app/velmorin_app.h"
 #include "core/log/app_logger.h"
-#include "shell/routes/navigator.h"
-#include "shell/shell_module.h"
-#include "splash_fixture.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
+#include "shell/app/startup.h"
+#include "shell/routes/navigator.h"
+#include "shell/shell_module.h"
+#include "splash_fixture.h"
 #include "test_support.h"
 
 #include <QQmlApplicationEngine>

@@ -3,10 +3,10 @@
 // Shared steps of the window tests that run the landing shell against the demo service.
 
 #include "await_task.h"
-#include "demo_service_process.h"
 #include "core/platform/window_manager.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
+#include "demo_service_process.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -37,7 +37,8 @@ inline void mirrorAsTheRootWindow(QQuickView &view)
     // The loaded page's own imports name the attached type.
     QQmlContext *context = qmlContext(view.rootObject());
     ASSERT_TRUE(QQmlProperty(view.contentItem(), QStringLiteral("LayoutMirroring.enabled"), context).write(true));
-    ASSERT_TRUE(QQmlProperty(view.contentItem(), QStringLiteral("LayoutMirroring.childrenInherit"), context).write(true));
+    ASSERT_TRUE(
+        QQmlProperty(view.contentItem(), QStringLiteral("LayoutMirroring.childrenInherit"), context).write(true));
 }
 
 // The landing shell in view at the size the window tests use, shown and exposed, the

@@ -1,32 +1,31 @@
 // The title page in the real root window under Xvfb, signed in against the demo
 // service, reached from the home page's watch history: its header and sections, an
 // episode through both choosers, and "ادامه تماشا". Screenshots go to build/screenshots/.
-#include "shell/app/startup.h"
+#include "../details/title_fixture.h"
 #include "app_window_fixture.h"
+#include "catalogue/catalogue.h"
 #include "core/app/velmorin_app.h"
-#include "demo_app_fixture.h"
-#include "demo_shell_fixture.h"
-#include "playback/engine/mpv_player.h"
 #include "core/images/cached_image.h"
 #include "core/log/app_logger.h"
 #include "core/pages/page_registry.h"
-#include "playback/play/play_page_state.h"
-#include "shell/routes/navigator.h"
-#include "splash_fixture.h"
-#include "shell/shell_module.h"
 #include "core/state/screens.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
-#include "test_support.h"
-#include "details/title/details_page_controller.h"
-#include "details/comments/comments_page_controller.h"
-#include "catalogue/catalogue.h"
 #include "core/ui/snack_mixin.h"
-#include "../details/title_fixture.h"
+#include "demo_app_fixture.h"
+#include "demo_shell_fixture.h"
+#include "details/comments/comments_page_controller.h"
+#include "details/title/details_page_controller.h"
+#include "playback/engine/mpv_player.h"
+#include "playback/play/play_page_state.h"
+#include "shell/app/startup.h"
+#include "shell/routes/navigator.h"
+#include "shell/shell_module.h"
+#include "splash_fixture.h"
+#include "test_support.h"
 
-#include <cmath>
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
@@ -35,6 +34,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QWheelEvent>
@@ -49,7 +49,10 @@ class TitleWindow : public test::AppWindow<TitleWindow> {
 protected:
     static void SetUpTestSuite() { startApp(QStringLiteral("tok-title")); }
 
-    void SetUp() override { ASSERT_TRUE(test::waitUntil([] { return homePosters() >= 5; }, 20s)); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(test::waitUntil([] { return homePosters() >= 5; }, 20s));
+    }
     // Back to the home page by the shell's back button, as a person leaves.
     void TearDown() override
     {
@@ -128,7 +131,7 @@ protected:
     {
         QQuickItem *page = item(QStringLiteral("homePage"));
         return page && page->property("heroScale").toReal() == 1 && page->property("sectionOpacity").toReal() == 1
-            && page->property("sectionRise").toReal() == 0;
+               && page->property("sectionRise").toReal() == 0;
     }
     // The title page's entrance and its section's change have run to their end.
     static bool titleSettled()
@@ -174,13 +177,17 @@ protected:
         auto *state = page->property("playState").value<PlayPageState *>();
         auto *player = page->property("player").value<MpvPlayer *>();
         ASSERT_TRUE(state && player);
-        ASSERT_TRUE(test::waitUntil([&] { return !state->isLoading() && player->playing() && player->position() > 0; }, 20s));
+        ASSERT_TRUE(
+            test::waitUntil([&] { return !state->isLoading() && player->playing() && player->position() > 0; }, 20s));
         EXPECT_TRUE(state->currentUrl().path().startsWith(path)) << state->currentUrl().toString().toStdString();
         const QImage first = s_window->grabWindow();
-        EXPECT_TRUE(test::waitUntil([&] {
-            test::waitFrames(s_window, 1, 1s);
-            return test::changedShare(first, s_window->grabWindow()) > 0.01;
-        }, 10s)) << "the video's frames change";
+        EXPECT_TRUE(test::waitUntil(
+            [&] {
+                test::waitFrames(s_window, 1, 1s);
+                return test::changedShare(first, s_window->grabWindow()) > 0.01;
+            },
+            10s))
+            << "the video's frames change";
     }
     // Back from the player by its own back arrow. The demo's episodes last 6 s, so the
     // next one may start loading just as the arrow is clicked: its loading layer then
@@ -230,11 +237,14 @@ protected:
         }
         click(QStringLiteral("historyPoster"), card);
         ASSERT_TRUE(test::waitUntil([] { return controller() && controller()->ready(); }, 10s));
-        ASSERT_TRUE(test::waitUntil([] {
-            QQuickItem *page = playPage();
-            auto *state = page ? page->property("playState").value<PlayPageState *>() : nullptr;
-            return state && !state->isLoading();
-        }, 20s)) << "the history entry resumes in the player";
+        ASSERT_TRUE(test::waitUntil(
+            [] {
+                QQuickItem *page = playPage();
+                auto *state = page ? page->property("playState").value<PlayPageState *>() : nullptr;
+                return state && !state->isLoading();
+            },
+            20s))
+            << "the history entry resumes in the player";
         backFromPlayer();
         ASSERT_TRUE(test::waitUntil(titleSettled, 10s)) << "the title page's entrance ends";
     }
@@ -256,7 +266,8 @@ TEST_F(TitleWindow, HeaderMenuAndSections)
     // The information section by its menu item; the page scrolls to the menu.
     click(QStringLiteral("menuItem_2"), page);
     ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(QStringLiteral("informationPage"), page)); }));
-    ASSERT_TRUE(test::waitStill([page] { return item(QStringLiteral("informationPage"), page); })) << "the scroll to it ends";
+    ASSERT_TRUE(test::waitStill([page] { return item(QStringLiteral("informationPage"), page); }))
+        << "the scroll to it ends";
     EXPECT_EQ(controller()->selectedSection(), 2);
     shoot(QStringLiteral("title_information.png"));
 }
@@ -270,7 +281,9 @@ TEST_F(TitleWindow, AUsersListCardOpensThatListsItems)
     ASSERT_FALSE(controller()->lists().isEmpty()) << "the demo's series has users' lists";
     const QVariant first = controller()->lists().front();
     const auto member = [&](const char *name) {
-        return first.metaType().metaObject()->property(first.metaType().metaObject()->indexOfProperty(name))
+        return first.metaType()
+            .metaObject()
+            ->property(first.metaType().metaObject()->indexOfProperty(name))
             .readOnGadget(first.constData());
     };
     click(QStringLiteral("menuItem_4"), page);
@@ -297,7 +310,8 @@ TEST_F(TitleWindow, AUsersListCardOpensThatListsItems)
     }));
     const auto screens = state::ProviderContainer::instance().read(screensProvider)->state();
     EXPECT_EQ(screens.back().arguments.value(QStringLiteral("listId")).toString(), member("id").toString());
-    QQuickItem *itemsPage = item(QStringLiteral("watchlistItemsPage"), item(QStringLiteral("screen-%1").arg(screens.back().id)));
+    QQuickItem *itemsPage = item(QStringLiteral("watchlistItemsPage"),
+                                 item(QStringLiteral("screen-%1").arg(screens.back().id)));
     ASSERT_NE(itemsPage, nullptr);
     EXPECT_EQ(itemsPage->property("listId").toString(), member("id").toString());
     ASSERT_TRUE(test::waitUntil([&] { return onWindow(item(QStringLiteral("watchlistItem-0"), itemsPage)); }, 10s))
@@ -325,10 +339,12 @@ TEST_F(TitleWindow, AnEpisodeThroughBothChoosers)
     EXPECT_TRUE(controller()->seasonChooserOpen());
     click(QStringLiteral("seasonTile_0"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("episodeTile_1"))); }, 10s));
-    ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("episodeChooser")); })) << "the episodes' panel slides in";
+    ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("episodeChooser")); }))
+        << "the episodes' panel slides in";
 
     click(QStringLiteral("episodeTile_1"));
-    ASSERT_TRUE(test::waitUntil([] { return !item(QStringLiteral("seasonChooser")) && !item(QStringLiteral("episodeChooser")); }));
+    ASSERT_TRUE(test::waitUntil(
+        [] { return !item(QStringLiteral("seasonChooser")) && !item(QStringLiteral("episodeChooser")); }));
     expectPlaying(QStringLiteral("/media/clips/clip_"));
     auto *state = playPage()->property("playState").value<PlayPageState *>();
     EXPECT_EQ(state->currentUrl().query(), QStringLiteral("s=1&e=2")) << "the second episode of the first season";
@@ -369,7 +385,8 @@ TEST_F(TitleWindow, AHomePosterOpensItsTitleAndAFilmPlays)
     EXPECT_TRUE(cardRect.contains(title->mapToScene(QPointF(title->width() / 2, title->height() / 2))));
 
     click(film);
-    ASSERT_TRUE(test::waitUntil([] { return controller() && controller()->ready(); }, 10s)) << "one click opens the title";
+    ASSERT_TRUE(test::waitUntil([] { return controller() && controller()->ready(); }, 10s))
+        << "one click opens the title";
     EXPECT_EQ(topScreenUrl(), pages::PageRegistry::instance().find(QStringLiteral("/detail"))->page);
     EXPECT_EQ(controller()->postID(), postID);
     ASSERT_TRUE(test::waitUntil(titleSettled, 10s)) << "the title page's entrance ends";
@@ -377,7 +394,8 @@ TEST_F(TitleWindow, AHomePosterOpensItsTitleAndAFilmPlays)
     shoot(QStringLiteral("title_from_poster.png"));
 
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("playButton"), titlePage())); }, 10s));
-    EXPECT_EQ(item(QStringLiteral("playButton"), titlePage())->property("label").toString(), QStringLiteral("تماشای آنلاین"));
+    EXPECT_EQ(item(QStringLiteral("playButton"), titlePage())->property("label").toString(),
+              QStringLiteral("تماشای آنلاین"));
     click(QStringLiteral("playButton"), titlePage());
     ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/player"); }, 10s));
     expectPlaying(QStringLiteral("/media/"));
@@ -423,8 +441,9 @@ TEST_F(TitleWindow, AMessageShowsAboveTheChoosers)
     ASSERT_TRUE(test::waitUntil([] { return SnackMixin::instance().isVisible(); }));
     EXPECT_EQ(SnackMixin::instance().text(), QStringLiteral("برای دسترسی به این بخش نیاز به اشتراک می باشد"));
     ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("snackBar")); })) << "the bar's slide";
-    ASSERT_TRUE(test::waitStill([] { return item(QStringLiteral("chooserPanel"), item(QStringLiteral("seasonChooser"))); }))
-        << "the panel's slide";
+    ASSERT_TRUE(test::waitStill([] {
+        return item(QStringLiteral("chooserPanel"), item(QStringLiteral("seasonChooser")));
+    })) << "the panel's slide";
     test::waitFrames(s_window);
 
     QQuickItem *bar = item(QStringLiteral("snackBar"));
@@ -440,7 +459,8 @@ TEST_F(TitleWindow, AMessageShowsAboveTheChoosers)
         const QPointF at(barRect.left() + barRect.width() * share, barRect.top() + 5);
         const QColor got = shot.pixelColor((at * dpr).toPoint());
         EXPECT_LT(std::abs(got.red() - expected.red()) + std::abs(got.green() - expected.green())
-                      + std::abs(got.blue() - expected.blue()), 24)
+                      + std::abs(got.blue() - expected.blue()),
+                  24)
             << "at " << at.x() << "," << at.y() << ": " << got.name().toStdString();
     }
     shoot(QStringLiteral("title_chooser_message.png"));
@@ -456,18 +476,20 @@ TEST_F(TitleWindow, AMessageShowsAboveTheChoosers)
 // entrance. A poster clicked then opens its title, as any later click does.
 class TitleWindowAtStart : public TitleWindow {
 protected:
-    void SetUp() override {}
+    void SetUp() override { }
 };
 
 TEST_F(TitleWindowAtStart, APosterClickedDuringTheHomeEntranceOpensItsTitle)
 {
     QQuickItem *card = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
-        QQuickItem *row = item(QStringLiteral("rowList-0"));
-        const QList<QQuickItem *> cards = row ? cardsIn(row) : QList<QQuickItem *>();
-        card = cards.isEmpty() ? nullptr : cards.front();
-        return card != nullptr;
-    }, 20s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            QQuickItem *row = item(QStringLiteral("rowList-0"));
+            const QList<QQuickItem *> cards = row ? cardsIn(row) : QList<QQuickItem *>();
+            card = cards.isEmpty() ? nullptr : cards.front();
+            return card != nullptr;
+        },
+        20s));
     ASSERT_LT(item(QStringLiteral("homePage"))->property("heroScale").toReal(), 1) << "the entrance still runs";
     const QString postID = card->property("item").toMap().value(QStringLiteral("postID")).toString();
     click(card);
@@ -538,10 +560,11 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     const QString postID = controller()->postID();
 
     // Like: a spinner while the reply is delayed, then the tinted icon.
-    ASSERT_TRUE(s_boot->demo.script(QStringLiteral("likeDisLikePost"), 200,
-                                    {{"status", true}, {"data", {{"like_status", "liked"}, {"percent_like", "77"},
-                                                                  {"count_total", 400}}}},
-                                    1200, {}, 1));
+    ASSERT_TRUE(
+        s_boot->demo.script(QStringLiteral("likeDisLikePost"), 200,
+                            {{"status", true},
+                             {"data", {{"like_status", "liked"}, {"percent_like", "77"}, {"count_total", 400}}}},
+                            1200, {}, 1));
     QQuickItem *serviceBox = item(QStringLiteral("serviceBox"), page);
     QQuickItem *like = item(QStringLiteral("likeButton"), serviceBox);
     ASSERT_NE(like, nullptr);
@@ -553,7 +576,9 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     ASSERT_TRUE(test::waitUntil([] { return !controller()->likeLoading(); }, 5s));
     EXPECT_EQ(controller()->likeStatus(), "liked");
     EXPECT_FALSE(item(QStringLiteral("spinner"), like)->isVisible());
-    EXPECT_EQ(item(QStringLiteral("ratingValue"), item(QStringLiteral("serviceBox"), page))->property("text").toString(), "77%");
+    EXPECT_EQ(
+        item(QStringLiteral("ratingValue"), item(QStringLiteral("serviceBox"), page))->property("text").toString(),
+        "77%");
     // The real demo (which had no vote yet): a like, a dislike, a like again.
     click(like);
     ASSERT_TRUE(test::waitUntil([] { return !controller()->likeLoading(); }));
@@ -625,11 +650,13 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     };
 
     // A reply to a reply, typed and sent.
-    QQuickItem *nested = item(QStringLiteral("replyButton"), item(QStringLiteral("reply_0"), item(QStringLiteral("comment_0"), comments())));
+    QQuickItem *nested = item(QStringLiteral("replyButton"),
+                              item(QStringLiteral("reply_0"), item(QStringLiteral("comment_0"), comments())));
     ASSERT_NE(nested, nullptr);
     {
         // The columns draw the thread's dashed separator: a light dash at its top, then a gap.
-        QQuickItem *dashes = item(QStringLiteral("threadDashes"), item(QStringLiteral("reply_0"), item(QStringLiteral("comment_0"), comments())));
+        QQuickItem *dashes = item(QStringLiteral("threadDashes"),
+                                  item(QStringLiteral("reply_0"), item(QStringLiteral("comment_0"), comments())));
         ASSERT_NE(dashes, nullptr);
         // Once more after the flick has settled: it may carry the separator on past the window.
         scrollTo(dashes);
@@ -661,19 +688,25 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     }
     click(nested);
     ASSERT_TRUE(test::waitUntil([&] { return onWindow(shown(QStringLiteral("commentField"))); }));
-    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("commentField"))->hasActiveFocus(); })) << "the field takes the keys";
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("commentField"))->hasActiveFocus(); }))
+        << "the field takes the keys";
     for (const char c : std::string("What a scene"))
         QTest::keyClick(s_window, c);
     click(shown(QStringLiteral("spoilerToggle")));
     settleForPicture();
     shoot(QStringLiteral("comments_reply_sheet.png"));
     click(shown(QStringLiteral("sendComment")));
-    ASSERT_TRUE(test::waitUntil([&] { return !shown(QStringLiteral("commentSheet")) || !shown(QStringLiteral("commentSheet"))->isVisible(); }, 5s));
-    EXPECT_EQ(SnackMixin::instance().text(), QStringLiteral("دیدگاه شما ثبت شد و پس از بررسی نمایش داده می‌شود"));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !shown(QStringLiteral("commentSheet")) || !shown(QStringLiteral("commentSheet"))->isVisible(); },
+        5s));
+    EXPECT_EQ(SnackMixin::instance().text(),
+              QStringLiteral(
+                  "دیدگاه شما ثبت شد و پس از بررسی نمایش داده می‌شود"));
     nlohmann::json sent;
     for (const auto &r : s_boot->demo.requests())
         if (r["path"] == "sendComment")
-            sent = r["body"].is_string() ? nlohmann::json::parse(r["body"].get<std::string>(), nullptr, false) : r["body"];
+            sent = r["body"].is_string() ? nlohmann::json::parse(r["body"].get<std::string>(), nullptr, false)
+                                         : r["body"];
     ASSERT_TRUE(sent.is_object()) << sent.dump();
     EXPECT_EQ(sent["comment_content"], "What a scene");
     EXPECT_EQ(sent["spoil"], 1);
@@ -682,12 +715,14 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     // The floating button's sheet refuses two characters.
     click(QStringLiteral("sendCommentButton"), page);
     ASSERT_TRUE(test::waitUntil([&] { return onWindow(shown(QStringLiteral("commentField"))); }));
-    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("commentField"))->hasActiveFocus(); })) << "the field takes the keys";
+    ASSERT_TRUE(test::waitUntil([&] { return shown(QStringLiteral("commentField"))->hasActiveFocus(); }))
+        << "the field takes the keys";
     for (const char c : std::string("ok"))
         QTest::keyClick(s_window, c);
     click(shown(QStringLiteral("sendComment")));
     ASSERT_TRUE(test::waitUntil([&] { return onWindow(shown(QStringLiteral("sheetError"))); }));
-    EXPECT_EQ(shown(QStringLiteral("sheetError"))->property("text").toString(), QStringLiteral("فیلد های خواسته شده را مجدد بررسی نمایید"));
+    EXPECT_EQ(shown(QStringLiteral("sheetError"))->property("text").toString(),
+              QStringLiteral("فیلد های خواسته شده را مجدد بررسی نمایید"));
     shoot(QStringLiteral("comments_new_sheet_error.png"));
     QTest::mouseClick(s_window, Qt::LeftButton, {}, QPoint(20, 20)); // the veil closes it
     ASSERT_TRUE(test::waitUntil([&] { return !onWindow(shown(QStringLiteral("commentField"))); }));
@@ -696,10 +731,12 @@ TEST_F(TitleWindow, LikeWishlistCommentsAndQuestions)
     scrollTo(item(QStringLiteral("detailsMenu"), page));
     click(QStringLiteral("menuItem_6"), page);
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("faqRow_1"), titlePage())); }, 10s));
-    EXPECT_FALSE(onWindow(item(QStringLiteral("sendCommentButton"), page))) << "the floating button is the comments' only";
+    EXPECT_FALSE(onWindow(item(QStringLiteral("sendCommentButton"), page)))
+        << "the floating button is the comments' only";
     ASSERT_TRUE(test::waitUntil(titleSettled, 10s)) << "the questions' section comes in";
     click(QStringLiteral("faqHeading"), item(QStringLiteral("faqRow_0"), page));
-    ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("faqAnswer"), item(QStringLiteral("faqRow_0"), titlePage()))->isVisible(); }));
+    ASSERT_TRUE(test::waitUntil(
+        [] { return item(QStringLiteral("faqAnswer"), item(QStringLiteral("faqRow_0"), titlePage()))->isVisible(); }));
     EXPECT_FALSE(item(QStringLiteral("faqAnswer"), item(QStringLiteral("faqRow_1"), page))->isVisible());
     scrollTo(item(QStringLiteral("detailsMenu"), page));
     click(QStringLiteral("menuItem_5"), page);

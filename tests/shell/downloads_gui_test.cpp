@@ -5,6 +5,8 @@
 #include "../playback/download_test_util.h"
 #include "app_window_fixture.h"
 #include "core/app/velmorin_app.h"
+#include "core/state/screens.h"
+#include "core/storage/session_vault.h"
 #include "demo_app_fixture.h"
 #include "demo_shell_fixture.h"
 #include "playback/downloads/dialog_folder_chooser.h"
@@ -13,20 +15,18 @@
 #include "playback/play/play_page_state.h"
 #include "shell/routes/navigator.h"
 #include "splash_fixture.h"
-#include "core/state/screens.h"
-#include "core/storage/session_vault.h"
 #include "test_support.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QPointer>
 #include <QScopeGuard>
-#include <QUrl>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace kivorel;
@@ -52,7 +52,10 @@ protected:
     }
 
     static QQuickItem *root() { return s_window->contentItem(); }
-    static QQuickItem *item(const QString &name, QQuickItem *in = nullptr) { return test::findItem(in ? in : root(), name); }
+    static QQuickItem *item(const QString &name, QQuickItem *in = nullptr)
+    {
+        return test::findItem(in ? in : root(), name);
+    }
     static bool onWindow(QQuickItem *it)
     {
         if (!it || !it->isVisible())
@@ -111,11 +114,13 @@ protected:
             test::waitMovesEnded(list);
         }
         click(QStringLiteral("historyPoster"), card);
-        ASSERT_TRUE(test::waitUntil([] {
-            QQuickItem *page = playPage();
-            auto *state = page ? page->property("playState").value<PlayPageState *>() : nullptr;
-            return state && !state->isLoading();
-        }, 20s));
+        ASSERT_TRUE(test::waitUntil(
+            [] {
+                QQuickItem *page = playPage();
+                auto *state = page ? page->property("playState").value<PlayPageState *>() : nullptr;
+                return state && !state->isLoading();
+            },
+            20s));
         QTest::mouseMove(s_window, QPoint(600, 300));
         test::waitFrames(s_window);
         QTest::mouseMove(s_window, QPoint(620, 320));
@@ -123,13 +128,15 @@ protected:
         ASSERT_TRUE(test::waitUntil([] { return Navigator::instance().currentRoute() == QLatin1String("/landing"); }));
         ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("detailsPage"), topScreen()) != nullptr; }));
         // The title page's entrance has run to its end.
-        ASSERT_TRUE(test::waitUntil([] {
-            QQuickItem *page = item(QStringLiteral("detailsPage"), topScreen());
-            for (const char *progress : {"heroProgress", "contentProgress", "menuProgress", "sectionProgress"})
-                if (!page || page->property(progress).toReal() != 1)
-                    return false;
-            return true;
-        }, 10s));
+        ASSERT_TRUE(test::waitUntil(
+            [] {
+                QQuickItem *page = item(QStringLiteral("detailsPage"), topScreen());
+                for (const char *progress : {"heroProgress", "contentProgress", "menuProgress", "sectionProgress"})
+                    if (!page || page->property(progress).toReal() != 1)
+                        return false;
+                return true;
+            },
+            10s));
     }
     static std::shared_ptr<DownloadTask> taskNamed(const QString &part)
     {
@@ -194,10 +201,12 @@ TEST_F(DownloadsWindow, SwitchOnDownloadEpisodesPauseContinueFinish)
     // The downloads screen from the top bar; the switch turns the in-app downloader on.
     click(QStringLiteral("downloadsButton"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("downloadStatusWidget"))); }));
-    EXPECT_EQ(item(QStringLiteral("inAppSwitchText"))->property("text").toString(), QStringLiteral("دانلود درون برنامهای: غیر فعال"));
+    EXPECT_EQ(item(QStringLiteral("inAppSwitchText"))->property("text").toString(),
+              QStringLiteral("دانلود درون برنامهای: غیر فعال"));
     click(QStringLiteral("inAppSwitch"));
     ASSERT_TRUE(test::waitUntil([] {
-        return item(QStringLiteral("inAppSwitchText"))->property("text").toString() == QStringLiteral("دانلود درون برنامهای: فعال");
+        return item(QStringLiteral("inAppSwitchText"))->property("text").toString()
+               == QStringLiteral("دانلود درون برنامهای: فعال");
     }));
     click(QStringLiteral("backButton"));
     ASSERT_TRUE(test::waitUntil([] { return !onWindow(item(QStringLiteral("downloadStatusWidget"))); }));
@@ -220,15 +229,20 @@ TEST_F(DownloadsWindow, SwitchOnDownloadEpisodesPauseContinueFinish)
     s_chooser->answers = {folder.path(), folder.path()}; // the first enqueue asks twice
     ASSERT_TRUE(demo.scriptDownload({{"rate", 300000}}));
     click(QStringLiteral("episode_0_0_0"), page);
-    ASSERT_TRUE(test::waitUntil([] { return taskNamed(QStringLiteral("E01")) && taskNamed(QStringLiteral("E01"))->downloadedBytes() > 0; }, 10s));
+    ASSERT_TRUE(test::waitUntil(
+        [] { return taskNamed(QStringLiteral("E01")) && taskNamed(QStringLiteral("E01"))->downloadedBytes() > 0; },
+        10s));
     EXPECT_EQ(s_chooser->prompts.size(), 2);
     s_chooser->answers = {folder.path()};
     click(QStringLiteral("episode_0_0_1"), page);
-    ASSERT_TRUE(test::waitUntil([] { return taskNamed(QStringLiteral("E02")) && taskNamed(QStringLiteral("E02"))->isFinished(); }, 10s));
+    ASSERT_TRUE(test::waitUntil(
+        [] { return taskNamed(QStringLiteral("E02")) && taskNamed(QStringLiteral("E02"))->isFinished(); }, 10s));
     ASSERT_TRUE(demo.scriptDownload({{"rate", 150000}}));
     s_chooser->answers = {folder.path()};
     click(QStringLiteral("episode_0_0_2"), page);
-    ASSERT_TRUE(test::waitUntil([] { return taskNamed(QStringLiteral("E03")) && taskNamed(QStringLiteral("E03"))->downloadedBytes() > 0; }, 10s));
+    ASSERT_TRUE(test::waitUntil(
+        [] { return taskNamed(QStringLiteral("E03")) && taskNamed(QStringLiteral("E03"))->downloadedBytes() > 0; },
+        10s));
     const auto first = taskNamed(QStringLiteral("E01"));
     const auto second = taskNamed(QStringLiteral("E02"));
     const auto third = taskNamed(QStringLiteral("E03"));
@@ -236,24 +250,35 @@ TEST_F(DownloadsWindow, SwitchOnDownloadEpisodesPauseContinueFinish)
 
     // The downloads screen: running, paused and finished cards.
     click(QStringLiteral("downloadsButton"));
-    ASSERT_TRUE(test::waitUntil([&] { return onWindow(card(first)) && onWindow(card(second)) && onWindow(card(third)); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return onWindow(card(first)) && onWindow(card(second)) && onWindow(card(third)); }));
     click(QStringLiteral("pauseButton"), card(first));
     ASSERT_TRUE(test::waitUntil([&] { return first->isPaused(); }));
     ASSERT_TRUE(test::waitUntil([&] {
-        return item(QStringLiteral("pauseButton"), card(first))->property("source").toString().contains(QStringLiteral("continue"));
+        return item(QStringLiteral("pauseButton"), card(first))
+            ->property("source")
+            .toString()
+            .contains(QStringLiteral("continue"));
     }));
     EXPECT_TRUE(item(QStringLiteral("completeIcon"), card(second))->isVisible());
     EXPECT_FALSE(item(QStringLiteral("pauseButton"), card(second))->isVisible());
-    ASSERT_TRUE(test::waitUntil([&] {
-        return item(QStringLiteral("speedText"), card(third))->property("text").toString() != QStringLiteral("0 MB/s");
-    }, 5s));
-    EXPECT_TRUE(item(QStringLiteral("pauseButton"), card(third))->property("source").toString().contains(QStringLiteral("pause")));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return item(QStringLiteral("speedText"), card(third))->property("text").toString()
+                   != QStringLiteral("0 MB/s");
+        },
+        5s));
+    EXPECT_TRUE(item(QStringLiteral("pauseButton"), card(third))
+                    ->property("source")
+                    .toString()
+                    .contains(QStringLiteral("pause")));
     test::waitFrames(s_window); // the cards' last figures drawn
     shoot(QStringLiteral("downloads_screen.png"));
 
     // The filter "متوقف شده" shows only the paused one.
     click(QStringLiteral("filter_2"));
-    ASSERT_TRUE(test::waitUntil([&] { return card(second) == nullptr && card(third) == nullptr && onWindow(card(first)); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return card(second) == nullptr && card(third) == nullptr && onWindow(card(first)); }));
     click(QStringLiteral("filter_0"));
     ASSERT_TRUE(test::waitUntil([&] { return onWindow(card(second)); }));
 
@@ -295,10 +320,12 @@ TEST_F(DownloadsWindow, AFilmsDirectLinkThroughTheFolderDialogFailsAndIsRetried)
     }
     click(QStringLiteral("downloadsButton"));
     ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("inAppSwitch"))); }));
-    if (item(QStringLiteral("inAppSwitchText"))->property("text").toString() != QStringLiteral("دانلود درون برنامهای: فعال"))
+    if (item(QStringLiteral("inAppSwitchText"))->property("text").toString()
+        != QStringLiteral("دانلود درون برنامهای: فعال"))
         click(QStringLiteral("inAppSwitch"));
     ASSERT_TRUE(test::waitUntil([] {
-        return item(QStringLiteral("inAppSwitchText"))->property("text").toString() == QStringLiteral("دانلود درون برنامهای: فعال");
+        return item(QStringLiteral("inAppSwitchText"))->property("text").toString()
+               == QStringLiteral("دانلود درون برنامهای: فعال");
     }));
     click(QStringLiteral("backButton"));
     ASSERT_TRUE(test::waitUntil([] { return !onWindow(item(QStringLiteral("downloadStatusWidget"))); }));
@@ -306,7 +333,8 @@ TEST_F(DownloadsWindow, AFilmsDirectLinkThroughTheFolderDialogFailsAndIsRetried)
     // A film from the home page's first row, its download box, its first group.
     const auto film = [] {
         return findWhere(item(QStringLiteral("rowList-0")), [](QQuickItem *it) {
-            return it->metaObject()->indexOfProperty("filmCard") >= 0 && it->property("filmCard").toBool() && onWindow(it);
+            return it->metaObject()->indexOfProperty("filmCard") >= 0 && it->property("filmCard").toBool()
+                   && onWindow(it);
         });
     };
     ASSERT_TRUE(test::waitUntil([&] { return film() != nullptr; }, 20s)) << "a film on the home page";
@@ -327,8 +355,13 @@ TEST_F(DownloadsWindow, AFilmsDirectLinkThroughTheFolderDialogFailsAndIsRetried)
     click(QStringLiteral("directLink"), page);
     // The first download of a run asks for the folder, then for access to it.
     pickInFolderDialog(parent.path(), QStringLiteral("films"));
-    if (!test::waitUntil([] { return DownloadManager::instance().activeDownloads().size() > 0
-                                  && DownloadManager::instance().activeDownloads().back()->savePath().contains(QStringLiteral("/films/")); }, 2s))
+    if (!test::waitUntil(
+            [] {
+                return DownloadManager::instance().activeDownloads().size() > 0
+                       && DownloadManager::instance().activeDownloads().back()->savePath().contains(
+                           QStringLiteral("/films/"));
+            },
+            2s))
         pickInFolderDialog(parent.path(), QStringLiteral("films"));
     ASSERT_TRUE(test::waitUntil([&] { return DownloadManager::instance().activeDownloads().size() == before + 1; }));
     const auto task = DownloadManager::instance().activeDownloads().back();
@@ -342,7 +375,10 @@ TEST_F(DownloadsWindow, AFilmsDirectLinkThroughTheFolderDialogFailsAndIsRetried)
     EXPECT_EQ(item(QStringLiteral("failureText"), card(task))->property("text").toString(), task->lastError());
     EXPECT_FALSE(task->lastError().isEmpty());
     EXPECT_FALSE(item(QStringLiteral("speedText"), card(task))->isVisible());
-    EXPECT_TRUE(item(QStringLiteral("pauseButton"), card(task))->property("source").toString().contains(QStringLiteral("retry")));
+    EXPECT_TRUE(item(QStringLiteral("pauseButton"), card(task))
+                    ->property("source")
+                    .toString()
+                    .contains(QStringLiteral("retry")));
     shoot(QStringLiteral("downloads_failed.png"));
 
     // Retry: the rest by a range, the file the service's.
@@ -353,7 +389,8 @@ TEST_F(DownloadsWindow, AFilmsDirectLinkThroughTheFolderDialogFailsAndIsRetried)
     EXPECT_EQ(test::fileBytes(task->savePath()), test::demoBytes(0, std::uint64_t(*task->totalBytes())));
     std::vector<nlohmann::json> transfers;
     for (const auto &r : demo.requests())
-        if (r.value("path", std::string()).rfind("dl/", 0) == 0 && QUrl(task->url()).path().endsWith(QString::fromStdString(r.value("path", std::string()))))
+        if (r.value("path", std::string()).rfind("dl/", 0) == 0
+            && QUrl(task->url()).path().endsWith(QString::fromStdString(r.value("path", std::string()))))
             transfers.push_back(r);
     ASSERT_EQ(transfers.size(), 2u);
     EXPECT_EQ(transfers[0]["range"], "");

@@ -1,22 +1,22 @@
 // The home page and the notifications page in the landing shell, on screen under Xvfb
 // over the demo service, driven with the pointer; screenshots go to build/screenshots/.
-#include "demo_service_process.h"
 #include "app_window_fixture.h"
-#include "demo_shell_fixture.h"
+#include "await_task.h"
 #include "core/images/cached_image.h"
-#include "data/models/search_globals.h"
 #include "core/platform/window_manager.h"
-#include "data/repositories/notifications/notifications_provider.h"
-#include "data/repositories/splash/app_init_provider.h"
-#include "data/repositories/user/user_detail_provider.h"
-#include "data/repositories/watchlist/seen_notifier.h"
-#include "shell/shell_module.h"
 #include "core/state/screens.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
-#include "await_task.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/notifications/notifications_provider.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "data/repositories/user/user_detail_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
+#include "demo_service_process.h"
+#include "demo_shell_fixture.h"
+#include "shell/shell_module.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -59,7 +59,8 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return c.read(kivorelSplashDataProvider).hasValue(); }));
 
         ASSERT_NO_FATAL_FAILURE(test::showLandingShell(m_view));
-        ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("homeList")) && item(QStringLiteral("homeList"))->isVisible(); }));
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return item(QStringLiteral("homeList")) && item(QStringLiteral("homeList"))->isVisible(); }));
     }
     void TearDown() override
     {
@@ -107,7 +108,7 @@ protected:
     {
         QQuickItem *page = item(QStringLiteral("homePage"));
         return page && page->property("heroScale").toReal() == 1 && page->property("sectionOpacity").toReal() == 1
-            && page->property("sectionRise").toReal() == 0;
+               && page->property("sectionRise").toReal() == 0;
     }
     // Waits for the window to draw nothing more before a picture; an animation that never
     // ends only makes the picture wait its time-out.
@@ -125,20 +126,25 @@ protected:
             n += overlaysAwayFrom(at, child);
         return n;
     }
-    static std::shared_ptr<ScreensNotifier> screens() { return state::ProviderContainer::instance().read(screensProvider); }
+    static std::shared_ptr<ScreensNotifier> screens()
+    {
+        return state::ProviderContainer::instance().read(screensProvider);
+    }
     static QString topRoute() { return screens()->state().back().name; }
     void back()
     {
         const int before = screens()->lenghtOfScreens();
         click(item(QStringLiteral("backButton")));
         ASSERT_TRUE(test::waitUntil([&] { return screens()->lenghtOfScreens() == before - 1; }));
-        ASSERT_TRUE(test::waitStill([&] { return item(QStringLiteral("homePage")); })) << "the home page comes back to rest";
+        ASSERT_TRUE(test::waitStill([&] { return item(QStringLiteral("homePage")); }))
+            << "the home page comes back to rest";
     }
     // Posters painted inside `root` and within the window.
     int posters(QQuickItem *root)
     {
         int n = 0;
-        if (auto *img = qobject_cast<CachedImage *>(root); img && img->isVisible() && img->status() == CachedImage::Ready) {
+        if (auto *img = qobject_cast<CachedImage *>(root);
+            img && img->isVisible() && img->status() == CachedImage::Ready) {
             const QRectF r = img->mapRectToScene(img->boundingRect());
             n += r.intersects(QRectF(0, 0, m_view.width(), m_view.height()));
         }
@@ -169,7 +175,8 @@ TEST_F(HomeScreens, ServerRowsHistoryAndNotificationsByPointer)
 {
     startShell({});
     // The hero row, then the history row; posters arrive through the cache.
-    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("historyCard-0")) != nullptr; }, 10s));
     EXPECT_EQ(requestsOf("getViewsv2"), 1);
     ASSERT_TRUE(test::waitUntil([&] { return homeSettled(); })) << "the entrance animations end";
@@ -186,9 +193,7 @@ TEST_F(HomeScreens, ServerRowsHistoryAndNotificationsByPointer)
 
     // A poster opens the title page; "مشاهده کل" the query page with the row's preset.
     click(onScreen(QStringLiteral("posterTitle"), row));
-    ASSERT_TRUE(test::waitUntil([&] {
-        return screens()->state().back().name == QStringLiteral("/detail");
-    }));
+    ASSERT_TRUE(test::waitUntil([&] { return screens()->state().back().name == QStringLiteral("/detail"); }));
     back();
     click(item(QStringLiteral("rowMore"), item(QStringLiteral("rowHeader-0"))));
     ASSERT_TRUE(test::waitUntil([&] { return topRoute() == QLatin1String("/query"); }));
@@ -216,7 +221,8 @@ TEST_F(HomeScreens, ServerRowsHistoryAndNotificationsByPointer)
     QQuickItem *first = item(QStringLiteral("notification-0"));
     ASSERT_NE(item(QStringLiteral("unreadMark"), first), nullptr);
     click(first);
-    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("readMark"), item(QStringLiteral("notification-0"))) != nullptr; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return item(QStringLiteral("readMark"), item(QStringLiteral("notification-0"))) != nullptr; }));
     EXPECT_EQ(requestsOf("notification_read"), 1);
     // The read mark was sent well after the deletion: a reload of the history that the
     // deletion caused would stand before it in the log.
@@ -232,7 +238,8 @@ TEST_F(HomeScreens, ServerRowsHistoryAndNotificationsByPointer)
 TEST_F(HomeScreens, PostersDecodeAtTheirShownSizeAndTheHoverRevealsThePlot)
 {
     startShell({});
-    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
     ASSERT_TRUE(test::waitUntil([&] { return homeSettled(); })) << "the entrance animations end";
     QQuickItem *row = item(QStringLiteral("rowList-0"));
     std::vector<CachedImage *> images;
@@ -248,7 +255,8 @@ TEST_F(HomeScreens, PostersDecodeAtTheirShownSizeAndTheHoverRevealsThePlot)
     for (CachedImage *img : images) {
         const QSize decoded = img->image().size();
         // Scaled to cover the item: one side fits it exactly, the other may stand out.
-        EXPECT_TRUE(decoded.width() <= std::ceil(img->width() * dpr) || decoded.height() <= std::ceil(img->height() * dpr))
+        EXPECT_TRUE(decoded.width() <= std::ceil(img->width() * dpr)
+                    || decoded.height() <= std::ceil(img->height() * dpr))
             << decoded.width() << "x" << decoded.height() << " for " << img->width() << "x" << img->height();
     }
     EXPECT_EQ(item(QStringLiteral("coverBlur"), row), nullptr) << "no card at rest makes its overlay";
@@ -261,7 +269,8 @@ TEST_F(HomeScreens, PostersDecodeAtTheirShownSizeAndTheHoverRevealsThePlot)
         card = card->parentItem();
     const auto plotShown = [&] {
         QQuickItem *plot = item(QStringLiteral("coverPlot"), card);
-        return plot && plot->isVisible() && plot->parentItem()->opacity() > 0.99 && !plot->property("text").toString().isEmpty();
+        return plot && plot->isVisible() && plot->parentItem()->opacity() > 0.99
+               && !plot->property("text").toString().isEmpty();
     };
     // The overlay's blur is made off the event loop: slow when CI runs every window test
     // at once. A pointer that arrived while the card still moved is brought again.
@@ -292,7 +301,8 @@ TEST_F(HomeScreens, PostersDecodeAtTheirShownSizeAndTheHoverRevealsThePlot)
 TEST_F(HomeScreens, CardsScrolledUnderARestingPointerStayAtRest)
 {
     startShell({});
-    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
     ASSERT_TRUE(test::waitUntil([&] { return homeSettled(); })) << "the entrance animations end";
     QQuickItem *list = item(QStringLiteral("homeList"));
     QQuickItem *header = item(QStringLiteral("rowHeader-0"));
@@ -306,8 +316,8 @@ TEST_F(HomeScreens, CardsScrolledUnderARestingPointerStayAtRest)
     ASSERT_EQ(item(QStringLiteral("coverBlur")), nullptr) << "the pointer came to rest over a card";
     // A poster standing under the pointer.
     const std::function<CachedImage *(QQuickItem *)> posterUnder = [&](QQuickItem *it) -> CachedImage * {
-        if (auto *img = qobject_cast<CachedImage *>(it); img && img->isVisible() && img->width() >= 150
-                                                         && img->mapRectToScene(img->boundingRect()).contains(at))
+        if (auto *img = qobject_cast<CachedImage *>(it);
+            img && img->isVisible() && img->width() >= 150 && img->mapRectToScene(img->boundingRect()).contains(at))
             return img;
         for (auto *child : it->childItems())
             if (CachedImage *found = posterUnder(child))
@@ -341,7 +351,8 @@ TEST_F(HomeScreens, CardsScrolledUnderARestingPointerStayAtRest)
 TEST_F(HomeScreens, PanelsOverTheHomeTakeTheHover)
 {
     startShell({});
-    ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return item(QStringLiteral("rowList-0")) && posters(item(QStringLiteral("rowList-0"))) >= 5; }, 15s));
     ASSERT_TRUE(test::waitUntil([&] { return homeSettled(); })) << "the entrance animations end";
     m_view.requestActivate(); // keys reach the active window only
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m_view));
@@ -428,8 +439,8 @@ TEST_F(HomeScreens, TheCategoriesFitBesideTheOpenSideBar)
     QQuickItem *content = item(QStringLiteral("contentArea"));
     const QRectF room = content->mapRectToScene(content->boundingRect());
     const auto inside = [](const QRectF &outer, const QRectF &inner) {
-        return inner.left() >= outer.left() - 0.5 && inner.right() <= outer.right() + 0.5 && inner.top() >= outer.top() - 0.5
-            && inner.bottom() <= outer.bottom() + 0.5;
+        return inner.left() >= outer.left() - 0.5 && inner.right() <= outer.right() + 0.5
+               && inner.top() >= outer.top() - 0.5 && inner.bottom() <= outer.bottom() + 0.5;
     };
     const auto rectOf = [](QQuickItem *it) { return it->mapRectToScene(it->boundingRect()); };
     click(item(QStringLiteral("categoriesButton")));
@@ -474,10 +485,12 @@ TEST_F(HomeScreens, TheFixedLayoutShowsItsSliderFromTheLeft)
 {
     startShell({QStringLiteral("--home-layout"), QStringLiteral("fixed")});
     QQuickItem *slider = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
-        slider = item(QStringLiteral("rowList-0"));
-        return slider && posters(slider) >= 5;
-    }, 15s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            slider = item(QStringLiteral("rowList-0"));
+            return slider && posters(slider) >= 5;
+        },
+        15s));
     ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("historyCard-0")) != nullptr; }, 10s));
     // The first suggestion stands at the left end.
     QQuickItem *firstCard = item(QStringLiteral("sliderTitle"), slider)->parentItem()->parentItem();
@@ -493,7 +506,7 @@ TEST_F(HomeScreens, TheFixedLayoutShowsItsSliderFromTheLeft)
 // the program closed at once, while the home's rows build their cards again, leaves no
 // card building (one made in a context already gone prints a warning, and the window
 // tests fail on it).
-class HomeLeftEarly : public test::AppWindow<HomeLeftEarly> {};
+class HomeLeftEarly : public test::AppWindow<HomeLeftEarly> { };
 
 QStringList s_deadCards;
 QtMessageHandler s_beforeDeadCards = nullptr;

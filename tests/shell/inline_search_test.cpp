@@ -109,8 +109,8 @@ TEST_F(InlineSearchTest, ImdbIdsWaitForTheirNinthCharacterAndTheChipFollowsTheLe
         int requests; // total after the pause
     };
     const Step steps[] = {
-        {"tt123456", true, 0},   // 8 characters: still being typed
-        {"tt1234567", true, 1},  // 9: searched, chip still shown
+        {"tt123456", true, 0}, // 8 characters: still being typed
+        {"tt1234567", true, 1}, // 9: searched, chip still shown
         {"tt12345678", false, 2} // 10: no chip, searched again
     };
     for (const auto &s : steps) {

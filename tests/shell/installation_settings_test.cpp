@@ -1,6 +1,6 @@
+#include "bootstrap_fixtures.h"
 #include "shell/bootstrap/bootstrap_error.h"
 #include "shell/bootstrap/installation_settings.h"
-#include "bootstrap_fixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,14 +2,14 @@
 // tester. Beside the tester's own checks, a mirror that learns the rows only from the
 // model's signals must show what the model holds after every step: a change made
 // without its signal leaves a view drawing stale rows.
-#include "shell/landing/screen_stack_model.h"
+#include "account/tickets/chat_messages_model.h"
+#include "core/state/screens.h"
 #include "data/models/record_list_assign.h"
 #include "data/models/record_list_model.h"
 #include "data/models/series_tiles.h"
 #include "data/paging/paginator.h"
+#include "shell/landing/screen_stack_model.h"
 #include "shell/shell_module.h"
-#include "core/state/screens.h"
-#include "account/tickets/chat_messages_model.h"
 #include "test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -57,10 +57,7 @@ struct ModelCase {
     std::function<Subject()> make;
 };
 
-PaginatorPlace place(int page, bool current = false)
-{
-    return {QStringLiteral("page"), page, current};
-}
+PaginatorPlace place(int page, bool current = false) { return {QStringLiteral("page"), page, current}; }
 
 std::vector<PaginatorPlace> places(std::initializer_list<int> pages)
 {
@@ -84,7 +81,11 @@ Subject recordList()
         return l.data(i, Qt::UserRole + 1).toString() + (l.data(i, Qt::UserRole + 2).toBool() ? "*" : "");
     };
     s.steps = {
-        {"a page", [&l] { l.append(places({1, 2, 3})); }, {"1", "2", "3"}},
+        {"a page",
+         [&l] {
+             l.append(places({1, 2, 3}));
+         },
+         {"1", "2", "3"}},
         {"an empty page", [&l] { l.append({}); }, {"1", "2", "3"}},
         {"a row first", [&l] { l.insert(0, place(9)); }, {"9", "1", "2", "3"}},
         {"a row past the end", [&l] { l.insert(99, place(8)); }, {"9", "1", "2", "3", "8"}},
@@ -93,12 +94,27 @@ Subject recordList()
         {"a replace out of range", [&l] { l.replace(6, place(5)); }, {"7", "9", "1*", "2", "3", "8"}},
         {"a row removed", [&l] { l.remove(1); }, {"7", "1*", "2", "3", "8"}},
         {"a remove out of range", [&l] { l.remove(-1); }, {"7", "1*", "2", "3", "8"}},
-        {"a longer page assigned", [&l] { assignRows(l, places({7, 2, 2, 4, 5, 6, 10})); },
+        {"a longer page assigned",
+         [&l] {
+             assignRows(l, places({7, 2, 2, 4, 5, 6, 10}));
+         },
          {"7", "2", "2", "4", "5", "6", "10"}},
-        {"a shorter page assigned", [&l] { assignRows(l, places({7, 11})); }, {"7", "11"}},
-        {"the same page assigned", [&l] { assignRows(l, places({7, 11})); }, {"7", "11"}},
+        {"a shorter page assigned",
+         [&l] {
+             assignRows(l, places({7, 11}));
+         },
+         {"7", "11"}},
+        {"the same page assigned",
+         [&l] {
+             assignRows(l, places({7, 11}));
+         },
+         {"7", "11"}},
         {"an empty page assigned", [&l] { assignRows(l, {}); }, {}},
-        {"a page into the empty list", [&l] { assignRows(l, places({12, 13})); }, {"12", "13"}},
+        {"a page into the empty list",
+         [&l] {
+             assignRows(l, places({12, 13}));
+         },
+         {"12", "13"}},
         {"cleared", [&l] { l.clear(); }, {}},
         {"cleared again", [&l] { l.clear(); }, {}},
         // Paging as a list page does: the view asks for more, the answer comes on a later turn
@@ -111,11 +127,14 @@ Subject recordList()
              l.setFetcher([pagesLeft, asking] { return *pagesLeft > 0 && !*asking; },
                           [&l, pagesLeft, asking] {
                               *asking = true;
-                              QMetaObject::invokeMethod(&l, [&l, pagesLeft, asking] {
-                                  *asking = false;
-                                  --*pagesLeft;
-                                  l.append(places({*pagesLeft == 1 ? 21 : 22}));
-                              }, Qt::QueuedConnection);
+                              QMetaObject::invokeMethod(
+                                  &l,
+                                  [&l, pagesLeft, asking] {
+                                      *asking = false;
+                                      --*pagesLeft;
+                                      l.append(places({*pagesLeft == 1 ? 21 : 22}));
+                                  },
+                                  Qt::QueuedConnection);
                           });
              while (*pagesLeft > 0) {
                  if (l.canFetchMore({}))
@@ -154,8 +173,8 @@ Subject seriesTiles()
     s.key = [&m](int row) {
         const auto roles = m.roleNames();
         const auto role = [&](const char *name) { return m.data(m.index(row), roles.key(name)); };
-        return role("name").toString() + role("label").toString() + (role("seen").toBool() ? "*" : "") +
-               (role("current").toBool() ? "^" : "");
+        return role("name").toString() + role("label").toString() + (role("seen").toBool() ? "*" : "")
+               + (role("current").toBool() ? "^" : "");
     };
     s.steps = {
         {"the title record's seasons",
@@ -172,8 +191,7 @@ Subject seriesTiles()
          {"1", "2^"}},
         {"the same tiles again", [&] { showTiles(m, seasonTiles(seasons, {}, 1)); }, {"1", "2^"}},
         {"the episodes of an empty season", [&] { showTiles(m, episodeTiles({})); }, {}},
-        {"the episodes of a season", [&] { showTiles(m, episodeTiles(seasons[0])); },
-         {"قسمت 1*", "قسمت 2", "قسمت 3"}},
+        {"the episodes of a season", [&] { showTiles(m, episodeTiles(seasons[0])); }, {"قسمت 1*", "قسمت 2", "قسمت 3"}},
         {"no streaming record nor seasons", [&] { showTiles(m, seasonTiles({})); }, {}},
     };
     return s;
@@ -194,7 +212,8 @@ Subject chatMessages()
     // Newest first; a minute's gap keeps one author's entries in one run.
     const auto older = std::vector{entry("e2", "7", 1), entry("e1", "7", 0)};
     const auto newer = std::vector{entry("e4", "9", 3), entry("e3", "7", 2), entry("e2", "7", 1), entry("e1", "7", 0)};
-    const auto edited = std::vector{entry("e4", "9", 3), entry("e3b", "7", 2), entry("e2", "7", 1), entry("e1", "7", 0)};
+    const auto edited = std::vector{entry("e4", "9", 3), entry("e3b", "7", 2), entry("e2", "7", 1),
+                                    entry("e1", "7", 0)};
     const auto later = std::vector{entry("e5", "7", 200), entry("e4", "9", 3), entry("e3b", "7", 2),
                                    entry("e2", "7", 1), entry("e1", "7", 0)};
     Subject s;
@@ -215,22 +234,28 @@ Subject chatMessages()
         return out;
     };
     const QString header = ChatMessagesModel::dateHeaderText(QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc()));
-    const QString laterHeader =
-        ChatMessagesModel::dateHeaderText(QDateTime::fromMSecsSinceEpoch(200 * 60000, QTimeZone::utc()));
+    const QString laterHeader = ChatMessagesModel::dateHeaderText(
+        QDateTime::fromMSecsSinceEpoch(200 * 60000, QTimeZone::utc()));
     s.steps = {
         {"the first entries", [&m, older] { m.setEntries(older); }, {"e2 last", "e1 header:" + header + " first"}},
-        {"the reader's own", [&m] { m.setUserId(QStringLiteral("7")); },
+        {"the reader's own",
+         [&m] { m.setUserId(QStringLiteral("7")); },
          {"e2 own last", "e1 own header:" + header + " first"}},
-        {"newer entries, one extending the run", [&m, newer] { m.setEntries(newer); },
+        {"newer entries, one extending the run",
+         [&m, newer] { m.setEntries(newer); },
          {"e4 first last", "e3 own last", "e2 own", "e1 own header:" + header + " first"}},
-        {"the same entries again", [&m, newer] { m.setEntries(newer); },
+        {"the same entries again",
+         [&m, newer] { m.setEntries(newer); },
          {"e4 first last", "e3 own last", "e2 own", "e1 own header:" + header + " first"}},
-        {"an entry changed inside", [&m, edited] { m.setEntries(edited); },
+        {"an entry changed inside",
+         [&m, edited] { m.setEntries(edited); },
          {"e4 first last", "e3b own last", "e2 own", "e1 own header:" + header + " first"}},
-        {"a newest entry hours later", [&m, later] { m.setEntries(later); },
+        {"a newest entry hours later",
+         [&m, later] { m.setEntries(later); },
          {"e5 own header:" + laterHeader + " first last", "e4 first last", "e3b own last", "e2 own",
           "e1 own header:" + header + " first"}},
-        {"another reader", [&m] { m.setUserId(QStringLiteral("9")); },
+        {"another reader",
+         [&m] { m.setUserId(QStringLiteral("9")); },
          {"e5 header:" + laterHeader + " first last", "e4 own first last", "e3b last", "e2",
           "e1 header:" + header + " first"}},
         {"nothing left", [&m] { m.setEntries({}); }, {}},
@@ -261,8 +286,8 @@ Subject screenStack()
     s.key = [&m](int row) {
         const QModelIndex i = m.index(row);
         const QString tag = m.data(i, ScreenStackModel::ArgumentsRole).toMap().value(QStringLiteral("tag")).toString();
-        return (tag.isEmpty() ? QStringLiteral("home") : tag) +
-               (m.data(i, ScreenStackModel::IsTopRole).toBool() ? QStringLiteral(" top") : QString());
+        return (tag.isEmpty() ? QStringLiteral("home") : tag)
+               + (m.data(i, ScreenStackModel::IsTopRole).toBool() ? QStringLiteral(" top") : QString());
     };
     s.steps = {
         {"home", [&n] { n.clearAllAndGoToHome(); }, {"home top"}},
@@ -272,11 +297,13 @@ Subject screenStack()
         {"a clearing push", [&n] { n.addScreen(screen("c"), true); }, {"c top"}},
         {"back from the only screen", [&n] { n.removeScreen(); }, {"home top"}},
         {"back on the lone home", [&n] { n.removeScreen(); }, {"home top"}},
-        {"two pushes then home", [&n] {
+        {"two pushes then home",
+         [&n] {
              n.addScreen(screen("d"));
              n.addScreen(screen("e"));
              n.clearAllAndGoToHome();
-         }, {"home top"}},
+         },
+         {"home top"}},
     };
     return s;
 }
@@ -309,13 +336,13 @@ TEST_P(ItemModels, EveryChangeIsSignalledAsItHappens)
         for (int i = 0; i < rows.size(); ++i)
             mirror.insert(first + i, rows[i]);
     });
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, model, [&](const QModelIndex &, int first, int last) {
-        mirror.remove(first, last - first + 1);
-    });
-    QObject::connect(model, &QAbstractItemModel::dataChanged, model, [&](const QModelIndex &from, const QModelIndex &to) {
-        for (int row = from.row(); row <= to.row(); ++row)
-            mirror[row] = s.key(row);
-    });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, model,
+                     [&](const QModelIndex &, int first, int last) { mirror.remove(first, last - first + 1); });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                     [&](const QModelIndex &from, const QModelIndex &to) {
+                         for (int row = from.row(); row <= to.row(); ++row)
+                             mirror[row] = s.key(row);
+                     });
     QObject::connect(model, &QAbstractItemModel::modelReset, model, [&] { mirror = all(); });
     QObject::connect(model, &QAbstractItemModel::layoutChanged, model, [&] { mirror = all(); });
     QObject::connect(model, &QAbstractItemModel::rowsMoved, model, [&] { mirror = all(); });

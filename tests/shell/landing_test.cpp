@@ -2,15 +2,15 @@
 // clicks, the user box's session, minimise and the close confirmation.
 #include "net_fixture.h"
 
-#include "playback/downloads/download_manager.h"
 #include "core/platform/deep_links.h"
-#include "data/repositories/splash/app_init_provider.h"
-#include "playback/store/database_helper.h"
-#include "shell/landing/landing_controller.h"
-#include "shell/landing/landing_deep_links.h"
 #include "core/state/clear_everything.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/scheduler.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "playback/downloads/download_manager.h"
+#include "playback/store/database_helper.h"
+#include "shell/landing/landing_controller.h"
+#include "shell/landing/landing_deep_links.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@ using namespace kivorel;
 
 namespace {
 
-
 class FakeWindow : public ShellWindow {
 public:
     bool minimized = false;
@@ -27,9 +26,21 @@ public:
     QStringList calls;
     bool isMinimized() const override { return minimized; }
     bool isFullScreen() const override { return full; }
-    void setFullScreen(bool on) override { calls << (on ? "fullscreen" : "leave-fullscreen"); full = on; }
-    void minimize() override { calls << "minimize"; minimized = true; }
-    void restore() override { calls << "restore"; minimized = false; }
+    void setFullScreen(bool on) override
+    {
+        calls << (on ? "fullscreen" : "leave-fullscreen");
+        full = on;
+    }
+    void minimize() override
+    {
+        calls << "minimize";
+        minimized = true;
+    }
+    void restore() override
+    {
+        calls << "restore";
+        minimized = false;
+    }
     void focus() override { calls << "focus"; }
     void close() override { calls << "close"; }
     void startDrag() override { calls << "drag"; }
@@ -152,7 +163,7 @@ TEST_F(Shell, DeepLinkTable)
         bool signedIn;
         bool minimized;
         QStringList windowCalls;
-        QString bar;     // empty: no bar
+        QString bar; // empty: no bar
         bool barIsError;
         QStringList stack;
         bool busy;
@@ -164,7 +175,14 @@ TEST_F(Shell, DeepLinkTable)
 #define KIVOREL_RETURN "kivorel://payment?action=buy_subscriptions_application&plan=12&userID=42&status="
     const std::vector<Case> cases = {
         {KIVOREL_RETURN "succesful", true, false, {"focus"}, success, false, {"/home", "DashboardPage"}, true},
-        {KIVOREL_RETURN "succesful", true, true, {"restore", "focus"}, success, false, {"/home", "DashboardPage"}, true},
+        {KIVOREL_RETURN "succesful",
+         true,
+         true,
+         {"restore", "focus"},
+         success,
+         false,
+         {"/home", "DashboardPage"},
+         true},
         {KIVOREL_RETURN "unsuccesful", true, false, {"focus"}, "", false, pushed, false},
         {KIVOREL_RETURN "succesful&result=failed", true, false, {"focus"}, "", false, pushed, false},
         {KIVOREL_RETURN "successful", true, false, {"focus"}, "", false, pushed, false},
@@ -173,12 +191,30 @@ TEST_F(Shell, DeepLinkTable)
         // Links any local program can send: not what the checkout opened.
         {"kivorel://fake/?status=succesful", true, false, {"focus"}, "", false, pushed, false},
         {"kivorel://payment?status=succesful", true, false, {"focus"}, "", false, pushed, false},
-        {"kivorel://payment?action=buy_subscriptions_application&plan=13&userID=42&status=succesful", true, false,
-         {"focus"}, "", false, pushed, false},
-        {"kivorel://payment?action=buy_subscriptions_application&plan=12&userID=7&status=succesful", true, false,
-         {"focus"}, "", false, pushed, false},
-        {"kivorel://payment/elsewhere?action=buy_subscriptions_application&plan=12&userID=42&status=succesful", true,
-         false, {"focus"}, "", false, pushed, false},
+        {"kivorel://payment?action=buy_subscriptions_application&plan=13&userID=42&status=succesful",
+         true,
+         false,
+         {"focus"},
+         "",
+         false,
+         pushed,
+         false},
+        {"kivorel://payment?action=buy_subscriptions_application&plan=12&userID=7&status=succesful",
+         true,
+         false,
+         {"focus"},
+         "",
+         false,
+         pushed,
+         false},
+        {"kivorel://payment/elsewhere?action=buy_subscriptions_application&plan=12&userID=42&status=succesful",
+         true,
+         false,
+         {"focus"},
+         "",
+         false,
+         pushed,
+         false},
         {"", true, true, {}, "", false, pushed, false},
     };
 #undef KIVOREL_RETURN
@@ -213,7 +249,8 @@ TEST_F(Shell, DeepLinkTable)
     // A return counts once: the same link again is ignored.
     DeepLinks::instance().forgetPaymentReturnsForTests();
     DeepLinks::instance().expectPaymentReturn({"buy_subscriptions_application", "12", "42"});
-    const QString link = QStringLiteral("kivorel://payment?action=buy_subscriptions_application&plan=12&userID=42&status=succesful");
+    const QString link = QStringLiteral(
+        "kivorel://payment?action=buy_subscriptions_application&plan=12&userID=42&status=succesful");
     test::awaitTask(shell.processDeepLink(link)).get();
     ASSERT_EQ(SnackMixin::instance().text(), success);
     SnackMixin::instance().dismissCurrent();
@@ -229,7 +266,8 @@ TEST_F(Shell, LinksDeliveredThroughTheStreamReachTheShell)
     signIn("tok-stream");
     DeepLinks::instance().expectPaymentReturn({"buy_subscriptions_application", "12", "42"});
     DeepLinks::instance().deliver(QStringLiteral(
-        "kivorel://payment?action=buy_subscriptions_application&plan=12&userID=42&status=succesful")); // waits for a shell
+        "kivorel://payment?action=buy_subscriptions_application&plan=12&userID=42&status=succesful")); // waits for a
+                                                                                                       // shell
     LandingController shell;
     ASSERT_TRUE(test::waitUntil([] { return routes() == QStringList{"/home", "DashboardPage"}; }));
     BusyOverlay::instance().dismiss();
@@ -336,8 +374,7 @@ TEST_F(Shell, HomeBannerShowsOnlyAPresentNonEmptyMessage)
         ASSERT_TRUE(demo().script("splash", 200, c.payload));
         container.invalidate(kivorelSplashDataProvider);
         LandingController shell;
-        ASSERT_TRUE(test::waitUntil([&] { return !container.read(kivorelSplashDataProvider).isLoading(); }))
-            << c.name;
+        ASSERT_TRUE(test::waitUntil([&] { return !container.read(kivorelSplashDataProvider).isLoading(); })) << c.name;
         EXPECT_EQ(shell.homeBanner(), c.banner) << c.name;
         ASSERT_TRUE(demo().reset());
     }

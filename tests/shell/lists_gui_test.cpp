@@ -1,25 +1,25 @@
 // The preset, genre, archive, people and best-list pages opened by their clicks in
 // the landing shell, under Xvfb over the demo service; screenshots go to
 // build/screenshots/.
+#include "await_task.h"
 #include "catalogue/actor/actor_page_controller.h"
 #include "catalogue/archive/archive_page_controller.h"
-#include "await_task.h"
 #include "catalogue/bests/best_list_controller.h"
-#include "data/cards/poster_item.h"
 #include "catalogue/casts/casts_page_controller.h"
-#include "demo_service_process.h"
-#include "demo_shell_fixture.h"
 #include "catalogue/genre/genre_page_controller.h"
-#include "data/models/search_globals.h"
-#include "core/platform/window_manager.h"
 #include "catalogue/query/query_page_controller.h"
-#include "data/repositories/splash/app_init_provider.h"
 #include "catalogue/search/paginator.h"
-#include "shell/shell_module.h"
+#include "core/platform/window_manager.h"
 #include "core/state/screens.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
+#include "data/cards/poster_item.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "demo_service_process.h"
+#include "demo_shell_fixture.h"
+#include "shell/shell_module.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -100,7 +100,10 @@ protected:
     }
     void clickOnTop(const QString &name)
     {
-        ASSERT_TRUE(test::waitUntil([&] { auto *it = onTop(name); return it && it->isVisible(); })) << name.toStdString();
+        ASSERT_TRUE(test::waitUntil([&] {
+            auto *it = onTop(name);
+            return it && it->isVisible();
+        })) << name.toStdString();
         clickItem(onTop(name), name);
     }
     // Flicks the page up with the mouse until the item is inside the window: a slow
@@ -183,7 +186,8 @@ protected:
         QQuickItem *view = onTop(QLatin1String(viewName));
         ASSERT_TRUE(page && view);
         ASSERT_TRUE(test::waitUntil([&] { return view->isVisible(); }));
-        ASSERT_TRUE(test::waitUntil([&] { return view->opacity() > 0.2 && view->opacity() < 0.9; }, 2s)) << "no fade in";
+        ASSERT_TRUE(test::waitUntil([&] { return view->opacity() > 0.2 && view->opacity() < 0.9; }, 2s))
+            << "no fade in";
         EXPECT_FALSE(page->property("entered").toBool());
         EXPECT_GT(view->scale(), 0.91);
         EXPECT_LT(view->scale(), 1.0);
@@ -209,9 +213,17 @@ protected:
         ASSERT_TRUE(view);
         bool moved = false;
         const auto sample = [&] { moved = moved || view->opacity() < 1.0 || view->scale() < 1.0; };
-        ASSERT_TRUE(test::waitUntil([&] { sample(); return loaded(); }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            sample();
+            return loaded();
+        }));
         // The entrance would start one event-loop turn after the results show.
-        test::waitUntil([&] { sample(); return moved; }, 300ms);
+        test::waitUntil(
+            [&] {
+                sample();
+                return moved;
+            },
+            300ms);
         EXPECT_FALSE(moved);
     }
     // Turns the mouse wheel over the list until it has moved a good way, then checks
@@ -245,8 +257,10 @@ protected:
 
         const auto screens = state::ProviderContainer::instance().read(screensProvider)->state().size();
         clickItem(button, QLatin1String(buttonName));
-        ASSERT_TRUE(test::waitUntil([&] { return controller->property("sheetOpen").toBool(); })) << "the click reaches the bar";
-        EXPECT_EQ(state::ProviderContainer::instance().read(screensProvider)->state().size(), screens) << "no poster opened";
+        ASSERT_TRUE(test::waitUntil([&] { return controller->property("sheetOpen").toBool(); }))
+            << "the click reaches the bar";
+        EXPECT_EQ(state::ProviderContainer::instance().read(screensProvider)->state().size(), screens)
+            << "no poster opened";
         test::waitIdle(&m_view, 250ms, 3s); // the sheet's opening
         // A click beside the sheet closes it.
         QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(12, 12));
@@ -356,17 +370,23 @@ TEST_F(ListScreens, TheArchiveGridShowsEachTabsAnswer)
         });
         return out;
     };
-    const struct { int tab; const char *posttype; } tabs[] = {{1, "serie"}, {0, "movie"}, {3, "serie"}};
+    const struct {
+        int tab;
+        const char *posttype;
+    } tabs[] = {{1, "serie"}, {0, "movie"}, {3, "serie"}};
     QSet<QString> before;
     for (const auto &t : tabs) {
         SCOPED_TRACE(t.tab);
         const std::size_t asked = requestsOf("search").size();
         clickOnTop(QStringLiteral("archiveTab-%1").arg(t.tab));
-        ASSERT_TRUE(test::waitUntil([&] {
-            return page->currentTab() == t.tab && !page->loading() && requestsOf("search").size() > asked
-                && page->results() && page->results()->rowCount() > 0
-                && int(cardsShown().size()) == page->results()->rowCount();
-        }, 10s)) << "cards " << cardsShown().size();
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                return page->currentTab() == t.tab && !page->loading() && requestsOf("search").size() > asked
+                       && page->results() && page->results()->rowCount() > 0
+                       && int(cardsShown().size()) == page->results()->rowCount();
+            },
+            10s))
+            << "cards " << cardsShown().size();
         EXPECT_EQ(requestsOf("search").back()["params"].value("search_posttype", ""), t.posttype);
         const auto cards = cardsShown();
         QSet<QString> shown;
@@ -375,7 +395,8 @@ TEST_F(ListScreens, TheArchiveGridShowsEachTabsAnswer)
             EXPECT_EQ(cards[i]->property("postID").toString(), row.postID) << i;
             EXPECT_EQ(cards[i]->property("title").toString(), row.title) << i;
             EXPECT_EQ(test::findItem(cards[i], QStringLiteral("posterTitle"))->property("text"),
-                      cards[i]->property("shortTitle")) << i;
+                      cards[i]->property("shortTitle"))
+                << i;
             EXPECT_EQ(cards[i]->property("filmCard").toBool(), row.type == QLatin1String("Movies")) << i;
             EXPECT_EQ(row.type == QLatin1String("Movies"), QLatin1String(t.posttype) == QLatin1String("movie")) << i;
             if (!cards[i]->property("filmCard").toBool()) {
@@ -439,8 +460,9 @@ TEST_F(ListScreens, TheBestListLoadsAsItScrollsToRankTwoHundredFifty)
     ASSERT_TRUE(scrollTo([&] { return onTop(QStringLiteral("chartRow-249")); }, 300, true));
     ASSERT_TRUE(test::waitUntil([&] { return !page->loadingMore(); }));
     EXPECT_EQ(page->rows()->rowCount(), 250);
-    EXPECT_EQ(test::findItem(onTop(QStringLiteral("chartRow-249")), QStringLiteral("rankText"))->property("text").toString(),
-              QStringLiteral("250"));
+    EXPECT_EQ(
+        test::findItem(onTop(QStringLiteral("chartRow-249")), QStringLiteral("rankText"))->property("text").toString(),
+        QStringLiteral("250"));
     // One more pull past the end asks for page 10, whose empty answer ends the chart.
     scrollTo([] { return nullptr; }, 3, true);
     ASSERT_TRUE(test::waitUntil([&] { return !page->hasMore() && !page->loadingMore(); }));

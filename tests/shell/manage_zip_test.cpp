@@ -1,7 +1,7 @@
-#include "shell/bootstrap/splash_services.h"
 #include "bootstrap_fixtures.h"
-#include "test_support.h"
 #include "core/util/scheduler.h"
+#include "shell/bootstrap/splash_services.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,22 +38,20 @@ InstallationSettings settings()
     return s;
 }
 
-QByteArray info(const char *json)
-{
-    return QByteArray(json);
-}
+QByteArray info(const char *json) { return QByteArray(json); }
 
 // Serves one archive body with one status at /info2.zip.
 struct ArchiveHost {
     LoopbackServer server;
     ArchiveHost(QByteArray body, int status = 200, std::string contentEncoding = {})
     {
-        server.routes().Get("/info2.zip", [body, status, contentEncoding](const httplib::Request &, httplib::Response &res) {
-            res.status = status;
-            if (!contentEncoding.empty())
-                res.set_header("Content-Encoding", contentEncoding);
-            res.set_content(body.toStdString(), "application/zip");
-        });
+        server.routes().Get("/info2.zip",
+                            [body, status, contentEncoding](const httplib::Request &, httplib::Response &res) {
+                                res.status = status;
+                                if (!contentEncoding.empty())
+                                    res.set_header("Content-Encoding", contentEncoding);
+                                res.set_content(body.toStdString(), "application/zip");
+                            });
         server.start();
     }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/info2.zip").arg(server.port()); }
@@ -95,7 +93,8 @@ TEST(ManageZip, ArchiveTable)
         QString stored;
     } cases[] = {
         {"AES, right password", makeZip({{"info.json", good}}, ZipCrypt::Aes256, kPassword), goodValue, goodStored},
-        {"classic, right password", makeZip({{"info.json", good}}, ZipCrypt::Classic, kPassword), goodValue, goodStored},
+        {"classic, right password", makeZip({{"info.json", good}}, ZipCrypt::Classic, kPassword), goodValue,
+         goodStored},
         {"AES, wrong password", makeZip({{"info.json", good}}, ZipCrypt::Aes256, "Z4321K"), std::nullopt, {}},
         {"classic, wrong password", makeZip({{"info.json", good}}, ZipCrypt::Classic, "Z4321K"), std::nullopt, {}},
         {"empty archive", kivorel::test::emptyZip(), std::nullopt, {}},
@@ -106,28 +105,42 @@ TEST(ManageZip, ArchiveTable)
                   {"second.json", info(R"({"supportAddress":"https://second.test/"})")}},
                  ZipCrypt::Aes256, kPassword),
          QStringLiteral("https://first.test/"), QStringLiteral("https://first.test/")},
-        {"supportAddress missing", makeZip({{"info.json", info(R"({"other":"https://x.test/"})")}}, ZipCrypt::Aes256, kPassword),
-         std::nullopt, {}},
-        {"supportAddress a number", makeZip({{"info.json", info(R"({"supportAddress":7})")}}, ZipCrypt::Classic, kPassword),
-         std::nullopt, {}},
-        {"entry not JSON", makeZip({{"info.json", info("https://x.test/")}}, ZipCrypt::Aes256, kPassword), std::nullopt, {}},
-        {"entry JSON but not an object", makeZip({{"info.json", info(R"(["https://x.test/"])")}}, ZipCrypt::Aes256, kPassword),
-         std::nullopt, {}},
+        {"supportAddress missing",
+         makeZip({{"info.json", info(R"({"other":"https://x.test/"})")}}, ZipCrypt::Aes256, kPassword),
+         std::nullopt,
+         {}},
+        {"supportAddress a number",
+         makeZip({{"info.json", info(R"({"supportAddress":7})")}}, ZipCrypt::Classic, kPassword),
+         std::nullopt,
+         {}},
+        {"entry not JSON",
+         makeZip({{"info.json", info("https://x.test/")}}, ZipCrypt::Aes256, kPassword),
+         std::nullopt,
+         {}},
+        {"entry JSON but not an object",
+         makeZip({{"info.json", info(R"(["https://x.test/"])")}}, ZipCrypt::Aes256, kPassword),
+         std::nullopt,
+         {}},
         {"entry named ../x is read in memory",
          makeZip({{("../" + escapeName).toStdString(), good}}, ZipCrypt::Aes256, kPassword), goodValue, goodStored},
         {"plain http elsewhere is refused",
-         makeZip({{"info.json", info(R"({"supportAddress":"http://api.example.test/"})")}}, ZipCrypt::Aes256, kPassword),
-         std::nullopt, {}},
+         makeZip({{"info.json", info(R"({"supportAddress":"http://api.example.test/"})")}}, ZipCrypt::Aes256,
+                 kPassword),
+         std::nullopt,
+         {}},
         {"plain http on loopback is accepted",
          makeZip({{"info.json", info(R"({"supportAddress":"http://localhost:8080/"})")}}, ZipCrypt::Aes256, kPassword),
          QStringLiteral("http://localhost:8080/"), QStringLiteral("http://localhost:8080/")},
         {"entry larger than its cap",
-         makeZip({{"info.json", info(R"({"supportAddress":"https://a.test/")") + QByteArray(SplashServices::kMaxEntryBytes, ' ') + "}"}},
+         makeZip({{"info.json", info(R"({"supportAddress":"https://a.test/")")
+                                    + QByteArray(SplashServices::kMaxEntryBytes, ' ') + "}"}},
                  ZipCrypt::Aes256, kPassword),
-         std::nullopt, {}},
+         std::nullopt,
+         {}},
         {"substitution cannot turn the scheme insecure",
          makeZip({{"info.json", info(R"({"supportAddress":"PLACEHOLDER://x.test/"})")}}, ZipCrypt::Aes256, kPassword),
-         std::nullopt, {}},
+         std::nullopt,
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,8 +156,8 @@ TEST(ManageZip, ArchiveTable)
 
 TEST(ManageZip, DownloadMustBeWholeAndSuccessful)
 {
-    const QByteArray archive =
-        makeZip({{"info.json", info(R"({"supportAddress":"https://a.test/"})")}}, ZipCrypt::Aes256, kPassword);
+    const QByteArray archive = makeZip({{"info.json", info(R"({"supportAddress":"https://a.test/"})")}},
+                                       ZipCrypt::Aes256, kPassword);
     // Transfer compression is refused, so a small answer cannot inflate past the cap.
     const QByteArray deflated = qCompress(archive).mid(4); // zlib stream without Qt's length prefix
     const struct {
@@ -177,7 +190,8 @@ TEST(ManageZip, DownloadMustBeWholeAndSuccessful)
 
 TEST(ManageZip, FailingWriteGivesNothing)
 {
-    ArchiveHost host(makeZip({{"info.json", info(R"({"supportAddress":"https://a.test/"})")}}, ZipCrypt::Aes256, kPassword));
+    ArchiveHost host(
+        makeZip({{"info.json", info(R"({"supportAddress":"https://a.test/"})")}}, ZipCrypt::Aes256, kPassword));
     const auto o = run(host.url(), [](const QString &) { throw std::runtime_error("disk full"); });
     EXPECT_EQ(o.result, std::nullopt);
 }
@@ -192,7 +206,8 @@ TEST(ManageZip, DownloadTimesOut)
 
     kivorel::FakeScheduler clock;
     bool written = false;
-    SplashServices services(settings(), [&](const QString &) { written = true; }, clock);
+    SplashServices services(
+        settings(), [&](const QString &) { written = true; }, clock);
     auto task = services.manageZip(QStringLiteral("http://127.0.0.1:%1/info2.zip").arg(silent.serverPort()));
     ASSERT_TRUE(kivorel::test::waitUntil([&] { return !held.isEmpty(); }));
     clock.advance(SplashServices::kDownloadTimeout - 1s);

@@ -2,9 +2,9 @@
 
 // Arguments that open a registered page: the empty value of each argument's kind,
 // for tests that open every page of the registry.
+#include "core/pages/page_registry.h"
 #include "data/models/kivorel_detail_model.h"
 #include "data/models/kivorel_plans_model.h"
-#include "core/pages/page_registry.h"
 
 #include <QVariantMap>
 
@@ -17,14 +17,21 @@ inline QVariant emptyValueOf(pages::ArgKind kind)
 {
     using K = pages::ArgKind;
     switch (kind) {
-    case K::Text: return QString();
-    case K::Truth: return false;
-    case K::Whole: return 0;
+    case K::Text:
+        return QString();
+    case K::Truth:
+        return false;
+    case K::Whole:
+        return 0;
     case K::List:
-    case K::ListOfLists: return QVariantList{};
-    case K::Detail: return QVariant::fromValue(std::make_shared<KivorelDetailModel>());
-    case K::Plan: return QVariant::fromValue(Plans{});
-    case K::GatewayList: return QVariant::fromValue(std::vector<Gateways>{});
+    case K::ListOfLists:
+        return QVariantList{};
+    case K::Detail:
+        return QVariant::fromValue(std::make_shared<KivorelDetailModel>());
+    case K::Plan:
+        return QVariant::fromValue(Plans{});
+    case K::GatewayList:
+        return QVariant::fromValue(std::vector<Gateways>{});
     }
     return {};
 }

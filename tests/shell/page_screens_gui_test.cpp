@@ -2,10 +2,10 @@
 // the real root window at 1366×768, signed in and filled from the demo service, saved as
 // <build>/screenshots/pages/<route>.png. A page that warns or never settles fails.
 #include "app_window_fixture.h"
-#include "demo_shell_fixture.h"
-#include "page_arguments.h"
 #include "core/pages/page_registry.h"
 #include "core/state/screens.h"
+#include "demo_shell_fixture.h"
+#include "page_arguments.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -79,19 +79,23 @@ TEST_F(PageScreens, EveryRegisteredPageFromTheDemo)
     const QMap<QString, QVariantMap> arguments{
         {QStringLiteral("SearchPage"), {{QStringLiteral("text"), QStringLiteral("شب")}}},
         {QStringLiteral("/query"), {{QStringLiteral("title"), QStringLiteral("جدیدترین فیلم ها")}}},
-        {QStringLiteral("/genre-details"), {{QStringLiteral("genreSlug"), QStringLiteral("drama")},
-                                            {QStringLiteral("genreCategory"), QStringLiteral("movies")}}},
-        {QStringLiteral("ActorPage"), {{QStringLiteral("slug"), QStringLiteral("1")}, {QStringLiteral("role"), QStringLiteral("actor")}}},
+        {QStringLiteral("/genre-details"),
+         {{QStringLiteral("genreSlug"), QStringLiteral("drama")},
+          {QStringLiteral("genreCategory"), QStringLiteral("movies")}}},
+        {QStringLiteral("ActorPage"),
+         {{QStringLiteral("slug"), QStringLiteral("1")}, {QStringLiteral("role"), QStringLiteral("actor")}}},
         {QStringLiteral("/bests"), {{QStringLiteral("action"), QStringLiteral("topmovies")}}},
         {QStringLiteral("/detail"), title},
         {QStringLiteral("/comments"), title},
         {QStringLiteral("DownloadPage"), {{QStringLiteral("postID"), film}}},
         {QStringLiteral("/seasons"), {{QStringLiteral("postID"), series}}},
-        {QStringLiteral("/episodes"), {{QStringLiteral("postID"), series}, {QStringLiteral("seasonIndex"), QStringLiteral("0")}}},
+        {QStringLiteral("/episodes"),
+         {{QStringLiteral("postID"), series}, {QStringLiteral("seasonIndex"), QStringLiteral("0")}}},
     };
     // The window routes the shell hands over whole (start-up, the shell itself, the two
     // players) are not screens; the shell is pictured with its home screen.
-    const QStringList whole{QStringLiteral("/"), QStringLiteral("/landing"), QStringLiteral("/player"), QStringLiteral("/trailer")};
+    const QStringList whole{QStringLiteral("/"), QStringLiteral("/landing"), QStringLiteral("/player"),
+                            QStringLiteral("/trailer")};
     shoot(QStringLiteral("pages/landing.png"));
 
     const auto &registry = pages::PageRegistry::instance();
@@ -109,12 +113,16 @@ TEST_F(PageScreens, EveryRegisteredPageFromTheDemo)
         for (const pages::PageArg &arg : entry->args)
             if (arg.key == QLatin1String("isLoggedIn") && !args.contains(arg.key))
                 args.insert(arg.key, true);
-        screens().addScreen(ScreenSpec::route(route, test::argumentsFor(*entry, pages::Stack::Screen, args).toMap()), false);
+        screens().addScreen(ScreenSpec::route(route, test::argumentsFor(*entry, pages::Stack::Screen, args).toMap()),
+                            false);
         ASSERT_TRUE(test::waitUntil([&] { return screens().lenghtOfScreens() == depth + 1; }));
-        const bool settled = test::waitUntil([] {
-            QQuickItem *top = topScreen();
-            return top && !busy(top);
-        }, 15s) && test::waitStill([] { return topScreen(); }, 300ms);
+        const bool settled = test::waitUntil(
+                                 [] {
+                                     QQuickItem *top = topScreen();
+                                     return top && !busy(top);
+                                 },
+                                 15s)
+                             && test::waitStill([] { return topScreen(); }, 300ms);
         // The page's entrance and its cards' fades over; a page that never rests is pictured as it is.
         test::waitIdle(s_window, 300ms, 5s);
         QString file = route;

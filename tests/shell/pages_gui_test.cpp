@@ -1,9 +1,9 @@
 // Every page of the registry built in a window with its default arguments: a page
 // that misses an import, a type or a property warns, and the warning fails the test.
-#include "page_arguments.h"
 #include "core/pages/page_registry.h"
-#include "shell/shell_module.h"
 #include "core/style/style_constants.h"
+#include "page_arguments.h"
+#include "shell/shell_module.h"
 #include "test_support.h"
 
 #include <QQmlComponent>
@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
 
 using namespace kivorel;
 using namespace std::chrono_literals;
@@ -28,8 +27,8 @@ QtMessageHandler g_previous = nullptr;
 void catchQmlWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const QLatin1String category(context.category ? context.category : "");
-    const bool qml = category.startsWith(QLatin1String("qml")) || category.startsWith(QLatin1String("js")) ||
-                     category.startsWith(QLatin1String("qt.qml")) || message.contains(QLatin1String(".qml"));
+    const bool qml = category.startsWith(QLatin1String("qml")) || category.startsWith(QLatin1String("js"))
+                     || category.startsWith(QLatin1String("qt.qml")) || message.contains(QLatin1String(".qml"));
     if (type != QtDebugMsg && type != QtInfoMsg && qml)
         g_warnings.append(message);
     if (g_previous)

@@ -1,15 +1,15 @@
 // The page registry against every page the application opens: the route table's
 // names, the shell's bars and buttons, the categories menu and the poster cards; both
 // stacks' one check of a page's arguments; and the libraries' layers.
-#include "shell/categories/categories_menu.h"
 #include "core/log/app_logger.h"
-#include "page_arguments.h"
 #include "core/pages/page_registry.h"
+#include "core/state/screens.h"
+#include "page_arguments.h"
 #include "qml_warnings.h"
+#include "shell/categories/categories_menu.h"
 #include "shell/routes/navigator.h"
 #include "shell/routes/route_table.h"
 #include "shell/shell_module.h"
-#include "core/state/screens.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -30,10 +30,33 @@ namespace {
 
 // The route table's names; every other page is opened on the shell's screen stack only.
 const char *const kRouteTable[] = {
-    "/", "/forgot", "/landing", "/noInternet", "/userprofile", "/edit-userprofile", "/edit-password", "/home",
-    "/detail", "/comments", "/query", "/trailer", "/player", "/seasons", "/episodes", "/buy-plan", "/checkout",
-    "/search-options", "/public-watchlist", "/tickets", "/bests", "/request-movies", "/casts", "/notifications",
-    "/chat", "/genre-details", "/edit-public-watchlist",
+    "/",
+    "/forgot",
+    "/landing",
+    "/noInternet",
+    "/userprofile",
+    "/edit-userprofile",
+    "/edit-password",
+    "/home",
+    "/detail",
+    "/comments",
+    "/query",
+    "/trailer",
+    "/player",
+    "/seasons",
+    "/episodes",
+    "/buy-plan",
+    "/checkout",
+    "/search-options",
+    "/public-watchlist",
+    "/tickets",
+    "/bests",
+    "/request-movies",
+    "/casts",
+    "/notifications",
+    "/chat",
+    "/genre-details",
+    "/edit-public-watchlist",
 };
 
 bool inRouteTable(const QString &name)
@@ -49,14 +72,22 @@ QVariant wrongValueOf(pages::ArgKind kind)
 {
     using K = pages::ArgKind;
     switch (kind) {
-    case K::Text: return 12;
-    case K::Truth: return QStringLiteral("true");
-    case K::Whole: return 2.5;
-    case K::List: return QStringLiteral("x");
-    case K::ListOfLists: return QVariantList{1};
-    case K::Detail: return QStringLiteral("x");
-    case K::Plan: return QVariantMap{};
-    case K::GatewayList: return QVariantList{QStringLiteral("x")};
+    case K::Text:
+        return 12;
+    case K::Truth:
+        return QStringLiteral("true");
+    case K::Whole:
+        return 2.5;
+    case K::List:
+        return QStringLiteral("x");
+    case K::ListOfLists:
+        return QVariantList{1};
+    case K::Detail:
+        return QStringLiteral("x");
+    case K::Plan:
+        return QVariantMap{};
+    case K::GatewayList:
+        return QVariantList{QStringLiteral("x")};
     }
     return {};
 }
@@ -109,7 +140,7 @@ struct Layer {
     const char *module;
     int rank;
 };
-const Layer kLayers[] = {{"core", "Core", 0},     {"data", "Data", 1},         {"catalogue", "Catalogue", 2},
+const Layer kLayers[] = {{"core", "Core", 0},       {"data", "Data", 1},         {"catalogue", "Catalogue", 2},
                          {"details", "Details", 2}, {"playback", "Playback", 2}, {"account", "Account", 2},
                          {"shell", "Shell", 3}};
 
@@ -138,7 +169,6 @@ QStringList foreignResources(const QString &folder, const QString &text)
     }
     return out;
 }
-
 
 // Opens pages on the real stacks: the window's navigator and a screen stack.
 class PageOpening : public ::testing::Test {
@@ -203,7 +233,8 @@ TEST(PageRegistry, EveryRouteOfTheTableAndEveryOpenedPageIsRegisteredWithItsFile
     }
     for (const QString &route : registry.routes()) {
         const pages::PageEntry *entry = registry.find(route);
-        EXPECT_TRUE(pages::PageRegistry::fileExists(entry->page)) << route.toStdString() << ": no file " << entry->page.toString().toStdString();
+        EXPECT_TRUE(pages::PageRegistry::fileExists(entry->page))
+            << route.toStdString() << ": no file " << entry->page.toString().toStdString();
         // Nothing is registered that no one opens.
         const QString literal = QLatin1Char('"') + route + QLatin1Char('"');
         const bool opened = std::any_of(sourceTexts().begin(), sourceTexts().end(),
@@ -222,15 +253,17 @@ TEST(PageRegistry, WhatTheShellOpensIsRegistered)
                              "SignInUpPage", "DashboardPage", "/home", "/detail"})
         EXPECT_TRUE(opened.contains(QLatin1String(name))) << name << " is no longer opened: update the list";
     for (const QString &name : opened)
-        EXPECT_NE(pages::PageRegistry::instance().find(name), nullptr) << name.toStdString() << " is opened but not registered";
+        EXPECT_NE(pages::PageRegistry::instance().find(name), nullptr)
+            << name.toStdString() << " is opened but not registered";
 
     // The categories menu, entry by entry.
-    for (const char *slug : {"all-movie", "series", "animation", "documentary", "cast", "suggested", "streams", "dubbed",
-                             "top250", "toptv", "unknown"}) {
+    for (const char *slug : {"all-movie", "series", "animation", "documentary", "cast", "suggested", "streams",
+                             "dubbed", "top250", "toptv", "unknown"}) {
         const auto action = shell::categoryActionFor(std::string(slug), QStringLiteral("x"));
         EXPECT_NE(pages::PageRegistry::instance().find(action.routeName), nullptr) << slug;
     }
-    EXPECT_NE(pages::PageRegistry::instance().find(shell::genreActionFor(QStringLiteral("g"), QStringLiteral("moviegenre")).routeName),
+    EXPECT_NE(pages::PageRegistry::instance().find(
+                  shell::genreActionFor(QStringLiteral("g"), QStringLiteral("moviegenre")).routeName),
               nullptr);
 }
 
@@ -291,8 +324,8 @@ TEST_F(PageOpening, WrongArgumentsFailLoudlyOnBothStacks)
                 if (!good.contains(arg.key))
                     continue;
                 spoilt.remove(arg.key);
-                cases.push_back({on + arg.key.toStdString() + " left out", route, stack, test::shapedFor(entry, stack, spoilt),
-                                 says(arg.key, "\" is missing")});
+                cases.push_back({on + arg.key.toStdString() + " left out", route, stack,
+                                 test::shapedFor(entry, stack, spoilt), says(arg.key, "\" is missing")});
             }
             if (text) {
                 cases.push_back({on + "a map for its text", route, stack, good, QStringLiteral("must be a text")});
@@ -300,14 +333,17 @@ TEST_F(PageOpening, WrongArgumentsFailLoudlyOnBothStacks)
             }
             QVariantMap extra = good;
             extra.insert(QStringLiteral("postId"), QStringLiteral("1"));
-            cases.push_back({on + "a key it does not take", route, stack, extra, QStringLiteral("\"postId\" is not an argument")});
+            cases.push_back(
+                {on + "a key it does not take", route, stack, extra, QStringLiteral("\"postId\" is not an argument")});
             if (stack == Stack::Route)
-                cases.push_back({on + "a list for its map", route, stack, QVariantList{good}, QStringLiteral("must be a map")});
+                cases.push_back(
+                    {on + "a list for its map", route, stack, QVariantList{good}, QStringLiteral("must be a map")});
         }
     }
     ASSERT_GT(cases.size(), 100u) << "the registry's arguments were not found";
     for (const Case &c : cases)
-        expectFailure(c.what, [&] { return open(c.route, c.stack, c.arguments); }, c.route, c.text);
+        expectFailure(
+            c.what, [&] { return open(c.route, c.stack, c.arguments); }, c.route, c.text);
     EXPECT_TRUE(Navigator::instance().routes().isEmpty()) << "a refused route was pushed";
     expectFailuresLogged();
 }
@@ -328,10 +364,11 @@ TEST_F(PageOpening, EachStackChecksWhatItReads)
         // The genre image is the route's own check, not a field of the page.
         {"genre without its image", "/genre-details", Stack::Route, genre, false},
         {"genre screen without its image", "/genre-details", Stack::Screen, genre, true},
-        {"genre screen with an image of another kind", "/genre-details", Stack::Screen,
-         QVariantMap{{"genreImage", 3}}, false},
+        {"genre screen with an image of another kind", "/genre-details", Stack::Screen, QVariantMap{{"genreImage", 3}},
+         false},
         // A key the page does not take may be given as none.
-        {"title with a none key", "/detail", Stack::Route, QVariantMap{{"postID", "1"}, {"isLoggedIn", true}, {"forceURL", QVariant()}}, true},
+        {"title with a none key", "/detail", Stack::Route,
+         QVariantMap{{"postID", "1"}, {"isLoggedIn", true}, {"forceURL", QVariant()}}, true},
         {"a route without arguments ignores them", "/home", Stack::Route, QVariantMap{{"x", 1}}, true},
         {"a screen without arguments takes none", "/home", Stack::Screen, QVariantMap{{"x", 1}}, false},
         {"chart by its text", "/bests", Stack::Route, QStringLiteral("topmovies"), true},
@@ -346,7 +383,8 @@ TEST_F(PageOpening, EachStackChecksWhatItReads)
         if (c.opens)
             EXPECT_TRUE(open(c.route, c.stack, c.arguments)) << c.what;
         else
-            expectFailure(c.what, [&] { return open(c.route, c.stack, c.arguments); }, c.route);
+            expectFailure(
+                c.what, [&] { return open(c.route, c.stack, c.arguments); }, c.route);
     }
 
     // Defaults reach the screen as they reach the route; a none value leaves the page its own.
@@ -354,8 +392,8 @@ TEST_F(PageOpening, EachStackChecksWhatItReads)
     EXPECT_EQ(m_screens.state().back().arguments,
               (QVariantMap{{"ticketID", QString()}, {"userID", QString()}, {"canSendMessage", false}}));
     ASSERT_TRUE(open(QStringLiteral("/episodes"), Stack::Screen,
-                     test::neededArguments(*pages::PageRegistry::instance().find(QStringLiteral("/episodes")), Stack::Screen,
-                                           {{"imageURL", "i.jpg"}})));
+                     test::neededArguments(*pages::PageRegistry::instance().find(QStringLiteral("/episodes")),
+                                           Stack::Screen, {{"imageURL", "i.jpg"}})));
     EXPECT_FALSE(m_screens.state().back().arguments.contains(QStringLiteral("imageURL"))) << "checked, not given";
     expectFailuresLogged();
 }
@@ -397,14 +435,16 @@ TEST_F(PageOpening, ANameTheRegistryDoesNotKnowFails)
 
     // A clearing push of a page that cannot open clears nothing.
     ASSERT_TRUE(open(QStringLiteral("ArchivePage"), Stack::Screen, QVariantMap{}));
-    expectFailure("clearing push", [&] {
-        return m_screens.addScreen(ScreenSpec::route(QStringLiteral("NowherePage")), true) != 0;
-    }, QStringLiteral("NowherePage"));
+    expectFailure(
+        "clearing push",
+        [&] { return m_screens.addScreen(ScreenSpec::route(QStringLiteral("NowherePage")), true) != 0; },
+        QStringLiteral("NowherePage"));
     EXPECT_EQ(m_screens.lenghtOfScreens(), 1);
     // A page shown inside another page is checked as a screen.
     const std::unique_ptr<pages::Pages> face(pages::Pages::create(nullptr, nullptr));
-    expectFailure("inner page", [&] { return !face->page(QStringLiteral("NowherePage"), {}).isEmpty(); },
-                  QStringLiteral("NowherePage"));
+    expectFailure(
+        "inner page", [&] { return !face->page(QStringLiteral("NowherePage"), {}).isEmpty(); },
+        QStringLiteral("NowherePage"));
     EXPECT_EQ(face->page(QStringLiteral("DownloadPage"), {{"postID", "5"}}).value("url").toUrl(),
               pages::PageRegistry::instance().find(QStringLiteral("DownloadPage"))->page);
     expectFailuresLogged();
@@ -433,7 +473,8 @@ TEST(LibraryLayers, NoSourceNamesTheResourcesOfAPeerOrAHigherLibrary)
         {"data", "// import Kivorel.Shell is not a line of its own: text.import Kivorel.Shell\n", {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(foreignResources(QLatin1String(c.folder), QLatin1String(c.text)), c.foreign) << c.folder << ": " << c.text;
+        EXPECT_EQ(foreignResources(QLatin1String(c.folder), QLatin1String(c.text)), c.foreign)
+            << c.folder << ": " << c.text;
 
     const QDir src(QStringLiteral(KIVOREL_SOURCE_DIR "/src"));
     int files = 0;
@@ -442,7 +483,8 @@ TEST(LibraryLayers, NoSourceNamesTheResourcesOfAPeerOrAHigherLibrary)
         const QString path = it.next();
         const QString folder = src.relativeFilePath(path).section(QLatin1Char('/'), 0, 0);
         ++files;
-        EXPECT_EQ(foreignResources(folder, test::readFile(path)), QStringList()) << src.relativeFilePath(path).toStdString();
+        EXPECT_EQ(foreignResources(folder, test::readFile(path)), QStringList())
+            << src.relativeFilePath(path).toStdString();
     }
     EXPECT_GT(files, 100) << "the sources were not found";
 }

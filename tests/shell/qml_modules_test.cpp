@@ -21,9 +21,21 @@ namespace {
 // Collects the QML engine's warnings while it lives.
 class WarningLog {
 public:
-    WarningLog() { s_log = this; m_previous = qInstallMessageHandler(&WarningLog::handle); }
-    ~WarningLog() { qInstallMessageHandler(m_previous); s_log = nullptr; }
-    QStringList lines() const { QMutexLocker lock(&m_mutex); return m_lines; }
+    WarningLog()
+    {
+        s_log = this;
+        m_previous = qInstallMessageHandler(&WarningLog::handle);
+    }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_log = nullptr;
+    }
+    QStringList lines() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines;
+    }
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -76,7 +88,8 @@ TEST(QmlModules, EveryFileOfTheProgramLoads)
 TEST(QmlModules, TheFolderDialogsOwnFormOpens)
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    const QString forms = QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + QStringLiteral("/QtQuick/Dialogs/quickimpl/qml/");
+    const QString forms = QLibraryInfo::path(QLibraryInfo::QmlImportsPath)
+                          + QStringLiteral("/QtQuick/Dialogs/quickimpl/qml/");
     QQmlEngine engine;
     EXPECT_EQ(loadError(engine, QUrl::fromLocalFile(forms + QStringLiteral("FolderDialog.qml"))), QString());
 

@@ -15,7 +15,7 @@ constexpr std::size_t kAiringSeries = 1;
 // How far from the page's right edge its first column may start: the header's margin.
 constexpr qreal kPageMargin = 48;
 
-class DetailsReadingOrder : public ReadingOrderApp {};
+class DetailsReadingOrder : public ReadingOrderApp { };
 
 QQuickItem *titleOn() { return ReadingOrderApp::titlePage(); }
 QQuickItem *commentsOn() { return kivorel::test::findItem(titleOn(), QStringLiteral("commentsPage")); }
@@ -57,13 +57,22 @@ QQuickItem *chooserOn(const char *name) { return ReadingOrderApp::item(QString::
 TEST_F(DetailsReadingOrder, EveryPlaceOfTheTitlePageReadsRightToLeft)
 {
     const std::vector<ReadingPlace> places = {
-        {"header heading", [] { openTitle(kNoticeFilm); }, titleOn,
+        {"header heading",
+         [] { openTitle(kNoticeFilm); },
+         titleOn,
          {{Check::AtRight, "detailsHeading", "detailsPage", kPageMargin}}},
-        {"header rating boxes", {}, titleOn,
+        {"header rating boxes",
+         {},
+         titleOn,
          {{Check::AtRight, "imdbBox", "detailsPage", kPageMargin}, {Check::Before, "imdbBox", "serviceBox"}}},
-        {"header action row", {}, titleOn,
+        {"header action row",
+         {},
+         titleOn,
          {{Check::AtRight, "playButton", "detailsPage", kPageMargin}, {Check::Before, "playButton", "wishlistButton"}}},
-        {"header notice box", {}, titleOn, {{Check::AtRight, "notifText", "detailsPage", kPageMargin}},
+        {"header notice box",
+         {},
+         titleOn,
+         {{Check::AtRight, "notifText", "detailsPage", kPageMargin}},
          "reading_title_film.png"},
         {"suggestions row",
          [] {
@@ -73,8 +82,11 @@ TEST_F(DetailsReadingOrder, EveryPlaceOfTheTitlePageReadsRightToLeft)
          titleOn,
          {{Check::AtRight, "suggestionsRow/card_0", "suggestionsRow", 24},
           {Check::Before, "suggestionsRow/card_0", "suggestionsRow/card_1"}}},
-        {"header update box", [] { openTitle(kAiringSeries); }, titleOn,
-         {{Check::AtRight, "updateStatus", "detailsPage", kPageMargin}}, "reading_title_series.png"},
+        {"header update box",
+         [] { openTitle(kAiringSeries); },
+         titleOn,
+         {{Check::AtRight, "updateStatus", "detailsPage", kPageMargin}},
+         "reading_title_series.png"},
         {"information facts, people and dubbing",
          [] {
              click(QStringLiteral("menuItem_2"), titleOn);
@@ -110,7 +122,9 @@ TEST_F(DetailsReadingOrder, EveryPlaceOfTheTitlePageReadsRightToLeft)
           {Check::AtRight, "comment_0/commentAuthor", "comment_0", 24},
           {Check::AtRight, "comment_3/spoilerBadge", "comment_3", 24}},
          "reading_title_comments.png"},
-        {"comments: a reply after its thread's dashes", {}, [] { return innermostReply("comment_0"); },
+        {"comments: a reply after its thread's dashes",
+         {},
+         [] { return innermostReply("comment_0"); },
          {{Check::Before, "threadDashes", "commentAuthor"}, {Check::Before, "commentAuthor", "answeredTo"}}},
         {"comment sheet: reply line and hint",
          [] {

@@ -6,12 +6,12 @@
 // left to right). Screenshots go to build/screenshots/.
 
 #include "catalogue/catalogue.h"
+#include "core/state/screens.h"
+#include "core/storage/session_vault.h"
 #include "demo_app_fixture.h"
 #include "demo_shell_fixture.h"
 #include "reading_order.h"
 #include "shell/routes/navigator.h"
-#include "core/state/screens.h"
-#include "core/storage/session_vault.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -32,11 +32,11 @@ namespace kivorel::test {
 // looked up below the place's scope.
 struct ReadingCheck {
     enum Kind {
-        Before,      // a reads before b: it stands right of it
-        AtRight,     // a's right edge lies within `margin` of b's right edge
-        Next,        // a reads before b, and b follows it within `margin`
+        Before, // a reads before b: it stands right of it
+        AtRight, // a's right edge lies within `margin` of b's right edge
+        Next, // a reads before b, and b follows it within `margin`
         LeftToRight, // a stands left of b: laid out left to right on purpose
-        Apart,       // a and b do not overlap
+        Apart, // a and b do not overlap
         TextAtRight, // the Text a aligns its lines to its right edge
     };
     Kind kind;
@@ -144,29 +144,34 @@ public:
         const QString postID = QString::number(demo::catalogue::titles().at(place).postId);
         const auto card = []() -> QQuickItem * { return item(QStringLiteral("rowList-0")); };
         QQuickItem *found = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            found = nullptr;
-            std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
-                for (QQuickItem *child : at->childItems()) {
-                    if (found)
-                        return;
-                    if (child->metaObject()->indexOfProperty("filmCard") >= 0 && onWindow(child)
-                        && child->property("item").toMap().value(QStringLiteral("postID")).toString() == postID)
-                        found = child;
-                    else
-                        walk(child);
-                }
-            };
-            if (QQuickItem *row = card())
-                walk(row);
-            return found != nullptr;
-        }, std::chrono::seconds(20))) << "title " << place << " on the home page's first row";
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                found = nullptr;
+                std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+                    for (QQuickItem *child : at->childItems()) {
+                        if (found)
+                            return;
+                        if (child->metaObject()->indexOfProperty("filmCard") >= 0 && onWindow(child)
+                            && child->property("item").toMap().value(QStringLiteral("postID")).toString() == postID)
+                            found = child;
+                        else
+                            walk(child);
+                    }
+                };
+                if (QQuickItem *row = card())
+                    walk(row);
+                return found != nullptr;
+            },
+            std::chrono::seconds(20)))
+            << "title " << place << " on the home page's first row";
         clickResting(found);
-        ASSERT_TRUE(waitUntil([] {
-            QQuickItem *page = titlePage();
-            auto *c = page ? page->property("controller").value<QObject *>() : nullptr;
-            return c && c->property("ready").toBool();
-        }, std::chrono::seconds(10)));
+        ASSERT_TRUE(waitUntil(
+            [] {
+                QQuickItem *page = titlePage();
+                auto *c = page ? page->property("controller").value<QObject *>() : nullptr;
+                return c && c->property("ready").toBool();
+            },
+            std::chrono::seconds(10)));
         settle(QStringLiteral("detailsPoster"));
     }
     // Waits until the named item has come to rest and shows whole: entrance animations done.
@@ -228,12 +233,13 @@ public:
         case ReadingCheck::LeftToRight:
             if (ra.center().x() < rb.center().x() && ra.left() <= rb.left())
                 return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << describe(a).toStdString() << " should stand left of "
-                                                 << describe(b).toStdString();
+            return ::testing::AssertionFailure()
+                   << describe(a).toStdString() << " should stand left of " << describe(b).toStdString();
         case ReadingCheck::Apart:
             if (!ra.intersects(rb))
                 return ::testing::AssertionSuccess();
-            return ::testing::AssertionFailure() << describe(a).toStdString() << " overlaps " << describe(b).toStdString();
+            return ::testing::AssertionFailure()
+                   << describe(a).toStdString() << " overlaps " << describe(b).toStdString();
         case ReadingCheck::TextAtRight: {
             // Where the text's lines end: the item's right edge when aligned right.
             const int align = a->property("effectiveHorizontalAlignment").toInt();

@@ -3,9 +3,9 @@
 // name, then checked on the laid-out geometry of its named items. What reads first
 // stands on the right; a page that reads left to right fails here.
 #include "app_window_fixture.h"
+#include "core/state/screens.h"
 #include "demo_shell_fixture.h"
 #include "reading_order.h"
-#include "core/state/screens.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -147,7 +147,8 @@ protected:
     void TearDown() override
     {
         if (HasFailure())
-            shoot(QStringLiteral("reading_order_failed_") + QString::fromLatin1(GetParam().name) + QStringLiteral(".png"));
+            shoot(QStringLiteral("reading_order_failed_") + QString::fromLatin1(GetParam().name)
+                  + QStringLiteral(".png"));
         QQuickItem *overlay = item(QStringLiteral("settingsOverlay"));
         if (overlay && overlay->isVisible()) {
             const QRectF box = test::windowRect(item(QStringLiteral("settingsPanelBox")));
@@ -171,7 +172,8 @@ protected:
 };
 
 const PageCase kPages[] = {
-    {"PlayerSettingsPanel", [] {
+    {"PlayerSettingsPanel",
+     [] {
          // The panel covers the right half; a click on the left half closes it.
          ReadingOrder::click(QStringLiteral("footButton-settings"));
          QQuickItem *box = ReadingOrder::waitShown(QStringLiteral("settingsPanelBox"));
@@ -181,9 +183,11 @@ const PageCase kPages[] = {
          EXPECT_DOUBLE_EQ(box->width(), ReadingOrder::s_window->width() / 2.0);
          QTest::mouseClick(ReadingOrder::s_window, Qt::LeftButton, {},
                            QPoint(ReadingOrder::s_window->width() / 4, ReadingOrder::s_window->height() / 2));
-         EXPECT_TRUE(test::waitUntil([] { return !ReadingOrder::item(QStringLiteral("settingsOverlay"))->isVisible(); }));
+         EXPECT_TRUE(
+             test::waitUntil([] { return !ReadingOrder::item(QStringLiteral("settingsOverlay"))->isVisible(); }));
      }},
-    {"InlineSearch", [] {
+    {"InlineSearch",
+     [] {
          ReadingOrder::click(QStringLiteral("searchPill"));
          QQuickItem *field = ReadingOrder::settled(ReadingOrder::waitShown(QStringLiteral("searchField")));
          ASSERT_NE(field, nullptr);
@@ -204,7 +208,8 @@ const PageCase kPages[] = {
          ReadingOrder::click(QStringLiteral("searchClose"));
          EXPECT_TRUE(test::waitUntil([] { return !ReadingOrder::shown(QStringLiteral("searchField")); }));
      }},
-    {"SignInFields", [] {
+    {"SignInFields",
+     [] {
          ASSERT_NO_FATAL_FAILURE(ReadingOrder::openRoute(QStringLiteral("SignInUpPage")));
          QQuickItem *page = ReadingOrder::waitShown(QStringLiteral("signInUpPage"));
          ASSERT_NE(page, nullptr);
@@ -215,7 +220,8 @@ const PageCase kPages[] = {
                                        ReadingOrder::shown(QStringLiteral("segment1"), page)));
          ReadingOrder::checkFields(page);
      }},
-    {"SignUpFields", [] {
+    {"SignUpFields",
+     [] {
          ASSERT_NO_FATAL_FAILURE(ReadingOrder::openRoute(QStringLiteral("SignInUpPage")));
          QQuickItem *page = ReadingOrder::waitShown(QStringLiteral("signInUpPage"));
          ASSERT_NE(page, nullptr);
@@ -223,14 +229,16 @@ const PageCase kPages[] = {
          ASSERT_NE(ReadingOrder::waitShown(QStringLiteral("mobileField"), page), nullptr);
          ReadingOrder::checkFields(page);
      }},
-    {"RecoveryFields", [] {
+    {"RecoveryFields",
+     [] {
          ASSERT_NO_FATAL_FAILURE(ReadingOrder::openRoute(QStringLiteral("/forgot")));
          QQuickItem *page = ReadingOrder::waitShown(QStringLiteral("forgotPasswordPage"));
          ASSERT_NE(page, nullptr);
          ASSERT_NE(ReadingOrder::waitShown(QStringLiteral("forgotField"), page), nullptr);
          ReadingOrder::checkFields(page);
      }},
-    {"HomeRows", [] {
+    {"HomeRows",
+     [] {
          ASSERT_NO_FATAL_FAILURE(ReadingOrder::backToHome());
          QQuickItem *list = ReadingOrder::waitShown(QStringLiteral("homeList"));
          ASSERT_NE(list, nullptr);
@@ -247,14 +255,16 @@ const PageCase kPages[] = {
              EXPECT_TRUE(test::readsBefore(slide, ReadingOrder::shown(QStringLiteral("sliderCard-0"))));
          }
      }},
-    {"Notifications", [] {
+    {"Notifications",
+     [] {
          ASSERT_NO_FATAL_FAILURE(ReadingOrder::backToHome());
          ReadingOrder::click(QStringLiteral("notificationsButton"));
          QQuickItem *page = ReadingOrder::waitShown(QStringLiteral("notificationsPage"));
          ASSERT_NE(page, nullptr);
          QQuickItem *card = ReadingOrder::waitShown(QStringLiteral("notification-0"), page);
          ASSERT_NE(card, nullptr);
-         EXPECT_TRUE(test::startsAtRight(ReadingOrder::shown(QStringLiteral("notificationsHeading"), page), page, 16.5));
+         EXPECT_TRUE(
+             test::startsAtRight(ReadingOrder::shown(QStringLiteral("notificationsHeading"), page), page, 16.5));
          EXPECT_TRUE(test::readsBefore(ReadingOrder::shown(QStringLiteral("notificationIcon"), card),
                                        ReadingOrder::shown(QStringLiteral("notificationTitle"), card)));
          QQuickItem *mark = test::findItem(card, QStringLiteral("unreadMark"));
@@ -262,19 +272,22 @@ const PageCase kPages[] = {
              mark = test::findItem(card, QStringLiteral("readMark"));
          EXPECT_TRUE(test::readsBefore(ReadingOrder::shown(QStringLiteral("notificationDate"), card), mark));
      }},
-    {"CategoriesMenu", [] {
+    {"CategoriesMenu",
+     [] {
          ASSERT_NO_FATAL_FAILURE(ReadingOrder::backToHome());
          ReadingOrder::click(QStringLiteral("categoriesButton"));
          QQuickItem *second = ReadingOrder::waitShown(QStringLiteral("categoryEntry-1"));
          ASSERT_NE(second, nullptr);
-         EXPECT_TRUE(test::startsAtRight(ReadingOrder::shown(QStringLiteral("categoriesPanel")), ReadingOrder::content(), 16.5));
+         EXPECT_TRUE(test::startsAtRight(ReadingOrder::shown(QStringLiteral("categoriesPanel")),
+                                         ReadingOrder::content(), 16.5));
          EXPECT_TRUE(test::readsBefore(ReadingOrder::shown(QStringLiteral("categoryKinds")),
                                        ReadingOrder::shown(QStringLiteral("categoryEntries"))));
          EXPECT_TRUE(test::readsBefore(ReadingOrder::shown(QStringLiteral("categoryEntry-0")), second));
          ReadingOrder::click(QStringLiteral("categoriesButton"));
          EXPECT_TRUE(test::waitUntil([] { return !ReadingOrder::shown(QStringLiteral("categoryEntry-1")); }));
      }},
-    {"ArchivePageBar", [] {
+    {"ArchivePageBar",
+     [] {
          ASSERT_NO_FATAL_FAILURE(ReadingOrder::backToHome());
          ReadingOrder::click(QStringLiteral("sideEntry-ArchivePage"));
          ASSERT_NE(ReadingOrder::settled(ReadingOrder::waitShown(QStringLiteral("resultCard-1"))), nullptr);
@@ -284,7 +297,8 @@ const PageCase kPages[] = {
                                        ReadingOrder::shown(QStringLiteral("archiveFilter-genre"))));
          EXPECT_TRUE(test::readsBefore(ReadingOrder::shown(QStringLiteral("resultCard-0")),
                                        ReadingOrder::shown(QStringLiteral("resultCard-1"))));
-         QQuickItem *next = ReadingOrder::settled(ReadingOrder::scrollTo(QStringLiteral("archiveScroll"), QStringLiteral("nextPage")));
+         QQuickItem *next = ReadingOrder::settled(
+             ReadingOrder::scrollTo(QStringLiteral("archiveScroll"), QStringLiteral("nextPage")));
          ASSERT_NE(next, nullptr);
          QQuickItem *one = ReadingOrder::shown(QStringLiteral("pageButton-1"));
          EXPECT_TRUE(test::readsBefore(one, ReadingOrder::shown(QStringLiteral("pageButton-2"))));
@@ -292,10 +306,12 @@ const PageCase kPages[] = {
          // The arrows stand level with the numbers.
          EXPECT_NEAR(ReadingOrder::middleY(next), ReadingOrder::middleY(one), 0.5);
      }},
-    {"SearchPageWithOpenSideBar", [] {
+    {"SearchPageWithOpenSideBar",
+     [] {
          ASSERT_NO_FATAL_FAILURE(ReadingOrder::backToHome());
          ASSERT_NO_FATAL_FAILURE(ReadingOrder::setSideBar(true));
-         ASSERT_NO_FATAL_FAILURE(ReadingOrder::openRoute(QStringLiteral("SearchPage"), {{QStringLiteral("text"), QStringLiteral("شب")}}));
+         ASSERT_NO_FATAL_FAILURE(
+             ReadingOrder::openRoute(QStringLiteral("SearchPage"), {{QStringLiteral("text"), QStringLiteral("شب")}}));
          QQuickItem *button = ReadingOrder::waitShown(QStringLiteral("searchButton"));
          ASSERT_NE(button, nullptr);
          ASSERT_NE(ReadingOrder::settled(ReadingOrder::waitShown(QStringLiteral("resultCard-1"))), nullptr);
@@ -318,7 +334,8 @@ const PageCase kPages[] = {
                                        ReadingOrder::shown(QStringLiteral("selector-advscountry"), view)));
          EXPECT_TRUE(test::readsBefore(ReadingOrder::shown(QStringLiteral("yearMinField"), view),
                                        ReadingOrder::shown(QStringLiteral("yearMaxField"), view)));
-         QQuickItem *last = ReadingOrder::scrollTo(QStringLiteral("searchOptionsScroll"), QStringLiteral("optionSwitch-ThreeD"));
+         QQuickItem *last = ReadingOrder::scrollTo(QStringLiteral("searchOptionsScroll"),
+                                                   QStringLiteral("optionSwitch-ThreeD"));
          ASSERT_NE(last, nullptr);
          EXPECT_TRUE(ReadingOrder::inside(last, view));
          EXPECT_TRUE(ReadingOrder::inside(last, ReadingOrder::root()));
@@ -331,10 +348,7 @@ const PageCase kPages[] = {
      }},
 };
 
-TEST_P(ReadingOrderPages, ReadsFromTheRight)
-{
-    GetParam().openAndCheck();
-}
+TEST_P(ReadingOrderPages, ReadsFromTheRight) { GetParam().openAndCheck(); }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ReadingOrderPages, ::testing::ValuesIn(kPages),
                          [](const ::testing::TestParamInfo<PageCase> &info) { return std::string(info.param.name); });

@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kDubbedFilm = 0;
 constexpr std::size_t kDubbedSeries = 1;
 
-class PlaybackReadingOrder : public ReadingOrderApp {};
+class PlaybackReadingOrder : public ReadingOrderApp { };
 
 QQuickItem *boxTitle() { return ReadingOrderApp::titlePage(); }
 QQuickItem *inPlayer(const char *name)
@@ -49,7 +49,9 @@ TEST_F(PlaybackReadingOrder, TheLinksBoxTheDownloadsScreenAndThePlayerReadRightT
           {Check::Before, "movieGroup_subtitle/groupIcon", "movieGroup_subtitle/groupName"},
           {Check::Before, "movieGroup_subtitle/groupName", "movieGroup_subtitle/groupBadge"},
           {Check::Before, "movieGroup_subtitle/groupBadge", "movieGroup_subtitle/groupToggle"}}},
-        {"links box: film card", {}, [card] { return item(QString::fromLatin1(card), boxTitle()); },
+        {"links box: film card",
+         {},
+         [card] { return item(QString::fromLatin1(card), boxTitle()); },
          {{Check::AtRight, "directLink", card, 24},
           {Check::Before, "directLink", "copyButton"},
           {Check::Before, "copyButton", "qualityText"},
@@ -101,11 +103,15 @@ TEST_F(PlaybackReadingOrder, TheLinksBoxTheDownloadsScreenAndThePlayerReadRightT
              click(QStringLiteral("playButton"), boxTitle);
              click(QStringLiteral("seasonChooser/seasonTile_0"));
              click(QStringLiteral("episodeChooser/episodeTile_0"));
-             const auto player = [] { return playPage() ? playPage()->property("player").value<QObject *>() : nullptr; };
-             ASSERT_TRUE(waitUntil([&] {
-                 auto *state = playPage() ? playPage()->property("playState").value<PlayPageState *>() : nullptr;
-                 return state && !state->isLoading() && player() && player()->property("playing").toBool();
-             }, std::chrono::seconds(20)));
+             const auto player = [] {
+                 return playPage() ? playPage()->property("player").value<QObject *>() : nullptr;
+             };
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     auto *state = playPage() ? playPage()->property("playState").value<PlayPageState *>() : nullptr;
+                     return state && !state->isLoading() && player() && player()->property("playing").toBool();
+                 },
+                 std::chrono::seconds(20)));
              // Paused by its key, so the short demo episode does not end under the panels.
              QTest::keyClick(s_window, Qt::Key_Space);
              ASSERT_TRUE(waitUntil([&] { return !player()->property("playing").toBool(); }));
@@ -127,7 +133,9 @@ TEST_F(PlaybackReadingOrder, TheLinksBoxTheDownloadsScreenAndThePlayerReadRightT
          [] { return inPlayer("speedPanel"); },
          {{Check::AtRight, "speedHeading", "speedPanel", 24}, {Check::LeftToRight, "speedStep_0", "speedStep_1"}},
          "reading_player_speed.png"},
-        {"player: bottom bar, the seek bar's times left to right", {}, [] { return inPlayer("controls"); },
+        {"player: bottom bar, the seek bar's times left to right",
+         {},
+         [] { return inPlayer("controls"); },
          {{Check::LeftToRight, "elapsedTime", "totalTime"}, {Check::LeftToRight, "elapsedTime", "seekBar"}}},
         {"player: settings panel, its size strip left to right",
          [] {

@@ -4,13 +4,13 @@
 // draws no frame, its looping animations stopped while covered or while nobody uses the
 // window. Screenshots go to build/screenshots/.
 #include "app_window_fixture.h"
+#include "core/state/screens.h"
+#include "details/title/details_page_controller.h"
 #include "playback/engine/mpv_player.h"
 #include "playback/engine/mpv_video_item.h"
 #include "playback/play/play_page_state.h"
 #include "shell/routes/navigator.h"
-#include "core/state/screens.h"
 #include "test_support.h"
-#include "details/title/details_page_controller.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Shared by both suites: the title page of the first film of the home page's first row.
-template<class Suite>
+template <class Suite>
 class TitleHand : public test::AppWindow<Suite> {
 protected:
     using Base = test::AppWindow<Suite>;
@@ -58,10 +58,12 @@ protected:
     }
     static void openFilmTitle()
     {
-        ASSERT_TRUE(test::waitUntil([] {
-            QQuickItem *row = item(QStringLiteral("rowList-0"));
-            return row && !cards(row).isEmpty();
-        }, 20s));
+        ASSERT_TRUE(test::waitUntil(
+            [] {
+                QQuickItem *row = item(QStringLiteral("rowList-0"));
+                return row && !cards(row).isEmpty();
+            },
+            20s));
         QQuickItem *film = nullptr;
         for (QQuickItem *card : cards(item(QStringLiteral("rowList-0"))))
             if (!film && !card->property("item").toMap().contains(QStringLiteral("season")))
@@ -185,8 +187,9 @@ protected:
             QQuickItem *focused = s_window->activeFocusItem();
             return ::testing::AssertionFailure()
                    << name.toStdString() << " never comes to rest; the keys go to "
-                   << (focused ? focused->metaObject()->className() + std::string(" ") + focused->objectName().toStdString()
-                               : std::string("nothing"));
+                   << (focused
+                           ? focused->metaObject()->className() + std::string(" ") + focused->objectName().toStdString()
+                           : std::string("nothing"));
         }
         m_frames = 0;
         const bool drew = test::waitUntil([this] { return m_frames > 0; }, 2s);
@@ -235,19 +238,20 @@ TEST_F(PagesAtRest, EveryMainPageLeftAloneDrawsNothing)
         std::function<void()> open; // from the home page, by clicks
     };
     const std::vector<Case> cases{
-        {"home", [] {
-             ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("rowList-0")) != nullptr; }, 20s));
-         }},
+        {"home",
+         [] { ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("rowList-0")) != nullptr; }, 20s)); }},
         {"title", [] { openFilmTitle(); }},
         {"dashboard", [] { openFromUserBox(); }},
-        {"tickets", [] {
+        {"tickets",
+         [] {
              openFromUserBox();
              ASSERT_FALSE(HasFatalFailure());
              click(QStringLiteral("newTicketButton"));
              ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("ticketRow0"))); }, 15s));
              ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("chatEntry0"))); }, 15s));
          }},
-        {"search", [] {
+        {"search",
+         [] {
              click(QStringLiteral("searchPill"));
              click(QStringLiteral("searchField"));
              for (const QChar c : QStringLiteral("شب"))
@@ -255,21 +259,25 @@ TEST_F(PagesAtRest, EveryMainPageLeftAloneDrawsNothing)
              click(QStringLiteral("searchShowMore"));
              ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("searchTitle"))); }, 15s));
          }},
-        {"seen", [] {
+        {"seen",
+         [] {
              click(QStringLiteral("sideEntry-SeenPage"));
              ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("seenCard-0"))); }, 15s));
          }},
         // Pages whose looping pictures play while a person uses them.
-        {"empty_wishlist", [] {
+        {"empty_wishlist",
+         [] {
              click(QStringLiteral("sideEntry-WishlistPage"));
              ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("wishlistEmpty"))); }, 15s));
          }},
-        {"profile_editor", [] {
+        {"profile_editor",
+         [] {
              openFromFoot("profile");
              ASSERT_FALSE(HasFatalFailure());
              ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("userNameField"))); }, 15s));
          }},
-        {"code_signin", [] {
+        {"code_signin",
+         [] {
              openFromFoot("easy");
              ASSERT_FALSE(HasFatalFailure());
              ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("qrCode"))); }, 15s));

@@ -1,7 +1,7 @@
 // The screen stack: its operations, and which screen views live and die.
+#include "core/state/screens.h"
 #include "shell/landing/screen_stack_model.h"
 #include "shell/shell_module.h"
-#include "core/state/screens.h"
 #include "test_support.h"
 
 #include <QCoreApplication>

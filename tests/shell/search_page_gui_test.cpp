@@ -1,22 +1,22 @@
 // The search page and the filter dialog in the landing shell, driven by pointer and
 // keys under Xvfb over the demo service; screenshots go to build/screenshots/.
 #include "await_task.h"
-#include "demo_service_process.h"
-#include "demo_shell_fixture.h"
-#include "data/models/kivorel_search_response_model.h"
-#include "data/models/search_globals.h"
-#include "core/platform/window_manager.h"
-#include "data/repositories/splash/app_init_provider.h"
-#include "shell/search/inline_search.h"
 #include "catalogue/search/paginator.h"
 #include "catalogue/search/search_page_controller.h"
-#include "shell/shell_module.h"
+#include "core/platform/window_manager.h"
 #include "core/state/screens.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
-#include "test_support.h"
 #include "core/ui/busy_overlay.h"
+#include "data/models/kivorel_search_response_model.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "demo_service_process.h"
+#include "demo_shell_fixture.h"
+#include "shell/search/inline_search.h"
+#include "shell/shell_module.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QQmlEngine>
@@ -128,7 +128,12 @@ protected:
     }
     bool settledPage()
     {
-        return test::waitUntil([&] { auto *p = topPage(); return p && !p->loading() && p->results(); }, 10s);
+        return test::waitUntil(
+            [&] {
+                auto *p = topPage();
+                return p && !p->loading() && p->results();
+            },
+            10s);
     }
     std::vector<nlohmann::json> searches()
     {
@@ -166,7 +171,8 @@ TEST_F(SearchScreens, APersianTitleLeadsToTheSearchPageItsPagesAndTheFilterDialo
     EXPECT_EQ(page->results()->rowCount(), 18);
     EXPECT_GT(page->totalPages(), 1);
     EXPECT_EQ(searches().back()["params"].value("page", ""), "1");
-    EXPECT_EQ(item(QStringLiteral("resultsGrid"))->property("columns").toInt(), StyleConstants::calculateItemsCount(1366, true));
+    EXPECT_EQ(item(QStringLiteral("resultsGrid"))->property("columns").toInt(),
+              StyleConstants::calculateItemsCount(1366, true));
     settleForPicture();
     shoot(QStringLiteral("search_page.png"));
 
@@ -246,8 +252,9 @@ TEST_F(SearchScreens, TheFilterDialogClosedOrDismissedAnswersNoAndKeepsItsChange
     };
     const Way ways[] = {
         {"the close button", [&] { click(QStringLiteral("searchOptionsClose")); }, "FourK", &globalFourK},
-        {"a click beside the dialog", [&] { QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(12, m_view.height() - 12)); },
-         "ThreeD", &globalThreeD},
+        {"a click beside the dialog",
+         [&] { QTest::mouseClick(&m_view, Qt::LeftButton, {}, QPoint(12, m_view.height() - 12)); }, "ThreeD",
+         &globalThreeD},
         {"Escape",
          [&] {
              m_view.requestActivate(); // keys reach the active window only
@@ -261,7 +268,8 @@ TEST_F(SearchScreens, TheFilterDialogClosedOrDismissedAnswersNoAndKeepsItsChange
         click(QStringLiteral("searchPill"));
         click(QStringLiteral("searchFiltersIcon"));
         ASSERT_TRUE(test::waitUntil([&] { return visible(QStringLiteral("searchOptionsView")); }));
-        ASSERT_TRUE(test::waitStill([&] { return item(QStringLiteral("searchOptionsView")); })) << "the popup's entrance";
+        ASSERT_TRUE(test::waitStill([&] { return item(QStringLiteral("searchOptionsView")); }))
+            << "the popup's entrance";
         click(QStringLiteral("optionSwitch-") + QLatin1String(way.flag));
         ASSERT_EQ(*way.global, QStringLiteral("yes"));
         way.close();
@@ -299,10 +307,8 @@ TEST_F(SearchScreens, TheYearFieldsTakeFourDigitsAndWriteEveryChange)
         const char *kept;
     };
     const Case cases[] = {
-        {"yearMinField", yearMin, "x-", ""},
-        {"yearMinField", yearMin, "202456", "2024"},
-        {"yearMinField", yearMin, "19a99", "1999"},
-        {"yearMaxField", yearMax, "۱۳۹۹", ""},
+        {"yearMinField", yearMin, "x-", ""},        {"yearMinField", yearMin, "202456", "2024"},
+        {"yearMinField", yearMin, "19a99", "1999"}, {"yearMaxField", yearMax, "۱۳۹۹", ""},
         {"yearMaxField", yearMax, "20b1", "201"},
     };
     for (const auto &c : cases) {

@@ -4,9 +4,9 @@
 #include "net_fixture.h"
 
 #include "core/platform/window_manager.h"
-#include "shell/landing/landing_controller.h"
 #include "core/state/screens.h"
 #include "core/style/style_constants.h"
+#include "shell/landing/landing_controller.h"
 
 #include <QDir>
 #include <QImage>
@@ -20,7 +20,6 @@ using namespace kivorel;
 using namespace std::chrono_literals;
 
 namespace {
-
 
 class ShellWindowTest : public test::NetTest {
 protected:

@@ -3,18 +3,18 @@
 // (read through the demo's control interface), the view tree restarts from the
 // splash screen and the user box shows the demo user's name. Screenshots go to
 // build/screenshots/.
-#include "shell/app/startup.h"
-#include "demo_app_fixture.h"
 #include "core/app/velmorin_app.h"
 #include "core/log/app_logger.h"
-#include "shell/routes/navigator.h"
-#include "shell/shell_module.h"
-#include "splash_fixture.h"
 #include "core/state/screens.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/style/style_constants.h"
+#include "demo_app_fixture.h"
+#include "shell/app/startup.h"
+#include "shell/routes/navigator.h"
+#include "shell/shell_module.h"
+#include "splash_fixture.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -61,7 +61,7 @@ bool homeSettled()
 {
     QQuickItem *page = item(QStringLiteral("homePage"));
     return page && page->property("heroScale").toReal() == 1 && page->property("sectionOpacity").toReal() == 1
-        && page->property("sectionRise").toReal() == 0;
+           && page->property("sectionRise").toReal() == 0;
 }
 // Waits for the window to draw nothing more before a picture; an animation that never
 // ends only makes the picture wait its time-out.
@@ -97,10 +97,12 @@ TEST(SignInWindow, ANewUserSignsInThroughTheCaptchaAndTheShellRestartsSignedIn)
     QTest::keyClick(s_window, Qt::Key_Return);
     ASSERT_TRUE(test::waitUntil([] { return shown(item(QStringLiteral("captchaBox"))); }, 10s));
     QQuickItem *image = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
-        image = item(QStringLiteral("captchaImage"));
-        return image && image->property("status").toInt() == 1;
-    }, 15s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            image = item(QStringLiteral("captchaImage"));
+            return image && image->property("status").toInt() == 1;
+        },
+        15s));
     const QString code = boot.demo.captchaText();
     ASSERT_EQ(code.size(), 5);
     typeInto(QStringLiteral("captchaField"), code);
@@ -117,10 +119,12 @@ TEST(SignInWindow, ANewUserSignsInThroughTheCaptchaAndTheShellRestartsSignedIn)
     // The side bar opened shows the demo user's name in the user box.
     ASSERT_TRUE(test::waitUntil(homeSettled, 20s));
     click(QStringLiteral("sideBarToggle"));
-    ASSERT_TRUE(test::waitUntil([] {
-        QQuickItem *name = item(QStringLiteral("userBoxName"));
-        return shown(name) && name->property("text").toString() == QStringLiteral("سارا محمدی");
-    }, 20s));
+    ASSERT_TRUE(test::waitUntil(
+        [] {
+            QQuickItem *name = item(QStringLiteral("userBoxName"));
+            return shown(name) && name->property("text").toString() == QStringLiteral("سارا محمدی");
+        },
+        20s));
     EXPECT_EQ(state::ProviderContainer::instance().read(screensProvider)->lenghtOfScreens(), 1);
     settleForPicture();
     shoot(QStringLiteral("signed_in_shell.png"));

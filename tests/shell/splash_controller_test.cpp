@@ -1,15 +1,15 @@
 #include "shell/splash/splash_controller.h"
 
 #include "await_task.h"
-#include "shell/bootstrap/bootstrap_error.h"
+#include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
+#include "core/ui/snack_mixin.h"
 #include "data/models/search_globals.h"
 #include "data/repositories/search/search_fetch.h"
 #include "data/repositories/splash/app_init_provider.h"
+#include "shell/bootstrap/bootstrap_error.h"
 #include "splash_fixture.h"
-#include "core/storage/local_storage_core.h"
-#include "core/storage/session_vault.h"
 #include "test_support.h"
-#include "core/ui/snack_mixin.h"
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
@@ -84,8 +84,16 @@ TEST(SplashController, VersionGateTable)
         bool error;
     };
     const Case cases[] = {
-        {"same version, compulsory flag", {{"version_app", "15"}, {"show_update", 1}}, SplashController::NoDialog, {"/landing"}, false},
-        {"newer, compulsory", {{"version_app", "16"}, {"show_update", 1}}, SplashController::CompulsoryUpdate, {}, false},
+        {"same version, compulsory flag",
+         {{"version_app", "15"}, {"show_update", 1}},
+         SplashController::NoDialog,
+         {"/landing"},
+         false},
+        {"newer, compulsory",
+         {{"version_app", "16"}, {"show_update", 1}},
+         SplashController::CompulsoryUpdate,
+         {},
+         false},
         {"newer, optional", {{"version_app", "16"}, {"show_update", 0}}, SplashController::OptionalUpdate, {}, false},
         {"newer, flag absent", {{"version_app", "16"}}, SplashController::OptionalUpdate, {}, false},
         {"version absent", Json::object(), SplashController::NoDialog, {"/landing"}, false},
@@ -253,10 +261,7 @@ protected:
         test::awaitTask(SessionVault::instance().load()).get();
         LocalStorageCore().remove(QLatin1String(LocalStorageCore::kAppUrl));
     }
-    void TearDown() override
-    {
-        SessionVault::instance().resetForTests();
-    }
+    void TearDown() override { SessionVault::instance().resetForTests(); }
 
     QStringList bootstrap()
     {

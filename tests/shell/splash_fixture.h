@@ -1,9 +1,9 @@
 #pragma once
 
 #include "await_task.h"
-#include "demo_service_process.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
+#include "demo_service_process.h"
 
 #include <QFile>
 #include <QProcess>
@@ -28,8 +28,8 @@ public:
         }
         qputenv("KIVOREL_DEMO_ARCHIVE_PASSWORD", "demo-archive-password");
         const QString certs = m_dir.filePath(QStringLiteral("certs/"));
-        if (!demo.start({QStringLiteral("--tls-cert"), certs + QStringLiteral("server.pem"), QStringLiteral("--tls-key"),
-                         certs + QStringLiteral("server.key")}))
+        if (!demo.start({QStringLiteral("--tls-cert"), certs + QStringLiteral("server.pem"),
+                         QStringLiteral("--tls-key"), certs + QStringLiteral("server.key")}))
             return false;
         return writeInstallation(demo.tlsHost());
     }

@@ -1,12 +1,12 @@
 // The splash screen in the real root window under Xvfb, against the demo service.
-#include "shell/app/startup.h"
 #include "core/app/velmorin_app.h"
 #include "core/log/app_logger.h"
-#include "shell/routes/navigator.h"
 #include "core/platform/window_manager.h"
-#include "splash_fixture.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
+#include "shell/app/startup.h"
+#include "shell/routes/navigator.h"
+#include "splash_fixture.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -113,10 +113,12 @@ TEST_F(SplashWindow, AVersionThatIsNotAWholeNumberShowsTheServerErrorAndRetrySta
     ASSERT_TRUE(s_boot->demo.script(QStringLiteral("splash"), 200, {{"version_app", "1.6"}}, 0, {}, 1));
     VelmorinApp::restart();
     QQuickItem *error = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
-        error = page() ? test::findItem(page(), QStringLiteral("splashError")) : nullptr;
-        return error && error->isVisible();
-    }, 30s));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            error = page() ? test::findItem(page(), QStringLiteral("splashError")) : nullptr;
+            return error && error->isVisible();
+        },
+        30s));
     const QList<QQuickItem *> parts = error->childItems();
     ASSERT_GE(parts.size(), 2);
     EXPECT_EQ(parts.at(0)->property("text").toString(), QStringLiteral("خطای ناشناخته از سرور"));
@@ -151,10 +153,15 @@ TEST_F(SplashWindow, ScreensBeforeTheLandingCloseByTheStripsButton)
     const Screen screens[] = {
         {"no connection", [] { s_boot->demo.stop(); }, [] { return at(QStringLiteral("/noInternet")); }},
         {"server error",
-         [] { ASSERT_TRUE(s_boot->demo.script(QStringLiteral("splash"), 200, {{"version_app", "1.6"}}, 0, {}, 1)); },
+         [] {
+             ASSERT_TRUE(s_boot->demo.script(QStringLiteral("splash"), 200, {{"version_app", "1.6"}}, 0, {}, 1));
+         },
          [&] { return visible("splashError"); }},
         {"compulsory update",
-         [] { ASSERT_TRUE(s_boot->demo.script(QStringLiteral("splash"), 200, {{"version_app", "16"}, {"show_update", 1}}, 0, {}, 1)); },
+         [] {
+             ASSERT_TRUE(s_boot->demo.script(QStringLiteral("splash"), 200, {{"version_app", "16"}, {"show_update", 1}},
+                                             0, {}, 1));
+         },
          [] {
              // The dialog lives in the window's overlay, not in the page.
              QQuickItem *later = test::findItem(s_window->contentItem(), QStringLiteral("laterButton"));

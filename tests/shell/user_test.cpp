@@ -3,10 +3,10 @@
 #include "net_fixture.h"
 
 #include "core/json/fetch_error.h"
-#include "shell/landing/user_box_controller.h"
+#include "core/state/clear_everything.h"
 #include "data/models/kivorel_user_model.h"
 #include "data/repositories/user/user_detail_provider.h"
-#include "core/state/clear_everything.h"
+#include "shell/landing/user_box_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +234,8 @@ TEST_F(UserDetails, TheUserBoxShowsTheNameOfTheSignedInUserOnly)
     JwtTokenHelper().clearJwtTokens();
     box.setUserId(QStringLiteral("43"));
     box.setSignedIn(true);
-    ASSERT_TRUE(test::waitUntil([&] { return !c.read(kivorelUserDetailDataProvider(QStringLiteral("43"))).isLoading(); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !c.read(kivorelUserDetailDataProvider(QStringLiteral("43"))).isLoading(); }));
     EXPECT_EQ(shown(), nothing);
     EXPECT_EQ(told, nothing);
     c.invalidate(kivorelUserDetailDataProvider);

@@ -1,7 +1,7 @@
 // The root window on screens of several pixel sizes and scales: each row runs this program
 // again on an X server of that size with that scale factor, against the demo service.
-#include "demo_app_fixture.h"
 #include "core/platform/window_manager.h"
+#include "demo_app_fixture.h"
 
 #include <QDir>
 #include <QImage>
@@ -42,9 +42,10 @@ public:
         m_server.setStandardOutputFile(QProcess::nullDevice());
         m_server.setStandardErrorFile(QProcess::nullDevice());
         // The descriptor 3 the server writes its number to: a shell opens the file there.
-        m_server.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                              QStringLiteral("exec Xvfb -displayfd 3 -screen 0 %1x24 -nolisten tcp -noreset 3>%2")
-                                                  .arg(pixels, m_number.fileName())});
+        m_server.start(QStringLiteral("sh"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("exec Xvfb -displayfd 3 -screen 0 %1x24 -nolisten tcp -noreset 3>%2")
+                            .arg(pixels, m_number.fileName())});
     }
     ~OwnServer()
     {
@@ -121,9 +122,12 @@ TEST(WindowFit, OpensInsideTheScreenAtEveryScale)
         runs.push_back(std::move(run));
     }
     // The event loop reads their output meanwhile, so no pipe fills up.
-    test::waitUntil([&] {
-        return std::all_of(runs.begin(), runs.end(), [](const auto &r) { return r->state() == QProcess::NotRunning; });
-    }, 240s);
+    test::waitUntil(
+        [&] {
+            return std::all_of(runs.begin(), runs.end(),
+                               [](const auto &r) { return r->state() == QProcess::NotRunning; });
+        },
+        240s);
     for (std::size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(kRows[i].name);
         QProcess &run = *runs[i];
@@ -133,7 +137,8 @@ TEST(WindowFit, OpensInsideTheScreenAtEveryScale)
             run.waitForFinished();
         }
         const QString output = QString::fromUtf8(run.readAll());
-        EXPECT_TRUE(finished && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0) << output.toStdString();
+        EXPECT_TRUE(finished && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0)
+            << output.toStdString();
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
     }
 }
@@ -168,7 +173,9 @@ TEST(WindowFitRow, TheLandingIsWholeOnScreenAndClosesByItsButton)
     EXPECT_LE(window->minimumHeight(), area.height());
 
     const QRect inWindow(QPoint(), window->size());
-    auto find = [window](const char *name) { return [window, name] { return test::findItem(window->contentItem(), name); }; };
+    auto find = [window](const char *name) {
+        return [window, name] { return test::findItem(window->contentItem(), name); };
+    };
     ASSERT_TRUE(test::restingPoint(find("sideBar")));
     ASSERT_TRUE(test::waitStill(find("sideBar")));
     QQuickItem *sideBar = find("sideBar")();

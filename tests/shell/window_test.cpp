@@ -1,11 +1,11 @@
 // The real root window under Xvfb: size rules, restart, and a look at the shared views.
-#include "shell/app/startup.h"
 #include "core/app/velmorin_app.h"
-#include "data/cards/poster_item.h"
 #include "core/log/app_logger.h"
-#include "test_support.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
+#include "data/cards/poster_item.h"
+#include "shell/app/startup.h"
+#include "test_support.h"
 
 #include <QtTest/QTest>
 
@@ -143,7 +143,7 @@ TEST_F(RootWindow, ShowsThePersianThemeAndAMessageBar)
                 ActionIconButton { label: "ورود به پنل کاربری"; anchors.horizontalCenter: parent.horizontalCenter }
             }
         })qml",
-                      QUrl("qrc:/test/Showcase.qml"));
+                     QUrl("qrc:/test/Showcase.qml"));
     ASSERT_TRUE(showcase.isReady()) << showcase.errorString().toStdString();
     QObject *page = showcase.create();
     ASSERT_NE(page, nullptr);
@@ -153,11 +153,13 @@ TEST_F(RootWindow, ShowsThePersianThemeAndAMessageBar)
 
     // The bar takes its place from the window's width when it shows: the window is back at
     // its size after the shrink above, and the message area knows it.
-    ASSERT_TRUE(test::waitUntil([] { return s_window->width() == 1366 && SnackMixin::instance().windowWidth() == 1366; }));
+    ASSERT_TRUE(
+        test::waitUntil([] { return s_window->width() == 1366 && SnackMixin::instance().windowWidth() == 1366; }));
     SnackMixin::instance().showSuccess(QStringLiteral("پرداخت موفقیت آمیز. در حال فعال سازی اپلیکیشن ..."));
     // The bar has slid in and the page's entrance has ended.
     ASSERT_TRUE(test::waitUntil([] { return !navigator()->property("busy").toBool(); }));
-    ASSERT_TRUE(test::waitStill([] { return test::findItem(s_window->contentItem(), QStringLiteral("snackBar")); }, 150ms))
+    ASSERT_TRUE(
+        test::waitStill([] { return test::findItem(s_window->contentItem(), QStringLiteral("snackBar")); }, 150ms))
         << "the message bar slides in";
     test::waitFrames(s_window);
     const QImage shot = s_window->grabWindow();
@@ -366,7 +368,8 @@ TEST_F(RootWindow, PosterCardsOpenOnAClickNotADragAndTheirButtonsAct)
         const char *button;
         const char *counter;
     };
-    for (const Step &s : {Step{"showAdd", "cardButton-add", "adds"}, Step{"showDelete", "cardButton-delete", "deletes"}}) {
+    for (const Step &s :
+         {Step{"showAdd", "cardButton-add", "adds"}, Step{"showDelete", "cardButton-delete", "deletes"}}) {
         card->setProperty(s.flag, true);
         test::waitFrames(s_window);
         test::waitStill([title] { return title; });

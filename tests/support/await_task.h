@@ -10,7 +10,7 @@
 namespace kivorel::test {
 
 // What a coroutine ended with: its value or the exception it threw.
-template<typename T>
+template <typename T>
 struct TaskOutcome {
     std::optional<T> value;
     std::exception_ptr error;
@@ -25,7 +25,7 @@ struct TaskOutcome {
     }
 };
 
-template<>
+template <>
 struct TaskOutcome<void> {
     std::exception_ptr error;
     bool done = false;
@@ -37,7 +37,7 @@ struct TaskOutcome<void> {
 };
 
 namespace task_detail {
-template<typename T>
+template <typename T>
 QCoro::Task<void> capture(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> out)
 {
     try {
@@ -54,7 +54,7 @@ QCoro::Task<void> capture(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> o
 
 // Follows a started task; the outcome fills in while the event loop runs.
 // (QCoro::waitFor never returns when the task throws.)
-template<typename T>
+template <typename T>
 std::shared_ptr<TaskOutcome<T>> follow(QCoro::Task<T> &&task)
 {
     auto out = std::make_shared<TaskOutcome<T>>();
@@ -63,7 +63,7 @@ std::shared_ptr<TaskOutcome<T>> follow(QCoro::Task<T> &&task)
 }
 
 // Runs the event loop until the task ends; returns its outcome (done is false on timeout).
-template<typename T>
+template <typename T>
 TaskOutcome<T> awaitTask(QCoro::Task<T> &&task, std::chrono::milliseconds timeout = std::chrono::seconds(20))
 {
     auto out = follow(std::move(task));

@@ -22,16 +22,26 @@ namespace {
 QNetworkReply::NetworkError errorOf(int status)
 {
     switch (status) {
-    case 401: return QNetworkReply::AuthenticationRequiredError;
-    case 403: return QNetworkReply::ContentAccessDenied;
-    case 404: return QNetworkReply::ContentNotFoundError;
-    case 405: return QNetworkReply::ContentOperationNotPermittedError;
-    case 409: return QNetworkReply::ContentConflictError;
-    case 410: return QNetworkReply::ContentGoneError;
-    case 500: return QNetworkReply::InternalServerError;
-    case 501: return QNetworkReply::OperationNotImplementedError;
-    case 503: return QNetworkReply::ServiceUnavailableError;
-    default: break;
+    case 401:
+        return QNetworkReply::AuthenticationRequiredError;
+    case 403:
+        return QNetworkReply::ContentAccessDenied;
+    case 404:
+        return QNetworkReply::ContentNotFoundError;
+    case 405:
+        return QNetworkReply::ContentOperationNotPermittedError;
+    case 409:
+        return QNetworkReply::ContentConflictError;
+    case 410:
+        return QNetworkReply::ContentGoneError;
+    case 500:
+        return QNetworkReply::InternalServerError;
+    case 501:
+        return QNetworkReply::OperationNotImplementedError;
+    case 503:
+        return QNetworkReply::ServiceUnavailableError;
+    default:
+        break;
     }
     if (status == 400)
         return QNetworkReply::ProtocolInvalidOperationError;
@@ -48,8 +58,7 @@ class FakeReply : public QNetworkReply {
 public:
     FakeReply(QNetworkAccessManager::Operation op, const QNetworkRequest &request, FakeNetwork::Answer answer,
               qint64 sentBytes, QObject *parent)
-        : QNetworkReply(parent)
-        , m_answer(std::move(answer))
+        : QNetworkReply(parent), m_answer(std::move(answer))
     {
         setRequest(request);
         setUrl(request.url());
@@ -138,10 +147,7 @@ QString apiPath(const QUrl &url)
 
 } // namespace
 
-FakeNetwork::FakeNetwork()
-{
-    ApiBaseCore::setNetworkAccess(this);
-}
+FakeNetwork::FakeNetwork() { ApiBaseCore::setNetworkAccess(this); }
 
 FakeNetwork::~FakeNetwork()
 {
@@ -167,10 +173,7 @@ FakeNetwork::~FakeNetwork()
     ApiBaseCore::setNetworkAccess(nullptr);
 }
 
-QString FakeNetwork::baseUrl()
-{
-    return QStringLiteral("http://kivorel.fake/");
-}
+QString FakeNetwork::baseUrl() { return QStringLiteral("http://kivorel.fake/"); }
 
 FakeNetwork::Answer FakeNetwork::jsonAnswer(int status, const nlohmann::json &body, int delayMs)
 {
@@ -195,10 +198,7 @@ FakeNetwork::Answer FakeNetwork::fileAnswer(const QString &file, int status)
     return a;
 }
 
-void FakeNetwork::answer(const QString &path, Answer answer)
-{
-    m_answers[path].push_back(std::move(answer));
-}
+void FakeNetwork::answer(const QString &path, Answer answer) { m_answers[path].push_back(std::move(answer)); }
 
 void FakeNetwork::script(const QString &path, int status, const nlohmann::json &body, int delayMs,
                          const QString &method, int times)
@@ -219,10 +219,7 @@ void FakeNetwork::scriptText(const QString &path, int status, const QString &tex
     answer(path, std::move(a));
 }
 
-void FakeNetwork::serve(const QString &path, Handler handler)
-{
-    m_standing[path] = std::move(handler);
-}
+void FakeNetwork::serve(const QString &path, Handler handler) { m_standing[path] = std::move(handler); }
 
 void FakeNetwork::serveFile(const QString &path, const QString &file, int status)
 {
@@ -271,7 +268,7 @@ QNetworkReply *FakeNetwork::createRequest(Operation op, const QNetworkRequest &r
         target += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
     const nlohmann::json logged = {{"method", method.toStdString()}, {"path", path.toStdString()},
                                    {"target", target.toStdString()}, {"params", params},
-                                   {"body", body.toStdString()}, {"headers", headers}};
+                                   {"body", body.toStdString()},     {"headers", headers}};
     m_log.push_back(logged);
 
     std::optional<Answer> found;
@@ -289,8 +286,7 @@ QNetworkReply *FakeNetwork::createRequest(Operation op, const QNetworkRequest &r
     }
     if (!found) {
         const auto standing = m_standing.find(path);
-        found = standing != m_standing.end() ? standing->second(logged)
-                                             : jsonAnswer(404, {{"message", "not found"}});
+        found = standing != m_standing.end() ? standing->second(logged) : jsonAnswer(404, {{"message", "not found"}});
     }
     return new FakeReply(op, request, std::move(*found), body.size(), this);
 }

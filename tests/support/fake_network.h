@@ -33,10 +33,10 @@ public:
         int status = 200;
         QByteArray body;
         QList<std::pair<QByteArray, QByteArray>> headers; // Content-Type is added for JSON bodies
-        int delayMs = 0;    // between the request going out and the answer
-        bool drop = false;  // the connection closes without an answer
-        QString method;     // empty = any
-        int times = -1;     // -1 = until reset
+        int delayMs = 0; // between the request going out and the answer
+        bool drop = false; // the connection closes without an answer
+        QString method; // empty = any
+        int times = -1; // -1 = until reset
     };
 
     // Makes the standing answer of a path from the request (as requests() logs it).
@@ -54,8 +54,8 @@ public:
 
     // A scripted answer for an API path (no leading "/").
     void answer(const QString &path, Answer answer);
-    void script(const QString &path, int status, const nlohmann::json &body = nlohmann::json::object(),
-                int delayMs = 0, const QString &method = {}, int times = -1);
+    void script(const QString &path, int status, const nlohmann::json &body = nlohmann::json::object(), int delayMs = 0,
+                const QString &method = {}, int times = -1);
     void scriptText(const QString &path, int status, const QString &text, int delayMs = 0);
     void drop(const QString &path, int delayMs = 0);
     // The standing answer of a path, as a service endpoint would give it.
@@ -83,9 +83,6 @@ private:
 #ifdef KIVOREL_TEST_DATA_DIR
 namespace kivorel::test {
 // A file under tests/data.
-inline QString testData(const QString &relative)
-{
-    return QStringLiteral(KIVOREL_TEST_DATA_DIR "/") + relative;
-}
+inline QString testData(const QString &relative) { return QStringLiteral(KIVOREL_TEST_DATA_DIR "/") + relative; }
 } // namespace kivorel::test
 #endif

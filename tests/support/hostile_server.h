@@ -105,10 +105,7 @@ private:
         });
     }
 
-    void write(QTcpSocket *socket, const QByteArray &bytes)
-    {
-        m_sent += socket->write(bytes);
-    }
+    void write(QTcpSocket *socket, const QByteArray &bytes) { m_sent += socket->write(bytes); }
 
     Script m_script;
     QTcpServer m_server;

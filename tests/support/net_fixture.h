@@ -1,13 +1,13 @@
 #pragma once
 
 #include "await_task.h"
-#include "demo_service_process.h"
-#include "fake_network.h"
 #include "core/net/api_base_core.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/storage/session_vault.h"
 #include "core/ui/busy_overlay.h"
+#include "demo_service_process.h"
+#include "fake_network.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

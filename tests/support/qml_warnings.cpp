@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace kivorel::test {
 
@@ -34,7 +34,8 @@ void guard(QtMsgType type, const QMessageLogContext &context, const QString &mes
     }
     if (!page && (!isQmlWarning(context.category, message) || !allowedQmlWarning(message).isEmpty()))
         return;
-    if (::testing::UnitTest::GetInstance()->current_test_info() || ::testing::UnitTest::GetInstance()->current_test_suite())
+    if (::testing::UnitTest::GetInstance()->current_test_info()
+        || ::testing::UnitTest::GetInstance()->current_test_suite())
         ADD_FAILURE() << (page ? "A page failed to open while the test ran: " : "QML warning while the test ran: ")
                       << message.toStdString();
 }
@@ -51,10 +52,7 @@ bool isQmlWarning(const char *category, const QString &message)
     return located.match(message).hasMatch();
 }
 
-bool isPageFailure(const char *category)
-{
-    return QByteArray(category ? category : "") == "kivorel.pages";
-}
+bool isPageFailure(const char *category) { return QByteArray(category ? category : "") == "kivorel.pages"; }
 
 QString allowedQmlWarning(const QString &message)
 {
@@ -70,15 +68,9 @@ ExpectPageFailures::ExpectPageFailures()
     g_expectedPageFailures = &m_lines;
 }
 
-ExpectPageFailures::~ExpectPageFailures()
-{
-    g_expectedPageFailures = m_outer;
-}
+ExpectPageFailures::~ExpectPageFailures() { g_expectedPageFailures = m_outer; }
 
-QStringList ExpectPageFailures::take()
-{
-    return std::exchange(m_lines, {});
-}
+QStringList ExpectPageFailures::take() { return std::exchange(m_lines, {}); }
 
 void installQmlWarningGuard()
 {

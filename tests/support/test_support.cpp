@@ -86,11 +86,13 @@ bool waitFrames(QQuickWindow *window, int frames, std::chrono::milliseconds time
     QObject counter;
     QObject::connect(window, &QQuickWindow::frameSwapped, &counter, [&drawn] { ++drawn; });
     QPointer<QQuickWindow> target(window);
-    return waitUntil([&] {
-        if (target && drawn < frames)
-            target->update();
-        return drawn >= frames;
-    }, timeout);
+    return waitUntil(
+        [&] {
+            if (target && drawn < frames)
+                target->update();
+            return drawn >= frames;
+        },
+        timeout);
 }
 
 bool waitIdle(QQuickWindow *window, std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
@@ -156,57 +158,63 @@ std::optional<QPoint> restingPoint(const std::function<QQuickItem *()> &find, st
     // into a stack frame long gone (a test crashed in the event loop of its next click).
     QObject counter;
     QMetaObject::Connection counting;
-    const bool resting = waitUntil([&] {
-        QQuickItem *target = find();
-        QQuickWindow *now = target && target->isVisible() ? target->window() : nullptr;
-        if (now != window) {
-            QObject::disconnect(counting);
-            window = now;
-            if (window)
-                counting = QObject::connect(window, &QQuickWindow::frameSwapped, &counter, [&frames] { ++frames; });
-        }
-        const QPointF p = window ? target->mapToScene(local ? *local : QPointF(target->width() / 2, target->height() / 2))
-                                 : QPointF(-1, -1);
-        if (p.x() < 0 || p.y() < 0 || !window || p.x() >= window->width() || p.y() >= window->height()) {
-            last = QPointF(-1, -1);
-            return false;
-        }
-        if (p != last) {
-            last = p;
-            still.start();
-            frames = 0;
-            return false;
-        }
-        if (frames < 2)
-            window->update();
-        return frames >= 2 && still.elapsed() >= 60;
-    }, timeout);
+    const bool resting = waitUntil(
+        [&] {
+            QQuickItem *target = find();
+            QQuickWindow *now = target && target->isVisible() ? target->window() : nullptr;
+            if (now != window) {
+                QObject::disconnect(counting);
+                window = now;
+                if (window)
+                    counting = QObject::connect(window, &QQuickWindow::frameSwapped, &counter, [&frames] { ++frames; });
+            }
+            const QPointF p = window ? target->mapToScene(local ? *local
+                                                                : QPointF(target->width() / 2, target->height() / 2))
+                                     : QPointF(-1, -1);
+            if (p.x() < 0 || p.y() < 0 || !window || p.x() >= window->width() || p.y() >= window->height()) {
+                last = QPointF(-1, -1);
+                return false;
+            }
+            if (p != last) {
+                last = p;
+                still.start();
+                frames = 0;
+                return false;
+            }
+            if (frames < 2)
+                window->update();
+            return frames >= 2 && still.elapsed() >= 60;
+        },
+        timeout);
     QObject::disconnect(counting);
     if (!resting)
         return std::nullopt;
     return QPoint(int(last.x()), int(last.y()));
 }
 
-bool waitStill(const std::function<QQuickItem *()> &find, std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
+bool waitStill(const std::function<QQuickItem *()> &find, std::chrono::milliseconds quiet,
+               std::chrono::milliseconds timeout)
 {
     QPointF last;
     bool seen = false;
     QElapsedTimer still;
-    return waitUntil([&] {
-        QQuickItem *target = find();
-        if (!target) {
-            seen = false;
-            return false;
-        }
-        const QPointF p = target->mapToScene(QPointF(0, 0));
-        if (!seen || p != last) {
-            seen = true;
-            last = p;
-            still.start();
-            return false;
-        }
-        return still.elapsed() >= quiet.count();
-    }, timeout);
+    return waitUntil(
+        [&] {
+            QQuickItem *target = find();
+            if (!target) {
+                seen = false;
+                return false;
+            }
+            const QPointF p = target->mapToScene(QPointF(0, 0));
+            if (!seen || p != last) {
+                seen = true;
+                last = p;
+                still.start();
+                return false;
+            }
+            return still.elapsed() >= quiet.count();
+        },
+        timeout);
 }
 
 void clickResting(const std::function<QQuickItem *()> &find, std::optional<QPointF> local)

@@ -50,12 +50,14 @@ QQuickItem *findItem(QQuickItem *root, const QString &objectName);
 // on the window and has stopped moving. Pages slide in, and a click made on the way falls
 // where the item was, or outside the window. `find` is asked again each turn, as a page
 // made anew replaces the one the item was found on. Nothing if it never came to rest.
-std::optional<QPoint> restingPoint(const std::function<QQuickItem *()> &find, std::optional<QPointF> local = std::nullopt,
+std::optional<QPoint> restingPoint(const std::function<QQuickItem *()> &find,
+                                   std::optional<QPointF> local = std::nullopt,
                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Waits until the found item's place in the window has not changed for `quiet`: a list
 // still gliding after a wheel turn, a page still laying out what just arrived.
-bool waitStill(const std::function<QQuickItem *()> &find, std::chrono::milliseconds quiet = std::chrono::milliseconds(100),
+bool waitStill(const std::function<QQuickItem *()> &find,
+               std::chrono::milliseconds quiet = std::chrono::milliseconds(100),
                std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // A left click at restingPoint(); fails the test if the item never came to rest.

@@ -1,9 +1,9 @@
 #include "demo_service.h"
 
 #include <chrono>
-#include <sys/socket.h>
 #include <fstream>
 #include <sstream>
+#include <sys/socket.h>
 #include <thread>
 
 namespace demo {
@@ -17,10 +17,7 @@ constexpr size_t kWorkers = 32;
 constexpr int kBacklog = 256;
 
 // API paths as the client writes them: no leading "/".
-std::string apiPath(const std::string &path)
-{
-    return path.empty() || path[0] != '/' ? path : path.substr(1);
-}
+std::string apiPath(const std::string &path) { return path.empty() || path[0] != '/' ? path : path.substr(1); }
 
 const char *kSessionEnded = "نشست شما به پایان رسیده است. دوباره وارد شوید.";
 const char *kMask = "***";
@@ -28,8 +25,7 @@ const char *kMask = "***";
 // Masked on every path: what a person types to prove who they are.
 bool alwaysSecret(const std::string &key)
 {
-    return key == "password" || key == "new_password" || key == "re_new_password" || key == "captcha"
-        || key == "code";
+    return key == "password" || key == "new_password" || key == "re_new_password" || key == "captcha" || key == "code";
 }
 
 } // namespace
@@ -41,9 +37,7 @@ std::vector<FeatureFn> &features()
 }
 
 DemoService::DemoService(std::string fixturesDir, std::string mediaDir, std::string clipsDir)
-    : m_fixtures(std::move(fixturesDir))
-    , m_media(std::move(mediaDir))
-    , m_clips(std::move(clipsDir))
+    : m_fixtures(std::move(fixturesDir)), m_media(std::move(mediaDir)), m_clips(std::move(clipsDir))
 {
     const auto sessions = fixture("sessions.json");
     for (const auto &s : sessions.at("sessions"))
@@ -65,8 +59,11 @@ DemoService::DemoService(std::string fixturesDir, std::string mediaDir, std::str
         if (req.path.rfind("/media/", 0) != 0)
             return;
         std::lock_guard lock(m_mutex);
-        m_log.push_back({{"method", req.method}, {"path", apiPath(req.path)}, {"target", req.target},
-                         {"params", nlohmann::json::object()}, {"body", req.body},
+        m_log.push_back({{"method", req.method},
+                         {"path", apiPath(req.path)},
+                         {"target", req.target},
+                         {"params", nlohmann::json::object()},
+                         {"body", req.body},
                          {"range", req.get_header_value("Range")}});
     });
     installControl();
@@ -175,10 +172,12 @@ nlohmann::json DemoService::logEntry(const httplib::Request &req, const std::str
         while (std::getline(items, item, '&')) {
             const auto eq = item.find('=');
             const std::string key = httplib::detail::decode_url(item.substr(0, eq), true);
-            const std::string value = eq == std::string::npos ? std::string() : httplib::detail::decode_url(item.substr(eq + 1), true);
-            rebuilt += (first ? "" : "&") + (eq != std::string::npos && (secretKey(key) || secretValue(value))
-                                                ? item.substr(0, eq) + "=" + kMask
-                                                : item);
+            const std::string value = eq == std::string::npos ? std::string()
+                                                              : httplib::detail::decode_url(item.substr(eq + 1), true);
+            rebuilt += (first ? "" : "&")
+                       + (eq != std::string::npos && (secretKey(key) || secretValue(value))
+                              ? item.substr(0, eq) + "=" + kMask
+                              : item);
             first = false;
         }
         target = rebuilt;
@@ -223,14 +222,14 @@ void DemoService::post(const std::string &path, Handler handler, Access access)
 
 void DemoService::getFixture(const std::string &path, const std::string &file, Access access)
 {
-    get(path, [this, file](const httplib::Request &, httplib::Response &res) { sendJson(res, fixture(file)); },
-        access);
+    get(
+        path, [this, file](const httplib::Request &, httplib::Response &res) { sendJson(res, fixture(file)); }, access);
 }
 
 void DemoService::postFixture(const std::string &path, const std::string &file, Access access)
 {
-    post(path, [this, file](const httplib::Request &, httplib::Response &res) { sendJson(res, fixture(file)); },
-         access);
+    post(
+        path, [this, file](const httplib::Request &, httplib::Response &res) { sendJson(res, fixture(file)); }, access);
 }
 
 void DemoService::controlGet(const std::string &path, Handler handler)
@@ -248,8 +247,11 @@ void DemoService::getUnder(const std::string &prefix, Handler handler)
     m_server.Get("/" + prefix + "/(.+)", [this, handler](const httplib::Request &req, httplib::Response &res) {
         {
             std::lock_guard lock(m_mutex);
-            m_log.push_back({{"method", req.method}, {"path", apiPath(req.path)}, {"target", req.target},
-                             {"params", nlohmann::json::object()}, {"body", ""},
+            m_log.push_back({{"method", req.method},
+                             {"path", apiPath(req.path)},
+                             {"target", req.target},
+                             {"params", nlohmann::json::object()},
+                             {"body", ""},
                              {"range", req.get_header_value("Range")},
                              {"referer", req.get_header_value("Referer")},
                              {"if_range", req.get_header_value("If-Range")},
@@ -384,8 +386,8 @@ void DemoService::installControl()
 
 int DemoService::bind(int port)
 {
-    const int bound =
-        port == 0 ? m_server.bind_to_any_port("127.0.0.1") : (m_server.bind_to_port("127.0.0.1", port) ? port : -1);
+    const int bound = port == 0 ? m_server.bind_to_any_port("127.0.0.1")
+                                : (m_server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound > 0 && m_listenFd >= 0)
         ::listen(m_listenFd, kBacklog);
     return bound;
@@ -405,8 +407,8 @@ int DemoService::bindTls(int port, const std::string &certPem, const std::string
     auto dispatch = [this](const httplib::Request &req, httplib::Response &res) { this->dispatch(req, res); };
     m_tls->Get(".*", dispatch);
     m_tls->Post(".*", dispatch);
-    const int bound =
-        port == 0 ? m_tls->bind_to_any_port("127.0.0.1") : (m_tls->bind_to_port("127.0.0.1", port) ? port : -1);
+    const int bound = port == 0 ? m_tls->bind_to_any_port("127.0.0.1")
+                                : (m_tls->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound > 0 && m_tlsListenFd >= 0)
         ::listen(m_tlsListenFd, kBacklog);
     return bound;

@@ -78,7 +78,7 @@ public:
     struct Bootstrap {
         int httpPort = 0;
         int tlsPort = 0;
-        std::string archivePassword;                // empty: no archive
+        std::string archivePassword; // empty: no archive
         std::string hostWord = "kivorel-demo-host"; // the client's placeholder word
     };
     Bootstrap bootstrap;
@@ -116,8 +116,8 @@ private:
     std::map<std::string, std::vector<Script>> m_scripts; // by path
     nlohmann::json m_log = nlohmann::json::array();
     std::map<std::string, long long> m_sessions; // token -> user id
-    std::set<std::string> m_issued;              // tokens of sign-ins, masked in the log
-    std::set<std::string> m_ended;               // tokens refused until a reset
+    std::set<std::string> m_issued; // tokens of sign-ins, masked in the log
+    std::set<std::string> m_ended; // tokens refused until a reset
     std::map<std::string, std::set<std::string>> m_secretKeys; // path -> keys
     std::map<std::string, std::string> m_controlValues;
     std::map<std::pair<std::string, std::string>, Handler> m_routes; // (method, path)
@@ -134,7 +134,7 @@ struct FeatureRegistrar {
 
 } // namespace demo
 
-#define KIVOREL_DEMO_FEATURE(name)                                                                                   \
-    static void demoFeature_##name(demo::DemoService &service);                                                      \
-    static const demo::FeatureRegistrar demoFeatureRegistrar_##name(&demoFeature_##name);                            \
+#define KIVOREL_DEMO_FEATURE(name)                                                                                     \
+    static void demoFeature_##name(demo::DemoService &service);                                                        \
+    static const demo::FeatureRegistrar demoFeatureRegistrar_##name(&demoFeature_##name);                              \
     static void demoFeature_##name(demo::DemoService &service)

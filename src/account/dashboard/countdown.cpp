@@ -6,10 +6,7 @@ namespace {
 
 Scheduler *s_scheduler = nullptr;
 
-QString twoDigits(qint64 n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
+QString twoDigits(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 
@@ -18,25 +15,17 @@ CountdownParts countdownParts(qint64 remainingMs)
     if (remainingMs <= 0)
         return {QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("00")};
     const qint64 totalMinutes = (remainingMs + 60'000 - 1) / 60'000;
-    return {twoDigits(totalMinutes / (24 * 60)), twoDigits(totalMinutes % (24 * 60) / 60), twoDigits(totalMinutes % 60)};
+    return {twoDigits(totalMinutes / (24 * 60)), twoDigits(totalMinutes % (24 * 60) / 60),
+            twoDigits(totalMinutes % 60)};
 }
 
-Countdown::Countdown(QObject *parent) : QObject(parent), m_scheduler(s_scheduler) {}
+Countdown::Countdown(QObject *parent) : QObject(parent), m_scheduler(s_scheduler) { }
 
-Countdown::~Countdown()
-{
-    stop();
-}
+Countdown::~Countdown() { stop(); }
 
-void Countdown::setScheduler(Scheduler *scheduler)
-{
-    s_scheduler = scheduler;
-}
+void Countdown::setScheduler(Scheduler *scheduler) { s_scheduler = scheduler; }
 
-Scheduler &Countdown::clock() const
-{
-    return m_scheduler ? *m_scheduler : Scheduler::system();
-}
+Scheduler &Countdown::clock() const { return m_scheduler ? *m_scheduler : Scheduler::system(); }
 
 void Countdown::start(qint64 days, qint64 hours, qint64 minutes, qint64 seconds)
 {

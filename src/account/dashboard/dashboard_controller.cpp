@@ -1,12 +1,9 @@
 #include "account/dashboard/dashboard_controller.h"
 
-#include "core/app/velmorin_app.h"
 #include "account/dashboard/email_service.h"
 #include "account/dashboard/social_links.h"
-#include "data/repositories/dashboard/dashboard_service.h"
-#include "data/repositories/user/user_detail_provider.h"
-#include "data/repositories/watchlist/seen_notifier.h"
 #include "account/services/sign_in_session.h"
+#include "core/app/velmorin_app.h"
 #include "core/state/dashboard_flag.h"
 #include "core/state/screens.h"
 #include "core/storage/jwt_token_helper.h"
@@ -14,6 +11,9 @@
 #include "core/ui/snack_mixin.h"
 #include "core/util/formatting.h"
 #include "core/util/spawn.h"
+#include "data/repositories/dashboard/dashboard_service.h"
+#include "data/repositories/user/user_detail_provider.h"
+#include "data/repositories/watchlist/seen_notifier.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -26,15 +26,9 @@ namespace {
 
 const QString kTicketsKey = QStringLiteral("1");
 
-state::ProviderContainer &container()
-{
-    return state::ProviderContainer::instance();
-}
+state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
 
-QString countText(const std::optional<std::string> &v)
-{
-    return v ? QString::fromStdString(*v) : QStringLiteral("0");
-}
+QString countText(const std::optional<std::string> &v) { return v ? QString::fromStdString(*v) : QStringLiteral("0"); }
 
 } // namespace
 
@@ -285,10 +279,7 @@ void DashboardController::openTelegram()
         launch(m_telegram);
 }
 
-void DashboardController::logout()
-{
-    spawn(handleLogout(), QStringLiteral("logout"));
-}
+void DashboardController::logout() { spawn(handleLogout(), QStringLiteral("logout")); }
 
 QCoro::Task<void> DashboardController::handleLogout()
 {

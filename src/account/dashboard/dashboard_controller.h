@@ -1,9 +1,9 @@
 #pragma once
 
 #include "account/dashboard/countdown.h"
+#include "core/state/provider.h"
 #include "data/models/kivorel_user_detail_model.h"
 #include "data/repositories/tickets/tickets_provider.h"
-#include "core/state/provider.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
@@ -77,7 +77,7 @@ public:
     Q_INVOKABLE void open();
 
     void classBegin() override { open(); }
-    void componentComplete() override {}
+    void componentComplete() override { }
 
     // Buttons.
     Q_INVOKABLE void confirmEmail();

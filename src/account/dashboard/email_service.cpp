@@ -10,10 +10,7 @@ namespace kivorel::account {
 
 namespace {
 
-QString encoded(const QString &value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
+QString encoded(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 
 // Only the status goes to the console: the reply may carry the user's address or code.
 void printResponse(const std::optional<ApiResponse> &response)
@@ -27,8 +24,8 @@ QCoro::Task<bool> EmailService::sendConfirmationEmail(QString userId)
 {
     BusyOverlay::instance().show();
     ApiBaseCore api = ApiBaseCore::create();
-    auto request = api.getHTTP(QStringLiteral("sendConfirmEmail?user_id=") + encoded(userId) +
-                               QStringLiteral("&user_email="));
+    auto request = api.getHTTP(QStringLiteral("sendConfirmEmail?user_id=") + encoded(userId)
+                               + QStringLiteral("&user_email="));
     const std::optional<ApiResponse> response = co_await std::move(request);
     printResponse(response);
     if (!response || response->status != 200 || !response->json.is_object())
@@ -41,8 +38,8 @@ QCoro::Task<bool> EmailService::verifyConfirmationCode(QString code, QString use
 {
     BusyOverlay::instance().show();
     ApiBaseCore api = ApiBaseCore::create();
-    auto request = api.getHTTP(QStringLiteral("approveEmail?user_id=") + encoded(userId) +
-                               QStringLiteral("&approve_code=") + encoded(code));
+    auto request = api.getHTTP(QStringLiteral("approveEmail?user_id=") + encoded(userId)
+                               + QStringLiteral("&approve_code=") + encoded(code));
     const std::optional<ApiResponse> response = co_await std::move(request);
     printResponse(response);
     if (!response || response->status != 200)

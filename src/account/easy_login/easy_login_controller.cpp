@@ -1,14 +1,14 @@
 #include "account/easy_login/easy_login_controller.h"
 
-#include "core/json/json_reader.h"
-#include "data/models/kivorel_user_model.h"
-#include "data/repositories/api_call.h"
 #include "account/services/sign_in_session.h"
 #include "account/services/user_id_notifier.h"
+#include "core/json/json_reader.h"
 #include "core/state/clear_everything.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "data/models/kivorel_user_model.h"
+#include "data/repositories/api_call.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -27,7 +27,7 @@ struct LoginDataError : std::runtime_error {
 
 } // namespace
 
-EasyLoginController::EasyLoginController(QObject *parent) : QObject(parent) {}
+EasyLoginController::EasyLoginController(QObject *parent) : QObject(parent) { }
 
 void EasyLoginController::setIsLoggedIn(bool signedIn)
 {
@@ -87,8 +87,9 @@ QCoro::Task<void> EasyLoginController::fetchLoginData()
         } else {
             refused = true;
             const auto message = body.find("message");
-            refusal = message != body.end() && message->is_string() ? QString::fromStdString(message->get<std::string>())
-                                                                     : SnackMixin::unexpectedErrorText();
+            refusal = message != body.end() && message->is_string()
+                          ? QString::fromStdString(message->get<std::string>())
+                          : SnackMixin::unexpectedErrorText();
         }
     } catch (const std::exception &e) {
         const QString failure = QStringLiteral("Something went wrong ") + QString::fromUtf8(e.what());
@@ -114,12 +115,14 @@ void EasyLoginController::submitCode(const QString &text)
         return;
     setSubmitting(true);
     QPointer<EasyLoginController> self(this);
-    spawn([](QPointer<EasyLoginController> self, QString code) -> QCoro::Task<void> {
-        auto run = self->loginCodeByWebsite(code);
-        co_await std::move(run);
-        if (self)
-            self->setSubmitting(false);
-    }(self, code), QStringLiteral("sign-in by code"));
+    spawn(
+        [](QPointer<EasyLoginController> self, QString code) -> QCoro::Task<void> {
+            auto run = self->loginCodeByWebsite(code);
+            co_await std::move(run);
+            if (self)
+                self->setSubmitting(false);
+        }(self, code),
+        QStringLiteral("sign-in by code"));
 }
 
 QCoro::Task<void> EasyLoginController::loginCodeByWebsite(QString code)

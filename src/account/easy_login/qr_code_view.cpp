@@ -24,9 +24,11 @@ bool inFinder(int x, int y, int width)
 QImage renderQrCode(const QString &text, int size, QColor color)
 {
     const QByteArray utf8 = text.toUtf8();
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(utf8.size()), reinterpret_cast<const unsigned char *>(utf8.constData()), 0, QR_ECLEVEL_L),
-        &QRcode_free);
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(QRcode_encodeData(int(utf8.size()),
+                                                                           reinterpret_cast<const unsigned char *>(
+                                                                               utf8.constData()),
+                                                                           0, QR_ECLEVEL_L),
+                                                         &QRcode_free);
     if (!code || size <= 0)
         return {};
     const int width = code->width;
@@ -73,10 +75,7 @@ QImage renderQrCode(const QString &text, int size, QColor color)
     return image;
 }
 
-QrCodeView::QrCodeView(QQuickItem *parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
+QrCodeView::QrCodeView(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
 void QrCodeView::setContent(const QString &content)
 {

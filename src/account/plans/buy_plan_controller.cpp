@@ -1,7 +1,7 @@
 #include "account/plans/buy_plan_controller.h"
 
-#include "data/repositories/dashboard/plans_provider.h"
 #include "core/state/screens.h"
+#include "data/repositories/dashboard/plans_provider.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -11,10 +11,7 @@ namespace kivorel::account {
 namespace {
 Scheduler *g_scheduler = nullptr;
 
-Scheduler &clock()
-{
-    return g_scheduler ? *g_scheduler : Scheduler::system();
-}
+Scheduler &clock() { return g_scheduler ? *g_scheduler : Scheduler::system(); }
 
 qint64 offerEnd(const Plans &plan)
 {
@@ -24,12 +21,9 @@ qint64 offerEnd(const Plans &plan)
 }
 } // namespace
 
-void BuyPlanController::setScheduler(Scheduler *scheduler)
-{
-    g_scheduler = scheduler;
-}
+void BuyPlanController::setScheduler(Scheduler *scheduler) { g_scheduler = scheduler; }
 
-BuyPlanController::BuyPlanController(QObject *parent) : QObject(parent) {}
+BuyPlanController::BuyPlanController(QObject *parent) : QObject(parent) { }
 
 BuyPlanController::~BuyPlanController() = default;
 
@@ -88,11 +82,13 @@ void BuyPlanController::buy(int index)
     if (!plan.enable.value_or(false))
         return;
     QVariantMap arguments{{QStringLiteral("plan"), QVariant::fromValue(plan)},
-                          {QStringLiteral("domain"), QString::fromStdString(m_catalogue->domain.value_or(std::string()))}};
+                          {QStringLiteral("domain"),
+                           QString::fromStdString(m_catalogue->domain.value_or(std::string()))}};
     if (m_catalogue->gateways)
         arguments.insert(QStringLiteral("gateways"), QVariant::fromValue(*m_catalogue->gateways));
-    state::ProviderContainer::instance().read(screensProvider)->addScreen(
-        ScreenSpec::route(QStringLiteral("/checkout"), arguments), false);
+    state::ProviderContainer::instance()
+        .read(screensProvider)
+        ->addScreen(ScreenSpec::route(QStringLiteral("/checkout"), arguments), false);
 }
 
 } // namespace kivorel::account

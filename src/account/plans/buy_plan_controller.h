@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/models/kivorel_plans_model.h"
-#include "data/models/record_list_model.h"
 #include "account/plans/plan_services.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_plans_model.h"
+#include "data/models/record_list_model.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

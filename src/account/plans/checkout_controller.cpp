@@ -2,10 +2,10 @@
 
 #include "account/dashboard/dashboard_controller.h"
 #include "core/platform/deep_links.h"
-#include "data/repositories/dashboard/plans_provider.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/formatting.h"
 #include "core/util/spawn.h"
+#include "data/repositories/dashboard/plans_provider.h"
 
 #include <QHostAddress>
 #include <QPointer>
@@ -39,10 +39,7 @@ bool isLoopback(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-QString fieldText(const std::optional<std::string> &t)
-{
-    return t ? QString::fromStdString(*t) : QString();
-}
+QString fieldText(const std::optional<std::string> &t) { return t ? QString::fromStdString(*t) : QString(); }
 
 } // namespace
 
@@ -71,12 +68,9 @@ quint32 fnv1a(const QString &text)
     return hash;
 }
 
-void CheckoutController::setOpener(std::function<bool(const QUrl &)> open)
-{
-    opener() = std::move(open);
-}
+void CheckoutController::setOpener(std::function<bool(const QUrl &)> open) { opener() = std::move(open); }
 
-CheckoutController::CheckoutController(QObject *parent) : QObject(parent) {}
+CheckoutController::CheckoutController(QObject *parent) : QObject(parent) { }
 
 CheckoutController::~CheckoutController() = default;
 
@@ -89,10 +83,7 @@ void CheckoutController::setPlan(const QVariant &plan)
     emit changed();
 }
 
-QVariant CheckoutController::gateways() const
-{
-    return m_gateways ? QVariant::fromValue(*m_gateways) : QVariant();
-}
+QVariant CheckoutController::gateways() const { return m_gateways ? QVariant::fromValue(*m_gateways) : QVariant(); }
 
 void CheckoutController::setGateways(const QVariant &gateways)
 {
@@ -122,10 +113,7 @@ void CheckoutController::setUp(Plans plan, QString domain, std::optional<std::ve
     setGateways(gateways ? QVariant::fromValue(*gateways) : QVariant());
 }
 
-QString CheckoutController::planTime() const
-{
-    return fieldText(m_plan.time);
-}
+QString CheckoutController::planTime() const { return fieldText(m_plan.time); }
 
 QString CheckoutController::picture() const
 {
@@ -138,7 +126,8 @@ QVariantList CheckoutController::gatewayRows() const
     QVariantList rows;
     if (m_gateways)
         for (const Gateways &g : *m_gateways)
-            rows.push_back(QVariantMap{{QStringLiteral("key"), fieldText(g.key)}, {QStringLiteral("name"), fieldText(g.name)}});
+            rows.push_back(
+                QVariantMap{{QStringLiteral("key"), fieldText(g.key)}, {QStringLiteral("name"), fieldText(g.name)}});
     return rows;
 }
 
@@ -247,8 +236,8 @@ QCoro::Task<void> CheckoutController::_applyCoupon()
     std::optional<KivorelDiscountResponseModel> answer;
     bool failed = false;
     try {
-        const std::optional<QString> planId =
-            m_plan.id ? std::optional<QString>(QString::fromStdString(*m_plan.id)) : std::optional<QString>(QString());
+        const std::optional<QString> planId = m_plan.id ? std::optional<QString>(QString::fromStdString(*m_plan.id))
+                                                        : std::optional<QString>(QString());
         auto send = kivorelDiscount(code, storedUserIdKey(), planId);
         answer = co_await std::move(send);
     } catch (...) {
@@ -286,10 +275,7 @@ void CheckoutController::selectGateway(const QString &key)
     emit changed();
 }
 
-void CheckoutController::proceedToPayment()
-{
-    spawn(_proceedToPayment(), QStringLiteral("payment"));
-}
+void CheckoutController::proceedToPayment() { spawn(_proceedToPayment(), QStringLiteral("payment")); }
 
 QCoro::Task<void> CheckoutController::_proceedToPayment()
 {

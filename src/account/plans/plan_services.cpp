@@ -28,10 +28,7 @@ int getRandomNumber()
     return std::uniform_int_distribution<int>(1, 4)(generator);
 }
 
-int planColumns(double width)
-{
-    return width > 1500 ? 5 : 4;
-}
+int planColumns(double width) { return width > 1500 ? 5 : 4; }
 
 QString vipMessageText(const QString &html)
 {
@@ -66,7 +63,8 @@ QString vipMessageText(const QString &html)
             if (!closing)
                 skipping = name;
         } else if (kept.contains(name)) {
-            out += closing ? QStringLiteral("</") + name + QLatin1Char('>') : QLatin1Char('<') + name + QLatin1Char('>');
+            out += closing ? QStringLiteral("</") + name + QLatin1Char('>')
+                           : QLatin1Char('<') + name + QLatin1Char('>');
         }
     }
     if (skipping.isEmpty())
@@ -87,14 +85,8 @@ QString plainNumber(const std::optional<json::Number> &n)
 }
 
 namespace {
-bool isZero(const std::optional<json::Number> &n)
-{
-    return !n || n->toDouble() == 0;
-}
-QString text(const std::optional<std::string> &t)
-{
-    return t ? QString::fromStdString(*t) : QString();
-}
+bool isZero(const std::optional<json::Number> &n) { return !n || n->toDouble() == 0; }
+QString text(const std::optional<std::string> &t) { return t ? QString::fromStdString(*t) : QString(); }
 } // namespace
 
 PlanCard planCard(const Plans &plan, int pictureNumber)
@@ -144,10 +136,7 @@ void OfferCountdown::tick()
 }
 
 namespace {
-QString twoDigits(qint64 v)
-{
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
+QString twoDigits(qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 } // namespace
 
 QString OfferCountdown::days() const { return twoDigits(m_shown.days); }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/models/kivorel_plans_model.h"
 #include "core/util/scheduler.h"
+#include "data/models/kivorel_plans_model.h"
 
 #include <QObject>
 #include <QString>
@@ -51,7 +51,7 @@ public:
     QString time;
     QString struckPrice; // empty when the plan has no reduced price
     QString price;
-    QString buttonText;  // "خرید" or "ناموجود"
+    QString buttonText; // "خرید" or "ناموجود"
     bool enabled = false;
     bool suggested = false; // the badge and the accent button
     bool offer = false;

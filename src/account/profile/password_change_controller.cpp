@@ -1,19 +1,19 @@
 #include "account/profile/password_change_controller.h"
 
+#include "account/profile/profile_controller.h"
+#include "account/services/sign_in_session.h"
 #include "core/app/velmorin_app.h"
 #include "core/json/api_answer.h"
-#include "account/profile/profile_controller.h"
-#include "data/repositories/api_call.h"
-#include "account/services/sign_in_session.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "data/repositories/api_call.h"
 
 #include <QPointer>
 
 namespace kivorel::account {
 
-PasswordChangeController::PasswordChangeController(QObject *parent) : QObject(parent) {}
+PasswordChangeController::PasswordChangeController(QObject *parent) : QObject(parent) { }
 
 void PasswordChangeController::change(const QString &newPassword, const QString &repeated)
 {

@@ -2,12 +2,12 @@
 
 #include "core/json/api_answer.h"
 #include "core/pages/page_registry.h"
-#include "data/repositories/api_call.h"
-#include "data/repositories/splash/app_init_provider.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/splash/app_init_provider.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -18,15 +18,9 @@ namespace {
 
 const QString kProfileKey = QStringLiteral("1");
 
-state::ProviderContainer &container()
-{
-    return state::ProviderContainer::instance();
-}
+state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
 
-QString text(const std::optional<std::string> &v)
-{
-    return v ? QString::fromStdString(*v) : QString();
-}
+QString text(const std::optional<std::string> &v) { return v ? QString::fromStdString(*v) : QString(); }
 
 // After a saved profile: the next home payload carries the renewed token. Stored only
 // when there is one: an empty token would end the session without a word.
@@ -58,7 +52,7 @@ nlohmann::json changeUserDataBody(const QString &email, const QString &firstName
             {"mobile", mobile.toStdString()}};
 }
 
-ProfileController::ProfileController(QObject *parent) : QObject(parent) {}
+ProfileController::ProfileController(QObject *parent) : QObject(parent) { }
 
 ProfileController::~ProfileController() = default;
 
@@ -152,10 +146,7 @@ QCoro::Task<void> ProfileController::loadInitial()
         self->setLoading(false);
 }
 
-void ProfileController::save()
-{
-    spawn(saveProfile(), QStringLiteral("profile save"));
-}
+void ProfileController::save() { spawn(saveProfile(), QStringLiteral("profile save")); }
 
 QCoro::Task<void> ProfileController::saveProfile()
 {

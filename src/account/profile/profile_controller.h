@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/repositories/profile/user_profile_provider.h"
 #include "core/state/provider.h"
+#include "data/repositories/profile/user_profile_provider.h"
 
 #include <QObject>
 #include <QString>

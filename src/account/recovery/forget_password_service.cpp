@@ -12,10 +12,14 @@ QString recoveryUserID;
 QString forgotStateText(ForgotState state)
 {
     switch (state) {
-    case ForgotState::idle: return QStringLiteral("ForgotState.idle");
-    case ForgotState::loading: return QStringLiteral("ForgotState.loading");
-    case ForgotState::success: return QStringLiteral("ForgotState.success");
-    case ForgotState::error: return QStringLiteral("ForgotState.error");
+    case ForgotState::idle:
+        return QStringLiteral("ForgotState.idle");
+    case ForgotState::loading:
+        return QStringLiteral("ForgotState.loading");
+    case ForgotState::success:
+        return QStringLiteral("ForgotState.success");
+    case ForgotState::error:
+        return QStringLiteral("ForgotState.error");
     }
     return {};
 }
@@ -60,8 +64,9 @@ QCoro::Task<ForgotPasswordResult> ForgetPasswordService::forgotPassUser(state::P
         co_return ForgotPasswordResult{ForgotState::success, std::nullopt};
     }
     setState(ForgotState::error);
-    co_return ForgotPasswordResult{ForgotState::error,
-                                   reply.message ? std::optional(QString::fromStdString(*reply.message)) : std::nullopt};
+    co_return ForgotPasswordResult{ForgotState::error, reply.message
+                                                           ? std::optional(QString::fromStdString(*reply.message))
+                                                           : std::nullopt};
 }
 
 } // namespace kivorel::account

@@ -9,7 +9,7 @@
 
 namespace kivorel::account {
 
-ForgotPasswordController::ForgotPasswordController(QObject *parent) : QObject(parent) {}
+ForgotPasswordController::ForgotPasswordController(QObject *parent) : QObject(parent) { }
 
 void ForgotPasswordController::setSheetShown(bool shown)
 {
@@ -58,8 +58,8 @@ QCoro::Task<void> ForgotPasswordController::sendSecondStep(QString email, QStrin
 {
     QPointer<ForgotPasswordController> self(this);
     BusyOverlay::instance().show();
-    auto step = ForgetPasswordService::forgotPassUser(state::ProviderContainer::instance(), true, email, code,
-                                                      password, password);
+    auto step = ForgetPasswordService::forgotPassUser(state::ProviderContainer::instance(), true, email, code, password,
+                                                      password);
     const ForgotPasswordResult result = co_await std::move(step);
     if (result.state != ForgotState::success) {
         // The busy overlay's error display shows whether or not the sheet is still up.

@@ -1,13 +1,13 @@
 #include "account/requests/request_movie_controller.h"
 
-#include "data/repositories/dashboard/dashboard_service.h"
-#include "data/repositories/requests/movies_requests_provider.h"
 #include "account/requests/request_movie_services.h"
 #include "core/state/screens.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "data/repositories/dashboard/dashboard_service.h"
+#include "data/repositories/requests/movies_requests_provider.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -15,14 +15,8 @@
 namespace kivorel::account {
 
 namespace {
-state::ProviderContainer &container()
-{
-    return state::ProviderContainer::instance();
-}
-QString text(const std::optional<std::string> &t)
-{
-    return t ? QString::fromStdString(*t) : QString();
-}
+state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
+QString text(const std::optional<std::string> &t) { return t ? QString::fromStdString(*t) : QString(); }
 } // namespace
 
 QColor _getStatusColor(const QString &statusText)
@@ -49,7 +43,7 @@ RequestRow requestRow(const KivorelMovieRequestsModel &request)
     return row;
 }
 
-RequestMovieController::RequestMovieController(QObject *parent) : QObject(parent) {}
+RequestMovieController::RequestMovieController(QObject *parent) : QObject(parent) { }
 
 RequestMovieController::~RequestMovieController() = default;
 
@@ -105,11 +99,12 @@ void RequestMovieController::openReference(int index)
     const QString postId = text(value.value().items[std::size_t(index)].postID);
     if (postId.isEmpty())
         return;
-    container().read(screensProvider)->addScreen(
-        ScreenSpec::route(QStringLiteral("/detail"),
-                          {{QStringLiteral("postID"), postId},
-                           {QStringLiteral("isLoggedIn"), JwtTokenHelper().existJwtToken()}}),
-        false);
+    container()
+        .read(screensProvider)
+        ->addScreen(ScreenSpec::route(QStringLiteral("/detail"),
+                                      {{QStringLiteral("postID"), postId},
+                                       {QStringLiteral("isLoggedIn"), JwtTokenHelper().existJwtToken()}}),
+                    false);
 }
 
 void RequestMovieController::reload()
@@ -119,7 +114,7 @@ void RequestMovieController::reload()
     c.read(kivorelMoviesRequestsDataProvider);
 }
 
-RequestMovieDialogController::RequestMovieDialogController(QObject *parent) : QObject(parent) {}
+RequestMovieDialogController::RequestMovieDialogController(QObject *parent) : QObject(parent) { }
 
 RequestMovieDialogController::~RequestMovieDialogController()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/kivorel_movie_requests_response_model.h"
 #include "data/models/record_list_model.h"
-#include "core/state/provider.h"
 
 #include <QAbstractItemModel>
 #include <QColor>

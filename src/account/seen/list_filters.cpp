@@ -1,8 +1,8 @@
 #include "account/seen/list_filters.h"
 
+#include "core/state/provider_container.h"
 #include "data/models/search_globals.h"
 #include "data/repositories/search/search_options_provider.h"
-#include "core/state/provider_container.h"
 
 #include "core/util/spawn.h"
 
@@ -22,7 +22,8 @@ std::optional<std::vector<CastItem>> castItems(const std::optional<std::vector<O
     std::vector<CastItem> out;
     out.reserve(list->size());
     for (const auto &o : *list)
-        out.push_back({QString::fromStdString(o.label.value_or("")), o.value ? QString::fromStdString(*o.value) : QString()});
+        out.push_back(
+            {QString::fromStdString(o.label.value_or("")), o.value ? QString::fromStdString(*o.value) : QString()});
     return out;
 }
 
@@ -97,7 +98,8 @@ QVariantList FilterSheet::items() const
     if (!m_open)
         return out;
     for (const auto &o : m_options)
-        out.push_back(QVariantMap{{QStringLiteral("label"), withoutZeros(o.label)}, {QStringLiteral("value"), o.value}});
+        out.push_back(
+            QVariantMap{{QStringLiteral("label"), withoutZeros(o.label)}, {QStringLiteral("value"), o.value}});
     return out;
 }
 
@@ -147,10 +149,7 @@ void ListFilters::setSubtitle(bool on)
     emit reloadWanted();
 }
 
-void ListFilters::openSheet(const QString &kind)
-{
-    spawn(openSheetNow(kind), QStringLiteral("list filter sheet"));
-}
+void ListFilters::openSheet(const QString &kind) { spawn(openSheetNow(kind), QStringLiteral("list filter sheet")); }
 
 QCoro::Task<void> ListFilters::openSheetNow(QString kind)
 {

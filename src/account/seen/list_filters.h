@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/cast_item.h"
 #include "data/models/kivorel_search_data_model.h"
-#include "core/state/provider.h"
 
 #include <QObject>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "account/seen/seen_list_controller.h"
 
+#include "core/state/screens.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/util/spawn.h"
 #include "data/models/search_globals.h"
 #include "data/repositories/paging/current_page.h"
 #include "data/repositories/watchlist/filter_query_builder.h"
 #include "data/repositories/watchlist/seen_page_provider.h"
 #include "data/repositories/watchlist/seen_play_helper.h"
-#include "core/state/screens.h"
-#include "core/storage/jwt_token_helper.h"
-#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -98,7 +98,8 @@ void SeenListController::resume(int index)
 
 void SeenListController::deleteItem(const QString &postID, int index)
 {
-    qDebug().noquote() << QStringLiteral("Attempting to delete item with postID: %1 at index: %2").arg(postID).arg(index);
+    qDebug().noquote()
+        << QStringLiteral("Attempting to delete item with postID: %1 at index: %2").arg(postID).arg(index);
     spawn(removeFromViewList(*m_container, postID, this), QStringLiteral("delete from the seen list"));
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "account/seen/list_filters.h"
+#include "core/state/provider.h"
 #include "data/models/kivorel_seen_model.h"
 #include "data/repositories/watchlist/seen_card.h"
 #include "data/repositories/watchlist/seen_notifier.h"
-#include "account/seen/list_filters.h"
-#include "core/state/provider.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

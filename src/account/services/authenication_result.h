@@ -17,7 +17,7 @@ QString toString(LoginState state);
 struct AuthenicationResult {
     LoginState state = LoginState::error;
     std::optional<QString> message; // absent on success
-    std::optional<QString> userID;  // decimal text, on success
+    std::optional<QString> userID; // decimal text, on success
 };
 
 // Set by the authentication service while it works; no view reads it.

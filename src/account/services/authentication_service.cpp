@@ -1,9 +1,9 @@
 #include "account/services/authentication_service.h"
 
-#include "data/models/kivorel_user_model.h"
-#include "core/net/api_base_core.h"
 #include "account/services/sign_in_session.h"
+#include "core/net/api_base_core.h"
 #include "core/state/provider_container.h"
+#include "data/models/kivorel_user_model.h"
 
 namespace kivorel::account {
 
@@ -24,10 +24,7 @@ QString toString(LoginState state)
 
 namespace {
 
-void setLoginState(LoginState state)
-{
-    state::ProviderContainer::instance().read(loginStateProvider)->set(state);
-}
+void setLoginState(LoginState state) { state::ProviderContainer::instance().read(loginStateProvider)->set(state); }
 
 AuthenicationResult failure(std::optional<QString> message)
 {

@@ -1,7 +1,7 @@
 #include "account/services/sign_in_session.h"
 
-#include "core/app/velmorin_app.h"
 #include "account/services/user_id_notifier.h"
+#include "core/app/velmorin_app.h"
 #include "core/state/clear_everything.h"
 #include "core/state/provider_container.h"
 #include "core/storage/jwt_token_helper.h"

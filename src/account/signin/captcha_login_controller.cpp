@@ -1,7 +1,7 @@
 #include "account/signin/captcha_login_controller.h"
 
-#include "core/net/api_base_core.h"
 #include "account/services/authentication_service.h"
+#include "core/net/api_base_core.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
@@ -13,10 +13,7 @@
 
 namespace kivorel::account {
 
-CaptchaLoginController::CaptchaLoginController(QObject *parent)
-    : QObject(parent)
-{
-}
+CaptchaLoginController::CaptchaLoginController(QObject *parent) : QObject(parent) { }
 
 void CaptchaLoginController::setCaptcha(const QString &captcha)
 {
@@ -26,20 +23,11 @@ void CaptchaLoginController::setCaptcha(const QString &captcha)
     emit captchaChanged();
 }
 
-void CaptchaLoginController::loadCaptcha()
-{
-    spawn(runLoadCaptcha(), QStringLiteral("captcha"));
-}
+void CaptchaLoginController::loadCaptcha() { spawn(runLoadCaptcha(), QStringLiteral("captcha")); }
 
-void CaptchaLoginController::submit()
-{
-    spawn(runSubmit(), QStringLiteral("captcha sign-in"));
-}
+void CaptchaLoginController::submit() { spawn(runSubmit(), QStringLiteral("captcha sign-in")); }
 
-void CaptchaLoginController::close()
-{
-    m_closed = true;
-}
+void CaptchaLoginController::close() { m_closed = true; }
 
 int CaptchaLoginController::imageTimeoutMs()
 {

@@ -24,8 +24,7 @@ void push(const QString &route, const QVariantMap &arguments = {})
 
 } // namespace
 
-SignInUpController::SignInUpController(QObject *parent)
-    : QObject(parent)
+SignInUpController::SignInUpController(QObject *parent) : QObject(parent)
 {
     m_tabWatch = container().watch(initialSignProvider, [this] { emit tabChanged(); });
     m_genderWatch = container().watch(selectedGenderProvider, [this] { emit genderChanged(); });
@@ -35,15 +34,9 @@ int SignInUpController::initialIndex() const { return m_tabWatch.state()->state(
 
 int SignInUpController::gender() const { return m_genderWatch.state()->state(); }
 
-void SignInUpController::selectTab(int index)
-{
-    m_tabWatch.state()->set(index < 0 ? 0 : index);
-}
+void SignInUpController::selectTab(int index) { m_tabWatch.state()->set(index < 0 ? 0 : index); }
 
-void SignInUpController::selectGender(int gender)
-{
-    m_genderWatch.state()->set(gender == 0 ? 0 : 1);
-}
+void SignInUpController::selectGender(int gender) { m_genderWatch.state()->set(gender == 0 ? 0 : 1); }
 
 void SignInUpController::submit()
 {
@@ -63,8 +56,8 @@ QCoro::Task<void> SignInUpController::signUp()
 {
     QPointer<SignInUpController> self(this);
     BusyOverlay::instance().show();
-    auto sent = AuthenticationService::authenticateUser(m_email, gender() != 0 ? QStringLiteral("woman")
-                                                                               : QStringLiteral("man"),
+    auto sent = AuthenticationService::authenticateUser(m_email,
+                                                        gender() != 0 ? QStringLiteral("woman") : QStringLiteral("man"),
                                                         m_password, m_mobile, m_userName);
     const AuthenicationResult result = co_await std::move(sent);
     if (!self)
@@ -86,10 +79,7 @@ void SignInUpController::captchaFinished(const QString &userId)
     finishSignIn(id);
 }
 
-void SignInUpController::openForgotPassword()
-{
-    push(QStringLiteral("/forgot"));
-}
+void SignInUpController::openForgotPassword() { push(QStringLiteral("/forgot")); }
 
 void SignInUpController::openEasyLogin()
 {

@@ -15,7 +15,7 @@ namespace {
 state::ProviderContainer &chatContainer() { return state::ProviderContainer::instance(); }
 } // namespace
 
-ChatController::ChatController(QObject *parent) : QObject(parent) {}
+ChatController::ChatController(QObject *parent) : QObject(parent) { }
 
 ChatController::~ChatController() = default;
 
@@ -40,10 +40,7 @@ void ChatController::setUserID(const QString &userID)
     emit userIDChanged();
 }
 
-std::shared_ptr<MessagesNotifier> ChatController::notifier() const
-{
-    return m_watch ? m_watch.state() : nullptr;
-}
+std::shared_ptr<MessagesNotifier> ChatController::notifier() const { return m_watch ? m_watch.state() : nullptr; }
 
 void ChatController::open()
 {
@@ -82,10 +79,7 @@ QCoro::Task<void> ChatController::readConversation(QString ticketID)
     }
 }
 
-void ChatController::send(const QString &text)
-{
-    spawn(handleChat(text), QStringLiteral("ticket answer"));
-}
+void ChatController::send(const QString &text) { spawn(handleChat(text), QStringLiteral("ticket answer")); }
 
 QCoro::Task<void> ChatController::handleChat(QString text)
 {

@@ -7,7 +7,7 @@
 
 namespace kivorel::account {
 
-ChatMessagesModel::ChatMessagesModel(QObject *parent) : QAbstractListModel(parent) {}
+ChatMessagesModel::ChatMessagesModel(QObject *parent) : QAbstractListModel(parent) { }
 
 int ChatMessagesModel::rowCount(const QModelIndex &parent) const
 {
@@ -16,9 +16,14 @@ int ChatMessagesModel::rowCount(const QModelIndex &parent) const
 
 QHash<int, QByteArray> ChatMessagesModel::roleNames() const
 {
-    return {{EntryIdRole, "entryId"},       {TextRole, "text"},         {OwnRole, "own"},
-            {ShowHeaderRole, "showHeader"}, {HeaderTextRole, "headerText"}, {RunFirstRole, "runFirst"},
-            {RunLastRole, "runLast"},       {LinkRole, "link"}};
+    return {{EntryIdRole, "entryId"},
+            {TextRole, "text"},
+            {OwnRole, "own"},
+            {ShowHeaderRole, "showHeader"},
+            {HeaderTextRole, "headerText"},
+            {RunFirstRole, "runFirst"},
+            {RunLastRole, "runLast"},
+            {LinkRole, "link"}};
 }
 
 QVariant ChatMessagesModel::data(const QModelIndex &index, int role) const
@@ -28,15 +33,24 @@ QVariant ChatMessagesModel::data(const QModelIndex &index, int role) const
     const int row = index.row();
     const ChatEntry &e = m_entries[std::size_t(row)];
     switch (role) {
-    case EntryIdRole: return e.id;
-    case TextRole: return e.text;
-    case OwnRole: return own(row);
-    case ShowHeaderRole: return showHeader(row);
-    case HeaderTextRole: return showHeader(row) ? headerText(row) : QString();
-    case RunFirstRole: return runFirst(row);
-    case RunLastRole: return runLast(row);
-    case LinkRole: return firstLink(e.text);
-    default: return {};
+    case EntryIdRole:
+        return e.id;
+    case TextRole:
+        return e.text;
+    case OwnRole:
+        return own(row);
+    case ShowHeaderRole:
+        return showHeader(row);
+    case HeaderTextRole:
+        return showHeader(row) ? headerText(row) : QString();
+    case RunFirstRole:
+        return runFirst(row);
+    case RunLastRole:
+        return runLast(row);
+    case LinkRole:
+        return firstLink(e.text);
+    default:
+        return {};
     }
 }
 
@@ -61,8 +75,8 @@ void ChatMessagesModel::setEntries(const std::vector<ChatEntry> &entries)
     if (entries == m_entries)
         return;
     const std::size_t old = m_entries.size();
-    const bool grownAtNewest = entries.size() > old && std::equal(m_entries.begin(), m_entries.end(),
-                                                                  entries.end() - std::ptrdiff_t(old));
+    const bool grownAtNewest = entries.size() > old
+                               && std::equal(m_entries.begin(), m_entries.end(), entries.end() - std::ptrdiff_t(old));
     if (grownAtNewest) {
         const int added = int(entries.size() - old);
         beginInsertRows({}, 0, added - 1);
@@ -87,10 +101,7 @@ void ChatMessagesModel::setEntries(const std::vector<ChatEntry> &entries)
     emit countChanged();
 }
 
-bool ChatMessagesModel::own(int row) const
-{
-    return m_entries[std::size_t(row)].authorId == m_userId;
-}
+bool ChatMessagesModel::own(int row) const { return m_entries[std::size_t(row)].authorId == m_userId; }
 
 QDateTime ChatMessagesModel::timeOf(int row) const
 {
@@ -114,35 +125,25 @@ bool ChatMessagesModel::sameRunAsOlder(int row) const
     return e.authorId == older.authorId && e.createdAt - older.createdAt <= kRunGapMs;
 }
 
-bool ChatMessagesModel::runFirst(int row) const
-{
-    return !sameRunAsOlder(row);
-}
+bool ChatMessagesModel::runFirst(int row) const { return !sameRunAsOlder(row); }
 
-bool ChatMessagesModel::runLast(int row) const
-{
-    return row == 0 || !sameRunAsOlder(row - 1);
-}
+bool ChatMessagesModel::runLast(int row) const { return row == 0 || !sameRunAsOlder(row - 1); }
 
-QString ChatMessagesModel::headerText(int row) const
-{
-    return dateHeaderText(timeOf(row));
-}
+QString ChatMessagesModel::headerText(int row) const { return dateHeaderText(timeOf(row)); }
 
 QString ChatMessagesModel::dateHeaderText(const QDateTime &when)
 {
-    static const char *const weekdays[] = {"شنبه",      "یک شنبه",   "دو شنبه", "سه شنبه",
-                                           "چهار شنبه", "پنج شنبه", "جمعه"};
-    static const char *const months[] = {"فروردین", "اردیبهشت", "خرداد", "تیر",  "مرداد", "شهریور",
-                                         "مهر",     "آبان",     "آذر",   "دی",   "بهمن",  "اسفند"};
+    static const char *const weekdays[] = {"شنبه", "یک شنبه", "دو شنبه", "سه شنبه", "چهار شنبه", "پنج شنبه", "جمعه"};
+    static const char *const months[] = {"فروردین", "اردیبهشت", "خرداد", "تیر", "مرداد", "شهریور",
+                                         "مهر",     "آبان",     "آذر",   "دی",  "بهمن",  "اسفند"};
     const QDate date = when.date();
     const QCalendar::YearMonthDay ymd = QCalendar(QCalendar::System::Jalali).partsFromDate(date);
     // Qt counts Monday as 1 and Sunday as 7; the week here starts on Saturday.
     const int weekday = (date.dayOfWeek() + 1) % 7;
     const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    return QString::fromUtf8(weekdays[weekday]) + QLatin1Char(' ') + two(ymd.day) + QLatin1Char(' ') +
-           QString::fromUtf8(months[std::clamp(ymd.month, 1, 12) - 1]) + QStringLiteral(" - ") +
-           two(when.time().hour()) + QLatin1Char(':') + two(when.time().minute());
+    return QString::fromUtf8(weekdays[weekday]) + QLatin1Char(' ') + two(ymd.day) + QLatin1Char(' ')
+           + QString::fromUtf8(months[std::clamp(ymd.month, 1, 12) - 1]) + QStringLiteral(" - ")
+           + two(when.time().hour()) + QLatin1Char(':') + two(when.time().minute());
 }
 
 QString ChatMessagesModel::firstLink(const QString &text)

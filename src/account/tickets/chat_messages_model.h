@@ -29,8 +29,8 @@ public:
         ShowHeaderRole,
         HeaderTextRole,
         RunFirstRole, // the oldest of its run
-        RunLastRole,  // the newest of its run
-        LinkRole,     // the first http or https address of the text, if any
+        RunLastRole, // the newest of its run
+        LinkRole, // the first http or https address of the text, if any
     };
 
     static constexpr qint64 kHeaderGapMs = 900000;

@@ -1,10 +1,10 @@
 #include "account/tickets/ticket_dialog_controller.h"
 
-#include "data/repositories/tickets/tickets_provider.h"
 #include "account/tickets/ticket_services.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "data/repositories/tickets/tickets_provider.h"
 
 #include <QPointer>
 
@@ -16,7 +16,7 @@ namespace {
 state::ProviderContainer &dialogContainer() { return state::ProviderContainer::instance(); }
 } // namespace
 
-TicketDialogController::TicketDialogController(QObject *parent) : QObject(parent) {}
+TicketDialogController::TicketDialogController(QObject *parent) : QObject(parent) { }
 
 TicketDialogController::~TicketDialogController() = default;
 
@@ -33,10 +33,7 @@ void TicketDialogController::open()
     syncDepartments();
 }
 
-void TicketDialogController::close()
-{
-    m_shown = false;
-}
+void TicketDialogController::close() { m_shown = false; }
 
 void TicketDialogController::syncDepartments()
 {

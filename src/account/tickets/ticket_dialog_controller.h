@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/kivorel_department_model.h"
 #include "data/repositories/tickets/department_provider.h"
-#include "core/state/provider.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/json/api_answer.h"
+#include "core/state/provider.h"
 #include "data/models/kivorel_chat_response_model.h"
 #include "data/models/kivorel_ticket_response_model.h"
-#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -26,8 +26,8 @@ public:
     static KivorelChatResponseModel responseAnswerOf(const json::MaybeAnswer &answer);
 };
 
-inline const state::Provider<std::shared_ptr<TicketServices>> sendTicketServiceProvider{
-    {.name = "sendTicketServiceProvider"}, [] { return std::make_shared<TicketServices>(); }};
+inline const state::Provider<std::shared_ptr<TicketServices>>
+    sendTicketServiceProvider{{.name = "sendTicketServiceProvider"}, [] { return std::make_shared<TicketServices>(); }};
 inline const state::Provider<std::shared_ptr<TicketServices>> sendResponseServiceProvider{
     {.name = "sendResponseServiceProvider"}, [] { return std::make_shared<TicketServices>(); }};
 

@@ -12,15 +12,9 @@ namespace {
 
 const QString kTicketsKey = QStringLiteral("1");
 
-state::ProviderContainer &container()
-{
-    return state::ProviderContainer::instance();
-}
+state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
 
-QString idOf(const KivorelTicketsModel &ticket)
-{
-    return ticket.id ? QString::fromStdString(*ticket.id) : QString();
-}
+QString idOf(const KivorelTicketsModel &ticket) { return ticket.id ? QString::fromStdString(*ticket.id) : QString(); }
 
 } // namespace
 
@@ -53,10 +47,7 @@ std::shared_ptr<TicketsNotifier> TicketsController::notifier() const
     return m_ticketsWatch ? m_ticketsWatch.state() : nullptr;
 }
 
-std::shared_ptr<MessagesNotifier> TicketsController::messages() const
-{
-    return container().read(messagesProvider);
-}
+std::shared_ptr<MessagesNotifier> TicketsController::messages() const { return container().read(messagesProvider); }
 
 QAbstractItemModel *TicketsController::tickets() const
 {
@@ -70,15 +61,9 @@ int TicketsController::count() const
     return n ? int(n->state().size()) : 0;
 }
 
-bool TicketsController::chatLoading() const
-{
-    return m_chatLoadingWatch.state()->state();
-}
+bool TicketsController::chatLoading() const { return m_chatLoadingWatch.state()->state(); }
 
-std::optional<KivorelTicketsModel> TicketsController::selected() const
-{
-    return m_selectedWatch.state()->state();
-}
+std::optional<KivorelTicketsModel> TicketsController::selected() const { return m_selectedWatch.state()->state(); }
 
 QString TicketsController::selectedId() const
 {
@@ -134,10 +119,7 @@ void TicketsController::setLoadingMore(bool loadingMore)
     emit loadingMoreChanged();
 }
 
-void TicketsController::setChatLoading(bool loading)
-{
-    container().read(chatLoadingProvider.provider())->set(loading);
-}
+void TicketsController::setChatLoading(bool loading) { container().read(chatLoadingProvider.provider())->set(loading); }
 
 void TicketsController::loadUserID()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "account/tickets/tickets_providers.h"
 #include "data/models/kivorel_tickets_model.h"
 #include "data/repositories/tickets/tickets_provider.h"
-#include "account/tickets/tickets_providers.h"
 
 #include <QAbstractItemModel>
 #include <QColor>

@@ -1,8 +1,8 @@
 #include "account/transactions/transactions_controller.h"
 
+#include "core/util/spawn.h"
 #include "data/models/record_list_assign.h"
 #include "data/paging/paginator.h"
-#include "core/util/spawn.h"
 
 #include <QPointer>
 
@@ -11,10 +11,7 @@
 namespace kivorel::account {
 
 namespace {
-state::ProviderContainer &container()
-{
-    return state::ProviderContainer::instance();
-}
+state::ProviderContainer &container() { return state::ProviderContainer::instance(); }
 } // namespace
 
 DateParts splitPaymentDate(const QString &date)
@@ -36,14 +33,11 @@ QColor paymentStatusColor(const QString &statusColor)
     return QColor::fromRgba(0xFFE7232B);
 }
 
-TransactionsController::TransactionsController(QObject *parent) : QObject(parent) {}
+TransactionsController::TransactionsController(QObject *parent) : QObject(parent) { }
 
 TransactionsController::~TransactionsController() = default;
 
-void TransactionsController::open()
-{
-    spawn(onReturnFromSearchOptions(true), QStringLiteral("transactions"));
-}
+void TransactionsController::open() { spawn(onReturnFromSearchOptions(true), QStringLiteral("transactions")); }
 
 void TransactionsController::pageChosen(int page)
 {
@@ -53,10 +47,7 @@ void TransactionsController::pageChosen(int page)
     spawn(onReturnFromSearchOptions(false), QStringLiteral("transactions"));
 }
 
-void TransactionsController::shownAgain()
-{
-    container().read(currentPageProvider)->set(m_page);
-}
+void TransactionsController::shownAgain() { container().read(currentPageProvider)->set(m_page); }
 
 QCoro::Task<void> TransactionsController::onReturnFromSearchOptions(bool toFirstPage)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/kivorel_transactions_model.h"
 #include "data/models/record_list_model.h"
 #include "data/repositories/dashboard/transactions_provider.h"
-#include "core/state/provider.h"
 
 #include <QAbstractItemModel>
 #include <QColor>

@@ -14,20 +14,20 @@ namespace kivorel::account {
 
 // The notifier a page of lists shows. Each load starts from a fresh one: what the page
 // held before is thrown away, so a load never shows rows of another.
-template<class Notifier>
+template <class Notifier>
 class FreshNotifier {
 public:
     // Told at each change of the notifier watched; `renewed` when it is another notifier.
     using Changed = std::function<void(bool renewed)>;
 
-    explicit FreshNotifier(Changed changed) : m_changed(std::move(changed)) {}
+    explicit FreshNotifier(Changed changed) : m_changed(std::move(changed)) { }
 
     const std::shared_ptr<Notifier> &get() const { return m_notifier; }
 
     // One load: a fresh notifier of `provider` watched, `fetch(notifier)` awaited, then
     // `end()` (the loading view's end) only while `owner` lives and `latest()` holds, as
     // of overlapping loads only the newest may end it. True when it ended it.
-    template<class Member, class Fetch, class Latest, class End>
+    template <class Member, class Fetch, class Latest, class End>
     static QCoro::Task<bool> load(QObject *owner, FreshNotifier &fresh, state::ProviderContainer &container,
                                   Member provider, Fetch fetch, Latest latest, End end)
     {
@@ -43,7 +43,7 @@ public:
     }
 
 private:
-    template<class Member>
+    template <class Member>
     std::shared_ptr<Notifier> renew(state::ProviderContainer &container, const Member &provider)
     {
         m_watch.release();

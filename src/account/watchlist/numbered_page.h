@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/repositories/paging/current_page.h"
 #include "core/state/provider.h"
+#include "data/repositories/paging/current_page.h"
 
 #include <QtGlobal>
 
@@ -12,7 +12,7 @@ namespace kivorel::account {
 // only the newest may end the loading view.
 class NumberedPage {
 public:
-    explicit NumberedPage(state::ProviderContainer *&container) : m_container(container) {}
+    explicit NumberedPage(state::ProviderContainer *&container) : m_container(container) { }
 
     int page() const { return m_page; }
     // A load: page 1 when reset, else the bar's page; the bar then shows it. Gives its ticket.

@@ -1,11 +1,11 @@
 #include "account/watchlist/public_list_editor_controller.h"
 
-#include "data/repositories/api_call.h"
-#include "data/repositories/watchlist/public_watchlist_notifier.h"
+#include "account/watchlist/public_watchlist_controller.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
-#include "account/watchlist/public_watchlist_controller.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/watchlist/public_watchlist_notifier.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -148,15 +148,9 @@ QCoro::Task<void> PublicListEditorController::load()
     emit changed();
 }
 
-QAbstractItemModel *PublicListEditorController::results() const
-{
-    return m_results ? &m_results->model() : nullptr;
-}
+QAbstractItemModel *PublicListEditorController::results() const { return m_results ? &m_results->model() : nullptr; }
 
-bool PublicListEditorController::resultsEmpty() const
-{
-    return !m_results || m_results->state().empty();
-}
+bool PublicListEditorController::resultsEmpty() const { return !m_results || m_results->state().empty(); }
 
 QVariant PublicListEditorController::resultAt(int index) const
 {
@@ -277,8 +271,8 @@ QCoro::Task<void> PublicListEditorController::runSave()
         query = {{QStringLiteral("action"), QStringLiteral("add")},
                  {QStringLiteral("name_list"), m_title},
                  {QStringLiteral("list_content"), m_description},
-                 {QStringLiteral("type_list"), m_searchType == QLatin1String("movie") ? QStringLiteral("1")
-                                                                                      : QStringLiteral("2")},
+                 {QStringLiteral("type_list"),
+                  m_searchType == QLatin1String("movie") ? QStringLiteral("1") : QStringLiteral("2")},
                  {QStringLiteral("postIDs"), ids}};
     else
         query = {{QStringLiteral("action"), QStringLiteral("setitems")},

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/util/debouncer.h"
 #include "data/models/record_list_model.h"
 #include "data/repositories/search/search_notifier.h"
 #include "data/repositories/watchlist/watchlist_items_notifier.h"
-#include "core/util/debouncer.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

@@ -1,12 +1,12 @@
 #include "account/watchlist/public_watchlist_controller.h"
 
-#include "data/repositories/api_call.h"
-#include "data/repositories/dashboard/dashboard_service.h"
-#include "data/repositories/query_encoding.h"
+#include "account/watchlist/watchlist_navigation.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
-#include "account/watchlist/watchlist_navigation.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/dashboard/dashboard_service.h"
+#include "data/repositories/query_encoding.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -49,14 +49,12 @@ void PublicWatchlistController::sync()
     const bool prefix = shown.size() <= lists.size() && std::equal(shown.begin(), shown.end(), lists.begin());
     if (!prefix)
         m_rows.clear();
-    m_rows.append(std::vector<KivorelPublicWatchlistModel>(lists.begin() + qsizetype(m_rows.rows().size()), lists.end()));
+    m_rows.append(
+        std::vector<KivorelPublicWatchlistModel>(lists.begin() + qsizetype(m_rows.rows().size()), lists.end()));
     emit changed();
 }
 
-void PublicWatchlistController::open()
-{
-    spawn(load(), QStringLiteral("public lists load"));
-}
+void PublicWatchlistController::open() { spawn(load(), QStringLiteral("public lists load")); }
 
 QCoro::Task<void> PublicWatchlistController::load()
 {
@@ -91,8 +89,7 @@ void PublicWatchlistController::view(int row)
                                 QString::fromStdString(list.title.value_or("")), true);
 }
 
-void PublicWatchlistController::createConfirmed(const QString &title, const QString &description,
-                                                const QString &type)
+void PublicWatchlistController::createConfirmed(const QString &title, const QString &description, const QString &type)
 {
     WatchlistScreens::openEditor(*m_container, {}, title, description, type);
 }
@@ -107,18 +104,20 @@ QCoro::Task<void> PublicWatchlistController::runDelete(QString listId)
     QPointer<PublicWatchlistController> self(this);
     auto *container = m_container;
     BusyOverlay::instance().show();
-    auto request = apiGet(publicListActionPath({{QStringLiteral("action"), QStringLiteral("remove")},
-                                                {QStringLiteral("listID"), listId}}));
+    auto request = apiGet(publicListActionPath(
+        {{QStringLiteral("action"), QStringLiteral("remove")}, {QStringLiteral("listID"), listId}}));
     const auto answer = co_await std::move(request);
     if (!answer || !answer->body.is_object())
         co_return;
-    spawn([](state::ProviderContainer *c) -> QCoro::Task<void> {
-        try {
-            co_await reloadPublicLists(*c);
-        } catch (const std::exception &e) {
-            qDebug().noquote() << "Error: " + QString::fromUtf8(e.what());
-        }
-    }(container), QStringLiteral("public lists reload"));
+    spawn(
+        [](state::ProviderContainer *c) -> QCoro::Task<void> {
+            try {
+                co_await reloadPublicLists(*c);
+            } catch (const std::exception &e) {
+                qDebug().noquote() << "Error: " + QString::fromUtf8(e.what());
+            }
+        }(container),
+        QStringLiteral("public lists reload"));
     DashboardService::refreshUserDetailProvider(*container);
     const auto flag = answer->body.find("flag");
     if (flag != answer->body.end() && flag->is_boolean() && flag->get<bool>()) {
@@ -128,8 +127,8 @@ QCoro::Task<void> PublicWatchlistController::runDelete(QString listId)
     }
     // A refusal says why, or that the service's answer was not understood.
     const auto message = answer->body.find("message");
-    SnackMixin::instance().showError(message != answer->body.end() && message->is_string() &&
-                                             !message->get<std::string>().empty()
+    SnackMixin::instance().showError(message != answer->body.end() && message->is_string()
+                                             && !message->get<std::string>().empty()
                                          ? QString::fromStdString(message->get<std::string>())
                                          : QStringLiteral("خطای ناشناخته از سرور"));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "account/watchlist/fresh_notifier.h"
 #include "data/models/record_list_model.h"
 #include "data/repositories/watchlist/public_watchlist_notifier.h"
-#include "account/watchlist/fresh_notifier.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

@@ -1,11 +1,11 @@
 #include "account/watchlist/public_watchlist_dialog_controller.h"
 
-#include "data/repositories/api_call.h"
-#include "data/repositories/dashboard/dashboard_service.h"
+#include "account/watchlist/public_watchlist_controller.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
-#include "account/watchlist/public_watchlist_controller.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/dashboard/dashboard_service.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -43,10 +43,7 @@ void PublicWatchlistDialogController::setDescription(const QString &description)
     emit changed();
 }
 
-void PublicWatchlistDialogController::setKind(const QString &kind)
-{
-    setKindIndex(kind == QLatin1String("2") ? 1 : 0);
-}
+void PublicWatchlistDialogController::setKind(const QString &kind) { setKindIndex(kind == QLatin1String("2") ? 1 : 0); }
 
 void PublicWatchlistDialogController::setKindIndex(int index)
 {
@@ -86,8 +83,8 @@ void PublicWatchlistDialogController::submit()
         m_submitting = false;
         m_open = false;
         emit changed();
-        emit created(PublicWatchlistCreateResult{title, description, m_kindIndex == 0 ? QStringLiteral("movie")
-                                                                                      : QStringLiteral("serie")});
+        emit created(PublicWatchlistCreateResult{title, description,
+                                                 m_kindIndex == 0 ? QStringLiteral("movie") : QStringLiteral("serie")});
         return;
     }
     spawn(runEdit(title, description), QStringLiteral("public list edit"));

@@ -1,10 +1,10 @@
 #include "account/watchlist/watchlist_items_controller.h"
 
-#include "data/repositories/api_call.h"
-#include "data/repositories/watchlist/watchlists_notifier.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/ui/busy_overlay.h"
 #include "core/util/spawn.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/watchlist/watchlists_notifier.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -47,20 +47,14 @@ void WatchlistItemsController::setOutsideSavedLists(bool outside)
     emit argumentsChanged();
 }
 
-QString WatchlistItemsController::heading() const
-{
-    return m_title.isEmpty() ? QStringLiteral("لیست تماشا") : m_title;
-}
+QString WatchlistItemsController::heading() const { return m_title.isEmpty() ? QStringLiteral("لیست تماشا") : m_title; }
 
 bool WatchlistItemsController::empty() const
 {
     return !m_loading && (!m_items.get() || m_items.get()->state().results.empty());
 }
 
-int WatchlistItemsController::totalPages() const
-{
-    return m_items.get() ? m_items.get()->state().totalPage : 1;
-}
+int WatchlistItemsController::totalPages() const { return m_items.get() ? m_items.get()->state().totalPage : 1; }
 
 QAbstractItemModel *WatchlistItemsController::items() const
 {
@@ -104,10 +98,7 @@ void WatchlistItemsController::open()
     spawn(load(true), QStringLiteral("watchlist items load"));
 }
 
-void WatchlistItemsController::pageChosen()
-{
-    spawn(load(false), QStringLiteral("watchlist items load"));
-}
+void WatchlistItemsController::pageChosen() { spawn(load(false), QStringLiteral("watchlist items load")); }
 
 void WatchlistItemsController::setLoading(bool loading)
 {
@@ -137,10 +128,7 @@ QCoro::Task<void> WatchlistItemsController::load(bool reset)
         });
 }
 
-void WatchlistItemsController::toggleSave()
-{
-    spawn(runToggle(), QStringLiteral("watchlist save toggle"));
-}
+void WatchlistItemsController::toggleSave() { spawn(runToggle(), QStringLiteral("watchlist save toggle")); }
 
 QCoro::Task<void> WatchlistItemsController::runToggle()
 {
@@ -165,13 +153,15 @@ QCoro::Task<void> WatchlistItemsController::runToggle()
             page = std::max(1, element->state->lastPage());
         container->invalidate(watchlistProvider(kSavedListsPath));
         auto saved = container->read(watchlistProvider(kSavedListsPath));
-        spawn([](std::shared_ptr<WatchlistNotifier> n, int p) -> QCoro::Task<void> {
-            try {
-                co_await n->fetchData(kSavedListsPath, p);
-            } catch (...) {
-                qDebug() << "wtf?";
-            }
-        }(saved, page), QStringLiteral("saved lists refresh"));
+        spawn(
+            [](std::shared_ptr<WatchlistNotifier> n, int p) -> QCoro::Task<void> {
+                try {
+                    co_await n->fetchData(kSavedListsPath, p);
+                } catch (...) {
+                    qDebug() << "wtf?";
+                }
+            }(saved, page),
+            QStringLiteral("saved lists refresh"));
     }
     const auto flag = answer->body.find("flag");
     const bool on = flag != answer->body.end() && flag->is_boolean() && flag->get<bool>();

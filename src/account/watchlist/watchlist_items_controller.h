@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/repositories/watchlist/watchlist_items_notifier.h"
 #include "account/watchlist/fresh_notifier.h"
 #include "account/watchlist/numbered_page.h"
+#include "data/repositories/watchlist/watchlist_items_notifier.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

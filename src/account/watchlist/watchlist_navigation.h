@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/cards/watchlist_card_navigation.h"
 #include "core/state/provider.h"
+#include "data/cards/watchlist_card_navigation.h"
 
 #include <QObject>
 #include <QString>

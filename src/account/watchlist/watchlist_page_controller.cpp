@@ -1,7 +1,7 @@
 #include "account/watchlist/watchlist_page_controller.h"
 
-#include "data/models/record_list_assign.h"
 #include "core/util/spawn.h"
+#include "data/models/record_list_assign.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -28,10 +28,7 @@ void WatchlistPageController::setPath(const QString &path)
     emit changed();
 }
 
-bool WatchlistPageController::empty() const
-{
-    return !m_loading && m_rows.rows().empty();
-}
+bool WatchlistPageController::empty() const { return !m_loading && m_rows.rows().empty(); }
 
 QVariant WatchlistPageController::cardAt(int index) const
 {
@@ -48,15 +45,9 @@ void WatchlistPageController::showLoaded()
     m_totalPages = notifier ? notifier->state().totalPage : 1;
 }
 
-void WatchlistPageController::open()
-{
-    spawn(load(true), QStringLiteral("watchlists load"));
-}
+void WatchlistPageController::open() { spawn(load(true), QStringLiteral("watchlists load")); }
 
-void WatchlistPageController::pageChosen()
-{
-    spawn(load(false), QStringLiteral("watchlists load"));
-}
+void WatchlistPageController::pageChosen() { spawn(load(false), QStringLiteral("watchlists load")); }
 
 void WatchlistPageController::setLoading(bool loading)
 {

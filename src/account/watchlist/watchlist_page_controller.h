@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/models/record_list_model.h"
-#include "data/repositories/watchlist/watchlists_notifier.h"
 #include "account/watchlist/fresh_notifier.h"
 #include "account/watchlist/numbered_page.h"
+#include "data/models/record_list_model.h"
+#include "data/repositories/watchlist/watchlists_notifier.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

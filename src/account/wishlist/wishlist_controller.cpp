@@ -1,19 +1,19 @@
 #include "account/wishlist/wishlist_controller.h"
 
+#include "core/state/screens.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
+#include "core/util/spawn.h"
 #include "data/models/search_globals.h"
 #include "data/repositories/api_call.h"
 #include "data/repositories/dashboard/dashboard_service.h"
 #include "data/repositories/watchlist/filter_query_builder.h"
 #include "data/repositories/watchlist/watchlists_notifier.h"
-#include "core/state/screens.h"
-#include "core/ui/busy_overlay.h"
-#include "core/ui/snack_mixin.h"
-#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QPointer>
-#include <QVariantMap>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <chrono>
@@ -61,8 +61,8 @@ std::vector<wishlist::Results> filteredAndSortedWishlist(const std::vector<wishl
         sortDescending(out, [](const wishlist::Results &r) { return textOf(r.release); });
     else if (sortValue == QLatin1String("2"))
         sortDescending(out, [](const wishlist::Results &r) { return wholeOr0(r.percentLike); });
-    else if (sortValue == QLatin1String("3") || sortValue == QLatin1String("4") || sortValue == QLatin1String("5") ||
-             sortValue == QLatin1String("6"))
+    else if (sortValue == QLatin1String("3") || sortValue == QLatin1String("4") || sortValue == QLatin1String("5")
+             || sortValue == QLatin1String("6"))
         sortDescending(out, [](const wishlist::Results &r) { return decimalOr0(r.rate); });
     return out;
 }
@@ -126,15 +126,14 @@ bool WishlistController::emptyPage() const
 
 int WishlistController::totalPages() const { return m_notifier ? m_notifier->state().totalPage : 1; }
 
-QString WishlistController::count() const
-{
-    return m_notifier ? m_notifier->state().count : QStringLiteral("0");
-}
+QString WishlistController::count() const { return m_notifier ? m_notifier->state().count : QStringLiteral("0"); }
 
 QVariantList WishlistController::types() const
 {
-    static const std::pair<const char *, const char *> chips[] = {
-        {"همه", "all"}, {"فیلم", "Movies"}, {"سریال", "Series"}, {"لیست تماشا کاربران", "watchlist"}};
+    static const std::pair<const char *, const char *> chips[] = {{"همه", "all"},
+                                                                  {"فیلم", "Movies"},
+                                                                  {"سریال", "Series"},
+                                                                  {"لیست تماشا کاربران", "watchlist"}};
     QVariantList out;
     for (const auto &[label, value] : chips)
         out.push_back(QVariantMap{{QStringLiteral("label"), QString::fromUtf8(label)},

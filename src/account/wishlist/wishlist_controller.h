@@ -1,12 +1,12 @@
 #pragma once
 
+#include "account/seen/list_filters.h"
+#include "account/watchlist/numbered_page.h"
+#include "account/watchlist/watchlist_page_controller.h"
+#include "core/state/provider.h"
 #include "data/models/kivorel_wishlist_model.h"
 #include "data/models/record_list_model.h"
 #include "data/repositories/watchlist/wishlist_notifier.h"
-#include "account/seen/list_filters.h"
-#include "core/state/provider.h"
-#include "account/watchlist/numbered_page.h"
-#include "account/watchlist/watchlist_page_controller.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
@@ -51,7 +51,7 @@ public:
     QString type;
     bool film = false; // "type" is "Movies"
     QString image;
-    QVariant rate;     // null when absent
+    QVariant rate; // null when absent
     QString title;
     QString dubbed;
     QString status;

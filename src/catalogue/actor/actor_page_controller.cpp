@@ -20,13 +20,12 @@ quint64 nextSerial()
 
 const std::vector<CastItem> &actorSortOptions()
 {
-    static const std::vector<CastItem> items = {
-        {QStringLiteral("پیشفرض"), QStringLiteral("0")},
-        {QStringLiteral("جدیدترین های کیورل"), QStringLiteral("1")},
-        {QStringLiteral("بیشترین رای کاربران"), QStringLiteral("2")},
-        {QStringLiteral("بیشترین رای imdb"), QStringLiteral("3")},
-        {QStringLiteral("بالاترین امتیاز imdb"), QStringLiteral("4")},
-        {QStringLiteral("جدیدترین ها"), QStringLiteral("5")}};
+    static const std::vector<CastItem> items = {{QStringLiteral("پیشفرض"), QStringLiteral("0")},
+                                                {QStringLiteral("جدیدترین های کیورل"), QStringLiteral("1")},
+                                                {QStringLiteral("بیشترین رای کاربران"), QStringLiteral("2")},
+                                                {QStringLiteral("بیشترین رای imdb"), QStringLiteral("3")},
+                                                {QStringLiteral("بالاترین امتیاز imdb"), QStringLiteral("4")},
+                                                {QStringLiteral("جدیدترین ها"), QStringLiteral("5")}};
     return items;
 }
 
@@ -109,8 +108,8 @@ QString ActorPageController::image() const
 QString ActorPageController::countText() const
 {
     const auto *d = data();
-    return QStringLiteral("تعداد آثار") + QStringLiteral(": ") +
-           (d && d->count ? QString::number(*d->count) : QStringLiteral("1"));
+    return QStringLiteral("تعداد آثار") + QStringLiteral(": ")
+           + (d && d->count ? QString::number(*d->count) : QStringLiteral("1"));
 }
 
 QString ActorPageController::imdbId() const

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/cast_item.h"
 #include "data/repositories/actors/actors_notifiers.h"
-#include "core/state/provider.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
@@ -20,10 +20,12 @@ namespace kivorel::catalogue {
 
 // The person's two lists, one pair per page instance: (page, slug).
 using ActorListKey = std::tuple<QString, QString>;
-inline const state::NotifierFamily<actors::ActorPostsNotifier, ActorListKey> actorPostsProvider{
-    {.name = "actorPostsProvider"}, [](const ActorListKey &) { return std::make_shared<actors::ActorPostsNotifier>(); }};
-inline const state::NotifierFamily<actors::ActorSeriesNotifier, ActorListKey> actorSeriesProvider{
-    {.name = "actorSeriesProvider"}, [](const ActorListKey &) { return std::make_shared<actors::ActorSeriesNotifier>(); }};
+inline const state::NotifierFamily<actors::ActorPostsNotifier, ActorListKey>
+    actorPostsProvider{{.name = "actorPostsProvider"},
+                       [](const ActorListKey &) { return std::make_shared<actors::ActorPostsNotifier>(); }};
+inline const state::NotifierFamily<actors::ActorSeriesNotifier, ActorListKey>
+    actorSeriesProvider{{.name = "actorSeriesProvider"},
+                        [](const ActorListKey &) { return std::make_shared<actors::ActorSeriesNotifier>(); }};
 
 const std::vector<CastItem> &actorSortOptions();
 // The person's IMDb page for an id of the form "nm" + digits; empty for anything else.

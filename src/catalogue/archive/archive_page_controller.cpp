@@ -1,8 +1,8 @@
 #include "catalogue/archive/archive_page_controller.h"
 
-#include "data/models/search_globals.h"
 #include "catalogue/search/paginator.h"
 #include "catalogue/search/search_filters.h"
+#include "data/models/search_globals.h"
 
 namespace kivorel::catalogue {
 
@@ -16,28 +16,51 @@ QueriesModel determineTypeBasedOnTab(int index)
     };
     QueriesModel q;
     switch (index) {
-    case 1: return preset("serie", "1");
-    case 2: q = preset("movie", "1"); q.dubbing = "yes"; return q;
-    case 3: q = preset("serie", "1"); q.dubbing = "yes"; return q;
+    case 1:
+        return preset("serie", "1");
+    case 2:
+        q = preset("movie", "1");
+        q.dubbing = "yes";
+        return q;
+    case 3:
+        q = preset("serie", "1");
+        q.dubbing = "yes";
+        return q;
     case 4:
         q = preset("movie", "6");
         q.perPage = "24";
         q.advscountryNot = "ژاپن";
         q.advsgenre = "انیمیشن";
         return q;
-    case 5: q = preset("serie", "1"); q.advscountry = "ژاپن"; q.advsgenre = "انیمیشن"; return q;
-    case 6: q = preset("movie", "1"); q.advscountry = "هند"; return q;
-    case 7: q = preset("serie", "5"); q.advscountry = "کره"; return q;
-    case 8: q = preset("serie", "1"); q.advscountry = "ترکیه"; return q;
-    default: return preset("movie", "1");
+    case 5:
+        q = preset("serie", "1");
+        q.advscountry = "ژاپن";
+        q.advsgenre = "انیمیشن";
+        return q;
+    case 6:
+        q = preset("movie", "1");
+        q.advscountry = "هند";
+        return q;
+    case 7:
+        q = preset("serie", "5");
+        q.advscountry = "کره";
+        return q;
+    case 8:
+        q = preset("serie", "1");
+        q.advscountry = "ترکیه";
+        return q;
+    default:
+        return preset("movie", "1");
     }
 }
 
 QStringList archiveTabLabels()
 {
-    return {QStringLiteral("فیلم"), QStringLiteral("سریال"), QStringLiteral("فیلم های دوبله"),
-            QStringLiteral("سریال های دوبله"), QStringLiteral("انیمیشن"), QStringLiteral("انیمه"),
-            QStringLiteral("فیلم هندی"), QStringLiteral("سریال کره ای"), QStringLiteral("سریال ترکیه ای")};
+    return {QStringLiteral("فیلم"),           QStringLiteral("سریال"),
+            QStringLiteral("فیلم های دوبله"), QStringLiteral("سریال های دوبله"),
+            QStringLiteral("انیمیشن"),        QStringLiteral("انیمه"),
+            QStringLiteral("فیلم هندی"),      QStringLiteral("سریال کره ای"),
+            QStringLiteral("سریال ترکیه ای")};
 }
 
 ArchivePageController::ArchivePageController(QObject *parent)
@@ -80,7 +103,8 @@ search::SearchQuery ArchivePageController::query(int page) const
 {
     auto q = searchPageQuery(QString(), page);
     q.text.reset();
-    q.advscountry_not = globalAdvscountryNot ? std::optional<std::string>(globalAdvscountryNot->toStdString()) : std::nullopt;
+    q.advscountry_not = globalAdvscountryNot ? std::optional<std::string>(globalAdvscountryNot->toStdString())
+                                             : std::nullopt;
     q.per_page = globalPerPage;
     return q;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/models/queries_model.h"
 #include "catalogue/query/listing_controller.h"
+#include "data/models/queries_model.h"
 
 #include <QStringList>
 

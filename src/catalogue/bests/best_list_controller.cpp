@@ -1,7 +1,7 @@
 #include "catalogue/bests/best_list_controller.h"
 
-#include "data/cards/poster_item.h"
 #include "core/util/spawn.h"
+#include "data/cards/poster_item.h"
 
 #include <QPointer>
 
@@ -41,20 +41,11 @@ QString BestListController::title() const
     return m_action == QLatin1String("topseries") ? QStringLiteral("۲۵۰ سریال برتر") : QStringLiteral("۲۵۰ فیلم برتر");
 }
 
-ChartsKey BestListController::key() const
-{
-    return {QStringLiteral("bests#") + QString::number(m_serial), m_action};
-}
+ChartsKey BestListController::key() const { return {QStringLiteral("bests#") + QString::number(m_serial), m_action}; }
 
-bool BestListController::empty() const
-{
-    return !m_firstLoading && (!m_notifier || m_notifier->state().empty());
-}
+bool BestListController::empty() const { return !m_firstLoading && (!m_notifier || m_notifier->state().empty()); }
 
-QAbstractItemModel *BestListController::rows() const
-{
-    return m_notifier ? &m_notifier->model() : nullptr;
-}
+QAbstractItemModel *BestListController::rows() const { return m_notifier ? &m_notifier->model() : nullptr; }
 
 void BestListController::open()
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/state/provider.h"
+#include "core/state/state_notifier.h"
 #include "data/models/kivorel_charts_model.h"
 #include "data/models/record_list_model.h"
 #include "data/repositories/charts/charts_fetch.h"
-#include "core/state/provider.h"
-#include "core/state/state_notifier.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ namespace kivorel::catalogue {
 // fewer than 10.
 class ChartsNotifier : public state::StateNotifier<std::vector<charts::Items>> {
 public:
-    explicit ChartsNotifier(QString action) : m_action(std::move(action)) {}
+    explicit ChartsNotifier(QString action) : m_action(std::move(action)) { }
 
     const QString &action() const { return m_action; }
     bool hasMore() const { return m_hasMore; }
@@ -37,8 +37,8 @@ private:
 // One chart list per (page instance, action): opening a best list never empties
 // another one on the stack.
 using ChartsKey = std::tuple<QString, QString>;
-inline const state::NotifierFamily<ChartsNotifier, ChartsKey> chartsProvider{
-    {.name = "chartsProvider"},
-    [](const ChartsKey &key) { return std::make_shared<ChartsNotifier>(std::get<1>(key)); }};
+inline const state::NotifierFamily<ChartsNotifier, ChartsKey>
+    chartsProvider{{.name = "chartsProvider"},
+                   [](const ChartsKey &key) { return std::make_shared<ChartsNotifier>(std::get<1>(key)); }};
 
 } // namespace kivorel::catalogue

@@ -29,17 +29,17 @@ QVariantList labels(const std::vector<CastItem> &items)
 
 const std::vector<CastItem> &castGenderOptions()
 {
-    static const std::vector<CastItem> items = {
-        {QStringLiteral("همه"), QString()}, {QStringLiteral("مرد"), QStringLiteral("male")},
-        {QStringLiteral("زن"), QStringLiteral("female")}};
+    static const std::vector<CastItem> items = {{QStringLiteral("همه"), QString()},
+                                                {QStringLiteral("مرد"), QStringLiteral("male")},
+                                                {QStringLiteral("زن"), QStringLiteral("female")}};
     return items;
 }
 
 const std::vector<CastItem> &castProfessionOptions()
 {
-    static const std::vector<CastItem> items = {
-        {QStringLiteral("همه"), QString()}, {QStringLiteral("بازیگر"), QStringLiteral("actor")},
-        {QStringLiteral("کارگردان"), QStringLiteral("director")}};
+    static const std::vector<CastItem> items = {{QStringLiteral("همه"), QString()},
+                                                {QStringLiteral("بازیگر"), QStringLiteral("actor")},
+                                                {QStringLiteral("کارگردان"), QStringLiteral("director")}};
     return items;
 }
 
@@ -63,25 +63,13 @@ CastsPageController::~CastsPageController()
         m_container->invalidate(castsProvider(k));
 }
 
-CastsKey CastsPageController::key() const
-{
-    return {QStringLiteral("casts#") + QString::number(m_serial), m_name};
-}
+CastsKey CastsPageController::key() const { return {QStringLiteral("casts#") + QString::number(m_serial), m_name}; }
 
-bool CastsPageController::empty() const
-{
-    return !m_loading && (!m_notifier || m_notifier->state().results().empty());
-}
+bool CastsPageController::empty() const { return !m_loading && (!m_notifier || m_notifier->state().results().empty()); }
 
-QAbstractItemModel *CastsPageController::results() const
-{
-    return m_notifier ? &m_notifier->model() : nullptr;
-}
+QAbstractItemModel *CastsPageController::results() const { return m_notifier ? &m_notifier->model() : nullptr; }
 
-int CastsPageController::totalPages() const
-{
-    return m_notifier ? m_notifier->state().totalPages() : 1;
-}
+int CastsPageController::totalPages() const { return m_notifier ? m_notifier->state().totalPages() : 1; }
 
 QVariantList CastsPageController::genderLabels() const { return labels(castGenderOptions()); }
 QVariantList CastsPageController::professionLabels() const { return labels(castProfessionOptions()); }
@@ -108,10 +96,7 @@ void CastsPageController::open()
     loadInitial(true);
 }
 
-void CastsPageController::loadInitial(bool firstPage)
-{
-    spawn(load(firstPage), QStringLiteral("casts page load"));
-}
+void CastsPageController::loadInitial(bool firstPage) { spawn(load(firstPage), QStringLiteral("casts page load")); }
 
 QCoro::Task<void> CastsPageController::load(bool firstPage)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/cast_item.h"
 #include "data/repositories/actors/actors_notifiers.h"
-#include "core/state/provider.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "catalogue/genre/genre_page_controller.h"
 
+#include "catalogue/search/search_filters.h"
 #include "data/models/genre_labels.h"
 #include "data/models/search_globals.h"
-#include "catalogue/search/search_filters.h"
 
 namespace kivorel::catalogue {
 
@@ -30,10 +30,7 @@ void GenrePageController::setCategory(const QString &category)
     emit argumentsChanged();
 }
 
-QString GenrePageController::title() const
-{
-    return globalAdvsgenre ? genreLabel(*globalAdvsgenre) : QString();
-}
+QString GenrePageController::title() const { return globalAdvsgenre ? genreLabel(*globalAdvsgenre) : QString(); }
 
 void GenrePageController::open()
 {

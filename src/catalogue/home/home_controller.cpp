@@ -1,15 +1,15 @@
 #include "catalogue/home/home_controller.h"
 
-#include "data/cards/poster_item.h"
 #include "core/json/fetch_error.h"
-#include "data/repositories/api_call.h"
-#include "data/repositories/details/detail_fetch.h"
-#include "data/repositories/watchlist/seen_play_helper.h"
 #include "core/state/screens.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "data/cards/poster_item.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/details/detail_fetch.h"
+#include "data/repositories/watchlist/seen_play_helper.h"
 
 #include <QDebug>
 #include <QLoggingCategory>
@@ -27,11 +27,16 @@ state::ProviderContainer &container() { return state::ProviderContainer::instanc
 QString kindName(home::SectionKind kind)
 {
     switch (kind) {
-    case home::SectionKind::Row: return QStringLiteral("row");
-    case home::SectionKind::History: return QStringLiteral("history");
-    case home::SectionKind::Slider: return QStringLiteral("slider");
-    case home::SectionKind::UpdatedSeries: return QStringLiteral("updatedSeries");
-    case home::SectionKind::NewMovies: return QStringLiteral("newMovies");
+    case home::SectionKind::Row:
+        return QStringLiteral("row");
+    case home::SectionKind::History:
+        return QStringLiteral("history");
+    case home::SectionKind::Slider:
+        return QStringLiteral("slider");
+    case home::SectionKind::UpdatedSeries:
+        return QStringLiteral("updatedSeries");
+    case home::SectionKind::NewMovies:
+        return QStringLiteral("newMovies");
     }
     return {};
 }
@@ -45,9 +50,7 @@ bool signedIn() { return JwtTokenHelper().existJwtToken(); }
 
 } // namespace
 
-
-HomeController::HomeController(QObject *parent)
-    : QObject(parent), m_history(new RecordListModel<HistoryCard>(this))
+HomeController::HomeController(QObject *parent) : QObject(parent), m_history(new RecordListModel<HistoryCard>(this))
 {
     QPointer<HomeController> self(this);
     m_splash = container().watch(kivorelSplashDataProvider, [self] {
@@ -61,10 +64,13 @@ HomeController::HomeController(QObject *parent)
     rebuild();
     syncHistory();
     // After the first frame, as the page's first turn of the event loop ends.
-    QMetaObject::invokeMethod(this, [self] {
-        if (self)
-            spawn(self->loadInitial(), QStringLiteral("watch history"));
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                spawn(self->loadInitial(), QStringLiteral("watch history"));
+        },
+        Qt::QueuedConnection);
 }
 
 HomeController::~HomeController() = default;
@@ -112,7 +118,8 @@ void HomeController::setHoveredCard(int index)
 
 void HomeController::more(int section)
 {
-    if (section < 0 || section >= int(m_sections.size()) || m_sections[std::size_t(section)].kind == home::SectionKind::History)
+    if (section < 0 || section >= int(m_sections.size())
+        || m_sections[std::size_t(section)].kind == home::SectionKind::History)
         return;
     const home::Section &s = m_sections[std::size_t(section)];
     home::applySectionPreset(s);

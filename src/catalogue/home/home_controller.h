@@ -19,7 +19,6 @@
 
 namespace kivorel::catalogue {
 
-
 // The home page: the home payload's rows in one of two layouts and, for a signed-in
 // user, the watch history to resume or delete. One per HomePage.
 class HomeController : public QObject {

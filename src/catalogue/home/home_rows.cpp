@@ -15,7 +15,6 @@ namespace {
 QString qs(const std::optional<std::string> &v) { return v ? QString::fromStdString(*v) : QString(); }
 bool nonEmpty(const std::optional<std::string> &v) { return v && !v->empty(); }
 
-
 QString numberText(double value)
 {
     if (value == std::floor(value) && std::abs(value) < 9e15)
@@ -65,7 +64,6 @@ QString episodeChip(const std::optional<std::string> &season, const std::optiona
     return QStringLiteral("S") + side(season) + QStringLiteral("E") + side(part);
 }
 
-
 QString landscapeTitle(const QString &title)
 {
     constexpr int kLimit = 20;
@@ -101,7 +99,6 @@ QString postIdText(const std::optional<json::Number> &postID)
         return QString::number(std::get<std::int64_t>(postID->value));
     return numberText(postID->toDouble());
 }
-
 
 QueriesModel suggestionsPreset()
 {
@@ -161,8 +158,8 @@ std::vector<Section> homeSections(const KivorelSplashModel &payload)
             s.landscape = isLandscapeForm(w.isLandscape);
             s.shown = rowShown(w);
             s.storageKey = w.title ? s.title
-                                   : (s.landscape ? QStringLiteral("series_") : QStringLiteral("movies_")) +
-                                         QString::number(i);
+                                   : (s.landscape ? QStringLiteral("series_") : QStringLiteral("movies_"))
+                                         + QString::number(i);
             if (w.sArgs)
                 s = withPreset(std::move(s), QueriesModel::fromSArgs(w.sArgs->toJson()));
             out.push_back(std::move(s));
@@ -171,19 +168,21 @@ std::vector<Section> homeSections(const KivorelSplashModel &payload)
         }
         return out;
     }
-    Section slider = withPreset(makeSection(SectionKind::Slider, suggestionsTitle(), QStringLiteral("home_suggestions")),
+    Section slider = withPreset(makeSection(SectionKind::Slider, suggestionsTitle(),
+                                            QStringLiteral("home_suggestions")),
                                 suggestionsPreset());
     slider.hero = true;
     out.push_back(slider);
     out.push_back(history);
     if (payload.updatedSeries) {
-        Section updated = withPreset(
-            makeSection(SectionKind::UpdatedSeries, updatedSeriesTitle(), QStringLiteral("home_updated_series")),
-            updatedSeriesPreset());
+        Section updated = withPreset(makeSection(SectionKind::UpdatedSeries, updatedSeriesTitle(),
+                                                 QStringLiteral("home_updated_series")),
+                                     updatedSeriesPreset());
         updated.landscape = true;
         out.push_back(updated);
     }
-    out.push_back(withPreset(makeSection(SectionKind::NewMovies, newMoviesTitle(), newMoviesTitle()), newMoviesPreset()));
+    out.push_back(
+        withPreset(makeSection(SectionKind::NewMovies, newMoviesTitle(), newMoviesTitle()), newMoviesPreset()));
     return out;
 }
 
@@ -234,8 +233,7 @@ QVariantList sectionCards(const Section &section, const KivorelSplashModel &payl
     return cards;
 }
 
-double arrowTarget(double contentX, double originX, double contentWidth, double width, int direction,
-                   bool rightToLeft)
+double arrowTarget(double contentX, double originX, double contentWidth, double width, int direction, bool rightToLeft)
 {
     const double lowest = originX;
     const double highest = std::max(originX, originX + contentWidth - width);

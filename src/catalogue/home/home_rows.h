@@ -25,13 +25,13 @@ enum class SectionKind { Row, History, Slider, UpdatedSeries, NewMovies };
 // One entry of the page's vertical list.
 struct Section {
     SectionKind kind = SectionKind::Row;
-    bool hero = false;       // in the hero group (else the section group)
-    int row = -1;            // Row: index in "home_widgets"
-    QString title;           // header title ("" for a row without one)
-    QString storageKey;      // where the row keeps its scroll position
-    bool shown = true;       // a row without posters takes no space
-    bool landscape = false;  // Row: the landscape form
-    bool hasPreset = false;  // "مشاهده کل" applies `preset` after the reset
+    bool hero = false; // in the hero group (else the section group)
+    int row = -1; // Row: index in "home_widgets"
+    QString title; // header title ("" for a row without one)
+    QString storageKey; // where the row keeps its scroll position
+    bool shown = true; // a row without posters takes no space
+    bool landscape = false; // Row: the landscape form
+    bool hasPreset = false; // "مشاهده کل" applies `preset` after the reset
     QueriesModel preset;
 };
 
@@ -46,9 +46,9 @@ bool rowShown(const HomeWidget &row);
 QString episodeChip(const std::optional<std::string> &season, const std::optional<std::string> &part);
 // The history card's line, minutes and ring are the data library's.
 using kivorel::historySeasonLine;
+using kivorel::Remaining;
 using kivorel::remainingOf;
 using kivorel::remainingText;
-using kivorel::Remaining;
 // A landscape title: whole up to 20 UTF-16 units, else its first 20 and "…", never
 // ending inside a surrogate pair.
 QString landscapeTitle(const QString &title);
@@ -74,7 +74,6 @@ QVariantList sectionCards(const Section &section, const KivorelSplashModel &payl
 
 // Where an arrow moves a row: 320 px on (direction 1) or back (-1) from the reading
 // start, clamped to the list's range. Works on a ListView's contentX/originX.
-double arrowTarget(double contentX, double originX, double contentWidth, double width, int direction,
-                   bool rightToLeft);
+double arrowTarget(double contentX, double originX, double contentWidth, double width, int direction, bool rightToLeft);
 
 } // namespace kivorel::catalogue::home

@@ -1,10 +1,10 @@
 #include "catalogue/home/notifications_controller.h"
 
-#include "data/repositories/api_call.h"
 #include "core/storage/local_storage_core.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "data/repositories/api_call.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -32,8 +32,8 @@ NotificationsController::NotificationsController(QObject *parent)
     : QObject(parent), m_items(new RecordListModel<NotificationCard>(this))
 {
     // A failed fetch is not kept: this opening asks again. A good answer stays for the run.
-    if (providers().contains(kivorelNotificationsDataProvider) &&
-        providers().read(kivorelNotificationsDataProvider).hasError())
+    if (providers().contains(kivorelNotificationsDataProvider)
+        && providers().read(kivorelNotificationsDataProvider).hasError())
         providers().invalidate(kivorelNotificationsDataProvider);
     QPointer<NotificationsController> self(this);
     m_watch = providers().watch(kivorelNotificationsDataProvider, [self] {

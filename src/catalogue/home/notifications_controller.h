@@ -27,8 +27,8 @@ public:
     QString title;
     QString date;
     QString content;
-    bool read = false;          // "seen" true; absent shows as unread
-    std::optional<bool> seen;   // as the service sent it
+    bool read = false; // "seen" true; absent shows as unread
+    std::optional<bool> seen; // as the service sent it
 
     static NotificationCard from(const notifications::Items &item);
     friend bool operator==(const NotificationCard &, const NotificationCard &) = default;

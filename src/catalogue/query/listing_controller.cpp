@@ -1,11 +1,11 @@
 #include "catalogue/query/listing_controller.h"
 
-#include "data/models/genre_labels.h"
-#include "data/models/search_globals.h"
-#include "data/repositories/search/search_options_provider.h"
 #include "catalogue/search/paginator.h"
 #include "catalogue/search/search_filters.h"
 #include "core/util/spawn.h"
+#include "data/models/genre_labels.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/search/search_options_provider.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -23,10 +23,7 @@ quint64 nextSerial()
 }
 } // namespace
 
-QString dropTrailingZero(const QString &text)
-{
-    return text.endsWith(QLatin1Char('0')) ? text.chopped(1) : text;
-}
+QString dropTrailingZero(const QString &text) { return text.endsWith(QLatin1Char('0')) ? text.chopped(1) : text; }
 
 void applySheetPick(SheetOwner owner, const QString &kind, const QString &value)
 {
@@ -64,27 +61,18 @@ search::SearchKey ListingController::key() const
     return {m_owner + QLatin1Char('#') + QString::number(m_serial), m_listText};
 }
 
-bool ListingController::empty() const
-{
-    return !m_loading && (!m_notifier || m_notifier->state().empty());
-}
+bool ListingController::empty() const { return !m_loading && (!m_notifier || m_notifier->state().empty()); }
 
-QAbstractItemModel *ListingController::results() const
-{
-    return m_notifier ? &m_notifier->model() : nullptr;
-}
+QAbstractItemModel *ListingController::results() const { return m_notifier ? &m_notifier->model() : nullptr; }
 
-int ListingController::totalPages() const
-{
-    return m_notifier ? m_notifier->state().totalPages() : 1;
-}
+int ListingController::totalPages() const { return m_notifier ? m_notifier->state().totalPages() : 1; }
 
 QVariantList ListingController::sheetItems() const
 {
     QVariantList out;
     for (const auto &o : m_sheet)
-        out.push_back(QVariantMap{{QStringLiteral("label"), dropTrailingZero(o.label)},
-                                  {QStringLiteral("value"), o.value}});
+        out.push_back(
+            QVariantMap{{QStringLiteral("label"), dropTrailingZero(o.label)}, {QStringLiteral("value"), o.value}});
     return out;
 }
 
@@ -154,8 +142,9 @@ void ListingController::openSheet(const QString &kind)
 
 QCoro::Task<void> ListingController::runOpenSheet(QString kind)
 {
-    static const std::pair<const char *, const char *> lists[] = {
-        {"sorder", "searchOrder"}, {"genre", "advsgenre"}, {"imdb", "metascore"}};
+    static const std::pair<const char *, const char *> lists[] = {{"sorder", "searchOrder"},
+                                                                  {"genre", "advsgenre"},
+                                                                  {"imdb", "metascore"}};
     QString list;
     for (const auto &[k, l] : lists)
         if (kind == QLatin1String(k))

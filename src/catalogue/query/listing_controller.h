@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/cast_item.h"
 #include "data/repositories/search/search_notifier.h"
-#include "core/state/provider.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
@@ -84,7 +84,7 @@ protected:
     // The query of this page at a page number.
     virtual search::SearchQuery query(int page) const = 0;
     // Before a reload reads the globals (the query page stores its years here).
-    virtual void beforeLoad() {}
+    virtual void beforeLoad() { }
     // Whether the reload shows the loading placeholder (the genre page's only at first).
     virtual bool showsLoadingOnReload() const { return true; }
     // Whether the list goes back to its top once a reload is shown.

@@ -1,7 +1,7 @@
 #include "catalogue/query/query_page_controller.h"
 
-#include "data/models/search_globals.h"
 #include "catalogue/search/search_filters.h"
+#include "data/models/search_globals.h"
 
 namespace kivorel::catalogue {
 
@@ -51,7 +51,7 @@ void QueryPageController::toggle(const QString &key)
 {
     std::optional<QString> *global = key == QLatin1String("dubbing")    ? &globalDubbing
                                      : key == QLatin1String("subtitle") ? &globalSubtitle
-                                                                         : nullptr;
+                                                                        : nullptr;
     if (!global)
         return;
     *global = switchOn(*global) ? std::nullopt : std::optional<QString>(QStringLiteral("yes"));

@@ -5,8 +5,8 @@
 
 namespace kivorel::catalogue {
 using kivorel::currentPageProvider;
-using kivorel::paginatorSlots;
 using kivorel::PaginatorPlace;
 using kivorel::PaginatorSlot;
+using kivorel::paginatorSlots;
 using kivorel::PaginatorState;
 } // namespace kivorel::catalogue

@@ -13,7 +13,7 @@ std::optional<std::string> text(const std::optional<QString> &v)
     return v ? std::optional<std::string>(v->toStdString()) : std::nullopt;
 }
 
-template<class Option>
+template <class Option>
 std::optional<std::vector<CastItem>> items(const std::optional<std::vector<Option>> &list)
 {
     if (!list)
@@ -22,7 +22,8 @@ std::optional<std::vector<CastItem>> items(const std::optional<std::vector<Optio
     out.reserve(list->size());
     for (const auto &o : *list)
         // An absent value stays a null text, which writes none.
-        out.push_back({QString::fromStdString(o.label.value_or("")), o.value ? QString::fromStdString(*o.value) : QString()});
+        out.push_back(
+            {QString::fromStdString(o.label.value_or("")), o.value ? QString::fromStdString(*o.value) : QString()});
     return out;
 }
 
@@ -62,7 +63,7 @@ bool _updateValue(const QString &key, const std::optional<QString> &value)
 
 QString _updatePostOrderLabel(const std::optional<QString> &value)
 {
-    static const char *const labels[] = {"پیشفرض", "جدیدترین های کیورل", "بیشترین رای کاربران",
+    static const char *const labels[] = {"پیشفرض",           "جدیدترین های کیورل",   "بیشترین رای کاربران",
                                          "بیشترین رای imdb", "بالاترین امتیاز imdb", "جدیدترین ها"};
     for (int i = 0; i < 6; ++i)
         if (value == QString::number(i))
@@ -151,9 +152,6 @@ search::SearchQuery searchPageQuery(const QString &t, int page)
     return q;
 }
 
-bool switchOn(const std::optional<QString> &filter)
-{
-    return filter == QStringLiteral("yes");
-}
+bool switchOn(const std::optional<QString> &filter) { return filter == QStringLiteral("yes"); }
 
 } // namespace kivorel::catalogue

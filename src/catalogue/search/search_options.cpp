@@ -1,11 +1,11 @@
 #include "catalogue/search/search_options.h"
 
+#include "catalogue/search/search_filters.h"
+#include "core/platform/window_manager.h"
+#include "core/util/spawn.h"
 #include "data/models/genre_labels.h"
 #include "data/models/search_globals.h"
-#include "core/platform/window_manager.h"
 #include "data/repositories/search/search_options_provider.h"
-#include "catalogue/search/search_filters.h"
-#include "core/util/spawn.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -46,14 +46,11 @@ QQmlEngine *engineOf(QObject *context, QQuickWindow *window)
     return nullptr;
 }
 
-QString shown(const std::optional<QString> &v)
-{
-    return v.value_or(QString());
-}
+QString shown(const std::optional<QString> &v) { return v.value_or(QString()); }
 
 } // namespace
 
-SearchOptions::SearchOptions(QObject *parent) : QObject(parent), m_container(&state::ProviderContainer::instance()) {}
+SearchOptions::SearchOptions(QObject *parent) : QObject(parent), m_container(&state::ProviderContainer::instance()) { }
 
 SearchOptions::~SearchOptions()
 {
@@ -132,9 +129,11 @@ void SearchOptions::pickType(int index)
 
 void SearchOptions::toggle(const QString &key)
 {
-    const std::pair<const char *, std::optional<QString> *> switches[] = {
-        {"online", &globalOnline}, {"dubbing", &globalDubbing}, {"subtitle", &globalSubtitle},
-        {"FourK", &globalFourK},   {"ThreeD", &globalThreeD}};
+    const std::pair<const char *, std::optional<QString> *> switches[] = {{"online", &globalOnline},
+                                                                          {"dubbing", &globalDubbing},
+                                                                          {"subtitle", &globalSubtitle},
+                                                                          {"FourK", &globalFourK},
+                                                                          {"ThreeD", &globalThreeD}};
     for (const auto &[name, global] : switches) {
         if (key == QLatin1String(name)) {
             _updateValue(key, switchOn(*global) ? QString() : QStringLiteral("yes"));
@@ -162,15 +161,9 @@ bool SearchOptions::setYearMax(const QString &text)
     return true;
 }
 
-QVariantList SearchOptions::sheetItems() const
-{
-    return toQml(filterOptions(m_sheetOptions, m_sheetFilter));
-}
+QVariantList SearchOptions::sheetItems() const { return toQml(filterOptions(m_sheetOptions, m_sheetFilter)); }
 
-void SearchOptions::openSheet(const QString &key)
-{
-    spawn(runOpenSheet(key), QStringLiteral("search options sheet"));
-}
+void SearchOptions::openSheet(const QString &key) { spawn(runOpenSheet(key), QStringLiteral("search options sheet")); }
 
 QCoro::Task<void> SearchOptions::runOpenSheet(QString key)
 {

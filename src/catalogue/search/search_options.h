@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/models/cast_item.h"
 #include "core/state/provider.h"
+#include "data/models/cast_item.h"
 
 #include <QObject>
 #include <QString>

@@ -1,12 +1,12 @@
 #include "catalogue/search/search_page_controller.h"
 
-#include "data/models/genre_labels.h"
-#include "data/models/search_globals.h"
-#include "data/repositories/search/search_options_provider.h"
 #include "catalogue/search/paginator.h"
 #include "catalogue/search/search_filters.h"
 #include "catalogue/search/search_options.h"
 #include "core/util/spawn.h"
+#include "data/models/genre_labels.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/search/search_options_provider.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -55,18 +55,13 @@ QString SearchPageController::title() const
 {
     if (m_text.isEmpty())
         return QStringLiteral("جستجو پیشرفته");
-    return QStringLiteral("نتایج بدست آمده برای عبارت") + QLatin1Char(' ') + QLatin1Char('"') + m_text + QLatin1Char('"');
+    return QStringLiteral("نتایج بدست آمده برای عبارت") + QLatin1Char(' ') + QLatin1Char('"') + m_text
+           + QLatin1Char('"');
 }
 
-bool SearchPageController::empty() const
-{
-    return !m_loading && (!m_notifier || m_notifier->state().empty());
-}
+bool SearchPageController::empty() const { return !m_loading && (!m_notifier || m_notifier->state().empty()); }
 
-QAbstractItemModel *SearchPageController::results() const
-{
-    return m_notifier ? &m_notifier->model() : nullptr;
-}
+QAbstractItemModel *SearchPageController::results() const { return m_notifier ? &m_notifier->model() : nullptr; }
 
 int SearchPageController::totalPages() const
 {
@@ -86,10 +81,7 @@ bool SearchPageController::dubbing() const { return switchOn(globalDubbing); }
 bool SearchPageController::subtitle() const { return switchOn(globalSubtitle); }
 bool SearchPageController::online() const { return switchOn(globalOnline); }
 
-QVariantList SearchPageController::genreOptions() const
-{
-    return toQml(m_genres);
-}
+QVariantList SearchPageController::genreOptions() const { return toQml(m_genres); }
 
 void SearchPageController::attach()
 {
@@ -157,8 +149,9 @@ void SearchPageController::pickType(int index)
 
 void SearchPageController::toggle(const QString &key)
 {
-    const std::pair<const char *, std::optional<QString> *> switches[] = {
-        {"dubbing", &globalDubbing}, {"subtitle", &globalSubtitle}, {"online", &globalOnline}};
+    const std::pair<const char *, std::optional<QString> *> switches[] = {{"dubbing", &globalDubbing},
+                                                                          {"subtitle", &globalSubtitle},
+                                                                          {"online", &globalOnline}};
     for (const auto &[name, global] : switches) {
         if (key == QLatin1String(name)) {
             _updateValue(key, switchOn(*global) ? QString() : QStringLiteral("yes"));
@@ -168,10 +161,7 @@ void SearchPageController::toggle(const QString &key)
     }
 }
 
-void SearchPageController::openGenreSheet()
-{
-    spawn(runOpenGenreSheet(), QStringLiteral("search page genres"));
-}
+void SearchPageController::openGenreSheet() { spawn(runOpenGenreSheet(), QStringLiteral("search page genres")); }
 
 QCoro::Task<void> SearchPageController::runOpenGenreSheet()
 {

@@ -32,8 +32,9 @@ QString demangleLine(const char *symbol)
         return line;
     const QByteArray mangled = line.mid(open + 1, plus - open - 1).toLocal8Bit();
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled.constData(), nullptr, nullptr,
+                                                                         &status),
+                                                     &std::free);
     if (status != 0 || !name)
         return line;
     return line.left(open + 1) + QString::fromLocal8Bit(name.get()) + line.mid(plus);
@@ -67,10 +68,7 @@ QString formatFrames(void *const *frames, int count, int skip)
 
 } // namespace
 
-void recordThrowTrace()
-{
-    t_lastThrow.count = backtrace(t_lastThrow.frames, kMaxFrames);
-}
+void recordThrowTrace() { t_lastThrow.count = backtrace(t_lastThrow.frames, kMaxFrames); }
 
 QString lastThrowStackTrace()
 {

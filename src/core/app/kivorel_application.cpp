@@ -5,10 +5,7 @@
 
 namespace kivorel {
 
-KivorelApplication::KivorelApplication(int &argc, char **argv)
-    : QGuiApplication(argc, argv)
-{
-}
+KivorelApplication::KivorelApplication(int &argc, char **argv) : QGuiApplication(argc, argv) { }
 
 bool KivorelApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -6,8 +6,8 @@
 
 namespace kivorel {
 void recordThrowTrace();
-void linkThrowHook() {}
-}
+void linkThrowHook() { }
+} // namespace kivorel
 
 extern "C" {
 
@@ -20,5 +20,4 @@ using CxaThrow = void (*)(void *, std::type_info *, void (*)(void *));
     original(exception, type, destructor);
     __builtin_unreachable();
 }
-
 }

@@ -11,10 +11,7 @@
 
 namespace kivorel {
 
-VelmorinApp::VelmorinApp(QObject *parent)
-    : QObject(parent)
-{
-}
+VelmorinApp::VelmorinApp(QObject *parent) : QObject(parent) { }
 
 VelmorinApp &VelmorinApp::instance()
 {

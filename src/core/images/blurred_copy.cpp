@@ -127,7 +127,7 @@ QImage gaussianBlur(const QImage &image, qreal sigma)
     return pack(blurPass(across, k, false, t_picture));
 }
 
-BlurredCopy::BlurredCopy(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+BlurredCopy::BlurredCopy(QQuickItem *parent) : QQuickPaintedItem(parent) { }
 
 void BlurredCopy::setSource(CachedImage *source)
 {

@@ -4,12 +4,12 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QQuickWindow>
 #include <QPainterPath>
+#include <QQuickWindow>
 
 namespace kivorel {
 
-CachedImage::CachedImage(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+CachedImage::CachedImage(QQuickItem *parent) : QQuickPaintedItem(parent) { }
 
 void CachedImage::setSource(const QUrl &source)
 {

@@ -19,8 +19,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <deque>
 #include <cstdio>
+#include <deque>
 #include <optional>
 
 namespace kivorel {
@@ -316,7 +316,8 @@ ImageCache::ImageCache(Options options, QObject *parent)
 ImageCache::~ImageCache()
 {
     for (auto &f : m_fetchers) {
-        QMetaObject::invokeMethod(f.fetcher, [fetcher = f.fetcher] { delete fetcher; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            f.fetcher, [fetcher = f.fetcher] { delete fetcher; }, Qt::BlockingQueuedConnection);
         f.thread->quit();
         f.thread->wait();
         delete f.thread;
@@ -420,14 +421,17 @@ void ImageCache::fetch(const QString &address)
         for (int i = 0; i < kFetchers; ++i) {
             auto *thread = new QThread;
             thread->setObjectName(QStringLiteral("image fetcher"));
-            auto *fetcher = new Fetcher(
-                this,
-                [](ImageCache *cache, Fetched &&result) {
-                    QMetaObject::invokeMethod(
-                        cache, [cache, r = std::move(result)]() mutable { cache->fetched(std::move(r)); },
-                        Qt::QueuedConnection);
-                },
-                {m_options.maxSide, m_options.defaultLifetimeSecs, m_options.transferTimeoutMs, m_options.stallMs});
+            auto *fetcher = new Fetcher(this,
+                                        [](ImageCache *cache, Fetched &&result) {
+                                            QMetaObject::invokeMethod(
+                                                cache,
+                                                [cache, r = std::move(result)]() mutable {
+                                                    cache->fetched(std::move(r));
+                                                },
+                                                Qt::QueuedConnection);
+                                        },
+                                        {m_options.maxSide, m_options.defaultLifetimeSecs, m_options.transferTimeoutMs,
+                                         m_options.stallMs});
             fetcher->moveToThread(thread);
             thread->start();
             m_fetchers.push_back({thread, fetcher});
@@ -437,7 +441,8 @@ void ImageCache::fetch(const QString &address)
     const QString file = fileFor(QUrl(address));
     const QString path = QDir(m_options.folder).filePath(file);
     QMetaObject::invokeMethod(
-        fetcher, [fetcher, job = Job{address, path, file, shownFor(address)}]() mutable { fetcher->get(std::move(job)); },
+        fetcher,
+        [fetcher, job = Job{address, path, file, shownFor(address)}]() mutable { fetcher->get(std::move(job)); },
         Qt::QueuedConnection);
 }
 

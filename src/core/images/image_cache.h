@@ -40,12 +40,12 @@ public:
     using Done = std::function<void(const QImage &image, const QString &error)>;
 
     struct Options {
-        QString folder;                 // files and index.sqlite
-        qint64 maxBytes = 200ll << 20;  // bound on the files' total size
+        QString folder; // files and index.sqlite
+        qint64 maxBytes = 200ll << 20; // bound on the files' total size
         qint64 defaultLifetimeSecs = 30ll * 24 * 3600;
-        int maxSide = 4096;             // larger pictures are refused, not decoded
-        int transferTimeoutMs = 30000;  // a download quiet this long fails
-        int stallMs = 3000;             // one quiet this long yields its connection to a waiting one
+        int maxSide = 4096; // larger pictures are refused, not decoded
+        int transferTimeoutMs = 30000; // a download quiet this long fails
+        int stallMs = 3000; // one quiet this long yields its connection to a waiting one
     };
 
     explicit ImageCache(Options options, QObject *parent = nullptr);

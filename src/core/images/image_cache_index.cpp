@@ -82,7 +82,10 @@ public:
         // Files without a row (their row lost to a crash, or half written) count against
         // no bound: they go, once the cache is serving.
         QMetaObject::invokeMethod(
-            this, [this, known = std::move(known), before = QDateTime::currentDateTime().addSecs(-60)] { sweep(known, before); },
+            this,
+            [this, known = std::move(known), before = QDateTime::currentDateTime().addSecs(-60)] {
+                sweep(known, before);
+            },
             Qt::QueuedConnection);
         return rows;
     }
@@ -90,7 +93,8 @@ public:
     // Any thread: writes what is queued now.
     void flush()
     {
-        QMetaObject::invokeMethod(this, [this] { write(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { write(); }, Qt::BlockingQueuedConnection);
     }
 
     // Any thread.
@@ -101,7 +105,8 @@ public:
         if (m_scheduled)
             return;
         m_scheduled = true;
-        QMetaObject::invokeMethod(this, [this] { m_timer.start(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_timer.start(); }, Qt::QueuedConnection);
     }
 
     // On the writer's thread, last: writes what is queued and closes.
@@ -187,7 +192,8 @@ ImageCacheIndex::ImageCacheIndex(QString folder, qint64 maxBytes) : m_folder(std
     m_writer->moveToThread(m_writerThread);
     m_writerThread->start();
     std::vector<IndexRow> rows;
-    QMetaObject::invokeMethod(m_writer, [&] { rows = m_writer->open(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_writer, [&] { rows = m_writer->open(); }, Qt::BlockingQueuedConnection);
     m_rows.reserve(qsizetype(rows.size()));
     for (auto &r : rows) {
         m_totalBytes += r.size;
@@ -273,9 +279,6 @@ void ImageCacheIndex::evict()
     }
 }
 
-void ImageCacheIndex::flush()
-{
-    m_writer->flush();
-}
+void ImageCacheIndex::flush() { m_writer->flush(); }
 
 } // namespace kivorel

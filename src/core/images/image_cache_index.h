@@ -56,7 +56,7 @@ private:
 
     const QString m_folder;
     const qint64 m_maxBytes;
-    QHash<QString, Entry> m_rows;      // address -> row, mirrors the table
+    QHash<QString, Entry> m_rows; // address -> row, mirrors the table
     std::map<qint64, QString> m_byUse; // last use -> address, oldest first
     qint64 m_totalBytes = 0;
     qint64 m_lastStamp = 0;

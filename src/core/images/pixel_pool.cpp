@@ -107,7 +107,8 @@ void PixelPool::trimLater()
     if (thread() == QThread::currentThread() && QCoreApplication::instance())
         m_trimTimer.start();
     else
-        QMetaObject::invokeMethod(this, [this] { m_trimTimer.start(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_trimTimer.start(); }, Qt::QueuedConnection);
 }
 
 bool PixelPool::trim(Clock::time_point now)

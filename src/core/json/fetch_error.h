@@ -11,11 +11,11 @@ class FetchError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 
-    static FetchError noResponse();                 // "No response"
-    static FetchError invalidResponse(int status);  // "Invalid response: 200"
-    static FetchError expectedList();               // "Expected a list"
-    static FetchError expectedMap();                // "Expected a map"
-    static FetchError expectedListAndTotal();       // "Expected a list and total page info"
+    static FetchError noResponse(); // "No response"
+    static FetchError invalidResponse(int status); // "Invalid response: 200"
+    static FetchError expectedList(); // "Expected a list"
+    static FetchError expectedMap(); // "Expected a map"
+    static FetchError expectedListAndTotal(); // "Expected a list and total page info"
 };
 
 } // namespace kivorel::json

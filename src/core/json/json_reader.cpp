@@ -20,13 +20,20 @@ std::string Number::text() const
 const char *kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::Text: return "text";
-    case Kind::Whole: return "whole number";
-    case Kind::Real: return "number";
-    case Kind::Truth: return "truth value";
-    case Kind::Object: return "object";
-    case Kind::List: return "list";
-    case Kind::Any: return "any value";
+    case Kind::Text:
+        return "text";
+    case Kind::Whole:
+        return "whole number";
+    case Kind::Real:
+        return "number";
+    case Kind::Truth:
+        return "truth value";
+    case Kind::Object:
+        return "object";
+    case Kind::List:
+        return "list";
+    case Kind::Any:
+        return "any value";
     }
     return "?";
 }
@@ -34,15 +41,23 @@ const char *kindName(Kind kind)
 const char *kindOf(const Json &value)
 {
     switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "object";
-    case Json::value_t::array: return "list";
-    case Json::value_t::string: return "text";
-    case Json::value_t::boolean: return "truth value";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::object:
+        return "object";
+    case Json::value_t::array:
+        return "list";
+    case Json::value_t::string:
+        return "text";
+    case Json::value_t::boolean:
+        return "truth value";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "whole number";
-    case Json::value_t::number_float: return "fractional number";
-    default: return "other value";
+    case Json::value_t::number_unsigned:
+        return "whole number";
+    case Json::value_t::number_float:
+        return "fractional number";
+    default:
+        return "other value";
     }
 }
 
@@ -69,14 +84,11 @@ std::string describe(const Path &where)
 
 void failKind(const Path &where, Kind expected, const Json &found)
 {
-    throw ReadError("Wrong kind at " + describe(where) + ": expected " + kindName(expected) + ", found " +
-                    kindOf(found));
+    throw ReadError("Wrong kind at " + describe(where) + ": expected " + kindName(expected) + ", found "
+                    + kindOf(found));
 }
 
-void failMissing(const Path &where)
-{
-    throw ReadError("Missing required key " + describe(where));
-}
+void failMissing(const Path &where) { throw ReadError("Missing required key " + describe(where)); }
 
 void failWith(const Path &where, std::string_view what)
 {
@@ -114,15 +126,9 @@ void readTextsNullAsEmpty(const Json &value, std::vector<std::string> &out, cons
     }
 }
 
-void readTextForm(const Json &value, std::string &out, const Path &)
-{
-    out = textForm(value);
-}
+void readTextForm(const Json &value, std::string &out, const Path &) { out = textForm(value); }
 
-void readOptionalTextForm(const Json &value, std::optional<std::string> &out, const Path &)
-{
-    out = textForm(value);
-}
+void readOptionalTextForm(const Json &value, std::optional<std::string> &out, const Path &) { out = textForm(value); }
 
 std::optional<Number> tolerantNumber(const Json &value)
 {

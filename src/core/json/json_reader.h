@@ -82,15 +82,27 @@ const char *kindOf(const Json &value);
 std::string textForm(const Json &value);
 
 template <class T>
-struct Fields {}; // specialised by every record
+struct Fields {
+}; // specialised by every record
 
 template <class T>
-concept Record = requires { Fields<T>::list; };
+concept Record = requires
+{
+    Fields<T>::list;
+};
 
-template <class T> struct IsVector : std::false_type {};
-template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {
+};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {
+};
+template <class T>
+struct IsOptional : std::false_type {
+};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
+};
 
 // Reads a present, non-null value. Src is `const Json` (copies texts) or `Json` (moves them).
 template <class T, class Src>
@@ -236,17 +248,17 @@ struct Check {
             return;
         }
         const Json &v = *it;
-        const bool ok = kind == Kind::Text      ? v.is_string()
-                        : kind == Kind::Whole   ? v.is_number_integer()
-                        : kind == Kind::Real    ? v.is_number()
-                        : kind == Kind::Truth   ? v.is_boolean()
-                        : kind == Kind::Object  ? v.is_object()
-                        : kind == Kind::List    ? v.is_array()
-                                                : true;
+        const bool ok = kind == Kind::Text     ? v.is_string()
+                        : kind == Kind::Whole  ? v.is_number_integer()
+                        : kind == Kind::Real   ? v.is_number()
+                        : kind == Kind::Truth  ? v.is_boolean()
+                        : kind == Kind::Object ? v.is_object()
+                        : kind == Kind::List   ? v.is_array()
+                                               : true;
         if (!ok)
             failKind(here, kind, v);
     }
-    void write(const R &, Json &) const {}
+    void write(const R &, Json &) const { }
 };
 
 // A key with its own reading rule (a tolerant parser a record names). `reader` gets the
@@ -279,18 +291,36 @@ struct Custom {
 };
 
 template <class R, class M>
-constexpr Field<R, M> opt(const char *key, M R::*member) { return {key, member, false, true}; }
+constexpr Field<R, M> opt(const char *key, M R::*member)
+{
+    return {key, member, false, true};
+}
 template <class R, class M>
-constexpr Field<R, M> req(const char *key, M R::*member) { return {key, member, true, true}; }
+constexpr Field<R, M> req(const char *key, M R::*member)
+{
+    return {key, member, true, true};
+}
 // A list of rows, bounded by kMaxListRows.
 template <class R, class M>
-constexpr Field<R, M> optRows(const char *key, M R::*member) { return {key, member, false, true, true}; }
+constexpr Field<R, M> optRows(const char *key, M R::*member)
+{
+    return {key, member, false, true, true};
+}
 template <class R, class M>
-constexpr Field<R, M> reqRows(const char *key, M R::*member) { return {key, member, true, true, true}; }
+constexpr Field<R, M> reqRows(const char *key, M R::*member)
+{
+    return {key, member, true, true, true};
+}
 template <class R>
-constexpr Check<R> check(const char *key, Kind kind) { return {key, kind, false}; }
+constexpr Check<R> check(const char *key, Kind kind)
+{
+    return {key, kind, false};
+}
 template <class R>
-constexpr Check<R> checkReq(const char *key, Kind kind) { return {key, kind, true}; }
+constexpr Check<R> checkReq(const char *key, Kind kind)
+{
+    return {key, kind, true};
+}
 template <class R, class M>
 constexpr Custom<R, M> custom(const char *key, M R::*member, void (*reader)(const Json &, M &, const Path &),
                               Json (*writer)(const M &) = nullptr)

@@ -10,11 +10,16 @@ namespace kivorel::record {
 QVariant toVariant(const json::Json &v)
 {
     switch (v.type()) {
-    case json::Json::value_t::string: return QString::fromStdString(v.get<std::string>());
-    case json::Json::value_t::boolean: return v.get<bool>();
-    case json::Json::value_t::number_integer: return qlonglong(v.get<std::int64_t>());
-    case json::Json::value_t::number_unsigned: return qulonglong(v.get<std::uint64_t>());
-    case json::Json::value_t::number_float: return v.get<double>();
+    case json::Json::value_t::string:
+        return QString::fromStdString(v.get<std::string>());
+    case json::Json::value_t::boolean:
+        return v.get<bool>();
+    case json::Json::value_t::number_integer:
+        return qlonglong(v.get<std::int64_t>());
+    case json::Json::value_t::number_unsigned:
+        return qulonglong(v.get<std::uint64_t>());
+    case json::Json::value_t::number_float:
+        return v.get<double>();
     case json::Json::value_t::array: {
         QVariantList out;
         for (const auto &e : v)
@@ -27,7 +32,8 @@ QVariant toVariant(const json::Json &v)
             out.insert(QString::fromStdString(it.key()), toVariant(it.value()));
         return out;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 

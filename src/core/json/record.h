@@ -39,7 +39,7 @@
 #define KIVOREL_RECORD_NONE(...)
 #define KIVOREL_RECORD_MEMBER(S, Q, name, key, rule, ...) S name{__VA_ARGS__};
 #define KIVOREL_RECORD_PROPERTY(S, Q, name, key, rule, ...) Q_PROPERTY(Q name READ qml_##name)
-#define KIVOREL_RECORD_GETTER(S, Q, name, key, rule, ...)                                                   \
+#define KIVOREL_RECORD_GETTER(S, Q, name, key, rule, ...)                                                              \
     Q qml_##name() const { return ::kivorel::record::toQml<Q>(name); }
 #define KIVOREL_RECORD_FIELD(S, Q, name, key, rule, ...) rule(key, &R::name),
 #define KIVOREL_RECORD_ENTRY(...) __VA_ARGS__,
@@ -48,33 +48,36 @@
 #define KIVOREL_RECORD_MEMBERS(LIST) LIST(KIVOREL_RECORD_MEMBER, KIVOREL_RECORD_NONE)
 
 // Inside a Q_GADGET: one read-only property per member, named as the member.
-#define KIVOREL_GADGET(LIST)                                                                               \
-    LIST(KIVOREL_RECORD_PROPERTY, KIVOREL_RECORD_NONE)                                                      \
-public:                                                                                                     \
-    LIST(KIVOREL_RECORD_GETTER, KIVOREL_RECORD_NONE)                                                        \
+#define KIVOREL_GADGET(LIST)                                                                                           \
+    LIST(KIVOREL_RECORD_PROPERTY, KIVOREL_RECORD_NONE)                                                                 \
+public:                                                                                                                \
+    LIST(KIVOREL_RECORD_GETTER, KIVOREL_RECORD_NONE)                                                                   \
     KIVOREL_RECORD_MEMBERS(LIST)
 
 // The reader's field list of T; at namespace scope enclosing kivorel::json (global or kivorel).
-#define KIVOREL_RECORD_FIELDS(T, LIST)                                                                     \
-    template <>                                                                                             \
-    struct kivorel::json::Fields<T> {                                                                       \
-        using R = T;                                                                                        \
-        static constexpr auto list = std::tuple{LIST(KIVOREL_RECORD_FIELD, KIVOREL_RECORD_ENTRY)};          \
+#define KIVOREL_RECORD_FIELDS(T, LIST)                                                                                 \
+    template <>                                                                                                        \
+    struct kivorel::json::Fields<T> {                                                                                  \
+        using R = T;                                                                                                   \
+        static constexpr auto list = std::tuple{LIST(KIVOREL_RECORD_FIELD, KIVOREL_RECORD_ENTRY)};                     \
     };
 
 // The reading (and writing) entries a record declares: static T fromJson(const json::Json &)
 // and json::Json toJson() const. At global scope.
-#define KIVOREL_RECORD_READ(T)                                                                             \
+#define KIVOREL_RECORD_READ(T)                                                                                         \
     T T::fromJson(const ::kivorel::json::Json &j) { return ::kivorel::json::read<T>(j); }
-#define KIVOREL_RECORD_READ_WRITE(T)                                                                       \
-    KIVOREL_RECORD_READ(T)                                                                                  \
+#define KIVOREL_RECORD_READ_WRITE(T)                                                                                   \
+    KIVOREL_RECORD_READ(T)                                                                                             \
     ::kivorel::json::Json T::toJson() const { return ::kivorel::json::write(*this); }
 
 namespace kivorel::json {
 
 // A key read like req/opt but never written back.
 template <class R, class M>
-constexpr Field<R, M> readOnly(const char *key, M R::*member) { return {key, member, false, false}; }
+constexpr Field<R, M> readOnly(const char *key, M R::*member)
+{
+    return {key, member, false, false};
+}
 
 // A text kept as the text form of whatever value came (1 -> "1"), written back as text.
 inline Json writeText(const std::string &text) { return text; }
@@ -103,21 +106,31 @@ struct Probe {
         }
         reader(*it, here);
     }
-    void write(const R &, Json &) const {}
+    void write(const R &, Json &) const { }
 };
 
 template <class R>
-constexpr Probe<R> probeReq(const char *key, void (*reader)(const Json &, const Path &)) { return {key, reader, true}; }
+constexpr Probe<R> probeReq(const char *key, void (*reader)(const Json &, const Path &))
+{
+    return {key, reader, true};
+}
 
 } // namespace kivorel::json
 
 namespace kivorel::record {
 
 template <class T>
-concept Gadget = requires { T::staticMetaObject; };
+concept Gadget = requires
+{
+    T::staticMetaObject;
+};
 
-template <class T> struct IsVector : std::false_type {};
-template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {
+};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {
+};
 
 // A JSON value as QML reads it (objects become maps with the JSON keys).
 QVariant toVariant(const json::Json &value);
@@ -128,7 +141,10 @@ QString numberText(const json::Number &number);
 // A gadget's properties, nested gadgets and lists of them as maps too.
 QVariantMap toMap(const QMetaObject &meta, const void *gadget);
 template <Gadget T>
-QVariantMap toMap(const T &gadget) { return toMap(T::staticMetaObject, &gadget); }
+QVariantMap toMap(const T &gadget)
+{
+    return toMap(T::staticMetaObject, &gadget);
+}
 // A gadget's properties as they read, nested gadgets left as they are.
 QVariantMap shallowMap(const QMetaObject &meta, const void *gadget);
 

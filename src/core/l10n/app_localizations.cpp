@@ -2,10 +2,7 @@
 
 namespace kivorel {
 
-AppLocalizations *AppLocalizations::create(QQmlEngine *, QJSEngine *)
-{
-    return new AppLocalizations;
-}
+AppLocalizations *AppLocalizations::create(QQmlEngine *, QJSEngine *) { return new AppLocalizations; }
 
 namespace {
 
@@ -13,8 +10,11 @@ QString canonicalLanguage(QString code)
 {
     code = code.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).toLower();
     // Deprecated ISO 639 codes and their replacements.
-    static const std::pair<const char *, const char *> kDeprecated[] = {
-        {"iw", "he"}, {"in", "id"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"}};
+    static const std::pair<const char *, const char *> kDeprecated[] = {{"iw", "he"},
+                                                                        {"in", "id"},
+                                                                        {"ji", "yi"},
+                                                                        {"jw", "jv"},
+                                                                        {"mo", "ro"}};
     for (const auto &[old, now] : kDeprecated) {
         if (code == QLatin1String(old))
             return QString::fromLatin1(now);

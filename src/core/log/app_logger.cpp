@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 namespace kivorel {
 
@@ -53,10 +53,18 @@ QString AppLogger::safeText(const QString &text, qsizetype maxBytes, bool keepLi
             continue;
         }
         switch (u) {
-        case '\n': escaped += QLatin1String("\\n"); break;
-        case '\r': escaped += QLatin1String("\\r"); break;
-        case '\t': escaped += QLatin1String("\\t"); break;
-        default: escaped += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')); break;
+        case '\n':
+            escaped += QLatin1String("\\n");
+            break;
+        case '\r':
+            escaped += QLatin1String("\\r");
+            break;
+        case '\t':
+            escaped += QLatin1String("\\t");
+            break;
+        default:
+            escaped += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+            break;
         }
     }
     QByteArray utf8 = escaped.toUtf8();
@@ -76,10 +84,7 @@ AppLogger &AppLogger::instance()
     return logger;
 }
 
-AppLogger::AppLogger()
-    : m_thread([this] { run(); })
-{
-}
+AppLogger::AppLogger() : m_thread([this] { run(); }) { }
 
 AppLogger::~AppLogger()
 {
@@ -114,9 +119,8 @@ void AppLogger::init(const QString &documentsDir)
         if (!m_path.isEmpty())
             return;
     }
-    const QString docs = documentsDir.isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                             : documentsDir;
+    const QString docs = documentsDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                                : documentsDir;
     if (docs.isEmpty()) {
         printConsole(QStringLiteral("AppLogger init failed: no documents folder"));
         return;

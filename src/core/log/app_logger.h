@@ -16,7 +16,7 @@ namespace kivorel {
 class AppLogger {
 public:
     static constexpr qint64 kCutAbove = 524288; // 512 KiB
-    static constexpr qint64 kKeep = 262144;     // 256 KiB
+    static constexpr qint64 kKeep = 262144; // 256 KiB
     // Messages and error texts carry the service's and other outside text: each is
     // kept to one line and this many bytes; a stack trace keeps its lines.
     static constexpr qsizetype kMaxTextBytes = 2048;

@@ -30,10 +30,7 @@ std::function<void()> s_restartHandler;
 Scheduler *s_scheduler = nullptr;
 QPointer<QNetworkAccessManager> s_access;
 
-Scheduler &clock()
-{
-    return s_scheduler ? *s_scheduler : Scheduler::system();
-}
+Scheduler &clock() { return s_scheduler ? *s_scheduler : Scheduler::system(); }
 
 // One manager for the process keeps connections alive between the per-request cores.
 QNetworkAccessManager &manager()
@@ -69,26 +66,27 @@ Session currentSession()
     return s;
 }
 
-QString encodeComponent(const QString &text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
+QString encodeComponent(const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
-QString statusText(int status)
-{
-    return QStringLiteral("The service answered with status %1").arg(status);
-}
+QString statusText(int status) { return QStringLiteral("The service answered with status %1").arg(status); }
 
 QString kindText(HttpClientError::Kind kind)
 {
     switch (kind) {
-    case HttpClientError::Kind::ConnectTimeout: return QStringLiteral("Connection timed out");
-    case HttpClientError::Kind::ReceiveTimeout: return QStringLiteral("Receiving the answer timed out");
-    case HttpClientError::Kind::BadCertificate: return QStringLiteral("The server's certificate was rejected");
-    case HttpClientError::Kind::BadResponse: return QStringLiteral("The service answered with an error");
-    case HttpClientError::Kind::Cancelled: return QStringLiteral("The request was cancelled");
-    case HttpClientError::Kind::ConnectionError: return QStringLiteral("Could not connect to the service");
-    case HttpClientError::Kind::Unknown: break;
+    case HttpClientError::Kind::ConnectTimeout:
+        return QStringLiteral("Connection timed out");
+    case HttpClientError::Kind::ReceiveTimeout:
+        return QStringLiteral("Receiving the answer timed out");
+    case HttpClientError::Kind::BadCertificate:
+        return QStringLiteral("The server's certificate was rejected");
+    case HttpClientError::Kind::BadResponse:
+        return QStringLiteral("The service answered with an error");
+    case HttpClientError::Kind::Cancelled:
+        return QStringLiteral("The request was cancelled");
+    case HttpClientError::Kind::ConnectionError:
+        return QStringLiteral("Could not connect to the service");
+    case HttpClientError::Kind::Unknown:
+        break;
     }
     return QStringLiteral("Unknown network failure");
 }
@@ -215,9 +213,9 @@ struct Refusal {
 bool sameOrigin(const QUrl &a, const QUrl &b)
 {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
-               == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+           && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
+                  == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
 } // namespace
@@ -232,10 +230,7 @@ struct ApiBaseCore::State {
     std::optional<HttpClientError> lastError;
 };
 
-ApiBaseCore::ApiBaseCore()
-    : m_state(std::make_shared<State>())
-{
-}
+ApiBaseCore::ApiBaseCore() : m_state(std::make_shared<State>()) { }
 
 ApiOptions &ApiBaseCore::opts()
 {
@@ -255,15 +250,9 @@ ApiBaseCore ApiBaseCore::create()
     return ApiBaseCore();
 }
 
-void ApiBaseCore::setRestartHandler(std::function<void()> handler)
-{
-    s_restartHandler = std::move(handler);
-}
+void ApiBaseCore::setRestartHandler(std::function<void()> handler) { s_restartHandler = std::move(handler); }
 
-bool ApiBaseCore::isRestarting()
-{
-    return s_restarting;
-}
+bool ApiBaseCore::isRestarting() { return s_restarting; }
 
 void ApiBaseCore::setScheduler(Scheduler *scheduler)
 {
@@ -272,10 +261,7 @@ void ApiBaseCore::setScheduler(Scheduler *scheduler)
     s_scheduler = scheduler;
 }
 
-void ApiBaseCore::setNetworkAccess(QNetworkAccessManager *access)
-{
-    s_access = access;
-}
+void ApiBaseCore::setNetworkAccess(QNetworkAccessManager *access) { s_access = access; }
 
 void ApiBaseCore::cancel()
 {
@@ -283,10 +269,7 @@ void ApiBaseCore::cancel()
         m_state->reply->abort();
 }
 
-std::optional<HttpClientError> ApiBaseCore::lastError() const
-{
-    return m_state->lastError;
-}
+std::optional<HttpClientError> ApiBaseCore::lastError() const { return m_state->lastError; }
 
 QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::getHTTP(const QString &path, const Query &query)
 {
@@ -305,9 +288,8 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::postOrderedHTTP(const QStri
     return send(m_state, QByteArrayLiteral("POST"), path, {}, body);
 }
 
-QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State> state, QByteArray method,
-                                                          QString path, Query query,
-                                                          std::optional<nlohmann::ordered_json> body)
+QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State> state, QByteArray method, QString path,
+                                                          Query query, std::optional<nlohmann::ordered_json> body)
 {
     const ApiOptions &o = opts();
     state->lastError.reset();
@@ -344,7 +326,9 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
         qCDebug(lcApiDiagnostics).noquote() << "METHOD:" << method;
         qCDebug(lcApiDiagnostics).noquote() << "Headers: {Accept: application/json, Content-Type: application/json}";
         qCDebug(lcApiDiagnostics).noquote()
-            << "Data:" << (body ? QString::fromStdString(diagnostics::redactBody(nlohmann::json::parse(body->dump())).dump()) : QStringLiteral("null"));
+            << "Data:"
+            << (body ? QString::fromStdString(diagnostics::redactBody(nlohmann::json::parse(body->dump())).dump())
+                     : QStringLiteral("null"));
         qCDebug(lcApiDiagnostics).noquote() << "QueryParams:" << queryText(diagnostics::redactQuery(query));
         qCDebug(lcApiDiagnostics).noquote() << rule;
     }
@@ -462,8 +446,12 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
         error.response = std::move(response);
     } else {
         switch (netError) {
-        case QNetworkReply::OperationCanceledError: error.kind = HttpClientError::Kind::Cancelled; break;
-        case QNetworkReply::SslHandshakeFailedError: error.kind = HttpClientError::Kind::BadCertificate; break;
+        case QNetworkReply::OperationCanceledError:
+            error.kind = HttpClientError::Kind::Cancelled;
+            break;
+        case QNetworkReply::SslHandshakeFailedError:
+            error.kind = HttpClientError::Kind::BadCertificate;
+            break;
         case QNetworkReply::ConnectionRefusedError:
         case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::HostNotFoundError:
@@ -473,15 +461,18 @@ QCoro::Task<std::optional<ApiResponse>> ApiBaseCore::send(std::shared_ptr<State>
         case QNetworkReply::ProxyNotFoundError:
             error.kind = HttpClientError::Kind::ConnectionError;
             break;
-        default: error.kind = HttpClientError::Kind::Unknown; break;
+        default:
+            error.kind = HttpClientError::Kind::Unknown;
+            break;
         }
     }
-    error.message = refusal->reason ? *refusal->reason
+    error.message = refusal->reason                                    ? *refusal->reason
                     : error.kind == HttpClientError::Kind::BadResponse ? statusText(error.response->status)
-                                                                        : kindText(error.kind);
+                                                                       : kindText(error.kind);
     // Error interceptor: the path without its query, so no token or user data shows.
     if (!unlogged)
-        qCDebug(lcApiDiagnostics).noquote() << "ERROR:" << error.message << "for" << method << path.section(QLatin1Char('?'), 0, 0);
+        qCDebug(lcApiDiagnostics).noquote()
+            << "ERROR:" << error.message << "for" << method << path.section(QLatin1Char('?'), 0, 0);
 
     state->lastError = error;
     BusyOverlay::instance().dismiss();
@@ -516,14 +507,20 @@ QCoro::Task<void> ApiBaseCore::handleErrorFor(HttpClientError error, QString sen
     const int status = error.response ? error.response->status : 0;
     switch (status) {
     case 0:
-    case 400: throw BadRequestException();
-    case 401: co_await forcedLogout(sentToken); co_return;
-    case 404: throw NotFoundEndPointException();
+    case 400:
+        throw BadRequestException();
+    case 401:
+        co_await forcedLogout(sentToken);
+        co_return;
+    case 404:
+        throw NotFoundEndPointException();
     case 500:
     case 502:
     case 503:
-    case 504: throw InternalServerErrorException();
-    default: co_return;
+    case 504:
+        throw InternalServerErrorException();
+    default:
+        co_return;
     }
 }
 

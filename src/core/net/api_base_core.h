@@ -51,7 +51,7 @@ struct ApiOptions {
     QString baseUrl; // set by create() from "appURL"; kept once set
     Scheduler::Millis connectTimeout{30000};
     Scheduler::Millis receiveTimeout{30000};
-    int maxRedirects = 5;        // only to the same scheme, host and port
+    int maxRedirects = 5; // only to the same scheme, host and port
     qint64 maxAnswerBytes = 32 * 1024 * 1024; // a longer answer fails like a transport error
 };
 

@@ -14,7 +14,7 @@ bool isSensitiveKey(const QString &key)
 {
     const QString k = key.toLower();
     return k == QLatin1String("token") || k.contains(QLatin1String("pass")) || k.contains(QLatin1String("code"))
-        || k.contains(QLatin1String("captcha")) || k.contains(QLatin1String("secret"));
+           || k.contains(QLatin1String("captcha")) || k.contains(QLatin1String("secret"));
 }
 
 nlohmann::json redactBody(const nlohmann::json &body)
@@ -73,9 +73,6 @@ void keepPathUnlogged(const QString &path)
         unloggedPaths().append(path);
 }
 
-bool isUnloggedPath(const QString &path)
-{
-    return unloggedPaths().contains(path.section(QLatin1Char('?'), 0, 0));
-}
+bool isUnloggedPath(const QString &path) { return unloggedPaths().contains(path.section(QLatin1Char('?'), 0, 0)); }
 
 } // namespace kivorel::diagnostics

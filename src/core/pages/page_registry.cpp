@@ -17,14 +17,22 @@ namespace {
 const char *argKindName(ArgKind k)
 {
     switch (k) {
-    case ArgKind::Text: return "a text";
-    case ArgKind::Truth: return "a boolean";
-    case ArgKind::Whole: return "a whole number";
-    case ArgKind::List: return "a list";
-    case ArgKind::ListOfLists: return "a list of lists";
-    case ArgKind::Detail: return "a title record";
-    case ArgKind::Plan: return "a plan";
-    case ArgKind::GatewayList: return "a list of gateways";
+    case ArgKind::Text:
+        return "a text";
+    case ArgKind::Truth:
+        return "a boolean";
+    case ArgKind::Whole:
+        return "a whole number";
+    case ArgKind::List:
+        return "a list";
+    case ArgKind::ListOfLists:
+        return "a list of lists";
+    case ArgKind::Detail:
+        return "a title record";
+    case ArgKind::Plan:
+        return "a plan";
+    case ArgKind::GatewayList:
+        return "a list of gateways";
     }
     return "?";
 }
@@ -81,7 +89,8 @@ PageRegistry &PageRegistry::instance()
 
 void PageRegistry::add(PageEntry entry)
 {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const PageEntry &e) { return e.route == entry.route; });
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [&](const PageEntry &e) { return e.route == entry.route; });
     if (it == m_entries.end())
         m_entries.push_back(std::move(entry));
     else
@@ -104,16 +113,11 @@ QStringList PageRegistry::routes() const
     return names;
 }
 
-void PageRegistry::setKindCheck(ArgKind kind, KindCheck check)
-{
-    m_kindChecks[kind] = std::move(check);
-}
+void PageRegistry::setKindCheck(ArgKind kind, KindCheck check) { m_kindChecks[kind] = std::move(check); }
 
 OpenedPage PageRegistry::open(const QString &route, const QVariant &arguments, Stack stack) const
 {
-    const auto fail = [&route](const QString &why) {
-        return OpenedPage{.error = route + QStringLiteral(": ") + why};
-    };
+    const auto fail = [&route](const QString &why) { return OpenedPage{.error = route + QStringLiteral(": ") + why}; };
     const PageEntry *entry = find(route);
     if (!entry || (stack == Stack::Route && entry->screenOnly)) {
         OpenedPage unknown = fail(QStringLiteral("no page has this name"));
@@ -155,7 +159,8 @@ OpenedPage PageRegistry::open(const QString &route, const QVariant &arguments, S
             if (const auto check = m_kindChecks.find(arg.kind); check != m_kindChecks.end())
                 converted = check->second(value);
             else if (arg.kind == ArgKind::Detail || arg.kind == ArgKind::Plan || arg.kind == ArgKind::GatewayList)
-                return fail(quotedKey(arg.key) + QStringLiteral(" is a record no library taught the registry to check"));
+                return fail(quotedKey(arg.key)
+                            + QStringLiteral(" is a record no library taught the registry to check"));
             else
                 converted = convertPlainArg(value, arg.kind);
             if (!converted)
@@ -187,10 +192,7 @@ Navigation &Navigation::instance()
     return navigation;
 }
 
-Pages *Pages::create(QQmlEngine *, QJSEngine *)
-{
-    return new Pages;
-}
+Pages *Pages::create(QQmlEngine *, QJSEngine *) { return new Pages; }
 
 void Pages::pop()
 {

@@ -32,10 +32,12 @@ enum class ArgKind { Text, Truth, Whole, List, ListOfLists, Detail, Plan, Gatewa
 
 struct PageArg {
     PageArg(const char *k, ArgKind t, bool none = false, QVariant def = {}, bool given = true)
-        : key(QLatin1String(k)), kind(t), orNone(none), fallback(std::move(def)), givenToPage(given) {}
+        : key(QLatin1String(k)), kind(t), orNone(none), fallback(std::move(def)), givenToPage(given)
+    {
+    }
     QString key;
     ArgKind kind;
-    bool orNone;       // none is a valid value
+    bool orNone; // none is a valid value
     QVariant fallback; // used when absent (invalid: no default)
     // False: the route's own check, not a field of the page; required on the route
     // stack only and never given to the page.
@@ -68,8 +70,8 @@ enum class Stack { Route, Screen };
 struct OpenedPage {
     QUrl page{};
     QVariantMap properties{};
-    QString error{};    // empty when the page opens
-    bool known = true;  // false: no page of that name on that stack
+    QString error{}; // empty when the page opens
+    bool known = true; // false: no page of that name on that stack
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -20,9 +20,9 @@ namespace {
 // A folder only this user may enter: nobody else can put a socket in it.
 bool isPrivateFolder(const QString &path)
 {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+    struct stat st { };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+           && (st.st_mode & 077) == 0;
 }
 
 QString socketPath(const QString &serverName)
@@ -34,7 +34,7 @@ QString socketPath(const QString &serverName)
 enum class Holder { Nobody, Us, Other };
 Holder holderOf(const QString &serverName)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(socketPath(serverName)).constData(), &st) != 0)
         return Holder::Nobody;
     return S_ISSOCK(st.st_mode) && st.st_uid == ::getuid() ? Holder::Us : Holder::Other;
@@ -45,8 +45,8 @@ bool peerIsUs(const QLocalSocket &socket)
 {
     ucred cred{};
     socklen_t size = sizeof cred;
-    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 &&
-           cred.uid == ::getuid();
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0
+           && cred.uid == ::getuid();
 }
 
 // Control characters never travel inside a link.

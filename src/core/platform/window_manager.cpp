@@ -27,7 +27,8 @@ WindowManager::Fit WindowManager::fit(const QRect &available, QSize preferred, Q
     const QSize room = available.size();
     out.minimum = minimum.boundedTo(room);
     const QSize size = preferred.boundedTo(room).expandedTo(out.minimum);
-    const QPoint centred = available.topLeft() + QPoint((room.width() - size.width()) / 2, (room.height() - size.height()) / 2);
+    const QPoint centred = available.topLeft()
+                           + QPoint((room.width() - size.width()) / 2, (room.height() - size.height()) / 2);
     out.geometry = QRect(QPoint(std::max(centred.x(), available.left()), std::max(centred.y(), available.top())), size);
     return out;
 }
@@ -83,15 +84,9 @@ void WindowManager::setWindow(QWindow *window)
     emit stateChanged();
 }
 
-bool WindowManager::isFullScreen() const
-{
-    return m_window && (m_window->windowStates() & Qt::WindowFullScreen);
-}
+bool WindowManager::isFullScreen() const { return m_window && (m_window->windowStates() & Qt::WindowFullScreen); }
 
-bool WindowManager::isMinimized() const
-{
-    return m_window && (m_window->windowStates() & Qt::WindowMinimized);
-}
+bool WindowManager::isMinimized() const { return m_window && (m_window->windowStates() & Qt::WindowMinimized); }
 
 void WindowManager::setFullScreen(bool on)
 {

@@ -9,7 +9,6 @@
 class QQmlEngine;
 class QJSEngine;
 
-
 namespace kivorel {
 
 // The desktop window manager as the pages see it: one main window that can be

@@ -6,7 +6,7 @@ Rectangle {
     id: button
     property string label
     property bool interactive: true
-    signal pressed()
+    signal pressed
 
     implicitWidth: 220
     implicitHeight: content.implicitHeight + 16
@@ -18,7 +18,10 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 8
         spacing: 0
-        Item { width: 8; height: 1 }
+        Item {
+            width: 8
+            height: 1
+        }
         StyledText {
             width: content.width - 8 - arrow.width
             anchors.verticalCenter: parent.verticalCenter

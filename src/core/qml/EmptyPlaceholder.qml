@@ -10,7 +10,8 @@ Column {
     // asks for a frame on every tick even when hidden, and a list that is empty just while
     // its first page loads would pay for frames nobody sees.
     property bool settled: false
-    onVisibleChanged: if (!visible) settled = false
+    onVisibleChanged: if (!visible)
+        settled = false
     Timer {
         interval: 250
         running: placeholder.visible && !placeholder.settled

@@ -15,8 +15,10 @@ Item {
     }
 
     property real progress: hover.hovered ? 1 : 0
-    Behavior on progress {
-        NumberAnimation { duration: 100 * Math.abs(root.progress - (hover.hovered ? 1 : 0)) + 1 }
+    Behavior on progress  {
+        NumberAnimation {
+            duration: 100 * Math.abs(root.progress - (hover.hovered ? 1 : 0)) + 1
+        }
     }
 
     HoverHandler {

@@ -12,7 +12,8 @@ Item {
     // nobody sees. Hidden, covered or left alone, it goes: an animation stopped and
     // started again can stall (LottieView), and its small file is read again in no time.
     property bool settled: false
-    onVisibleChanged: if (!visible) settled = false
+    onVisibleChanged: if (!visible)
+        settled = false
     Timer {
         interval: 250
         running: placeholder.visible && !placeholder.settled

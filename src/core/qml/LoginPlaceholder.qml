@@ -4,7 +4,7 @@ import Kivorel.Core
 // Shown where a section needs a signed-in user; the button runs onLogin.
 Column {
     id: root
-    signal login()
+    signal login
     spacing: 0
 
     // Made only while seen and in use: a playing animation asks for a frame at every tick
@@ -24,7 +24,10 @@ Column {
         textStyle: "textYekanTitleBoldLight"
         text: AppLocalizations.loginNeededText
     }
-    Item { width: 1; height: 16 }
+    Item {
+        width: 1
+        height: 16
+    }
     ActionIconButton {
         anchors.horizontalCenter: parent.horizontalCenter
         label: AppLocalizations.loginButtonText

@@ -5,7 +5,6 @@ import Kivorel.Core
 // One looping Lottie animation: every page's animations are this type. A page that
 // shows one at start-up loads this file through a Loader after its first frame, so
 // the animation engine never holds up the window.
-//
 // Its frames are drawn ahead by a render thread shared by all animations. Moving the
 // playhead back over frames that thread has already drawn (a start on load, a stop, a
 // start again) leaves its cache full of frames the animation never asks for, and the
@@ -17,5 +16,6 @@ LottieAnimation {
     loops: LottieAnimation.Infinite
     autoPlay: false
     quality: LottieAnimation.MediumQuality
-    onStatusChanged: if (status === LottieAnimation.Ready) LottieStart.playFrom(this, startFrame + 2)
+    onStatusChanged: if (status === LottieAnimation.Ready)
+        LottieStart.playFrom(this, startFrame + 2)
 }

@@ -17,7 +17,9 @@ Item {
     implicitHeight: box.height + 2 * 4
 
     // Where centring puts an item of this size: an odd whole part gets the half pixel.
-    function half(size) { return Math.floor(size) % 2 ? (size + 1) / 2 : size / 2 }
+    function half(size) {
+        return Math.floor(size) % 2 ? (size + 1) / 2 : size / 2;
+    }
 
     Rectangle {
         id: box

@@ -14,18 +14,31 @@ Item {
 
     // Beside the buttons only: a drag started under a button would take its click.
     MouseArea {
-        anchors { left: parent.left; right: buttons.left; top: parent.top; bottom: parent.bottom }
+        anchors {
+            left: parent.left
+            right: buttons.left
+            top: parent.top
+            bottom: parent.bottom
+        }
         onPressed: WindowManager.startDrag()
     }
 
     Row {
         id: buttons
-        anchors { right: parent.right; rightMargin: 16; top: parent.top; topMargin: 8 }
+        anchors {
+            right: parent.right
+            rightMargin: 16
+            top: parent.top
+            topMargin: 8
+        }
         Repeater {
-            model: [
-                { name: "stripMinimize", glyph: 0xEB2D },
-                { name: "stripClose", glyph: 0xEA7A }
-            ]
+            model: [{
+                    "name": "stripMinimize",
+                    "glyph": 0xEB2D
+                }, {
+                    "name": "stripClose",
+                    "glyph": 0xEA7A
+                }]
             delegate: HoverEffect {
                 id: stripButton
                 required property var modelData

@@ -13,7 +13,7 @@ QString errorTextOf(const std::exception_ptr &error);
 
 // The value of an asynchronous provider: loading, data or an error. A reload
 // keeps the previous data beside the loading flag so a page may keep showing it.
-template<class T>
+template <class T>
 class AsyncValue {
 public:
     enum class Status { Loading, Data, Error };
@@ -41,10 +41,7 @@ public:
         v.m_exception = std::move(exception);
         return v;
     }
-    static AsyncValue error(std::exception_ptr exception)
-    {
-        return error(errorTextOf(exception), exception);
-    }
+    static AsyncValue error(std::exception_ptr exception) { return error(errorTextOf(exception), exception); }
 
     Status status() const { return m_status; }
     bool isLoading() const { return m_status == Status::Loading; }
@@ -68,11 +65,11 @@ private:
     std::exception_ptr m_exception;
 };
 
-template<class T>
+template <class T>
 struct IsAsyncValue : std::false_type {
     using Data = T;
 };
-template<class T>
+template <class T>
 struct IsAsyncValue<AsyncValue<T>> : std::true_type {
     using Data = T;
 };

@@ -16,7 +16,9 @@ void setDropWatched(bool drop);
 class ClearEverything {
 public:
     explicit ClearEverything(state::ProviderContainer &container = state::ProviderContainer::instance())
-        : m_container(container) {}
+        : m_container(container)
+    {
+    }
 
     void invalidateAll();
     // The same, but watched providers are dropped rather than fetched again: the

@@ -36,10 +36,7 @@ ProviderBase::ProviderBase(const ProviderOptions &options)
     ProviderRegistry::instance().add(this);
 }
 
-ProviderBase::~ProviderBase()
-{
-    ProviderRegistry::instance().remove(this);
-}
+ProviderBase::~ProviderBase() { ProviderRegistry::instance().remove(this); }
 
 // ---------------------------------------------------------------- registry
 
@@ -49,15 +46,9 @@ ProviderRegistry &ProviderRegistry::instance()
     return registry;
 }
 
-void ProviderRegistry::add(const ProviderBase *provider)
-{
-    m_providers.push_back(provider);
-}
+void ProviderRegistry::add(const ProviderBase *provider) { m_providers.push_back(provider); }
 
-void ProviderRegistry::remove(const ProviderBase *provider)
-{
-    std::erase(m_providers, provider);
-}
+void ProviderRegistry::remove(const ProviderBase *provider) { std::erase(m_providers, provider); }
 
 std::vector<const ProviderBase *> ProviderRegistry::clearable() const
 {

@@ -101,7 +101,7 @@ struct ProviderOptions {
 
 namespace detail {
 // Adapts a create function written with or without the Ref parameter.
-template<class R, class F>
+template <class R, class F>
 std::function<R(Ref)> bind0(F f)
 {
     if constexpr (std::is_invocable_v<F &, Ref>)
@@ -109,7 +109,7 @@ std::function<R(Ref)> bind0(F f)
     else
         return [f = std::move(f)](Ref) -> R { return f(); };
 }
-template<class R, class Arg, class F>
+template <class R, class Arg, class F>
 std::function<R(Ref, const Arg &)> bind1(F f)
 {
     if constexpr (std::is_invocable_v<F &, Ref, const Arg &>)
@@ -120,22 +120,22 @@ std::function<R(Ref, const Arg &)> bind1(F f)
 } // namespace detail
 
 // A value computed by a plain function.
-template<class T>
+template <class T>
 struct ValueKind {
     using State = T;
     using Result = T;
     using Create = std::function<T(Ref)>;
-    struct Extra {};
+    struct Extra { };
     static void build(Element<ValueKind> &e, Ref ref) { e.state = e.create(std::move(ref)); }
 };
 
 // A value fetched by a coroutine.
-template<class T>
+template <class T>
 struct FutureKind {
     using State = AsyncValue<T>;
     using Result = QCoro::Task<T>;
     using Create = std::function<QCoro::Task<T>(Ref)>;
-    struct Extra {};
+    struct Extra { };
 
     static void build(Element<FutureKind> &e, Ref ref)
     {
@@ -162,7 +162,7 @@ struct FutureKind {
 };
 
 // A state notifier; watchers hear every change of its state.
-template<class N>
+template <class N>
 struct NotifierKind {
     using State = std::shared_ptr<N>;
     using Result = std::shared_ptr<N>;
@@ -212,19 +212,22 @@ private:
     int m_clearRank;
 };
 
-template<class Kind>
+template <class Kind>
 class SingleProvider final : public ProviderBase {
 public:
     using State = typename Kind::State;
 
-    template<class F>
+    template <class F>
     SingleProvider(const ProviderOptions &options, F create)
-        : ProviderBase(options), m_create(detail::bind0<typename Kind::Result>(std::move(create))) {}
+        : ProviderBase(options), m_create(detail::bind0<typename Kind::Result>(std::move(create)))
+    {
+    }
 
     // A notifier provider may leave out the create function: make_shared<N>().
-    explicit SingleProvider(const ProviderOptions &options)
-        requires detail::IsSharedPtr<typename Kind::State>::value
-        : SingleProvider(options, [] { return std::make_shared<typename State::element_type>(); }) {}
+    explicit SingleProvider(const ProviderOptions &options) requires detail::IsSharedPtr<typename Kind::State>::value
+        : SingleProvider(options, [] { return std::make_shared<typename State::element_type>(); })
+    {
+    }
 
     std::shared_ptr<ElementState<State>> lookup(ProviderContainer &container, bool create) const;
     void invalidateIn(ProviderContainer &container) const override;
@@ -233,7 +236,7 @@ private:
     typename Kind::Create m_create;
 };
 
-template<class Kind, class Arg>
+template <class Kind, class Arg>
 class Family final : public ProviderBase {
 public:
     using State = typename Kind::State;
@@ -243,7 +246,7 @@ public:
     class Member {
     public:
         using State = typename Kind::State;
-        Member(const Family *family, Arg arg) : m_family(family), m_arg(std::move(arg)) {}
+        Member(const Family *family, Arg arg) : m_family(family), m_arg(std::move(arg)) { }
         const Arg &argument() const { return m_arg; }
         const Family &family() const { return *m_family; }
         bool autoDispose() const { return m_family->autoDispose(); }
@@ -255,14 +258,17 @@ public:
         Arg m_arg;
     };
 
-    template<class F>
+    template <class F>
     Family(const ProviderOptions &options, F create)
-        : ProviderBase(options), m_create(detail::bind1<typename Kind::Result, Arg>(std::move(create))) {}
+        : ProviderBase(options), m_create(detail::bind1<typename Kind::Result, Arg>(std::move(create)))
+    {
+    }
 
     // A notifier family may leave out the create function: make_shared<N>(arg).
-    explicit Family(const ProviderOptions &options)
-        requires detail::IsSharedPtr<typename Kind::State>::value
-        : Family(options, [](const Arg &a) { return std::make_shared<typename State::element_type>(a); }) {}
+    explicit Family(const ProviderOptions &options) requires detail::IsSharedPtr<typename Kind::State>::value
+        : Family(options, [](const Arg &a) { return std::make_shared<typename State::element_type>(a); })
+    {
+    }
 
     Member operator()(Arg arg) const { return Member(this, std::move(arg)); }
 
@@ -274,31 +280,36 @@ private:
     Create m_create;
 };
 
-template<class T>
+template <class T>
 using Provider = SingleProvider<ValueKind<T>>;
-template<class T>
+template <class T>
 using FutureProvider = SingleProvider<FutureKind<T>>;
-template<class N>
+template <class N>
 using NotifierProvider = SingleProvider<NotifierKind<N>>;
-template<class T, class Arg>
+template <class T, class Arg>
 using ProviderFamily = Family<ValueKind<T>, Arg>;
-template<class T, class Arg>
+template <class T, class Arg>
 using FutureFamily = Family<FutureKind<T>, Arg>;
-template<class N, class Arg>
+template <class N, class Arg>
 using NotifierFamily = Family<NotifierKind<N>, Arg>;
 
 // A settable value: `c.read(flagProvider)->set(true)`.
-template<class T>
+template <class T>
 class StateProvider {
 public:
     using Notifier = ValueNotifier<T>;
     using State = std::shared_ptr<Notifier>;
 
     StateProvider(const ProviderOptions &options, T initial)
-        : m_provider(options, [initial] { return std::make_shared<Notifier>(initial); }) {}
+        : m_provider(options, [initial] { return std::make_shared<Notifier>(initial); })
+    {
+    }
 
     const NotifierProvider<Notifier> &provider() const { return m_provider; }
-    std::shared_ptr<ElementState<State>> lookup(ProviderContainer &c, bool create) const { return m_provider.lookup(c, create); }
+    std::shared_ptr<ElementState<State>> lookup(ProviderContainer &c, bool create) const
+    {
+        return m_provider.lookup(c, create);
+    }
     bool autoDispose() const { return m_provider.autoDispose(); }
     void invalidateIn(ProviderContainer &c) const { m_provider.invalidateIn(c); }
 
@@ -308,9 +319,9 @@ private:
 
 // ---------------------------------------------------------------- definitions
 
-template<class Kind>
+template <class Kind>
 std::shared_ptr<ElementState<typename Kind::State>> SingleProvider<Kind>::lookup(ProviderContainer &container,
-                                                                                bool create) const
+                                                                                 bool create) const
 {
     using ES = ElementState<State>;
     if (auto found = container.findSingle(id()))
@@ -324,16 +335,16 @@ std::shared_ptr<ElementState<typename Kind::State>> SingleProvider<Kind>::lookup
     return element;
 }
 
-template<class Kind>
+template <class Kind>
 void SingleProvider<Kind>::invalidateIn(ProviderContainer &container) const
 {
     if (auto found = container.findSingle(id()))
         container.invalidateElement(found);
 }
 
-template<class Kind, class Arg>
+template <class Kind, class Arg>
 std::shared_ptr<ElementState<typename Kind::State>> Family<Kind, Arg>::Member::lookup(ProviderContainer &container,
-                                                                                     bool create) const
+                                                                                      bool create) const
 {
     using ES = ElementState<State>;
     auto &table = container.familySlots<Arg>(m_family->id());
@@ -355,21 +366,21 @@ std::shared_ptr<ElementState<typename Kind::State>> Family<Kind, Arg>::Member::l
     return element;
 }
 
-template<class Kind, class Arg>
+template <class Kind, class Arg>
 void Family<Kind, Arg>::Member::invalidateIn(ProviderContainer &container) const
 {
     if (auto found = lookup(container, false))
         container.invalidateElement(found);
 }
 
-template<class Kind, class Arg>
+template <class Kind, class Arg>
 std::size_t Family<Kind, Arg>::membersIn(ProviderContainer &container) const
 {
     auto *table = container.findFamily(id());
     return table ? table->elements().size() : 0;
 }
 
-template<class Kind, class Arg>
+template <class Kind, class Arg>
 void Family<Kind, Arg>::invalidateIn(ProviderContainer &container) const
 {
     auto *table = container.findFamily(id());

@@ -16,10 +16,7 @@ std::shared_ptr<ElementBase> Ref::current() const
     return element;
 }
 
-bool Ref::mounted() const
-{
-    return bool(current());
-}
+bool Ref::mounted() const { return bool(current()); }
 
 void Ref::onDispose(std::function<void()> fn) const
 {
@@ -42,10 +39,7 @@ ListenerId ElementBase::addListener(std::function<void()> fn)
     return id;
 }
 
-void ElementBase::removeListener(ListenerId id)
-{
-    m_listeners.erase(id);
-}
+void ElementBase::removeListener(ListenerId id) { m_listeners.erase(id); }
 
 void ElementBase::notify()
 {
@@ -68,10 +62,7 @@ void ElementBase::notify()
     }
 }
 
-void ElementBase::start()
-{
-    build(Ref(weak_from_this(), generation));
-}
+void ElementBase::start() { build(Ref(weak_from_this(), generation)); }
 
 void ElementBase::rebuild()
 {
@@ -147,10 +138,7 @@ namespace {
 bool g_dropWatched = false;
 } // namespace
 
-void setDropWatched(bool drop)
-{
-    g_dropWatched = drop;
-}
+void setDropWatched(bool drop) { g_dropWatched = drop; }
 } // namespace detail
 
 void ProviderContainer::invalidateElement(const std::shared_ptr<ElementBase> &element)

@@ -26,25 +26,30 @@ namespace kivorel::state {
 
 class ProviderContainer;
 class ElementBase;
-template<class S>
+template <class S>
 class Watch;
 
 // ---------------------------------------------------------------- hashing
 
-template<class T>
+template <class T>
 struct ArgHash;
 
 namespace detail {
-template<class T>
-struct IsTuple : std::false_type {};
-template<class... A>
-struct IsTuple<std::tuple<A...>> : std::true_type {};
-template<class A, class B>
-struct IsTuple<std::pair<A, B>> : std::true_type {};
-template<class T>
-struct IsSharedPtr : std::false_type {};
-template<class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsTuple : std::false_type {
+};
+template <class... A>
+struct IsTuple<std::tuple<A...>> : std::true_type {
+};
+template <class A, class B>
+struct IsTuple<std::pair<A, B>> : std::true_type {
+};
+template <class T>
+struct IsSharedPtr : std::false_type {
+};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+};
 
 inline std::size_t combineHash(std::size_t seed, std::size_t h)
 {
@@ -53,15 +58,17 @@ inline std::size_t combineHash(std::size_t seed, std::size_t h)
 } // namespace detail
 
 // Hash of a family argument: std::hash, else qHash, and tuples element-wise.
-template<class T>
+template <class T>
 struct ArgHash {
     std::size_t operator()(const T &v) const
     {
         if constexpr (detail::IsTuple<T>::value) {
             std::size_t seed = 0;
-            std::apply([&](const auto &...e) {
-                ((seed = detail::combineHash(seed, ArgHash<std::decay_t<decltype(e)>>{}(e))), ...);
-            }, v);
+            std::apply(
+                [&](const auto &...e) {
+                    ((seed = detail::combineHash(seed, ArgHash<std::decay_t<decltype(e)>>{}(e))), ...);
+                },
+                v);
             return seed;
         } else if constexpr (requires { std::hash<T>{}(v); }) {
             return std::hash<T>{}(v);
@@ -82,15 +89,17 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::weak_ptr<ElementBase> element, quint64 generation)
-        : m_element(std::move(element)), m_generation(generation) {}
+        : m_element(std::move(element)), m_generation(generation)
+    {
+    }
 
     // False once the element was rebuilt (invalidated) or dropped.
     bool mounted() const;
 
     // Reads another provider's current state and rebuilds this one when it changes.
-    template<class P>
+    template <class P>
     typename P::State watch(const P &provider) const;
-    template<class P>
+    template <class P>
     typename P::State read(const P &provider) const;
 
     void onDispose(std::function<void()> fn) const;
@@ -120,7 +129,7 @@ public:
     void removeListener(ListenerId id);
     void notify();
 
-    void start();   // first build
+    void start(); // first build
     void rebuild(); // invalidation of a watched element
     void dispose(); // drop: runs clean-ups, stops late answers, leaves the container
 
@@ -139,7 +148,7 @@ private:
     std::vector<std::function<void()>> m_disposers;
 };
 
-template<class S>
+template <class S>
 class ElementState : public ElementBase {
 public:
     S state{};
@@ -150,7 +159,7 @@ public:
     }
 };
 
-template<class Kind>
+template <class Kind>
 class Element final : public ElementState<typename Kind::State> {
 public:
     typename Kind::Create create;
@@ -168,7 +177,7 @@ void startOrDrop(ElementBase &element);
 
 // An RAII watch of one provider or member: keeps it alive and calls the
 // listener after each change. Auto-dispose elements go with the last watch.
-template<class S>
+template <class S>
 class Watch {
 public:
     Watch() = default;
@@ -204,7 +213,7 @@ struct FamilySlotsBase {
     virtual ~FamilySlotsBase() = default;
     virtual std::vector<std::shared_ptr<ElementBase>> elements() const = 0;
 };
-template<class Arg>
+template <class Arg>
 struct FamilySlots final : FamilySlotsBase {
     std::unordered_map<Arg, std::shared_ptr<ElementBase>, ArgHash<Arg>> members;
     std::vector<std::shared_ptr<ElementBase>> elements() const override
@@ -228,7 +237,7 @@ public:
     // The one container of the process; it outlives restarts of the view tree.
     static ProviderContainer &instance();
 
-    template<class P>
+    template <class P>
     [[nodiscard]] Watch<typename P::State> watch(const P &provider, std::function<void()> onChange = {})
     {
         return Watch<typename P::State>(provider.lookup(*this, true), std::move(onChange));
@@ -236,7 +245,7 @@ public:
 
     // The current state. An auto-dispose element that nobody watches is
     // dropped on the next turn of the event loop.
-    template<class P>
+    template <class P>
     typename P::State read(const P &provider)
     {
         auto element = provider.lookup(*this, true);
@@ -248,7 +257,7 @@ public:
 
     // The value of an asynchronous provider once it has settled: its data, or
     // its error raised again. The provider is watched (kept alive) meanwhile.
-    template<class P>
+    template <class P>
     auto future(const P &provider)
     {
         using S = typename P::State;
@@ -257,18 +266,24 @@ public:
     }
 
     // Provider or member: rebuilt when watched, dropped otherwise. Family: each member.
-    template<class P>
-    void invalidate(const P &provider) { provider.invalidateIn(*this); }
+    template <class P>
+    void invalidate(const P &provider)
+    {
+        provider.invalidateIn(*this);
+    }
 
-    template<class P>
-    bool contains(const P &provider) { return bool(provider.lookup(*this, false)); }
+    template <class P>
+    bool contains(const P &provider)
+    {
+        return bool(provider.lookup(*this, false));
+    }
 
     // Internals used by providers and watches.
     void invalidateElement(const std::shared_ptr<ElementBase> &element);
     void released(const std::shared_ptr<ElementBase> &element);
     std::shared_ptr<ElementBase> findSingle(quint64 id) const;
     void adoptSingle(quint64 id, const std::shared_ptr<ElementBase> &element, bool autoDispose);
-    template<class Arg>
+    template <class Arg>
     detail::FamilySlots<Arg> &familySlots(quint64 id)
     {
         auto &slot = m_families[id];
@@ -286,10 +301,10 @@ private:
         std::shared_ptr<ElementBase> element;
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> handle);
-        void await_resume() const noexcept {}
+        void await_resume() const noexcept { }
     };
 
-    template<class T>
+    template <class T>
     static QCoro::Task<T> settled(Watch<AsyncValue<T>> watch);
 
     std::unordered_map<quint64, std::shared_ptr<ElementBase>> m_singles;
@@ -298,7 +313,7 @@ private:
 
 // ---------------------------------------------------------------- definitions
 
-template<class S>
+template <class S>
 Watch<S>::Watch(std::shared_ptr<ElementState<S>> element, std::function<void()> listener)
     : m_element(std::move(element))
 {
@@ -307,7 +322,7 @@ Watch<S>::Watch(std::shared_ptr<ElementState<S>> element, std::function<void()> 
         m_listener = m_element->addListener(std::move(listener));
 }
 
-template<class S>
+template <class S>
 void Watch<S>::release()
 {
     if (!m_element)
@@ -320,7 +335,7 @@ void Watch<S>::release()
         element->container->released(element);
 }
 
-template<class T>
+template <class T>
 QCoro::Task<T> ProviderContainer::settled(Watch<AsyncValue<T>> watch)
 {
     while (watch.state().isLoading()) {
@@ -337,7 +352,7 @@ QCoro::Task<T> ProviderContainer::settled(Watch<AsyncValue<T>> watch)
     co_return state.value();
 }
 
-template<class P>
+template <class P>
 typename P::State Ref::watch(const P &provider) const
 {
     auto self = current();
@@ -345,18 +360,17 @@ typename P::State Ref::watch(const P &provider) const
         return typename P::State{};
     auto &container = *self->container;
     const quint64 gen = m_generation;
-    auto w = std::make_shared<Watch<typename P::State>>(
-        container.watch(provider, [weak = m_element, gen] {
-            auto e = weak.lock();
-            if (e && e->isCurrent(gen) && e->container)
-                e->container->invalidateElement(e);
-        }));
+    auto w = std::make_shared<Watch<typename P::State>>(container.watch(provider, [weak = m_element, gen] {
+        auto e = weak.lock();
+        if (e && e->isCurrent(gen) && e->container)
+            e->container->invalidateElement(e);
+    }));
     typename P::State state = w->state();
     self->addDependency(std::move(w));
     return state;
 }
 
-template<class P>
+template <class P>
 typename P::State Ref::read(const P &provider) const
 {
     auto self = current();

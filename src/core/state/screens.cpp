@@ -14,10 +14,7 @@ ScreenSpec ScreenSpec::route(const QString &routeName, const QVariantMap &argume
     return {opened.page, opened.properties, routeName};
 }
 
-ScreenSpec ScreenSpec::home()
-{
-    return route(QStringLiteral("/home"));
-}
+ScreenSpec ScreenSpec::home() { return route(QStringLiteral("/home")); }
 
 quint64 ScreensNotifier::addScreen(const ScreenSpec &spec, bool clear)
 {

@@ -6,14 +6,8 @@ namespace {
 ShellDownloads *g_downloads = nullptr;
 }
 
-void ShellDownloads::install(ShellDownloads *downloads)
-{
-    g_downloads = downloads;
-}
+void ShellDownloads::install(ShellDownloads *downloads) { g_downloads = downloads; }
 
-ShellDownloads *ShellDownloads::installed()
-{
-    return g_downloads;
-}
+ShellDownloads *ShellDownloads::installed() { return g_downloads; }
 
 } // namespace kivorel

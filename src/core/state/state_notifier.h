@@ -21,7 +21,7 @@ struct ListenerTable {
 class Subscription {
 public:
     Subscription() = default;
-    Subscription(std::weak_ptr<detail::ListenerTable> table, quint64 id) : m_table(std::move(table)), m_id(id) {}
+    Subscription(std::weak_ptr<detail::ListenerTable> table, quint64 id) : m_table(std::move(table)), m_id(id) { }
     Subscription(Subscription &&other) noexcept { *this = std::move(other); }
     Subscription &operator=(Subscription &&other) noexcept
     {
@@ -54,7 +54,7 @@ private:
 class LifeGuard {
 public:
     LifeGuard() = default;
-    explicit LifeGuard(std::weak_ptr<void> token) : m_token(std::move(token)) {}
+    explicit LifeGuard(std::weak_ptr<void> token) : m_token(std::move(token)) { }
     explicit operator bool() const { return !m_token.expired(); }
 
 private:
@@ -76,12 +76,12 @@ private:
 //
 // Where a newer request must win over an older one that answers late, take a
 // ticket with beginRequest() and write only while isLatest(ticket).
-template<class S>
+template <class S>
 class StateNotifier {
 public:
     using State = S;
 
-    explicit StateNotifier(S initial = S()) : m_state(std::move(initial)) {}
+    explicit StateNotifier(S initial = S()) : m_state(std::move(initial)) { }
     virtual ~StateNotifier() = default;
     StateNotifier(const StateNotifier &) = delete;
     StateNotifier &operator=(const StateNotifier &) = delete;
@@ -131,7 +131,7 @@ private:
 };
 
 // A notifier whose state anyone may set: process-wide flags and small values.
-template<class T>
+template <class T>
 class ValueNotifier : public StateNotifier<T> {
 public:
     using StateNotifier<T>::StateNotifier;

@@ -12,13 +12,13 @@ namespace kivorel {
 // Reading the access token when no session exists; callers test existJwtToken first.
 class NoSessionError : public std::runtime_error {
 public:
-    NoSessionError() : std::runtime_error("No session token is stored") {}
+    NoSessionError() : std::runtime_error("No session token is stored") { }
 };
 
 // The session tokens under "accessTokenKey" and "refreshTokenKey".
 class JwtLocalStorage {
 public:
-    explicit JwtLocalStorage(LocalStorageCore storage = {}) : m_storage(storage) {}
+    explicit JwtLocalStorage(LocalStorageCore storage = {}) : m_storage(storage) { }
 
     QCoro::Task<bool> saveAccessToken(QString token);
     QCoro::Task<bool> saveRefreshToken(QString token);

@@ -8,7 +8,7 @@ namespace kivorel {
 // Cheap: `JwtTokenHelper().existJwtToken()` reads the in-memory session.
 class JwtTokenHelper {
 public:
-    explicit JwtTokenHelper(JwtLocalStorage storage = JwtLocalStorage()) : m_storage(storage) {}
+    explicit JwtTokenHelper(JwtLocalStorage storage = JwtLocalStorage()) : m_storage(storage) { }
 
     // Saves the access token, then the refresh token, each awaited.
     QCoro::Task<bool> saveNewJwtTokens(QString accessToken, QString refreshToken);

@@ -56,10 +56,7 @@ void makeOwnerOnly(const QString &path)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-QString encodedText(const nlohmann::json &value)
-{
-    return QString::fromStdString(value.dump());
-}
+QString encodedText(const nlohmann::json &value) { return QString::fromStdString(value.dump()); }
 
 } // namespace
 
@@ -110,7 +107,7 @@ QString LocalStorageCore::filePath()
     if (!fromEnv.isEmpty())
         return fromEnv;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Kivorel/preferences.ini");
+           + QStringLiteral("/Kivorel/preferences.ini");
 }
 
 bool LocalStorageCore::isSecretKey(const QString &key)
@@ -183,7 +180,7 @@ QCoro::Task<bool> LocalStorageCore::clear()
     const bool refreshGone = co_await vault.erase(QString::fromLatin1(kRefreshToken));
     detail::preferences().clear();
     const bool synced = detail::syncPreferences();
-    co_return accessGone && refreshGone && synced;
+    co_return accessGone &&refreshGone &&synced;
 }
 
 } // namespace kivorel

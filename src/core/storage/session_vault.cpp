@@ -7,9 +7,9 @@
 
 #include <QSettings>
 
-#include <type_traits>
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
+#include <type_traits>
 
 namespace kivorel {
 
@@ -44,7 +44,7 @@ struct SessionVault::JobResult {
 // time-out stays with the backend, which calls back into it, so it deletes itself
 // whenever it ends. The keychain runs one job at a time: once a job stalls, every
 // later one would wait behind it, so the caller stops using the keychain.
-template<typename Job>
+template <typename Job>
 QCoro::Task<SessionVault::JobResult> SessionVault::runJob(Job *job)
 {
     job->setAutoDelete(false);
@@ -247,7 +247,7 @@ QCoro::Task<bool> SessionVault::erase(QString key)
         const JobResult erased = co_await std::move(erasing);
         if (!erased.finished)
             fallBackToFile(Failure::TimedOut);
-        co_return erased.finished && keychainAnswered(erased.error);
+        co_return erased.finished &&keychainAnswered(erased.error);
     }
     detail::preferences().remove(key);
     co_return detail::syncPreferences();
@@ -270,9 +270,6 @@ void SessionVault::storeLater(const QString &key, const QString &encoded)
     spawn(storeQuietly(key, encoded), QStringLiteral("keeping the session"));
 }
 
-void SessionVault::eraseLater(const QString &key)
-{
-    spawn(eraseQuietly(key), QStringLiteral("removing the session"));
-}
+void SessionVault::eraseLater(const QString &key) { spawn(eraseQuietly(key), QStringLiteral("removing the session")); }
 
 } // namespace kivorel

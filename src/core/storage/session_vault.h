@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QHash>
-#include <chrono>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <qcoro/qcorotask.h>
 
 namespace kivorel {
@@ -57,7 +57,7 @@ private:
     struct JobResult;
     void logFallback(Failure why);
     void fallBackToFile(Failure why);
-    template<typename Job>
+    template <typename Job>
     QCoro::Task<JobResult> runJob(Job *job);
     QCoro::Task<JobResult> readKeychain(QString key);
     QCoro::Task<JobResult> writeKeychain(QString key, QString encoded);

@@ -42,26 +42,26 @@ constexpr std::array kStyles{
     TextStyle{"textFieldHint", "IranSansThin", 14, 300, W70},
     TextStyle{"textCaptionSemiWhite", "IranSansThin", 14, 300, W70},
     // Sizes the scale above leaves out, each named for what it sets.
-    TextStyle{"textCardHeading", "IranSansBold", 15, 700, W},       // headings and buttons of cards and sheets
-    TextStyle{"textCardBody", "IranSansMedium", 15, 400, W},        // body lines of cards and sheets
-    TextStyle{"textNote", "IranSansMedium", 13, 400, W},            // dates, sizes, counts, short notes
-    TextStyle{"textBadge", "IranSansBold", 13, 700, W},             // badges and small buttons on pictures
-    TextStyle{"textTag", "IranSansMedium", 11, 400, W},             // qualities, dates and counts in a card's corner
-    TextStyle{"textFootnote", "IranSansThin", 12, 300, W70},        // a row's date or subtitle under its name
-    TextStyle{"textLatinSmall", "Poppins", 12, 400, W},             // Latin names and numbers of the cards
+    TextStyle{"textCardHeading", "IranSansBold", 15, 700, W}, // headings and buttons of cards and sheets
+    TextStyle{"textCardBody", "IranSansMedium", 15, 400, W}, // body lines of cards and sheets
+    TextStyle{"textNote", "IranSansMedium", 13, 400, W}, // dates, sizes, counts, short notes
+    TextStyle{"textBadge", "IranSansBold", 13, 700, W}, // badges and small buttons on pictures
+    TextStyle{"textTag", "IranSansMedium", 11, 400, W}, // qualities, dates and counts in a card's corner
+    TextStyle{"textFootnote", "IranSansThin", 12, 300, W70}, // a row's date or subtitle under its name
+    TextStyle{"textLatinSmall", "Poppins", 12, 400, W}, // Latin names and numbers of the cards
     TextStyle{"textLatin", "Poppins", 14, 400, W},
     TextStyle{"textLatinLarge", "Poppins", 16, 400, W},
-    TextStyle{"textPlanPrice", "IranSansBold", 22, 700, W},         // a plan card's price
-    TextStyle{"textCheckoutPlan", "IranSansBold", 17, 700, W},      // the checkout's plan line
-    TextStyle{"textProfileName", "IranSansMedium", 20, 400, W},     // the profile page's display name
-    TextStyle{"textDetailsHeading", "Roboto", 30, 400, W},          // the title page's Latin heading
-    TextStyle{"textDetailsFaTitle", "IranSansMedium", 18, 400, W},  // the title page's Persian title
-    TextStyle{"textChartRate", "IranSansBold", 28, 700, W},         // a chart row's IMDb rate
-    TextStyle{"textMenuBadge", "IranSansBold", 8, 700, W},          // the count on a title menu's entry
-    TextStyle{"textUserBoxAction", "IranSansBold", 10, 700, W},     // the user box's dashboard link
+    TextStyle{"textPlanPrice", "IranSansBold", 22, 700, W}, // a plan card's price
+    TextStyle{"textCheckoutPlan", "IranSansBold", 17, 700, W}, // the checkout's plan line
+    TextStyle{"textProfileName", "IranSansMedium", 20, 400, W}, // the profile page's display name
+    TextStyle{"textDetailsHeading", "Roboto", 30, 400, W}, // the title page's Latin heading
+    TextStyle{"textDetailsFaTitle", "IranSansMedium", 18, 400, W}, // the title page's Persian title
+    TextStyle{"textChartRate", "IranSansBold", 28, 700, W}, // a chart row's IMDb rate
+    TextStyle{"textMenuBadge", "IranSansBold", 8, 700, W}, // the count on a title menu's entry
+    TextStyle{"textUserBoxAction", "IranSansBold", 10, 700, W}, // the user box's dashboard link
     TextStyle{"textDashboardUpdated", "IranSansThin", 13, 300, W70}, // the dashboard's last-update line
-    TextStyle{"textYearHint", "IranSansThin", 9, 300, W70},         // the year fields' hint of the query page
-    TextStyle{"textSeenYearHint", "IranSansMedium", 9, 400, W70},   // the year fields' hint of the seen list's filters
+    TextStyle{"textYearHint", "IranSansThin", 9, 300, W70}, // the year fields' hint of the query page
+    TextStyle{"textSeenYearHint", "IranSansMedium", 9, 400, W70}, // the year fields' hint of the seen list's filters
     // The comments' own colours: a comment's panel and the spoiler badge.
     TextStyle{"commentPanel", "IranSansMedium", 16, 400, 0xFF0C0F15},
     TextStyle{"commentSpoilerBadge", "IranSansMedium", 11, 400, 0xFFE7232B},
@@ -80,10 +80,7 @@ QFont::Weight faceWeight(const QString &family)
 
 } // namespace
 
-StyleConstants *StyleConstants::create(QQmlEngine *, QJSEngine *)
-{
-    return new StyleConstants;
-}
+StyleConstants *StyleConstants::create(QQmlEngine *, QJSEngine *) { return new StyleConstants; }
 
 const TextStyle *StyleConstants::find(const QString &name)
 {
@@ -94,17 +91,14 @@ const TextStyle *StyleConstants::find(const QString &name)
     return nullptr;
 }
 
-std::span<const TextStyle> StyleConstants::styles()
-{
-    return kStyles;
-}
+std::span<const TextStyle> StyleConstants::styles() { return kStyles; }
 
 QFont StyleConstants::familyFont(const QString &family, int pixelSize)
 {
     // The Latin-only Poppins, Roboto and JetBrains Mono have their own faces; every
     // Persian family is Vazirmatn.
     const bool latin = family == QLatin1String("Poppins") || family == QLatin1String("Roboto")
-        || family == QLatin1String("JetBrains Mono");
+                       || family == QLatin1String("JetBrains Mono");
     QFont font(latin ? family : QStringLiteral("Vazirmatn"));
     font.setWeight(faceWeight(family));
     font.setPixelSize(pixelSize);

@@ -22,8 +22,8 @@ struct TextStyle {
 };
 
 // The colours and named text styles of the whole interface, the button shape and
-// the poster grid's column rule. Views take every theme colour from here. The three families are served by Vazirmatn's Bold, Medium
-// and Thin faces.
+// the poster grid's column rule. Views take every theme colour from here. The three families are served by Vazirmatn's
+// Bold, Medium and Thin faces.
 class StyleConstants : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -129,13 +129,13 @@ public:
     static constexpr QRgb kWhite70 = 0xB3FFFFFF;
     static constexpr QRgb kDark = 0xFF010102;
     static constexpr QRgb kOrange = 0xFFE98308;
-    static constexpr QRgb kPanel = 0xFF0C0F14;      // bars, pills, small buttons
+    static constexpr QRgb kPanel = 0xFF0C0F14; // bars, pills, small buttons
     static constexpr QRgb kPanelLight = 0xFF161D25; // cards, menus, dialogs
-    static constexpr QRgb kOutline = 0xFF303032;    // field borders, rules
+    static constexpr QRgb kOutline = 0xFF303032; // field borders, rules
     static constexpr QRgb kDivider = 0x17FFFFFF;
     static constexpr QRgb kErrorRed = 0xFFFF5252;
     static constexpr QRgb kDisabled = 0xFF9E9E9E;
-    static constexpr QRgb kGreen = 0xFF25AC2C;      // dubbed, added
+    static constexpr QRgb kGreen = 0xFF25AC2C; // dubbed, added
 
     static QColor orange() { return QColor::fromRgba(kOrange); }
     static QColor dark() { return QColor::fromRgba(kDark); }
@@ -219,7 +219,10 @@ public:
     static QFont textButton() { return fontFor(QStringLiteral("textButton")); }
     static QFont textButtonLight() { return fontFor(QStringLiteral("textButtonLight")); }
     static QFont textButtonPrimaryColorYekan() { return fontFor(QStringLiteral("textButtonPrimaryColorYekan")); }
-    static QFont textButtonPrimaryColorYekanSmall() { return fontFor(QStringLiteral("textButtonPrimaryColorYekanSmall")); }
+    static QFont textButtonPrimaryColorYekanSmall()
+    {
+        return fontFor(QStringLiteral("textButtonPrimaryColorYekanSmall"));
+    }
     static QFont textIranSansDescriptionBold() { return fontFor(QStringLiteral("textIranSansDescriptionBold")); }
     static QFont textYekanDescriptionBold() { return fontFor(QStringLiteral("textYekanDescriptionBold")); }
     static QFont textYekanDescriptionBoldDark() { return fontFor(QStringLiteral("textYekanDescriptionBoldDark")); }
@@ -229,7 +232,10 @@ public:
     static QFont textDescription() { return fontFor(QStringLiteral("textDescription")); }
     static QFont textYekanNormal() { return fontFor(QStringLiteral("textYekanNormal")); }
     static QFont textIranSansDescriptionNormal() { return fontFor(QStringLiteral("textIranSansDescriptionNormal")); }
-    static QFont textIranSansDescriptionNormalDark() { return fontFor(QStringLiteral("textIranSansDescriptionNormalDark")); }
+    static QFont textIranSansDescriptionNormalDark()
+    {
+        return fontFor(QStringLiteral("textIranSansDescriptionNormalDark"));
+    }
     static QFont textYekanSmall() { return fontFor(QStringLiteral("textYekanSmall")); }
     static QFont textYekanSubtitle() { return fontFor(QStringLiteral("textYekanSubtitle")); }
     static QFont textFieldInput() { return fontFor(QStringLiteral("textFieldInput")); }

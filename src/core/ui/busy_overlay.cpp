@@ -4,10 +4,7 @@
 
 namespace kivorel {
 
-BusyOverlay::BusyOverlay(QObject *parent)
-    : QObject(parent)
-{
-}
+BusyOverlay::BusyOverlay(QObject *parent) : QObject(parent) { }
 
 BusyOverlay &BusyOverlay::instance()
 {

@@ -27,7 +27,7 @@ void TextFieldState::toggle()
     emit changed();
 }
 
-VerifyCodeState::VerifyCodeState(QObject *parent) : VerifyCodeState(Scheduler::system(), parent) {}
+VerifyCodeState::VerifyCodeState(QObject *parent) : VerifyCodeState(Scheduler::system(), parent) { }
 
 VerifyCodeState::VerifyCodeState(Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(&scheduler)
 {

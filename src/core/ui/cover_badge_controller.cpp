@@ -7,9 +7,9 @@
 
 namespace kivorel {
 
-CoverBadgeController::CoverBadgeController(QObject *parent) : CoverBadgeController(Scheduler::system(), parent) {}
+CoverBadgeController::CoverBadgeController(QObject *parent) : CoverBadgeController(Scheduler::system(), parent) { }
 
-CoverBadgeController::CoverBadgeController(Scheduler &clock, QObject *parent) : QObject(parent), m_clock(&clock) {}
+CoverBadgeController::CoverBadgeController(Scheduler &clock, QObject *parent) : QObject(parent), m_clock(&clock) { }
 
 qreal CoverBadgeController::value() const
 {

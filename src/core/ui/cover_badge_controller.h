@@ -39,9 +39,9 @@ public:
     // Called on every frame while running, by the controller's own frame timer.
     Q_INVOKABLE void tick();
 
-    qreal blurReveal() const;    // 0.0..0.5 of the run, ease-out cubic
-    qreal blurFade() const;      // 0.0..0.55, ease-out
-    qreal content() const;       // 0.35..1.0, ease-out cubic
+    qreal blurReveal() const; // 0.0..0.5 of the run, ease-out cubic
+    qreal blurFade() const; // 0.0..0.55, ease-out
+    qreal content() const; // 0.35..1.0, ease-out cubic
     qreal contentOpacity() const;
     qreal contentScale() const;
 
@@ -60,9 +60,9 @@ signals:
 
 private:
     Scheduler *m_clock;
-    qreal m_from = 0;      // value when the current run started
-    qreal m_target = 0;    // 0 or 1
-    double m_startMs = 0;  // clock time of that start
+    qreal m_from = 0; // value when the current run started
+    qreal m_target = 0; // 0 or 1
+    double m_startMs = 0; // clock time of that start
     bool m_wasRunning = false;
     HoverGate m_gate;
     QBasicTimer m_frames; // a frame's worth while running; no object per badge

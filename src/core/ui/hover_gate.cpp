@@ -63,10 +63,7 @@ bool HoverGate::listMoving(const QQuickItem *item)
     return false;
 }
 
-bool HoverGate::pointerMoving()
-{
-    return PointerWatch::instance().moving();
-}
+bool HoverGate::pointerMoving() { return PointerWatch::instance().moving(); }
 
 void GatedHover::report(bool over, QQuickItem *item)
 {

@@ -8,9 +8,6 @@ void LottieStart::playFrom(QObject *animation, int frame)
         QMetaObject::invokeMethod(animation, "gotoAndPlay", Q_ARG(int, frame));
 }
 
-QUrl LottieStart::view()
-{
-    return QUrl(QStringLiteral("qrc:/Kivorel/Core/qml/LottieView.qml"));
-}
+QUrl LottieStart::view() { return QUrl(QStringLiteral("qrc:/Kivorel/Core/qml/LottieView.qml")); }
 
 } // namespace kivorel

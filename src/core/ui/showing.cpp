@@ -22,29 +22,26 @@ QQuickItem *nearestItem(QObject *object)
 Showing::Showing(QObject *attachee) : QObject(attachee)
 {
     // An animation's parent is set once its item is complete; look when the event loop turns.
-    QMetaObject::invokeMethod(this, [this] {
-        m_item = nearestItem(parent());
-        if (!m_item)
-            return;
-        connect(m_item, &QQuickItem::visibleChanged, this, &Showing::update);
-        connect(m_item, &QQuickItem::windowChanged, this, &Showing::watchWindow);
-        watchWindow(m_item->window());
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_item = nearestItem(parent());
+            if (!m_item)
+                return;
+            connect(m_item, &QQuickItem::visibleChanged, this, &Showing::update);
+            connect(m_item, &QQuickItem::windowChanged, this, &Showing::watchWindow);
+            watchWindow(m_item->window());
+        },
+        Qt::QueuedConnection);
     connect(&UserActivity::instance(), &UserActivity::activeChanged, this, [this] {
         if (m_shown)
             emit livelyChanged();
     });
 }
 
-Showing *Showing::qmlAttachedProperties(QObject *object)
-{
-    return new Showing(object);
-}
+Showing *Showing::qmlAttachedProperties(QObject *object) { return new Showing(object); }
 
-bool Showing::lively() const
-{
-    return m_shown && UserActivity::instance().active();
-}
+bool Showing::lively() const { return m_shown && UserActivity::instance().active(); }
 
 void Showing::watchWindow(QQuickWindow *window)
 {

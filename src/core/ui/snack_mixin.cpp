@@ -6,10 +6,7 @@
 
 namespace kivorel {
 
-SnackMixin::SnackMixin(QObject *parent)
-    : QObject(parent)
-{
-}
+SnackMixin::SnackMixin(QObject *parent) : QObject(parent) { }
 
 SnackMixin &SnackMixin::instance()
 {
@@ -44,10 +41,7 @@ SnackMixin::Bar SnackMixin::errorBar(double w, const QString &text)
     return Bar{true, text, w * 0.8, w * 0.2 - 16, 32};
 }
 
-SnackMixin::Bar SnackMixin::successBar(double w, const QString &text)
-{
-    return Bar{false, text, w / 3.0, w / 3.0, 0};
-}
+SnackMixin::Bar SnackMixin::successBar(double w, const QString &text) { return Bar{false, text, w / 3.0, w / 3.0, 0}; }
 
 void SnackMixin::setWindowWidth(double width)
 {

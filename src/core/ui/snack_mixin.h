@@ -43,7 +43,7 @@ class SnackMixin : public QObject {
 public:
     static constexpr Scheduler::Millis kErrorDuration{4500};
     static constexpr Scheduler::Millis kSuccessDuration{2500};
-    static constexpr QRgb kErrorColor = 0xFFB3261E;   // the default scheme's error colour
+    static constexpr QRgb kErrorColor = 0xFFB3261E; // the default scheme's error colour
     static constexpr QRgb kSuccessColor = 0xFF25AC2C;
     static QString unexpectedErrorText() { return QStringLiteral("An unexpected error occurred"); }
 

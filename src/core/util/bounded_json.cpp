@@ -20,9 +20,17 @@ public:
     bool binary(Json::binary_t &) { return value(); }
     bool key(Json::string_t &) { return true; }
     bool start_object(std::size_t) { return open(); }
-    bool end_object() { --m_depth; return true; }
+    bool end_object()
+    {
+        --m_depth;
+        return true;
+    }
     bool start_array(std::size_t) { return open(); }
-    bool end_array() { --m_depth; return true; }
+    bool end_array()
+    {
+        --m_depth;
+        return true;
+    }
     template <class Exception>
     bool parse_error(std::size_t, const std::string &, const Exception &)
     {

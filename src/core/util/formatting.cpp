@@ -43,8 +43,8 @@ QRgb colorFromHex(const QString &text, QRgb fallback)
 
 QString formatDate(const QString &isoText)
 {
-    static const char *const kMonths[] = {"فروردین", "اردیبهشت", "خرداد", "تیر",  "مرداد", "شهریور",
-                                          "مهر",     "آبان",      "آذر",   "دی",   "بهمن",  "اسفند"};
+    static const char *const kMonths[] = {"فروردین", "اردیبهشت", "خرداد", "تیر", "مرداد", "شهریور",
+                                          "مهر",     "آبان",     "آذر",   "دی",  "بهمن",  "اسفند"};
     QString text = isoText.trimmed();
     // The service writes "2023-10-01 10:00:00" as often as the T form.
     if (text.size() > 10 && text.at(10) == QLatin1Char(' '))

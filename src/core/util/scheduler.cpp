@@ -68,10 +68,7 @@ Scheduler::TimerId FakeScheduler::schedule(Millis delay, std::function<void()> f
     return id;
 }
 
-void FakeScheduler::cancel(TimerId id)
-{
-    m_timers.erase(id);
-}
+void FakeScheduler::cancel(TimerId id) { m_timers.erase(id); }
 
 void FakeScheduler::advance(Millis by)
 {

@@ -1,9 +1,9 @@
 #include "data/cards/poster_item.h"
 
-#include "data/models/kivorel_detail_model.h"
-#include "data/models/kivorel_search_response_model.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/style/style_constants.h"
+#include "data/models/kivorel_detail_model.h"
+#include "data/models/kivorel_search_response_model.h"
 
 #include <QMetaProperty>
 #include <QMouseEvent>
@@ -32,10 +32,7 @@ QString idText(const QVariant &v)
 
 bool markOn(const QString &value) { return value.contains(QLatin1String("on")); }
 
-QString shortTitle(const QString &title)
-{
-    return title.size() <= 12 ? title : title.left(12) + QStringLiteral("…");
-}
+QString shortTitle(const QString &title) { return title.size() <= 12 ? title : title.left(12) + QStringLiteral("…"); }
 
 PosterItem PosterItem::from(const search::Results &r)
 {
@@ -133,7 +130,7 @@ void PosterCard::setButtonFlag(bool &flag, bool on, void (PosterCard::*changedSi
         return;
     const bool wanted = buttonsWanted();
     flag = on;
-    emit (this->*changedSignal)();
+    emit(this->*changedSignal)();
     if (wanted != buttonsWanted())
         emit buttonsWantedChanged();
 }

@@ -5,13 +5,17 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 #include <optional>
 
-namespace kivorel::search { struct Results; }
-namespace kivorel::title { struct Item; }
+namespace kivorel::search {
+struct Results;
+}
+namespace kivorel::title {
+struct Item;
+}
 
 namespace kivorel {
 

@@ -1,13 +1,14 @@
 #include "data/models/ad_model.h"
 
 namespace kivorel::json {
-template <> struct Fields<AdModel> {
+template <>
+struct Fields<AdModel> {
     using R = AdModel;
     static constexpr auto list = std::tuple{
-        opt("id", &R::id),         opt("name", &R::name),   opt("status", &R::status),
-        opt("skip", &R::skip),     opt("referral", &R::referral), opt("video", &R::video),
-        opt("count", &R::count),   opt("type", &R::type),   opt("platform", &R::platform),
-        opt("views", &R::views),   opt("method", &R::method),
+        opt("id", &R::id),       opt("name", &R::name),         opt("status", &R::status),
+        opt("skip", &R::skip),   opt("referral", &R::referral), opt("video", &R::video),
+        opt("count", &R::count), opt("type", &R::type),         opt("platform", &R::platform),
+        opt("views", &R::views), opt("method", &R::method),
     };
 };
 } // namespace kivorel::json

@@ -9,16 +9,16 @@
 // than its key's fails the whole read.
 namespace kivorel::comments {
 
-#define KIVOREL_COMMENT_SENT_FIELDS(F, C)                                                                  \
-    F(std::optional<double>, QVariant, commentID, "commentID", opt)                                         \
-    F(std::optional<std::string>, QVariant, commentAuthor, "comment_author", opt)                           \
-    F(std::optional<std::string>, QVariant, commentContent, "comment_content", opt)                         \
-    F(std::optional<double>, QVariant, commentParent, "comment_parent", opt)                                \
-    F(std::optional<double>, QVariant, spoil, "spoil", opt)                                                 \
-    F(std::optional<std::string>, QVariant, replayname, "replayname", opt)                                  \
-    F(std::optional<std::string>, QVariant, commentDate, "comment_date", opt)                               \
-    F(std::optional<double>, QVariant, commentLike, "comment_like", opt)                                    \
-    F(std::optional<double>, QVariant, commentDislike, "comment_dislike", opt)                              \
+#define KIVOREL_COMMENT_SENT_FIELDS(F, C)                                                                              \
+    F(std::optional<double>, QVariant, commentID, "commentID", opt)                                                    \
+    F(std::optional<std::string>, QVariant, commentAuthor, "comment_author", opt)                                      \
+    F(std::optional<std::string>, QVariant, commentContent, "comment_content", opt)                                    \
+    F(std::optional<double>, QVariant, commentParent, "comment_parent", opt)                                           \
+    F(std::optional<double>, QVariant, spoil, "spoil", opt)                                                            \
+    F(std::optional<std::string>, QVariant, replayname, "replayname", opt)                                             \
+    F(std::optional<std::string>, QVariant, commentDate, "comment_date", opt)                                          \
+    F(std::optional<double>, QVariant, commentLike, "comment_like", opt)                                               \
+    F(std::optional<double>, QVariant, commentDislike, "comment_dislike", opt)                                         \
     F(std::optional<double>, QVariant, videoRate, "VideoRate", opt)
 
 // The stored comment as the reply gives it back; nothing reads it after the send.
@@ -36,11 +36,11 @@ struct Data {
     json::Json toJson() const;
 };
 
-#define KIVOREL_COMMENTS_RESULT_FIELDS(F, C)                                                               \
-    F(std::optional<std::string>, QVariant, code, "code", opt)                                              \
-    F(std::optional<std::string>, QVariant, message, "message", opt)                                        \
-    F(std::optional<Data>, QVariant, data, "data", opt)                                                     \
-    F(std::optional<bool>, QVariant, flag, "flag", opt)                                                     \
+#define KIVOREL_COMMENTS_RESULT_FIELDS(F, C)                                                                           \
+    F(std::optional<std::string>, QVariant, code, "code", opt)                                                         \
+    F(std::optional<std::string>, QVariant, message, "message", opt)                                                   \
+    F(std::optional<Data>, QVariant, data, "data", opt)                                                                \
+    F(std::optional<bool>, QVariant, flag, "flag", opt)                                                                \
     F(std::optional<Comment>, QVariant, comment, "comment", opt)
 
 struct CommentsResult {

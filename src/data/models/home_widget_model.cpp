@@ -15,7 +15,8 @@ void readDynamicStr(const Json &value, std::optional<std::string> &out, const Pa
 void readLandscape(const Json &value, std::int64_t &out, const Path &) { out = HomeWidget::parseInt(value); }
 } // namespace
 
-template <> struct Fields<HomeWidgetSArgs> {
+template <>
+struct Fields<HomeWidgetSArgs> {
     using R = HomeWidgetSArgs;
     static constexpr auto list = std::tuple{
         custom("page", &R::page, &readDynamicStr),
@@ -31,7 +32,8 @@ template <> struct Fields<HomeWidgetSArgs> {
     };
 };
 
-template <> struct Fields<HomeWidgetBodyItem> {
+template <>
+struct Fields<HomeWidgetBodyItem> {
     using R = HomeWidgetBodyItem;
     static constexpr auto list = std::tuple{
         opt("postID", &R::postID),
@@ -50,7 +52,8 @@ template <> struct Fields<HomeWidgetBodyItem> {
     };
 };
 
-template <> struct Fields<HomeWidget> {
+template <>
+struct Fields<HomeWidget> {
     using R = HomeWidget;
     static constexpr auto list = std::tuple{
         opt("title", &R::title),

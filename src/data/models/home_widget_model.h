@@ -32,7 +32,7 @@ struct HomeWidgetBodyItem {
     std::optional<json::Json> postID; // any value, as it came
     std::optional<std::string> image;
     std::optional<std::string> cover;
-    std::optional<std::string> rate;        // text form of any value
+    std::optional<std::string> rate; // text form of any value
     std::optional<std::string> title;
     std::optional<std::string> release;
     std::optional<std::string> dubbed;

@@ -12,13 +12,13 @@
 namespace kivorel::actors {
 
 // One person of the directory.
-#define KIVOREL_CAST_RESULT_FIELDS(F, C)                                                                   \
-    F(std::optional<json::Number>, QString, castID, "CastID", opt)                                          \
-    F(std::optional<json::Number>, QString, term, "term", opt)                                              \
-    F(std::optional<std::string>, QString, taxonomy, "taxonomy", opt)                                       \
-    F(std::optional<std::string>, QString, name, "name", opt)                                               \
-    F(std::optional<std::string>, QString, slug, "slug", opt)                                               \
-    F(std::optional<json::Number>, QString, count, "count", opt)                                            \
+#define KIVOREL_CAST_RESULT_FIELDS(F, C)                                                                               \
+    F(std::optional<json::Number>, QString, castID, "CastID", opt)                                                     \
+    F(std::optional<json::Number>, QString, term, "term", opt)                                                         \
+    F(std::optional<std::string>, QString, taxonomy, "taxonomy", opt)                                                  \
+    F(std::optional<std::string>, QString, name, "name", opt)                                                          \
+    F(std::optional<std::string>, QString, slug, "slug", opt)                                                          \
+    F(std::optional<json::Number>, QString, count, "count", opt)                                                       \
     F(std::optional<std::string>, QString, image, "image", opt)
 
 struct Results {
@@ -29,8 +29,8 @@ struct Results {
     friend bool operator==(const Results &, const Results &) = default;
 };
 
-#define KIVOREL_CAST_LIST_FIELDS(F, C)                                                                     \
-    F(std::int64_t, qlonglong, totalpage, "totalpage", opt, 1)                                              \
+#define KIVOREL_CAST_LIST_FIELDS(F, C)                                                                                 \
+    F(std::int64_t, qlonglong, totalpage, "totalpage", opt, 1)                                                         \
     F(std::vector<Results>, QVariantList, results, "results", reqRows)
 
 // The answer of "cast".
@@ -41,14 +41,14 @@ struct KivorelCastListModel {
 };
 
 // The person of the page's header.
-#define KIVOREL_ACTOR_DATA_FIELDS(F, C)                                                                    \
-    F(std::optional<std::string>, QString, name, "name", opt)                                               \
-    F(std::optional<std::string>, QString, image, "image", opt)                                             \
-    F(std::optional<std::string>, QString, imdbId, "imdb_id", opt)                                          \
-    F(std::optional<std::int64_t>, QVariant, currentPageMovie, "current_page_movie", opt)                   \
-    F(std::optional<std::int64_t>, QVariant, currentPageSeries, "current_page_series", opt)                 \
-    F(std::optional<std::int64_t>, QVariant, count, "count", opt)                                           \
-    F(std::optional<std::int64_t>, QVariant, totalPageMovie, "total_page_movie", opt)                       \
+#define KIVOREL_ACTOR_DATA_FIELDS(F, C)                                                                                \
+    F(std::optional<std::string>, QString, name, "name", opt)                                                          \
+    F(std::optional<std::string>, QString, image, "image", opt)                                                        \
+    F(std::optional<std::string>, QString, imdbId, "imdb_id", opt)                                                     \
+    F(std::optional<std::int64_t>, QVariant, currentPageMovie, "current_page_movie", opt)                              \
+    F(std::optional<std::int64_t>, QVariant, currentPageSeries, "current_page_series", opt)                            \
+    F(std::optional<std::int64_t>, QVariant, count, "count", opt)                                                      \
+    F(std::optional<std::int64_t>, QVariant, totalPageMovie, "total_page_movie", opt)                                  \
     F(std::optional<std::int64_t>, QVariant, totalPageSeries, "total_page_series", opt)
 
 struct Data {
@@ -58,18 +58,18 @@ struct Data {
 };
 
 // A film of the person.
-#define KIVOREL_ACTOR_POST_FIELDS(F, C)                                                                    \
-    F(std::optional<json::Number>, QString, postID, "postID", opt)                                          \
-    F(std::optional<std::string>, QString, type, "type", opt)                                               \
-    F(std::optional<std::string>, QString, image, "image", opt)                                             \
-    F(std::optional<std::string>, QString, rate, "rate", opt)                                               \
-    F(std::optional<std::string>, QString, votes, "votes", opt)                                             \
-    F(std::optional<std::string>, QString, title, "title", opt)                                             \
-    F(std::optional<std::string>, QString, dubbed, "dubbed", opt)                                           \
-    F(std::optional<std::string>, QString, subtitle, "subtitle", opt)                                       \
-    F(std::optional<std::string>, QString, percentLike, "percent_like", opt)                                \
-    F(std::optional<std::string>, QString, release, "release", opt)                                         \
-    F(std::optional<std::string>, QString, online, "online", opt)                                           \
+#define KIVOREL_ACTOR_POST_FIELDS(F, C)                                                                                \
+    F(std::optional<json::Number>, QString, postID, "postID", opt)                                                     \
+    F(std::optional<std::string>, QString, type, "type", opt)                                                          \
+    F(std::optional<std::string>, QString, image, "image", opt)                                                        \
+    F(std::optional<std::string>, QString, rate, "rate", opt)                                                          \
+    F(std::optional<std::string>, QString, votes, "votes", opt)                                                        \
+    F(std::optional<std::string>, QString, title, "title", opt)                                                        \
+    F(std::optional<std::string>, QString, dubbed, "dubbed", opt)                                                      \
+    F(std::optional<std::string>, QString, subtitle, "subtitle", opt)                                                  \
+    F(std::optional<std::string>, QString, percentLike, "percent_like", opt)                                           \
+    F(std::optional<std::string>, QString, release, "release", opt)                                                    \
+    F(std::optional<std::string>, QString, online, "online", opt)                                                      \
     F(std::optional<std::string>, QString, plot, "plot", opt)
 
 struct Posts {
@@ -81,21 +81,21 @@ struct Posts {
 };
 
 // A series of the person.
-#define KIVOREL_ACTOR_SERIES_FIELDS(F, C)                                                                  \
-    F(std::optional<json::Number>, QString, postID, "postID", opt)                                          \
-    F(std::optional<std::string>, QString, type, "type", opt)                                               \
-    F(std::optional<std::string>, QString, image, "image", opt)                                             \
-    F(std::optional<std::string>, QString, rate, "rate", opt)                                               \
-    F(std::optional<std::string>, QString, votes, "votes", opt)                                             \
-    F(std::optional<std::string>, QString, title, "title", opt)                                             \
-    F(std::optional<std::string>, QString, dubbed, "dubbed", opt)                                           \
-    F(std::optional<std::string>, QString, subtitle, "subtitle", opt)                                       \
-    F(std::optional<std::string>, QString, percentLike, "percent_like", opt)                                \
-    F(std::optional<std::string>, QString, part, "part", opt)                                               \
-    F(std::optional<std::string>, QString, season, "season", opt)                                           \
-    F(std::optional<std::string>, QString, status, "status", opt)                                           \
-    F(std::optional<std::string>, QString, online, "online", opt)                                           \
-    F(std::optional<std::string>, QString, release, "release", opt)                                         \
+#define KIVOREL_ACTOR_SERIES_FIELDS(F, C)                                                                              \
+    F(std::optional<json::Number>, QString, postID, "postID", opt)                                                     \
+    F(std::optional<std::string>, QString, type, "type", opt)                                                          \
+    F(std::optional<std::string>, QString, image, "image", opt)                                                        \
+    F(std::optional<std::string>, QString, rate, "rate", opt)                                                          \
+    F(std::optional<std::string>, QString, votes, "votes", opt)                                                        \
+    F(std::optional<std::string>, QString, title, "title", opt)                                                        \
+    F(std::optional<std::string>, QString, dubbed, "dubbed", opt)                                                      \
+    F(std::optional<std::string>, QString, subtitle, "subtitle", opt)                                                  \
+    F(std::optional<std::string>, QString, percentLike, "percent_like", opt)                                           \
+    F(std::optional<std::string>, QString, part, "part", opt)                                                          \
+    F(std::optional<std::string>, QString, season, "season", opt)                                                      \
+    F(std::optional<std::string>, QString, status, "status", opt)                                                      \
+    F(std::optional<std::string>, QString, online, "online", opt)                                                      \
+    F(std::optional<std::string>, QString, release, "release", opt)                                                    \
     F(std::optional<std::string>, QString, plot, "plot", opt)
 
 struct Series {
@@ -111,9 +111,9 @@ struct Series {
 namespace kivorel {
 
 // The answer of "actors" for the page's header; an absent part stays absent.
-#define KIVOREL_ACTOR_DETAIL_FIELDS(F, C)                                                                  \
-    F(std::optional<actors::Data>, QVariant, data, "data", opt)                                             \
-    F(std::optional<std::vector<actors::Posts>>, QVariantList, posts, "posts", opt)                         \
+#define KIVOREL_ACTOR_DETAIL_FIELDS(F, C)                                                                              \
+    F(std::optional<actors::Data>, QVariant, data, "data", opt)                                                        \
+    F(std::optional<std::vector<actors::Posts>>, QVariantList, posts, "posts", opt)                                    \
     F(std::optional<std::vector<actors::Series>>, QVariantList, series, "series", opt)
 
 struct KivorelActorDetailModel {

@@ -10,8 +10,8 @@
 // another kind fails the whole page.
 namespace kivorel::charts {
 
-#define KIVOREL_CHART_GENRE_FIELDS(F, C)                                                                   \
-    F(std::optional<json::Number>, QString, id, "id", opt)                                                  \
+#define KIVOREL_CHART_GENRE_FIELDS(F, C)                                                                               \
+    F(std::optional<json::Number>, QString, id, "id", opt)                                                             \
     F(std::optional<std::string>, QString, name, "name", opt)
 
 struct Genre {
@@ -22,15 +22,15 @@ struct Genre {
     friend bool operator==(const Genre &, const Genre &) = default;
 };
 
-#define KIVOREL_CHART_ITEM_FIELDS(F, C)                                                                    \
-    F(std::optional<std::string>, QString, postId, "post_id", opt)                                          \
-    F(std::optional<std::string>, QString, imdbId, "imdb_id", opt)                                          \
-    F(std::optional<std::string>, QString, title, "title", opt)                                             \
-    F(std::optional<std::string>, QString, imdbRate, "imdbRate", opt)                                       \
-    F(std::optional<std::string>, QString, release, "release", opt)                                         \
-    F(std::optional<std::string>, QString, poster, "poster", opt)                                           \
-    F(std::optional<std::string>, QString, votes, "votes", opt)                                             \
-    F(std::optional<std::string>, QString, plot, "plot", opt)                                               \
+#define KIVOREL_CHART_ITEM_FIELDS(F, C)                                                                                \
+    F(std::optional<std::string>, QString, postId, "post_id", opt)                                                     \
+    F(std::optional<std::string>, QString, imdbId, "imdb_id", opt)                                                     \
+    F(std::optional<std::string>, QString, title, "title", opt)                                                        \
+    F(std::optional<std::string>, QString, imdbRate, "imdbRate", opt)                                                  \
+    F(std::optional<std::string>, QString, release, "release", opt)                                                    \
+    F(std::optional<std::string>, QString, poster, "poster", opt)                                                      \
+    F(std::optional<std::string>, QString, votes, "votes", opt)                                                        \
+    F(std::optional<std::string>, QString, plot, "plot", opt)                                                          \
     F(std::optional<std::vector<Genre>>, QVariant, genre, "genre", opt)
 
 struct Items {

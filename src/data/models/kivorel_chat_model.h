@@ -11,11 +11,11 @@
 namespace kivorel::chat {
 
 // The ticket's header.
-#define KIVOREL_CHAT_DATA_FIELDS(F, C)                                                                     \
-    F(std::optional<std::string>, QString, id, "ID", opt)                                                   \
-    F(std::optional<std::int64_t>, QVariant, status, "status", opt)                                         \
-    F(std::optional<std::int64_t>, QVariant, date, "date", opt)                                             \
-    F(std::optional<std::string>, QString, depart, "depart", opt)                                           \
+#define KIVOREL_CHAT_DATA_FIELDS(F, C)                                                                                 \
+    F(std::optional<std::string>, QString, id, "ID", opt)                                                              \
+    F(std::optional<std::int64_t>, QVariant, status, "status", opt)                                                    \
+    F(std::optional<std::int64_t>, QVariant, date, "date", opt)                                                        \
+    F(std::optional<std::string>, QString, depart, "depart", opt)                                                      \
     F(std::optional<std::string>, QString, departName, "depart_name", opt)
 
 struct Data {
@@ -24,10 +24,10 @@ struct Data {
 };
 
 // One message; "date" is seconds since the epoch.
-#define KIVOREL_CHAT_RESULTS_FIELDS(F, C)                                                                  \
-    F(std::optional<std::string>, QString, message, "message", opt)                                         \
-    F(std::optional<std::int64_t>, QVariant, userID, "userID", opt)                                         \
-    F(std::optional<std::string>, QString, user, "user", opt)                                               \
+#define KIVOREL_CHAT_RESULTS_FIELDS(F, C)                                                                              \
+    F(std::optional<std::string>, QString, message, "message", opt)                                                    \
+    F(std::optional<std::int64_t>, QVariant, userID, "userID", opt)                                                    \
+    F(std::optional<std::string>, QString, user, "user", opt)                                                          \
     F(std::optional<std::int64_t>, QVariant, date, "date", opt)
 
 struct Results {
@@ -36,8 +36,8 @@ struct Results {
 };
 
 // One page of messages.
-#define KIVOREL_CHAT_MESSAGES_FIELDS(F, C)                                                                 \
-    F(std::optional<std::int64_t>, QVariant, totalpage, "totalpage", opt)                                   \
+#define KIVOREL_CHAT_MESSAGES_FIELDS(F, C)                                                                             \
+    F(std::optional<std::int64_t>, QVariant, totalpage, "totalpage", opt)                                              \
     F(std::optional<std::vector<Results>>, QVariantList, results, "results", optRows)
 
 struct Messages {
@@ -49,8 +49,8 @@ struct Messages {
 
 namespace kivorel {
 
-#define KIVOREL_CHAT_FIELDS(F, C)                                                                          \
-    F(std::optional<chat::Data>, QVariant, data, "data", opt)                                               \
+#define KIVOREL_CHAT_FIELDS(F, C)                                                                                      \
+    F(std::optional<chat::Data>, QVariant, data, "data", opt)                                                          \
     F(std::optional<chat::Messages>, QVariant, messages, "messages", opt)
 
 struct KivorelChatModel {

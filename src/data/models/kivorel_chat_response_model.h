@@ -9,9 +9,9 @@
 namespace kivorel::chat_response {
 
 // The answer just stored.
-#define KIVOREL_CHAT_RESPONSE_TICKET_FIELDS(F, C)                                                          \
-    F(std::optional<std::string>, QString, message, "message", opt)                                         \
-    F(std::optional<json::Number>, QString, userID, "userID", opt)                                          \
+#define KIVOREL_CHAT_RESPONSE_TICKET_FIELDS(F, C)                                                                      \
+    F(std::optional<std::string>, QString, message, "message", opt)                                                    \
+    F(std::optional<json::Number>, QString, userID, "userID", opt)                                                     \
     F(std::optional<std::string>, QString, date, "date", opt)
 
 struct Ticket {
@@ -23,8 +23,8 @@ struct Ticket {
 
 namespace kivorel {
 
-#define KIVOREL_CHAT_RESPONSE_FIELDS(F, C)                                                                 \
-    F(std::optional<chat_response::Ticket>, QVariant, ticket, "ticket", opt)                                \
+#define KIVOREL_CHAT_RESPONSE_FIELDS(F, C)                                                                             \
+    F(std::optional<chat_response::Ticket>, QVariant, ticket, "ticket", opt)                                           \
     F(std::optional<std::string>, QString, message, "message", opt)
 
 struct KivorelChatResponseModel {

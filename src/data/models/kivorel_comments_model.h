@@ -11,17 +11,17 @@ namespace kivorel {
 // One comment with its replies. Every key but "replies" is required; "VideoRate" must be
 // a whole number but is not kept. Replies are read first, so a fault in a reply fails the
 // whole comment before its own keys. `spoil` is "1" when the comment gives the story away.
-#define KIVOREL_COMMENT_FIELDS(F, C)                                                                       \
-    F(std::vector<KivorelCommentsModel>, QVariantList, replies, "replies", replyList)                       \
-    F(std::string, QString, commentID, "commentID", req)                                                    \
-    F(std::string, QString, commentAuthor, "comment_author", req)                                           \
-    F(std::string, QString, commentContent, "comment_content", req)                                         \
-    F(std::string, QString, commentDate, "comment_date", req)                                               \
-    F(std::int64_t, qlonglong, commentLike, "comment_like", req)                                            \
-    F(std::int64_t, qlonglong, commentDislike, "comment_dislike", req)                                      \
-    C(probeReq<R>("VideoRate", &readWhole))                                                                 \
-    F(std::string, QString, spoil, "spoil", req)                                                            \
-    F(std::string, QString, replayname, "replayname", req)                                                  \
+#define KIVOREL_COMMENT_FIELDS(F, C)                                                                                   \
+    F(std::vector<KivorelCommentsModel>, QVariantList, replies, "replies", replyList)                                  \
+    F(std::string, QString, commentID, "commentID", req)                                                               \
+    F(std::string, QString, commentAuthor, "comment_author", req)                                                      \
+    F(std::string, QString, commentContent, "comment_content", req)                                                    \
+    F(std::string, QString, commentDate, "comment_date", req)                                                          \
+    F(std::int64_t, qlonglong, commentLike, "comment_like", req)                                                       \
+    F(std::int64_t, qlonglong, commentDislike, "comment_dislike", req)                                                 \
+    C(probeReq<R>("VideoRate", &readWhole))                                                                            \
+    F(std::string, QString, spoil, "spoil", req)                                                                       \
+    F(std::string, QString, replayname, "replayname", req)                                                             \
     F(std::int64_t, qlonglong, commentParent, "comment_parent", req)
 
 struct KivorelCommentsModel {

@@ -9,8 +9,8 @@
 namespace kivorel {
 
 // One department a new ticket can be filed under; "value" is its id.
-#define KIVOREL_DEPARTMENT_FIELDS(F, C)                                                                    \
-    F(std::optional<std::string>, QString, label, "label", opt)                                             \
+#define KIVOREL_DEPARTMENT_FIELDS(F, C)                                                                                \
+    F(std::optional<std::string>, QString, label, "label", opt)                                                        \
     F(std::optional<std::int64_t>, QVariant, value, "value", opt)
 
 struct KivorelDepartmentModel {

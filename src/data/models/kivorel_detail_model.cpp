@@ -15,9 +15,6 @@ KIVOREL_RECORD_READ_WRITE(kivorel::title::KivorelDetailModel)
 
 namespace kivorel::title {
 
-KivorelDetailModel KivorelDetailModel::fromJson(json::Json &&j)
-{
-    return json::read<KivorelDetailModel>(std::move(j));
-}
+KivorelDetailModel KivorelDetailModel::fromJson(json::Json &&j) { return json::read<KivorelDetailModel>(std::move(j)); }
 
 } // namespace kivorel::title

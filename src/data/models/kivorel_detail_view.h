@@ -12,7 +12,7 @@
 
 // The view's properties, from the title record's field list.
 #define KIVOREL_VIEW_PROPERTY(S, Q, name, key, rule, ...) Q_PROPERTY(Q name READ name NOTIFY changed)
-#define KIVOREL_VIEW_GETTER(S, Q, name, key, rule, ...)                                                    \
+#define KIVOREL_VIEW_GETTER(S, Q, name, key, rule, ...)                                                                \
     Q name() const { return ::kivorel::record::toQml<Q>(m_record->name); }
 
 namespace kivorel::title {

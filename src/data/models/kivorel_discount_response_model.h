@@ -9,9 +9,9 @@ namespace kivorel {
 
 // The answer to a discount code, read tolerantly: this reader never fails.
 struct KivorelDiscountResponseModel {
-    std::optional<json::Number> newAmount;   // first of "newamount", "new_amount", "newAmount" that converts
+    std::optional<json::Number> newAmount; // first of "newamount", "new_amount", "newAmount" that converts
     std::optional<json::Number> newDiscount; // first of "newdiscount", "new_discount", "newDiscount"
-    std::optional<bool> success;             // no value only when the answer was not an object
+    std::optional<bool> success; // no value only when the answer was not an object
     std::optional<std::string> code;
     std::optional<std::string> percentage;
     std::optional<std::string> message;

@@ -15,9 +15,9 @@ using Truth = std::optional<bool>;
 
 KIVOREL_DOWNLOAD_LINK_RECORDS
 
-#define KIVOREL_DL_LINKS_FIELDS(F, C)                                                                      \
-    F(std::optional<std::vector<std::vector<SeriesLink>>>, QVariant, seriesLinks, "seriesLinks", opt)       \
-    F(std::optional<MoviesLinks>, QVariant, moviesLinks, "moviesLinks", opt)                                \
+#define KIVOREL_DL_LINKS_FIELDS(F, C)                                                                                  \
+    F(std::optional<std::vector<std::vector<SeriesLink>>>, QVariant, seriesLinks, "seriesLinks", opt)                  \
+    F(std::optional<MoviesLinks>, QVariant, moviesLinks, "moviesLinks", opt)                                           \
     F(std::optional<std::vector<std::string>>, QVariant, seriesLinksSeasonsText, "seriesLinksSeasonsText", opt)
 
 // Empty (no list at all) only in the empty record the fetch gives for an unusable answer;

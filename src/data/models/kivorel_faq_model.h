@@ -7,8 +7,8 @@
 
 namespace kivorel {
 
-#define KIVOREL_FAQ_FIELDS(F, C)                                                                           \
-    F(std::optional<std::string>, QString, question, "question", opt)                                       \
+#define KIVOREL_FAQ_FIELDS(F, C)                                                                                       \
+    F(std::optional<std::string>, QString, question, "question", opt)                                                  \
     F(std::optional<std::string>, QString, answer, "answer", opt)
 
 struct KivorelFaqModel {

@@ -12,7 +12,7 @@ namespace kivorel {
 // The user's title requests. `status` false means no new request may be sent now,
 // and `message` says why.
 struct KivorelMovieRequestsResponseModel {
-    bool status = false;                // only the JSON value true counts
+    bool status = false; // only the JSON value true counts
     std::optional<std::string> message; // text form of any value
     std::vector<KivorelMovieRequestsModel> items; // objects of an array; anything else is skipped
 

@@ -12,9 +12,9 @@ struct Plans {
     std::optional<std::string> id;
     std::optional<std::string> name;
     std::optional<std::string> time;
-    std::optional<json::Number> price;    // any JSON number, as it came
+    std::optional<json::Number> price; // any JSON number, as it came
     std::optional<json::Number> disprice; // 0 when the plan has no reduction
-    std::optional<std::string> planTop;   // "1" marks the highlighted plan
+    std::optional<std::string> planTop; // "1" marks the highlighted plan
     std::optional<bool> offer;
     std::optional<std::string> offerPrice;
     std::optional<std::string> offerDate;

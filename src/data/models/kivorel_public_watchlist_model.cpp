@@ -24,8 +24,7 @@ json::Json writeCount(const std::optional<std::int64_t> &count)
     return count ? json::Json(*count) : json::Json(nullptr);
 }
 
-void readOptionalImages(const json::Json &value, std::optional<std::vector<std::string>> &out,
-                        const json::Path &where)
+void readOptionalImages(const json::Json &value, std::optional<std::vector<std::string>> &out, const json::Path &where)
 {
     watchlists::readImageTexts(value, out.emplace(), where);
 }

@@ -17,9 +17,9 @@ struct Request {
 };
 
 // The answer to POST "createRequest": "flag" true when the request was accepted.
-#define KIVOREL_REQUEST_MOVIE_FIELDS(F, C)                                                                 \
-    F(std::optional<bool>, QVariant, flag, "flag", opt)                                                     \
-    F(std::optional<std::string>, QString, message, "message", opt)                                         \
+#define KIVOREL_REQUEST_MOVIE_FIELDS(F, C)                                                                             \
+    F(std::optional<bool>, QVariant, flag, "flag", opt)                                                                \
+    F(std::optional<std::string>, QString, message, "message", opt)                                                    \
     F(std::optional<Request>, QVariant, request, "request", opt)
 
 struct KivorelRequestMovieModel {

@@ -39,7 +39,7 @@ struct kivorel::json::Fields<kivorel::seen::MoviesLink> {
     using R = kivorel::seen::MoviesLink;
     static constexpr auto list = std::tuple{
         seen::text("file", &R::file),     seen::text("quality", &R::quality), seen::text("postID", &R::postID),
-        seen::text("en_vtt", &R::enVtt),  seen::text("fa_vtt", &R::faVtt),   seen::text("type", &R::type),
+        seen::text("en_vtt", &R::enVtt),  seen::text("fa_vtt", &R::faVtt),    seen::text("type", &R::type),
         seen::text("season", &R::season), seen::text("part", &R::part),       opt("access", &R::access),
     };
 };
@@ -105,7 +105,10 @@ json::Json Result::toJson() const { return json::write(*this); }
 
 // Equal records write the same JSON, so its text is a hash of every field.
 size_t qHash(const MoviesLink &r, size_t seed) { return ::qHash(QByteArray::fromStdString(r.toJson().dump()), seed); }
-size_t qHash(const SeriesOnlinePlay &r, size_t seed) { return ::qHash(QByteArray::fromStdString(r.toJson().dump()), seed); }
+size_t qHash(const SeriesOnlinePlay &r, size_t seed)
+{
+    return ::qHash(QByteArray::fromStdString(r.toJson().dump()), seed);
+}
 size_t qHash(const Result &r, size_t seed) { return ::qHash(QByteArray::fromStdString(r.toJson().dump()), seed); }
 
 } // namespace kivorel::seen

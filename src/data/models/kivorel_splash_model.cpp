@@ -7,16 +7,22 @@ namespace {
 constexpr auto posterCore()
 {
     using P = PosterCore;
-    return std::tuple{opt("postID", &P::postID),   opt("image", &P::image),       opt("rate", &P::rate),
-                      opt("title", &P::title),     opt("release", &P::release),   opt("dubbed", &P::dubbed),
-                      opt("subtitle", &P::subtitle), opt("percent_like", &P::percentLike),
+    return std::tuple{opt("postID", &P::postID),
+                      opt("image", &P::image),
+                      opt("rate", &P::rate),
+                      opt("title", &P::title),
+                      opt("release", &P::release),
+                      opt("dubbed", &P::dubbed),
+                      opt("subtitle", &P::subtitle),
+                      opt("percent_like", &P::percentLike),
                       opt("playonline", &P::playonline)};
 }
 } // namespace
 
-#define KIVOREL_POSTER_ROW(R, ...)                                                                                   \
-    template <> struct Fields<R> {                                                                                   \
-        static constexpr auto list = std::tuple_cat(posterCore(), std::tuple{__VA_ARGS__});                           \
+#define KIVOREL_POSTER_ROW(R, ...)                                                                                     \
+    template <>                                                                                                        \
+    struct Fields<R> {                                                                                                 \
+        static constexpr auto list = std::tuple_cat(posterCore(), std::tuple{__VA_ARGS__});                            \
     };
 
 KIVOREL_POSTER_ROW(Suggestions, opt("cover", &Suggestions::cover), opt("online", &Suggestions::online),
@@ -37,19 +43,24 @@ KIVOREL_POSTER_ROW(MovieWithOnlineplay, opt("online", &MovieWithOnlineplay::onli
 KIVOREL_POSTER_ROW(Animes, opt("season", &Animes::season), opt("part", &Animes::part))
 #undef KIVOREL_POSTER_ROW
 
-template <> struct Fields<SeriesGenre> {
+template <>
+struct Fields<SeriesGenre> {
     using R = SeriesGenre;
-    static constexpr auto list = std::tuple{opt("image", &R::image), opt("term_id", &R::termId),
+    static constexpr auto list = std::tuple{opt("image", &R::image),       opt("term_id", &R::termId),
                                             opt("taxonomy", &R::taxonomy), opt("slug", &R::slug),
-                                            opt("name", &R::name), opt("count", &R::count), opt("icon", &R::icon)};
+                                            opt("name", &R::name),         opt("count", &R::count),
+                                            opt("icon", &R::icon)};
 };
-template <> struct Fields<PostGenre> {
+template <>
+struct Fields<PostGenre> {
     using R = PostGenre;
-    static constexpr auto list = std::tuple{opt("image", &R::image), opt("term_id", &R::termId),
+    static constexpr auto list = std::tuple{opt("image", &R::image),       opt("term_id", &R::termId),
                                             opt("taxonomy", &R::taxonomy), opt("slug", &R::slug),
-                                            opt("name", &R::name), opt("count", &R::count), opt("icon", &R::icon)};
+                                            opt("name", &R::name),         opt("count", &R::count),
+                                            opt("icon", &R::icon)};
 };
-template <> struct Fields<Parts> {
+template <>
+struct Fields<Parts> {
     using R = Parts;
     static constexpr auto list = std::tuple{opt("name", &R::name), opt("count", &R::count), opt("slug", &R::slug),
                                             opt("search", &R::search)};
@@ -72,7 +83,8 @@ void readHomeWidgets(const Json &value, std::optional<std::vector<HomeWidget>> &
 }
 } // namespace
 
-template <> struct Fields<KivorelSplashModel> {
+template <>
+struct Fields<KivorelSplashModel> {
     using R = KivorelSplashModel;
     static constexpr auto list = std::tuple{
         opt("version_app", &R::versionApp),
@@ -109,7 +121,7 @@ template <> struct Fields<KivorelSplashModel> {
 } // namespace kivorel::json
 
 namespace kivorel::splash {
-#define KIVOREL_FROM_JSON(R)                                                                                         \
+#define KIVOREL_FROM_JSON(R)                                                                                           \
     R R::fromJson(const json::Json &j) { return json::read<R>(j); }
 KIVOREL_FROM_JSON(Suggestions)
 KIVOREL_FROM_JSON(UpdatedSeries)

@@ -43,8 +43,7 @@ constexpr auto responseTicket(const char *key, std::optional<ticket_response::Ti
 
 namespace kivorel::ticket_response {
 
-#define KIVOREL_TICKET_RESPONSE_STATUS_FIELDS(F, C)                                                        \
-    F(std::optional<std::string>, QString, text, "text", textFormOpt)
+#define KIVOREL_TICKET_RESPONSE_STATUS_FIELDS(F, C) F(std::optional<std::string>, QString, text, "text", textFormOpt)
 
 struct StatusText {
     KIVOREL_RECORD_MEMBERS(KIVOREL_TICKET_RESPONSE_STATUS_FIELDS)
@@ -52,13 +51,13 @@ struct StatusText {
 };
 
 // The ticket just opened.
-#define KIVOREL_TICKET_RESPONSE_TICKET_FIELDS(F, C)                                                        \
-    F(std::optional<std::string>, QString, id, "ID", textFormOpt)                                           \
-    F(std::optional<std::string>, QString, title, "title", textFormOpt)                                     \
-    F(std::optional<std::string>, QString, date, "date", textFormOpt)                                       \
-    F(std::optional<json::Number>, QString, status, "status", tolerantNumberOpt)                            \
-    F(std::optional<StatusText>, QVariant, statusText, "status_text", responseStatusText)                   \
-    F(std::optional<std::string>, QString, depart, "depart", textFormOpt)                                   \
+#define KIVOREL_TICKET_RESPONSE_TICKET_FIELDS(F, C)                                                                    \
+    F(std::optional<std::string>, QString, id, "ID", textFormOpt)                                                      \
+    F(std::optional<std::string>, QString, title, "title", textFormOpt)                                                \
+    F(std::optional<std::string>, QString, date, "date", textFormOpt)                                                  \
+    F(std::optional<json::Number>, QString, status, "status", tolerantNumberOpt)                                       \
+    F(std::optional<StatusText>, QVariant, statusText, "status_text", responseStatusText)                              \
+    F(std::optional<std::string>, QString, depart, "depart", textFormOpt)                                              \
     F(std::optional<std::string>, QString, departName, "depart_name", textFormOpt)
 
 struct Ticket {
@@ -70,8 +69,8 @@ struct Ticket {
 
 namespace kivorel {
 
-#define KIVOREL_TICKET_RESPONSE_FIELDS(F, C)                                                               \
-    F(std::optional<std::string>, QString, message, "message", opt)                                         \
+#define KIVOREL_TICKET_RESPONSE_FIELDS(F, C)                                                                           \
+    F(std::optional<std::string>, QString, message, "message", opt)                                                    \
     F(std::optional<ticket_response::Ticket>, QVariant, ticket, "ticket", responseTicket)
 
 struct KivorelTicketResponseModel {

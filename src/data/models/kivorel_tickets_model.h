@@ -8,8 +8,8 @@
 namespace kivorel {
 
 // The state label of a ticket-list row.
-#define KIVOREL_STATUS_TEXT_FIELDS(F, C)                                                                   \
-    F(std::optional<std::string>, QString, text, "text", opt)                                               \
+#define KIVOREL_STATUS_TEXT_FIELDS(F, C)                                                                               \
+    F(std::optional<std::string>, QString, text, "text", opt)                                                          \
     F(std::optional<std::string>, QString, statusCode, "status_code", opt)
 
 struct StatusText {
@@ -20,13 +20,13 @@ public:
 };
 
 // One row of GET "Tickets". "status" is a JSON number only: "4" as text fails the read.
-#define KIVOREL_TICKETS_FIELDS(F, C)                                                                       \
-    F(std::optional<std::string>, QString, id, "ID", opt)                                                   \
-    F(std::optional<std::string>, QString, title, "title", opt)                                             \
-    F(std::optional<json::Number>, QString, status, "status", opt)                                          \
-    F(std::optional<std::string>, QString, date, "date", opt)                                               \
-    F(std::optional<StatusText>, QVariant, statusText, "status_text", opt)                                  \
-    F(std::optional<std::string>, QString, depart, "depart", opt)                                           \
+#define KIVOREL_TICKETS_FIELDS(F, C)                                                                                   \
+    F(std::optional<std::string>, QString, id, "ID", opt)                                                              \
+    F(std::optional<std::string>, QString, title, "title", opt)                                                        \
+    F(std::optional<json::Number>, QString, status, "status", opt)                                                     \
+    F(std::optional<std::string>, QString, date, "date", opt)                                                          \
+    F(std::optional<StatusText>, QVariant, statusText, "status_text", opt)                                             \
+    F(std::optional<std::string>, QString, depart, "depart", opt)                                                      \
     F(std::optional<std::string>, QString, departName, "depart_name", opt)
 
 struct KivorelTicketsModel {

@@ -8,11 +8,11 @@
 
 namespace kivorel {
 
-#define KIVOREL_PAYMENT_RESULT_FIELDS(F, C)                                                                \
-    F(std::string, QString, amount, "amount", req)                                                          \
-    F(std::string, QString, statusText, "status_text", req)                                                 \
-    F(std::string, QString, statusColor, "status_color", req)                                               \
-    F(std::string, QString, code, "code", req)                                                              \
+#define KIVOREL_PAYMENT_RESULT_FIELDS(F, C)                                                                            \
+    F(std::string, QString, amount, "amount", req)                                                                     \
+    F(std::string, QString, statusText, "status_text", req)                                                            \
+    F(std::string, QString, statusColor, "status_color", req)                                                          \
+    F(std::string, QString, code, "code", req)                                                                         \
     F(std::string, QString, date, "date", req)
 
 struct PaymentResult {
@@ -22,8 +22,8 @@ struct PaymentResult {
 };
 
 // One page of the payment history; both keys required.
-#define KIVOREL_TRANSACTIONS_FIELDS(F, C)                                                                  \
-    F(std::int64_t, qlonglong, totalpage, "totalpage", req)                                                 \
+#define KIVOREL_TRANSACTIONS_FIELDS(F, C)                                                                              \
+    F(std::int64_t, qlonglong, totalpage, "totalpage", req)                                                            \
     F(std::vector<PaymentResult>, QVariantList, results, "results", reqRows)
 
 struct KivorelTransactionsModel {

@@ -28,40 +28,59 @@ void readUserIdFallback(const json::Json &v, std::optional<std::int64_t> &out, c
 namespace kivorel::json {
 using namespace kivorel::user_model;
 
-template <> struct Fields<Caps> {
+template <>
+struct Fields<Caps> {
     using R = Caps;
     static constexpr auto list = std::tuple{opt("subscriber", &R::subscriber)};
 };
-template <> struct Fields<Allcaps> {
+template <>
+struct Fields<Allcaps> {
     using R = Allcaps;
     static constexpr auto list = std::tuple{opt("level_0", &R::level0), opt("subscriber", &R::subscriber)};
 };
-template <> struct Fields<Data> {
+template <>
+struct Fields<Data> {
     using R = Data;
     // The password hash and the activation key are checked, never kept.
-    static constexpr auto list = std::tuple{
-        opt("ID", &R::id), opt("user_login", &R::userLogin), check<R>("user_pass", Kind::Text),
-        opt("user_nicename", &R::userNicename), opt("user_email", &R::userEmail), opt("user_url", &R::userUrl),
-        opt("user_registered", &R::userRegistered), check<R>("user_activation_key", Kind::Text),
-        opt("user_status", &R::userStatus), opt("display_name", &R::displayName)};
+    static constexpr auto list = std::tuple{opt("ID", &R::id),
+                                            opt("user_login", &R::userLogin),
+                                            check<R>("user_pass", Kind::Text),
+                                            opt("user_nicename", &R::userNicename),
+                                            opt("user_email", &R::userEmail),
+                                            opt("user_url", &R::userUrl),
+                                            opt("user_registered", &R::userRegistered),
+                                            check<R>("user_activation_key", Kind::Text),
+                                            opt("user_status", &R::userStatus),
+                                            opt("display_name", &R::displayName)};
 };
-template <> struct Fields<User> {
+template <>
+struct Fields<User> {
     using R = User;
-    static constexpr auto list = std::tuple{
-        opt("data", &R::data), opt("ID", &R::id), opt("caps", &R::caps), opt("cap_key", &R::capKey),
-        custom("roles", &R::roles, &kivorel::readRoles), opt("allcaps", &R::allcaps), opt("filter", &R::filter)};
+    static constexpr auto list = std::tuple{opt("data", &R::data),
+                                            opt("ID", &R::id),
+                                            opt("caps", &R::caps),
+                                            opt("cap_key", &R::capKey),
+                                            custom("roles", &R::roles, &kivorel::readRoles),
+                                            opt("allcaps", &R::allcaps),
+                                            opt("filter", &R::filter)};
 };
-template <> struct Fields<KivorelUserModel> {
+template <>
+struct Fields<KivorelUserModel> {
     using R = KivorelUserModel;
-    static constexpr auto list = std::tuple{
-        opt("user", &R::user), opt("userID", &R::userID), custom("user_id", &R::userID, &kivorel::readUserIdFallback),
-        opt("gender", &R::gender), opt("avatar", &R::avatar), opt("token", &R::token), opt("flag", &R::flag),
-        opt("message", &R::message)};
+    static constexpr auto list = std::tuple{opt("user", &R::user),
+                                            opt("userID", &R::userID),
+                                            custom("user_id", &R::userID, &kivorel::readUserIdFallback),
+                                            opt("gender", &R::gender),
+                                            opt("avatar", &R::avatar),
+                                            opt("token", &R::token),
+                                            opt("flag", &R::flag),
+                                            opt("message", &R::message)};
 };
-template <> struct Fields<ForgotPasswordModel> {
+template <>
+struct Fields<ForgotPasswordModel> {
     using R = ForgotPasswordModel;
-    static constexpr auto list =
-        std::tuple{opt("flag", &R::flag), opt("user_id", &R::userId), opt("message", &R::message)};
+    static constexpr auto list = std::tuple{opt("flag", &R::flag), opt("user_id", &R::userId),
+                                            opt("message", &R::message)};
 };
 } // namespace kivorel::json
 

@@ -10,10 +10,10 @@
 // One list's content ("lists?list_id=...&action=lists"): its header and its titles.
 namespace kivorel::watchlist_items {
 
-#define KIVOREL_WATCHLIST_HEADER_FIELDS(F, C)                                                              \
-    F(std::optional<std::string>, QString, title, "title", optText)                                         \
-    F(std::optional<std::string>, QString, content, "content", optText)                                     \
-    F(std::optional<std::string>, QString, userId, "user_id", optText)                                      \
+#define KIVOREL_WATCHLIST_HEADER_FIELDS(F, C)                                                                          \
+    F(std::optional<std::string>, QString, title, "title", optText)                                                    \
+    F(std::optional<std::string>, QString, content, "content", optText)                                                \
+    F(std::optional<std::string>, QString, userId, "user_id", optText)                                                 \
     F(std::optional<std::string>, QString, watchlist, "watchlist", optText)
 
 // The list's header; "watchlist" is "yes" when the signed-in user saved the list.
@@ -23,21 +23,21 @@ struct Data {
     json::Json toJson() const;
 };
 
-#define KIVOREL_WATCHLIST_ITEM_FIELDS(F, C)                                                                \
-    F(std::optional<std::string>, QString, postID, "postID", optText)                                       \
-    F(std::optional<std::string>, QString, type, "type", optText)                                           \
-    F(std::optional<std::string>, QString, percentLike, "percent_like", optText)                            \
-    F(std::optional<std::string>, QString, image, "image", optText)                                         \
-    F(std::optional<std::string>, QString, rate, "rate", optText)                                           \
-    F(std::optional<std::string>, QString, title, "title", optText)                                         \
-    F(std::optional<std::string>, QString, dubbed, "dubbed", optText)                                       \
-    F(std::optional<bool>, QVariant, playonline, "playonline", opt)                                         \
-    F(std::optional<std::string>, QString, votes, "votes", optText)                                         \
-    F(std::optional<std::string>, QString, release, "release", optText)                                     \
-    F(std::optional<std::string>, QString, subtitle, "subtitle", optText)                                   \
-    F(std::optional<std::string>, QString, part, "part", optText)                                           \
-    F(std::optional<std::string>, QString, season, "season", optText)                                       \
-    F(std::optional<std::string>, QString, online, "online", optText)                                       \
+#define KIVOREL_WATCHLIST_ITEM_FIELDS(F, C)                                                                            \
+    F(std::optional<std::string>, QString, postID, "postID", optText)                                                  \
+    F(std::optional<std::string>, QString, type, "type", optText)                                                      \
+    F(std::optional<std::string>, QString, percentLike, "percent_like", optText)                                       \
+    F(std::optional<std::string>, QString, image, "image", optText)                                                    \
+    F(std::optional<std::string>, QString, rate, "rate", optText)                                                      \
+    F(std::optional<std::string>, QString, title, "title", optText)                                                    \
+    F(std::optional<std::string>, QString, dubbed, "dubbed", optText)                                                  \
+    F(std::optional<bool>, QVariant, playonline, "playonline", opt)                                                    \
+    F(std::optional<std::string>, QString, votes, "votes", optText)                                                    \
+    F(std::optional<std::string>, QString, release, "release", optText)                                                \
+    F(std::optional<std::string>, QString, subtitle, "subtitle", optText)                                              \
+    F(std::optional<std::string>, QString, part, "part", optText)                                                      \
+    F(std::optional<std::string>, QString, season, "season", optText)                                                  \
+    F(std::optional<std::string>, QString, online, "online", optText)                                                  \
     F(std::optional<std::string>, QString, plot, "plot", optText)
 
 // One title of a list.
@@ -49,9 +49,9 @@ struct Items {
     friend bool operator==(const Items &, const Items &) = default;
 };
 
-#define KIVOREL_WATCHLIST_CONTENT_FIELDS(F, C)                                                             \
-    F(std::optional<Data>, QVariant, data, "data", opt)                                                     \
-    F(std::optional<json::Number>, QString, totalpage, "totalpage", opt)                                    \
+#define KIVOREL_WATCHLIST_CONTENT_FIELDS(F, C)                                                                         \
+    F(std::optional<Data>, QVariant, data, "data", opt)                                                                \
+    F(std::optional<json::Number>, QString, totalpage, "totalpage", opt)                                               \
     F(std::optional<std::vector<Items>>, QVariant, items, "items", optRows)
 
 // One page of a list. Every member is absent when its key is.

@@ -15,14 +15,14 @@ void readImageTexts(const json::Json &value, std::vector<std::string> &out, cons
 json::Json writeImageTexts(const std::vector<std::string> &images);
 json::Json writeOptionalText(const std::optional<std::string> &text);
 
-#define KIVOREL_WATCHLIST_CARD_FIELDS(F, C)                                                                \
-    F(std::optional<std::string>, QString, id, "ID", optText)                                               \
-    F(std::optional<std::string>, QString, userName, "user_name", optText)                                  \
-    F(std::optional<std::string>, QString, title, "title", optText)                                         \
-    F(std::optional<std::string>, QString, userId, "user_id", optText)                                      \
-    F(std::optional<json::Number>, QString, count, "count", opt)                                      \
-    F(std::optional<std::string>, QString, date, "date", optText)                                           \
-    F(std::optional<std::string>, QString, type, "type", optText)                                           \
+#define KIVOREL_WATCHLIST_CARD_FIELDS(F, C)                                                                            \
+    F(std::optional<std::string>, QString, id, "ID", optText)                                                          \
+    F(std::optional<std::string>, QString, userName, "user_name", optText)                                             \
+    F(std::optional<std::string>, QString, title, "title", optText)                                                    \
+    F(std::optional<std::string>, QString, userId, "user_id", optText)                                                 \
+    F(std::optional<json::Number>, QString, count, "count", opt)                                                       \
+    F(std::optional<std::string>, QString, date, "date", optText)                                                      \
+    F(std::optional<std::string>, QString, type, "type", optText)                                                      \
     F(std::vector<std::string>, QStringList, images, "images", imageTexts)
 
 // One list card.

@@ -10,14 +10,15 @@ struct Key {
     Text member;
 };
 // Reading order; the written order swaps "status" and "release".
-constexpr Key kKeys[] = {
-    {"postID", &Results::postID},     {"type", &Results::type},       {"image", &Results::image},
-    {"rate", &Results::rate},         {"title", &Results::title},     {"dubbed", &Results::dubbed},
-    {"status", &Results::status},     {"release", &Results::release}, {"subtitle", &Results::subtitle},
-    {"part", &Results::part},         {"season", &Results::season},   {"percent_like", &Results::percentLike},
-    {"online", &Results::online},     {"plot", &Results::plot}};
-constexpr const char *kWritten[] = {"postID",   "type", "image",  "rate",         "title",  "dubbed", "release",
-                                    "status",   "subtitle", "part", "season", "percent_like", "online", "plot"};
+constexpr Key kKeys[] = {{"postID", &Results::postID},     {"type", &Results::type},
+                         {"image", &Results::image},       {"rate", &Results::rate},
+                         {"title", &Results::title},       {"dubbed", &Results::dubbed},
+                         {"status", &Results::status},     {"release", &Results::release},
+                         {"subtitle", &Results::subtitle}, {"part", &Results::part},
+                         {"season", &Results::season},     {"percent_like", &Results::percentLike},
+                         {"online", &Results::online},     {"plot", &Results::plot}};
+constexpr const char *kWritten[] = {"postID", "type",     "image", "rate",   "title",        "dubbed", "release",
+                                    "status", "subtitle", "part",  "season", "percent_like", "online", "plot"};
 } // namespace
 
 Results Results::fromJson(const json::Json &j)

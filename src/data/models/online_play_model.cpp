@@ -2,44 +2,55 @@
 
 namespace kivorel::json {
 
-template <> struct Fields<MoviesOnlinePlayData> {
+template <>
+struct Fields<MoviesOnlinePlayData> {
     using R = MoviesOnlinePlayData;
-    static constexpr auto list = std::tuple{
-        opt("file", &R::file), opt("url", &R::url), opt("quality", &R::quality), opt("postID", &R::postID),
-        opt("fa_vtt", &R::faVtt), opt("en_vtt", &R::enVtt), opt("type", &R::type), opt("season", &R::season),
-        opt("part", &R::part), opt("access", &R::access)};
+    static constexpr auto list = std::tuple{opt("file", &R::file),       opt("url", &R::url),
+                                            opt("quality", &R::quality), opt("postID", &R::postID),
+                                            opt("fa_vtt", &R::faVtt),    opt("en_vtt", &R::enVtt),
+                                            opt("type", &R::type),       opt("season", &R::season),
+                                            opt("part", &R::part),       opt("access", &R::access)};
 };
 
-template <> struct Fields<PlayLinkData> {
+template <>
+struct Fields<PlayLinkData> {
     using R = PlayLinkData;
-    static constexpr auto list = std::tuple{
-        opt("episode", &R::episode), opt("episode_id", &R::episodeId), opt("seen", &R::seen),
-        opt("current_time", &R::currentTime), opt("duration", &R::duration), opt("percent", &R::percent),
-        opt("url", &R::url)};
+    static constexpr auto list = std::tuple{opt("episode", &R::episode),
+                                            opt("episode_id", &R::episodeId),
+                                            opt("seen", &R::seen),
+                                            opt("current_time", &R::currentTime),
+                                            opt("duration", &R::duration),
+                                            opt("percent", &R::percent),
+                                            opt("url", &R::url)};
 };
 
 static Json writeTexts(const std::vector<std::string> &v) { return v; }
 
-template <> struct Fields<SeriesOnlinePlayData> {
+template <>
+struct Fields<SeriesOnlinePlayData> {
     using R = SeriesOnlinePlayData;
-    static constexpr auto list = std::tuple{
-        opt("seasonName", &R::seasonName), opt("seasonQuality", &R::seasonQuality), opt("type", &R::type),
-        opt("playLink", &R::playLink), custom("faVtt", &R::faVtt, &readTextsNullAsEmpty, &writeTexts),
-        custom("enVtt", &R::enVtt, &readTextsNullAsEmpty, &writeTexts), opt("access", &R::access),
-        opt("seen", &R::seen)};
+    static constexpr auto list = std::tuple{opt("seasonName", &R::seasonName),
+                                            opt("seasonQuality", &R::seasonQuality),
+                                            opt("type", &R::type),
+                                            opt("playLink", &R::playLink),
+                                            custom("faVtt", &R::faVtt, &readTextsNullAsEmpty, &writeTexts),
+                                            custom("enVtt", &R::enVtt, &readTextsNullAsEmpty, &writeTexts),
+                                            opt("access", &R::access),
+                                            opt("seen", &R::seen)};
 };
 
-template <> struct Fields<AccessData> {
+template <>
+struct Fields<AccessData> {
     using R = AccessData;
-    static constexpr auto list = std::tuple{
-        opt("movieplayonline", &R::movieplayonline), opt("seriesplayonline", &R::seriesplayonline)};
+    static constexpr auto list = std::tuple{opt("movieplayonline", &R::movieplayonline),
+                                            opt("seriesplayonline", &R::seriesplayonline)};
 };
 
-template <> struct Fields<LastSeenData> {
+template <>
+struct Fields<LastSeenData> {
     using R = LastSeenData;
-    static constexpr auto list = std::tuple{
-        opt("season", &R::season), opt("part", &R::part), opt("current_time", &R::currentTime),
-        opt("duration", &R::duration)};
+    static constexpr auto list = std::tuple{opt("season", &R::season), opt("part", &R::part),
+                                            opt("current_time", &R::currentTime), opt("duration", &R::duration)};
 };
 
 static void readLastSeen(const Json &v, std::optional<LastSeenData> &out, const Path &where)
@@ -48,13 +59,16 @@ static void readLastSeen(const Json &v, std::optional<LastSeenData> &out, const 
         readValue(v, out.emplace(), where);
 }
 
-template <> struct Fields<OnlinePlayModel> {
+template <>
+struct Fields<OnlinePlayModel> {
     using R = OnlinePlayModel;
-    static constexpr auto list = std::tuple{
-        opt("ok", &R::ok), opt("post_id", &R::postId), opt("movies_online_play", &R::moviesOnlinePlay),
-        opt("movie_online_play_current_time", &R::movieOnlinePlayCurrentTime),
-        opt("series_online_play", &R::seriesOnlinePlay), opt("access", &R::access),
-        custom("last_seen", &R::lastSeen, &readLastSeen)};
+    static constexpr auto list = std::tuple{opt("ok", &R::ok),
+                                            opt("post_id", &R::postId),
+                                            opt("movies_online_play", &R::moviesOnlinePlay),
+                                            opt("movie_online_play_current_time", &R::movieOnlinePlayCurrentTime),
+                                            opt("series_online_play", &R::seriesOnlinePlay),
+                                            opt("access", &R::access),
+                                            custom("last_seen", &R::lastSeen, &readLastSeen)};
 };
 
 } // namespace kivorel::json

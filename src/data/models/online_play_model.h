@@ -65,7 +65,7 @@ struct AccessData {
 
 struct LastSeenData {
     std::int64_t season = 0; // index from 0
-    std::int64_t part = 0;   // episode index in the season, from 0
+    std::int64_t part = 0; // episode index in the season, from 0
     std::int64_t currentTime = 0;
     std::int64_t duration = 0;
 

@@ -43,20 +43,17 @@ private:
 template <class T>
 class RecordListModel final : public RecordListModelBase {
 public:
-    explicit RecordListModel(QObject *parent = nullptr) : RecordListModelBase(T::staticMetaObject, parent) {}
+    explicit RecordListModel(QObject *parent = nullptr) : RecordListModelBase(T::staticMetaObject, parent) { }
 
     const std::vector<T> &rows() const { return m_rows; }
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
         const int property = role - Qt::UserRole;
-        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
-            property < 0 || property >= m_record.propertyCount() - m_record.propertyOffset())
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || property < 0
+            || property >= m_record.propertyCount() - m_record.propertyOffset())
             return {};
         return m_record.property(m_record.propertyOffset() + property).readOnGadget(&m_rows[std::size_t(index.row())]);
     }

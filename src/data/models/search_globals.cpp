@@ -46,10 +46,7 @@ void rememberGenreLabel(const QString &value, const QString &label)
         genreLabels().insert(value, label);
 }
 
-QString genreLabel(const QString &value)
-{
-    return genreLabels().value(value, value);
-}
+QString genreLabel(const QString &value) { return genreLabels().value(value, value); }
 
 void resetSearchGlobals()
 {

@@ -41,9 +41,6 @@ std::vector<SeriesTile> episodeTiles(const std::vector<title::SeriesOnlinePlay> 
     return out;
 }
 
-void showTiles(SeriesTilesModel &model, std::vector<SeriesTile> tiles)
-{
-    assignRows(model, std::move(tiles));
-}
+void showTiles(SeriesTilesModel &model, std::vector<SeriesTile> tiles) { assignRows(model, std::move(tiles)); }
 
 } // namespace kivorel

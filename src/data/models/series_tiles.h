@@ -19,7 +19,7 @@ struct SeriesTile {
     Q_PROPERTY(QString cover MEMBER cover)
     Q_PROPERTY(bool current MEMBER current)
 public:
-    QString name;  // a season's name; empty for a season without records
+    QString name; // a season's name; empty for a season without records
     QString label; // an episode's "قسمت N"
     bool seen = false;
     QString cover;

@@ -7,10 +7,7 @@
 
 #include <cmath>
 
-kivorel::json::Json kivorel::SettingsData::toJson() const
-{
-    return kivorel::json::write(*this);
-}
+kivorel::json::Json kivorel::SettingsData::toJson() const { return kivorel::json::write(*this); }
 
 namespace kivorel {
 
@@ -167,10 +164,7 @@ QColor swatchColor(const QString &value)
     return QColor::fromRgba(0xFF000000u | rgb);
 }
 
-bool isDubbedKind(const std::optional<std::string> &kind)
-{
-    return kind == "dubbed" || kind == "dubled";
-}
+bool isDubbedKind(const std::optional<std::string> &kind) { return kind == "dubbed" || kind == "dubled"; }
 
 std::string saveQuery(const SettingsData &record, const std::vector<std::pair<std::string, std::string>> &changes)
 {

@@ -13,13 +13,13 @@
 #include <vector>
 
 // Reading order, which is also the order toJson writes.
-#define KIVOREL_SETTINGS_DATA_FIELDS(F, C)                                                                  \
-    F(std::optional<std::string>, QString, sizeSubtitle, "size_subtitle", opt)                              \
-    F(std::optional<std::string>, QString, colorSubtitle, "color_subtitle", opt)                            \
-    F(std::optional<std::string>, QString, bgSubtitle, "bg_subtitle", opt)                                  \
-    F(std::optional<std::string>, QString, subtitle, "subtitle", opt)                                       \
-    F(std::optional<bool>, QVariant, flag, "flag", opt)                                                     \
-    F(std::optional<std::string>, QString, type, "type", opt)                                               \
+#define KIVOREL_SETTINGS_DATA_FIELDS(F, C)                                                                             \
+    F(std::optional<std::string>, QString, sizeSubtitle, "size_subtitle", opt)                                         \
+    F(std::optional<std::string>, QString, colorSubtitle, "color_subtitle", opt)                                       \
+    F(std::optional<std::string>, QString, bgSubtitle, "bg_subtitle", opt)                                             \
+    F(std::optional<std::string>, QString, subtitle, "subtitle", opt)                                                  \
+    F(std::optional<bool>, QVariant, flag, "flag", opt)                                                                \
+    F(std::optional<std::string>, QString, type, "type", opt)                                                          \
     F(std::optional<std::string>, QString, quality, "quality", opt)
 
 namespace kivorel {

@@ -63,10 +63,7 @@ void PaginatorState::setTotalPages(int total)
     rebuild();
 }
 
-int PaginatorState::currentPage() const
-{
-    return m_watch ? m_watch.state()->state() : 1;
-}
+int PaginatorState::currentPage() const { return m_watch ? m_watch.state()->state() : 1; }
 
 QVariantList PaginatorState::places() const
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/record_list_model.h"
 #include "data/repositories/paging/current_page.h"
-#include "core/state/provider.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
@@ -17,8 +17,8 @@ namespace kivorel {
 struct PaginatorSlot {
     enum Kind { Previous, Page, Ellipsis, Next };
     Kind kind;
-    int page = 0;          // the page a click goes to (none for an ellipsis)
-    bool current = false;  // a page button showing the current page
+    int page = 0; // the page a click goes to (none for an ellipsis)
+    bool current = false; // a page button showing the current page
     friend bool operator==(const PaginatorSlot &, const PaginatorSlot &) = default;
 };
 

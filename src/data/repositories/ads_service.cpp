@@ -1,9 +1,9 @@
 #include "data/repositories/ads_service.h"
 
-#include "data/repositories/api_call.h"
-#include "data/repositories/query_encoding.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/query_encoding.h"
 
 #include <QDebug>
 
@@ -12,10 +12,7 @@
 namespace kivorel {
 
 namespace {
-void debug(const std::string &line)
-{
-    qDebug().noquote() << QString::fromStdString(line);
-}
+void debug(const std::string &line) { qDebug().noquote() << QString::fromStdString(line); }
 std::string lower(std::string text)
 {
     for (char &c : text)
@@ -99,7 +96,8 @@ QCoro::Task<bool> AdsService::trackAdView(QString name)
             debug("AdsService: Successfully tracked ad view for: " + name.toStdString());
             co_return true;
         }
-        debug("AdsService: Failed to track ad view, status: " + (answer ? std::to_string(answer->status) : std::string("null")));
+        debug("AdsService: Failed to track ad view, status: "
+              + (answer ? std::to_string(answer->status) : std::string("null")));
     } catch (const std::exception &e) {
         debug(std::string("AdsService: Error tracking ad view - ") + e.what());
     }

@@ -46,11 +46,16 @@ QCoro::Task<json::MaybeAnswer> apiPostOrdered(std::string path, nlohmann::ordere
 QVariant jsonToQml(const json::Json &value)
 {
     switch (value.type()) {
-    case json::Json::value_t::boolean: return value.get<bool>();
-    case json::Json::value_t::number_integer: return qlonglong(value.get<std::int64_t>());
-    case json::Json::value_t::number_unsigned: return qulonglong(value.get<std::uint64_t>());
-    case json::Json::value_t::number_float: return value.get<double>();
-    case json::Json::value_t::string: return QString::fromStdString(value.get_ref<const std::string &>());
+    case json::Json::value_t::boolean:
+        return value.get<bool>();
+    case json::Json::value_t::number_integer:
+        return qlonglong(value.get<std::int64_t>());
+    case json::Json::value_t::number_unsigned:
+        return qulonglong(value.get<std::uint64_t>());
+    case json::Json::value_t::number_float:
+        return value.get<double>();
+    case json::Json::value_t::string:
+        return QString::fromStdString(value.get_ref<const std::string &>());
     case json::Json::value_t::array: {
         QVariantList list;
         list.reserve(qsizetype(value.size()));
@@ -64,7 +69,8 @@ QVariant jsonToQml(const json::Json &value)
             map.insert(QString::fromStdString(it.key()), jsonToQml(it.value()));
         return map;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 

@@ -68,9 +68,9 @@ SaveOutcome saveOutcomeOf(const json::MaybeAnswer &answer)
         if (flag->get<bool>())
             return {SaveOutcome::Kind::Stored, {}};
         const auto message = answer->body.find("message");
-        return {SaveOutcome::Kind::Refused,
-                message != answer->body.end() && message->is_string() ? QString::fromStdString(message->get<std::string>())
-                                                                       : QString()};
+        return {SaveOutcome::Kind::Refused, message != answer->body.end() && message->is_string()
+                                                ? QString::fromStdString(message->get<std::string>())
+                                                : QString()};
     }
     return {SaveOutcome::Kind::Malformed, {}};
 }
@@ -78,8 +78,8 @@ SaveOutcome saveOutcomeOf(const json::MaybeAnswer &answer)
 QCoro::Task<json::MaybeAnswer> saveUserPlayerSetting(SettingsData record,
                                                      std::vector<std::pair<std::string, std::string>> changes)
 {
-    const std::string path =
-        std::string(player_settings::kSavePath) + '?' + player_settings::saveQuery(record, changes);
+    const std::string path = std::string(player_settings::kSavePath) + '?'
+                             + player_settings::saveQuery(record, changes);
     auto request = apiGet(path);
     co_return co_await std::move(request);
 }

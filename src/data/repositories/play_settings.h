@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/settings_data.h"
 #include "core/state/provider.h"
+#include "data/models/settings_data.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -22,7 +22,10 @@ SettingsData settingsDataFromAnswer(const json::MaybeAnswer &answer);
 // The stored preferences of the account panel; starts with no value in any field.
 class SettingsDataNotifier : public state::StateNotifier<SettingsData> {
 public:
-    explicit SettingsDataNotifier(QString key) : state::StateNotifier<SettingsData>(SettingsData{}), m_key(std::move(key)) {}
+    explicit SettingsDataNotifier(QString key)
+        : state::StateNotifier<SettingsData>(SettingsData{}), m_key(std::move(key))
+    {
+    }
     // Replaces the state with the service's preferences; a failure is printed and keeps it.
     QCoro::Task<void> fetchSettingsData();
 
@@ -31,7 +34,8 @@ private:
 };
 
 // Keep-alive for the run; the account panel uses the key "1".
-inline const state::NotifierFamily<SettingsDataNotifier, QString> settingsDataProvider{{.name = "settingsDataProvider"}};
+inline const state::NotifierFamily<SettingsDataNotifier, QString> settingsDataProvider{
+    {.name = "settingsDataProvider"}};
 
 // The play page's read before it opens a video: a reply that is an object with "flag"
 // true is read; any other reply, and one the strict reader refuses, gives the defaults

@@ -8,8 +8,8 @@ std::string encodeQueryValue(std::string_view value)
     std::string out;
     out.reserve(value.size());
     for (const unsigned char c : value) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+                           || c == '.' || c == '_' || c == '~';
         if (plain) {
             out += char(c);
         } else {

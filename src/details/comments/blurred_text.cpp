@@ -10,10 +10,7 @@
 
 namespace kivorel::details {
 
-BlurredText::BlurredText(QQuickItem *parent) : QQuickItem(parent)
-{
-    setFlag(ItemHasContents);
-}
+BlurredText::BlurredText(QQuickItem *parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
 
 void BlurredText::setText(const QString &text)
 {
@@ -61,8 +58,10 @@ QImage BlurredText::blurredImage(const QString &text, const QFont &font, const Q
 {
     if (size.width() < 1 || size.height() < 1)
         return {};
-    const QSize small(std::max(1, int(std::lround(size.width() / 6))), std::max(1, int(std::lround(size.height() / 6))));
-    const QSize third(std::max(1, int(std::lround(size.width() / 3))), std::max(1, int(std::lround(size.height() / 3))));
+    const QSize small(std::max(1, int(std::lround(size.width() / 6))),
+                      std::max(1, int(std::lround(size.height() / 6))));
+    const QSize third(std::max(1, int(std::lround(size.width() / 3))),
+                      std::max(1, int(std::lround(size.height() / 3))));
 
     // The lines as the Text beside it breaks them: at words where it can, anywhere where
     // it must; justified, the direction taken from the text.

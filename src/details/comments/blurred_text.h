@@ -48,7 +48,7 @@ private:
     QString m_text;
     QFont m_font;
     QColor m_color = Qt::white;
-    QImage m_image;          // drawn on the GUI thread when polished, uploaded at the sync
+    QImage m_image; // drawn on the GUI thread when polished, uploaded at the sync
     bool m_imageDirty = false;
 };
 

@@ -25,7 +25,7 @@ class CommentComposer : public QObject {
 public:
     static QString checkFieldsText() { return QStringLiteral("فیلد های خواسته شده را مجدد بررسی نمایید"); }
 
-    explicit CommentComposer(QObject *parent = nullptr) : QObject(parent) {}
+    explicit CommentComposer(QObject *parent = nullptr) : QObject(parent) { }
 
     void setPostID(const QString &postID) { m_postID = postID; }
     // Opens a fresh sheet; an empty reply id writes on the title.

@@ -1,10 +1,10 @@
 #include "details/comments/comments_page_controller.h"
 
-#include "data/repositories/api_call.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "data/repositories/api_call.h"
 
 #include <QPointer>
 
@@ -48,7 +48,7 @@ QVariantMap CommentRow::toMap() const
             {QStringLiteral("replies"), replies}};
 }
 
-CommentsPageController::CommentsPageController(QObject *parent) : QObject(parent) {}
+CommentsPageController::CommentsPageController(QObject *parent) : QObject(parent) { }
 
 CommentsPageController::~CommentsPageController() = default;
 
@@ -127,10 +127,7 @@ bool CommentsPageController::showMore() const
     return qint64(n->state().size()) >= pages * qint64(kCommentsPerPage);
 }
 
-void CommentsPageController::loadMore()
-{
-    spawn(_loadMore(), QStringLiteral("more comments"));
-}
+void CommentsPageController::loadMore() { spawn(_loadMore(), QStringLiteral("more comments")); }
 
 QCoro::Task<void> CommentsPageController::_loadMore()
 {

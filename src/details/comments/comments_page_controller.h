@@ -1,10 +1,10 @@
 #pragma once
 
-#include "details/comments/comment_composer.h"
+#include "core/state/provider_container.h"
 #include "data/models/kivorel_comments_model.h"
 #include "data/models/record_list_model.h"
 #include "data/repositories/details/comments_provider.h"
-#include "core/state/provider_container.h"
+#include "details/comments/comment_composer.h"
 
 #include <QObject>
 #include <QString>
@@ -37,7 +37,7 @@ public:
     QString commentDate;
     qlonglong commentLike = 0;
     qlonglong commentDislike = 0;
-    bool spoiler = false;   // "spoil" is "1"
+    bool spoiler = false; // "spoil" is "1"
     QString replayname;
     bool isReplyTo = false; // "comment_parent" is not 0
     QVariantList replies;

@@ -2,10 +2,10 @@
 
 #include "core/util/formatting.h"
 
-#include <QSGGeometryNode>
-#include <QSGVertexColorMaterial>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +13,7 @@
 
 namespace kivorel::details {
 
-MasonryColumns::MasonryColumns(QQuickItem *parent) : QQuickItem(parent)
-{
-    setFlag(ItemHasContents);
-}
+MasonryColumns::MasonryColumns(QQuickItem *parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
 
 void MasonryColumns::setPanelColor(const QColor &color)
 {
@@ -135,14 +132,17 @@ struct ArcStep {
 std::vector<ArcStep> cornerArcs(const QRectF &r, float radius)
 {
     const int steps = std::clamp(int(std::ceil(radius * (M_PI / 6))), 3, 18);
-    const QPointF corners[4] = {{r.right() - radius, r.top() + radius}, {r.right() - radius, r.bottom() - radius},
-                                {r.left() + radius, r.bottom() - radius}, {r.left() + radius, r.top() + radius}};
+    const QPointF corners[4] = {{r.right() - radius, r.top() + radius},
+                                {r.right() - radius, r.bottom() - radius},
+                                {r.left() + radius, r.bottom() - radius},
+                                {r.left() + radius, r.top() + radius}};
     std::vector<ArcStep> arcs;
     arcs.reserve(4 * (steps + 1));
     for (int k = 0; k < 4; ++k) {
         for (int j = 0; j <= steps; ++j) {
             const double angle = (k - 1) * M_PI / 2 + j * (M_PI / 2) / steps;
-            arcs.push_back({float(corners[k].x()), float(corners[k].y()), float(std::cos(angle)), float(std::sin(angle))});
+            arcs.push_back(
+                {float(corners[k].x()), float(corners[k].y()), float(std::cos(angle)), float(std::sin(angle))});
         }
     }
     return arcs;
@@ -151,8 +151,8 @@ std::vector<ArcStep> cornerArcs(const QRectF &r, float radius)
 // One rounded rectangle: a fan from its centre to a ring half a pixel inside its edge, and
 // a one-pixel fringe out to a clear ring half a pixel outside, so its edge is smoothed as
 // a rectangle item's is.
-void appendPanel(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector<quint32> &indices,
-                 const QRectF &r, float radius, const QColor &color)
+void appendPanel(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector<quint32> &indices, const QRectF &r,
+                 float radius, const QColor &color)
 {
     radius = std::min<float>(radius, std::min(r.width(), r.height()) / 2);
     const float inner = std::max(0.f, radius - 0.5f);
@@ -176,8 +176,8 @@ void appendPanel(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector
 
 // A one-pixel rounded outline inside the edge of r: a ring at full colour half a pixel in,
 // fading to clear a pixel to either side, so it reads as a one-pixel smoothed border.
-void appendOutline(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector<quint32> &indices,
-                   const QRectF &r, float radius, const QColor &color)
+void appendOutline(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector<quint32> &indices, const QRectF &r,
+                   float radius, const QColor &color)
 {
     radius = std::min<float>(radius, std::min(r.width(), r.height()) / 2);
     const float offsets[3] = {radius + 0.5f, radius - 0.5f, std::max(0.f, radius - 1.5f)};
@@ -194,14 +194,15 @@ void appendOutline(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vect
     for (quint32 i = 0; i < ring; ++i) {
         const quint32 a0 = first + 3 * i, a1 = first + 3 * ((i + 1) % ring);
         for (quint32 band = 0; band < 2; ++band)
-            indices.insert(indices.end(), {a0 + band, a0 + band + 1, a1 + band, a1 + band, a0 + band + 1, a1 + band + 1});
+            indices.insert(indices.end(),
+                           {a0 + band, a0 + band + 1, a1 + band, a1 + band, a0 + band + 1, a1 + band + 1});
     }
 }
 
 // A dashed line down the item: dashes of one pixel's width, "dashHeight" tall, spread
 // evenly from its top to its bottom, as plain quads like a rectangle item's.
-void appendDashes(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector<quint32> &indices,
-                  const QRectF &r, float dashHeight, const QColor &color)
+void appendDashes(std::vector<QSGGeometry::ColoredPoint2D> &vertices, std::vector<quint32> &indices, const QRectF &r,
+                  float dashHeight, const QColor &color)
 {
     const int dashes = Formatting::dashCount(r.height(), dashHeight);
     // Rounded as a rectangle item rounds its colour.

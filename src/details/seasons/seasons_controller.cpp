@@ -1,8 +1,8 @@
 #include "details/seasons/seasons_controller.h"
 
-#include "data/models/kivorel_detail_view.h"
 #include "core/pages/page_registry.h"
 #include "core/state/screens.h"
+#include "data/models/kivorel_detail_view.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -67,17 +67,18 @@ void SeasonsPageController::openSeason(int index)
         return;
     // The record itself, so the episodes page keeps it after this page's view is gone.
     const KivorelDetailRef record = recordOfVariant(m_allData);
-    state::ProviderContainer::instance().read(screensProvider)->addScreen(
-        ScreenSpec::route(QStringLiteral("/episodes"),
-                          {{QStringLiteral("series"), m_series.at(index).toList()},
-                           {QStringLiteral("movieName"), m_movieName},
-                           {QStringLiteral("imageURL"), m_imageURL},
-                           {QStringLiteral("coverURL"), m_coverURL},
-                           {QStringLiteral("lastEpisode"), false},
-                           {QStringLiteral("postID"), m_postID},
-                           {QStringLiteral("seasonIndex"), QString::number(index)},
-                           {QStringLiteral("allData"), record ? QVariant::fromValue(record) : m_allData}}),
-        false);
+    state::ProviderContainer::instance()
+        .read(screensProvider)
+        ->addScreen(ScreenSpec::route(QStringLiteral("/episodes"),
+                                      {{QStringLiteral("series"), m_series.at(index).toList()},
+                                       {QStringLiteral("movieName"), m_movieName},
+                                       {QStringLiteral("imageURL"), m_imageURL},
+                                       {QStringLiteral("coverURL"), m_coverURL},
+                                       {QStringLiteral("lastEpisode"), false},
+                                       {QStringLiteral("postID"), m_postID},
+                                       {QStringLiteral("seasonIndex"), QString::number(index)},
+                                       {QStringLiteral("allData"), record ? QVariant::fromValue(record) : m_allData}}),
+                    false);
 }
 
 // ---------------------------------------------------------------- episodes

@@ -2,20 +2,20 @@
 
 #include "core/json/record.h"
 #include "core/pages/page_registry.h"
-#include "data/repositories/api_call.h"
-#include "data/repositories/dashboard/dashboard_service.h"
-#include "data/repositories/details/comments_provider.h"
-#include "data/repositories/faq/faq_provider.h"
-#include "data/repositories/watchlist/wishlist_notifier.h"
-#include "core/storage/jwt_token_helper.h"
-#include "details/title/title_actions.h"
-#include "data/repositories/details/online_play_provider.h"
-#include "data/repositories/watchlist/seen_play_helper.h"
 #include "core/state/screens.h"
-#include "details/title/title_page.h"
+#include "core/storage/jwt_token_helper.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/dashboard/dashboard_service.h"
+#include "data/repositories/details/comments_provider.h"
+#include "data/repositories/details/online_play_provider.h"
+#include "data/repositories/faq/faq_provider.h"
+#include "data/repositories/watchlist/seen_play_helper.h"
+#include "data/repositories/watchlist/wishlist_notifier.h"
+#include "details/title/title_actions.h"
+#include "details/title/title_page.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -30,7 +30,8 @@ QString textOf(const title::Text &t) { return t ? QString::fromStdString(*t) : Q
 
 QVariantMap ratingMap(const Rating &r)
 {
-    return {{QStringLiteral("value"), r.value}, {QStringLiteral("suffix"), r.suffix},
+    return {{QStringLiteral("value"), r.value},
+            {QStringLiteral("suffix"), r.suffix},
             {QStringLiteral("caption"), r.caption}};
 }
 
@@ -90,18 +91,24 @@ void DetailsPageController::open()
     rebuild();
     // Right after the opening: page 1 of the comments afresh, whatever section shows.
     const QString postID = m_postID;
-    QMetaObject::invokeMethod(this, [self, postID] {
-        if (!self)
-            return;
-        commentsProvider(postID).invalidateIn(container());
-        const auto notifier = container().read(commentsProvider(postID));
-        spawn([](std::shared_ptr<CommentsNotifier> n, QString id) -> QCoro::Task<void> {
-            co_await n->fetchComments(id, 1);
-        }(notifier, postID), QStringLiteral("comments of the title page"));
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [self, postID] {
+            if (!self)
+                return;
+            commentsProvider(postID).invalidateIn(container());
+            const auto notifier = container().read(commentsProvider(postID));
+            spawn([](std::shared_ptr<CommentsNotifier> n,
+                     QString id) -> QCoro::Task<void> { co_await n->fetchComments(id, 1); }(notifier, postID),
+                  QStringLiteral("comments of the title page"));
+        },
+        Qt::QueuedConnection);
 }
 
-bool DetailsPageController::loading() const { return m_title && m_title.state().isLoading() && !m_title.state().hasValue(); }
+bool DetailsPageController::loading() const
+{
+    return m_title && m_title.state().isLoading() && !m_title.state().hasValue();
+}
 bool DetailsPageController::failed() const { return m_title && m_title.state().hasError(); }
 bool DetailsPageController::ready() const { return model() != nullptr; }
 
@@ -113,10 +120,7 @@ const KivorelDetailModel *DetailsPageController::model() const
     return handle.record ? handle.record.get() : nullptr;
 }
 
-QObject *DetailsPageController::record() const
-{
-    return model() ? m_title.state().value().view.get() : nullptr;
-}
+QObject *DetailsPageController::record() const { return model() ? m_title.state().value().view.get() : nullptr; }
 
 void DetailsPageController::syncHistory()
 {
@@ -233,10 +237,12 @@ void DetailsPageController::openGenre(int index)
     if (!r || index < 0 || std::size_t(index) >= r->genre.size())
         return;
     const auto &g = r->genre[std::size_t(index)];
-    container().read(screensProvider)->addScreen(
-        ScreenSpec::route(QStringLiteral("/genre-details"),
-                          {{QStringLiteral("genreSlug"), textOf(g.name)}, {QStringLiteral("genreCategory"), genreCategory(g)}}),
-        false);
+    container()
+        .read(screensProvider)
+        ->addScreen(ScreenSpec::route(QStringLiteral("/genre-details"),
+                                      {{QStringLiteral("genreSlug"), textOf(g.name)},
+                                       {QStringLiteral("genreCategory"), genreCategory(g)}}),
+                    false);
 }
 
 void DetailsPageController::openPerson(bool director, int index)
@@ -248,10 +254,11 @@ void DetailsPageController::openPerson(bool director, int index)
     if (index < 0 || std::size_t(index) >= people.size())
         return;
     const auto &p = people[std::size_t(index)];
-    container().read(screensProvider)->addScreen(
-        ScreenSpec::route(QStringLiteral("ActorPage"),
-                          {{QStringLiteral("slug"), textOf(p.slug)}, {QStringLiteral("role"), textOf(p.taxonomy)}}),
-        false);
+    container()
+        .read(screensProvider)
+        ->addScreen(ScreenSpec::route(QStringLiteral("ActorPage"), {{QStringLiteral("slug"), textOf(p.slug)},
+                                                                    {QStringLiteral("role"), textOf(p.taxonomy)}}),
+                    false);
 }
 
 // ---------------------------------------------------------------- playback actions
@@ -298,8 +305,8 @@ void DetailsPageController::trailer()
     }
     const auto &navigation = pages::Navigation::instance();
     if (navigation.push)
-        navigation.push(QStringLiteral("/trailer"),
-                        QVariantMap{{QStringLiteral("data"), textOf(r->trailer)}, {QStringLiteral("movieName"), textOf(r->title)}});
+        navigation.push(QStringLiteral("/trailer"), QVariantMap{{QStringLiteral("data"), textOf(r->trailer)},
+                                                                {QStringLiteral("movieName"), textOf(r->title)}});
 }
 
 QCoro::Task<void> DetailsPageController::fetchAndPlayOnline(std::optional<int> seasonIndex,
@@ -448,10 +455,7 @@ QCoro::Task<void> DetailsPageController::runLike(QString action)
         std::rethrow_exception(failure);
 }
 
-void DetailsPageController::toggleWishlist()
-{
-    spawn(runWishlist(), QStringLiteral("wishlist"));
-}
+void DetailsPageController::toggleWishlist() { spawn(runWishlist(), QStringLiteral("wishlist")); }
 
 QCoro::Task<void> DetailsPageController::runWishlist()
 {

@@ -2,13 +2,13 @@
 
 #include "data/models/kivorel_detail_model.h"
 #include "data/models/kivorel_detail_view.h"
+#include "data/models/kivorel_faq_model.h"
 #include "data/models/kivorel_seen_model.h"
 #include "data/models/online_play_model.h"
 #include "data/models/series_tiles.h"
-#include "details/comments/comment_composer.h"
-#include "data/models/kivorel_faq_model.h"
 #include "data/repositories/details/detail_provider.h"
 #include "data/repositories/watchlist/seen_notifier.h"
+#include "details/comments/comment_composer.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

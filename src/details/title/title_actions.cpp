@@ -71,10 +71,7 @@ std::optional<std::string> _tryNormalizeLikeStatus(const json::Json *value)
     return std::nullopt;
 }
 
-std::string _normalizeLikeStatus(const json::Json *value)
-{
-    return _tryNormalizeLikeStatus(value).value_or("none");
-}
+std::string _normalizeLikeStatus(const json::Json *value) { return _tryNormalizeLikeStatus(value).value_or("none"); }
 
 std::string _normalizeLikeStatus(const std::string &status)
 {
@@ -92,8 +89,9 @@ std::optional<LikeUpdate> _applyLikeResponse(const KivorelDetailModel &record, c
     const std::string current = _normalizeLikeStatus(record.likeStatus);
 
     const json::Json *successValue = nullptr;
-    const std::pair<const json::Json *, const char *> successKeys[] = {
-        {&data, "status"}, {&*root, "status"}, {&data, "success"}, {&*root, "success"}, {&data, "ok"}, {&*root, "ok"}};
+    const std::pair<const json::Json *, const char *> successKeys[] = {{&data, "status"},  {&*root, "status"},
+                                                                       {&data, "success"}, {&*root, "success"},
+                                                                       {&data, "ok"},      {&*root, "ok"}};
     for (const auto &[map, key] : successKeys) {
         if ((successValue = present(*map, key)))
             break;
@@ -101,9 +99,9 @@ std::optional<LikeUpdate> _applyLikeResponse(const KivorelDetailModel &record, c
     const bool success = _isLikeRequestSuccess(successValue);
 
     const json::Json *statusValue = nullptr;
-    const std::pair<const json::Json *, const char *> statusKeys[] = {
-        {&data, "like_status"},      {&data, "likeStatus"}, {&data, "user_vote"}, {&*root, "user_vote"},
-        {&data, "user_like_status"}, {&data, "reaction"},   {&data, "act"}};
+    const std::pair<const json::Json *, const char *> statusKeys[] =
+        {{&data, "like_status"},      {&data, "likeStatus"}, {&data, "user_vote"}, {&*root, "user_vote"},
+         {&data, "user_like_status"}, {&data, "reaction"},   {&data, "act"}};
     for (const auto &[map, key] : statusKeys) {
         if ((statusValue = present(*map, key)))
             break;

@@ -26,7 +26,7 @@ std::string _normalizeLikeStatus(const std::string &status);
 // What a like reply changes in the record.
 struct LikeUpdate {
     std::string likeStatus;
-    std::optional<std::string> percentLike;  // a non-empty text
+    std::optional<std::string> percentLike; // a non-empty text
     std::optional<std::int64_t> likeDisCount;
     friend bool operator==(const LikeUpdate &, const LikeUpdate &) = default;
 };

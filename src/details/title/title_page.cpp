@@ -21,7 +21,8 @@ QVariantList cards(const std::vector<title::Item> &items, std::size_t limit, boo
     const std::size_t n = std::min(items.size(), limit);
     for (std::size_t i = 0; i < n; ++i) {
         const bool film = filmsOnly || items[i].type == "Movies";
-        out.push_back(QVariantMap{{QStringLiteral("film"), film}, {QStringLiteral("item"), QVariant::fromValue(items[i])}});
+        out.push_back(
+            QVariantMap{{QStringLiteral("film"), film}, {QStringLiteral("item"), QVariant::fromValue(items[i])}});
     }
     return out;
 }
@@ -113,10 +114,7 @@ QString genreCategory(const title::Genre &genre)
     return genre.taxonomy && *genre.taxonomy == "seriegenre" ? QStringLiteral("serie") : QStringLiteral("movie");
 }
 
-QString cutValue(const QString &value)
-{
-    return value.size() > 10 ? value.left(10) + QStringLiteral("...") : value;
-}
+QString cutValue(const QString &value) { return value.size() > 10 ? value.left(10) + QStringLiteral("...") : value; }
 
 Information informationOf(const KivorelDetailModel &record)
 {

@@ -22,7 +22,7 @@ signals:
 // The window's folder dialog (QtQuick.Dialogs), one prompt at a time.
 class DialogFolderChooser final : public FolderChooser {
 public:
-    DialogFolderChooser(QQmlEngine *engine, QQuickWindow *window) : m_engine(engine), m_window(window) {}
+    DialogFolderChooser(QQmlEngine *engine, QQuickWindow *window) : m_engine(engine), m_window(window) { }
     QCoro::Task<std::optional<QString>> chooseFolder(QString prompt) override;
 
 private:

@@ -1,10 +1,10 @@
 #include "playback/downloads/download_manager.h"
 
-#include "playback/downloads/file_names.h"
 #include "core/storage/local_storage_core.h"
-#include "playback/store/database_helper.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "playback/downloads/file_names.h"
+#include "playback/store/database_helper.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -77,10 +77,7 @@ std::vector<std::shared_ptr<DownloadTask>> DownloadManager::activeDownloads()
     return out;
 }
 
-std::shared_ptr<DownloadTask> DownloadManager::task(const QString &url) const
-{
-    return m_tasks.value(url);
-}
+std::shared_ptr<DownloadTask> DownloadManager::task(const QString &url) const { return m_tasks.value(url); }
 
 void DownloadManager::put(const QString &url, std::shared_ptr<DownloadTask> task)
 {
@@ -334,8 +331,8 @@ bool DownloadManager::hasAccessToDirectory(const QString &folder)
     }
     // A probe this call makes itself: never one that was there before.
     for (int n = 0; n < 8; ++n) {
-        const QString probe = folder + QStringLiteral("/.temp_access_check") +
-                              (n ? QStringLiteral(".%1").arg(n) : QString());
+        const QString probe = folder + QStringLiteral("/.temp_access_check")
+                              + (n ? QStringLiteral(".%1").arg(n) : QString());
         if (QFileInfo(probe).exists() || QFileInfo(probe).isSymLink())
             continue;
         QFile file(probe);

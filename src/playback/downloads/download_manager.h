@@ -1,14 +1,14 @@
 #pragma once
 
+#include "core/state/shell_downloads.h"
 #include "playback/downloads/download_task.h"
 #include "playback/downloads/folder_chooser.h"
-#include "core/state/shell_downloads.h"
 #include "playback/store/download_task_model.h"
 
 #include <QHash>
 #include <QList>
-#include <QPair>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <qcoro/qcorotask.h>

@@ -1,13 +1,13 @@
 #include "playback/downloads/download_page.h"
 
-#include "playback/downloads/download_manager.h"
-#include "playback/downloads/file_names.h"
-#include "data/repositories/details/dllinks_provider.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/formatting.h"
 #include "core/util/spawn.h"
+#include "data/repositories/details/dllinks_provider.h"
+#include "playback/downloads/download_manager.h"
+#include "playback/downloads/file_names.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -57,15 +57,16 @@ QVariantMap fileCard(const Item &item, const QString &kind)
     const QString type = qs(item.subtitleType);
     card[QStringLiteral("badge")] = kind == QLatin1String("none")
                                         ? QStringLiteral("No Subtitle")
-                                        : (type.contains(QLatin1String("Soft"), Qt::CaseInsensitive) ? QStringLiteral("SoftSub")
-                                                                                                      : type.isEmpty() ? QString()
-                                                                                                                       : QStringLiteral("HardSub"));
+                                        : (type.contains(QLatin1String("Soft"), Qt::CaseInsensitive)
+                                               ? QStringLiteral("SoftSub")
+                                           : type.isEmpty() ? QString()
+                                                            : QStringLiteral("HardSub"));
     return card;
 }
 
 } // namespace
 
-DownloadPageController::DownloadPageController(QObject *parent) : QObject(parent) {}
+DownloadPageController::DownloadPageController(QObject *parent) : QObject(parent) { }
 
 void DownloadPageController::setPostID(const QString &id)
 {
@@ -126,8 +127,8 @@ QString DownloadPageController::qualityNote(const QString &quality)
         return QStringLiteral("نسخه های 10bit دارای عمق رنگ بیشتر و وضوح بهتری میباشند.");
     if (quality.contains(QLatin1String("3D")))
         return QStringLiteral("نسخه سه بعدی دارای دو تصویر می باشد و فقط با عینک مخصوص قابل تماشا می باشد.");
-    if (quality.contains(QLatin1String("CAM")) || quality.contains(QLatin1String("HDCAM")) ||
-        quality.contains(QLatin1String("TS")))
+    if (quality.contains(QLatin1String("CAM")) || quality.contains(QLatin1String("HDCAM"))
+        || quality.contains(QLatin1String("TS")))
         return QStringLiteral("نسخه دارای کیفیت پایین ضبط شده از پرده سینما می باشد.");
     return {};
 }
@@ -176,7 +177,8 @@ QVariantList DownloadPageController::movieGroups() const
             const auto sound = [&](const std::optional<std::string> &link, const std::optional<std::string> &title) {
                 if (mayTake && !qs(link).isEmpty())
                     sounds.append(QVariantMap{{QStringLiteral("link"), qs(link)},
-                                              {QStringLiteral("title"), qs(title).isEmpty() ? QStringLiteral("دانلود صوت") : qs(title)}});
+                                              {QStringLiteral("title"),
+                                               qs(title).isEmpty() ? QStringLiteral("دانلود صوت") : qs(title)}});
             };
             sound(item.dubbedSoundLink1, item.dubbedSoundTitle1);
             sound(item.dubbedSoundLink2, item.dubbedSoundTitle2);
@@ -210,22 +212,28 @@ QVariantList DownloadPageController::seasons() const
             QVariantList episodes;
             for (std::size_t i = 0; i < g.dllinkpart.size(); ++i) {
                 const QString title = i < g.dllinktitle.size() ? QString::fromStdString(g.dllinktitle[i]) : QString();
-                episodes.append(QVariantMap{
-                    {QStringLiteral("title"), title.isEmpty() ? QStringLiteral("دانلود قسمت %1").arg(i + 1) : title},
-                    {QStringLiteral("link"), QString::fromStdString(g.dllinkpart[i])},
-                    {QStringLiteral("dub"), i < g.dllinkdub.size() ? QString::fromStdString(g.dllinkdub[i]) : QString()}});
+                episodes.append(
+                    QVariantMap{{QStringLiteral("title"),
+                                 title.isEmpty() ? QStringLiteral("دانلود قسمت %1").arg(i + 1) : title},
+                                {QStringLiteral("link"), QString::fromStdString(g.dllinkpart[i])},
+                                {QStringLiteral("dub"),
+                                 i < g.dllinkdub.size() ? QString::fromStdString(g.dllinkdub[i]) : QString()}});
             }
             const bool subtitle = qs(g.subtitle) == QLatin1String("2");
             const bool dubbing = qs(g.dubbing) == QLatin1String("2");
-            tiles.append(QVariantMap{
-                {QStringLiteral("quality"), QStringLiteral("کیفیت: ") + qs(g.qulityseason)},
-                {QStringLiteral("note"), qualityNote(qs(g.qulityseason))},
-                {QStringLiteral("badge"), subtitle ? QStringLiteral("زیرنویس") : dubbing ? QStringLiteral("دوبله") : QStringLiteral("نسخه بدون زیرنویس")},
-                {QStringLiteral("badgeColor"), subtitle ? QStringLiteral("#E98308") : dubbing ? QStringLiteral("#25AC2C") : QStringLiteral("#B3FFFFFF")},
-                {QStringLiteral("copyColor"), dubbing ? QStringLiteral("#25AC2C") : QStringLiteral("#E98308")},
-                {QStringLiteral("count"), QStringLiteral("تعداد قسمت: ") + qs(g.countpartseason)},
-                {QStringLiteral("size"), qs(g.avgsizeseason)},
-                {QStringLiteral("episodes"), episodes}});
+            tiles.append(QVariantMap{{QStringLiteral("quality"), QStringLiteral("کیفیت: ") + qs(g.qulityseason)},
+                                     {QStringLiteral("note"), qualityNote(qs(g.qulityseason))},
+                                     {QStringLiteral("badge"), subtitle  ? QStringLiteral("زیرنویس")
+                                                               : dubbing ? QStringLiteral("دوبله")
+                                                                         : QStringLiteral("نسخه بدون زیرنویس")},
+                                     {QStringLiteral("badgeColor"), subtitle  ? QStringLiteral("#E98308")
+                                                                    : dubbing ? QStringLiteral("#25AC2C")
+                                                                              : QStringLiteral("#B3FFFFFF")},
+                                     {QStringLiteral("copyColor"),
+                                      dubbing ? QStringLiteral("#25AC2C") : QStringLiteral("#E98308")},
+                                     {QStringLiteral("count"), QStringLiteral("تعداد قسمت: ") + qs(g.countpartseason)},
+                                     {QStringLiteral("size"), qs(g.avgsizeseason)},
+                                     {QStringLiteral("episodes"), episodes}});
         }
         const QString name = groups.empty() ? QString() : qs(groups.front().nameseason);
         const QString text = texts && s < texts->size() ? QString::fromStdString((*texts)[s]) : QString();
@@ -279,26 +287,24 @@ QStringList DownloadPageController::groupLinks(int season, int position) const
     return out;
 }
 
-void DownloadPageController::copyAll(int season, int position)
-{
-    copyUrl(joinLinks(groupLinks(season, position)));
-}
+void DownloadPageController::copyAll(int season, int position) { copyUrl(joinLinks(groupLinks(season, position))); }
 
 void DownloadPageController::launchUrl(const QString &url, bool announce, bool isMovie)
 {
     if (inAppDownloader()) {
-        spawn([](QString url, QString name, bool isMovie, QString image, bool announce) -> QCoro::Task<void> {
-            try {
-                co_await DownloadManager::instance().enqueueDownload(url, name, isMovie, image);
-            } catch (const FolderChooserUnavailable &e) {
-                qWarning().noquote() << "The folder dialog could not be shown: " + QString::fromUtf8(e.what());
-                SnackMixin::instance().showError(kNoFolderDialog);
-                co_return;
-            }
-            if (announce)
-                SnackMixin::instance().showSuccess(kAdded);
-        }(url, downloads::fileNameFromAddress(url), isMovie, m_imageUrl, announce),
-              QStringLiteral("an in-app download"));
+        spawn(
+            [](QString url, QString name, bool isMovie, QString image, bool announce) -> QCoro::Task<void> {
+                try {
+                    co_await DownloadManager::instance().enqueueDownload(url, name, isMovie, image);
+                } catch (const FolderChooserUnavailable &e) {
+                    qWarning().noquote() << "The folder dialog could not be shown: " + QString::fromUtf8(e.what());
+                    SnackMixin::instance().showError(kNoFolderDialog);
+                    co_return;
+                }
+                if (announce)
+                    SnackMixin::instance().showSuccess(kAdded);
+            }(url, downloads::fileNameFromAddress(url), isMovie, m_imageUrl, announce),
+            QStringLiteral("an in-app download"));
         return;
     }
     launch(url); // http and https only; a refusal is logged
@@ -309,22 +315,23 @@ void DownloadPageController::downloadAll(int season, int position)
     const QStringList links = groupLinks(season, position);
     if (inAppDownloader()) {
         // One folder for the whole group; confirmed only when tasks were made.
-        spawn([](QStringList links, QString image) -> QCoro::Task<void> {
-            QList<QPair<QString, QString>> files;
-            for (const auto &link : links)
-                files.append({link, downloads::fileNameFromAddress(link)});
-            int made = 0;
-            try {
-                made = co_await DownloadManager::instance().enqueueMany(files, false, image);
-            } catch (const FolderChooserUnavailable &e) {
-                qWarning().noquote() << "The folder dialog could not be shown: " + QString::fromUtf8(e.what());
-                SnackMixin::instance().showError(kNoFolderDialog);
-                co_return;
-            }
-            if (made > 0)
-                SnackMixin::instance().showSuccess(kAdded);
-        }(links, m_imageUrl),
-              QStringLiteral("in-app downloads of a group"));
+        spawn(
+            [](QStringList links, QString image) -> QCoro::Task<void> {
+                QList<QPair<QString, QString>> files;
+                for (const auto &link : links)
+                    files.append({link, downloads::fileNameFromAddress(link)});
+                int made = 0;
+                try {
+                    made = co_await DownloadManager::instance().enqueueMany(files, false, image);
+                } catch (const FolderChooserUnavailable &e) {
+                    qWarning().noquote() << "The folder dialog could not be shown: " + QString::fromUtf8(e.what());
+                    SnackMixin::instance().showError(kNoFolderDialog);
+                    co_return;
+                }
+                if (made > 0)
+                    SnackMixin::instance().showSuccess(kAdded);
+            }(links, m_imageUrl),
+            QStringLiteral("in-app downloads of a group"));
         return;
     }
     for (const auto &link : links)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/models/kivorel_dllinks_model.h"
 #include "core/state/provider_container.h"
+#include "data/models/kivorel_dllinks_model.h"
 
 #include <QObject>
 #include <QString>

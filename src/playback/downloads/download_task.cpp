@@ -84,8 +84,8 @@ DownloadTask::DownloadTask(QString fileName, QString savePath, bool isMovie, std
 }
 
 DownloadTask::DownloadTask(DownloadTaskModel model, Status status)
-    : m_fileName(model.fileName), m_savePath(model.savePath), m_isMovie(model.isMovie),
-      m_imageUrl(model.imageUrl), m_url(model.url), m_validator(model.validator), m_downloaded(model.downloadedBytes)
+    : m_fileName(model.fileName), m_savePath(model.savePath), m_isMovie(model.isMovie), m_imageUrl(model.imageUrl),
+      m_url(model.url), m_validator(model.validator), m_downloaded(model.downloadedBytes)
 {
     m_stall.setSingleShot(true);
     connect(&m_stall, &QTimer::timeout, this, &DownloadTask::onStalled);
@@ -151,20 +151,11 @@ DownloadTask::Status DownloadTask::status() const
     return Status::Running;
 }
 
-void DownloadTask::setClock(std::function<qint64()> clock)
-{
-    clockFn() = std::move(clock);
-}
+void DownloadTask::setClock(std::function<qint64()> clock) { clockFn() = std::move(clock); }
 
-void DownloadTask::setStallTimeout(std::chrono::milliseconds timeout)
-{
-    stallTimeoutValue() = timeout;
-}
+void DownloadTask::setStallTimeout(std::chrono::milliseconds timeout) { stallTimeoutValue() = timeout; }
 
-std::chrono::milliseconds DownloadTask::stallTimeout()
-{
-    return stallTimeoutValue();
-}
+std::chrono::milliseconds DownloadTask::stallTimeout() { return stallTimeoutValue(); }
 
 qint64 DownloadTask::runningMs() const
 {
@@ -251,7 +242,8 @@ bool DownloadTask::accept()
 {
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    const std::optional<qint64> announced = length.isValid() ? std::optional<qint64>(length.toLongLong()) : std::nullopt;
+    const std::optional<qint64> announced = length.isValid() ? std::optional<qint64>(length.toLongLong())
+                                                             : std::nullopt;
     // Unbuffered: each chunk goes to the disk as it is written, so a full disk shows at
     // that write with its reason rather than in a buffer flushed later.
     QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
@@ -446,8 +438,8 @@ void DownloadTask::onFinished()
         // Finished only when the disk holds every byte.
         const qint64 onDisk = QFileInfo(m_savePath).size();
         if (onDisk != *m_total)
-            fail(QStringLiteral("Cannot write ") + m_savePath +
-                 QStringLiteral(": the file holds %1 of %2 bytes").arg(onDisk).arg(*m_total));
+            fail(QStringLiteral("Cannot write ") + m_savePath
+                 + QStringLiteral(": the file holds %1 of %2 bytes").arg(onDisk).arg(*m_total));
         else
             complete();
     } else {

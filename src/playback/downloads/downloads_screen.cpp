@@ -1,9 +1,9 @@
 #include "playback/downloads/downloads_screen.h"
 
-#include "playback/downloads/download_manager.h"
 #include "core/storage/local_storage_core.h"
-#include "playback/store/database_helper.h"
 #include "core/util/spawn.h"
+#include "playback/downloads/download_manager.h"
+#include "playback/store/database_helper.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -39,8 +39,7 @@ QString DownloadStatusController::formatBytes(qint64 bytes)
         return QStringLiteral("0 B");
     int i = int(std::floor(std::log(double(bytes)) / std::log(1024.0)));
     i = std::clamp(i, 0, 4);
-    return QString::number(double(bytes) / std::pow(1024.0, i), 'f', 2) + QLatin1Char(' ') +
-           QLatin1String(kUnits[i]);
+    return QString::number(double(bytes) / std::pow(1024.0, i), 'f', 2) + QLatin1Char(' ') + QLatin1String(kUnits[i]);
 }
 
 bool DownloadStatusController::passes(int filter, bool finished, bool paused, bool failed)
@@ -64,14 +63,15 @@ bool DownloadStatusController::matchesSearch(const QString &fileName, const QStr
 
 bool DownloadStatusController::opensDirectly(const QString &path)
 {
-    static const QSet<QString> kKinds = {
-        QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("mov"),
-        QStringLiteral("webm"), QStringLiteral("m4v"), QStringLiteral("ts"),  QStringLiteral("wmv"),
-        QStringLiteral("mp3"), QStringLiteral("mka"), QStringLiteral("m4a"), QStringLiteral("aac"),
-        QStringLiteral("flac"), QStringLiteral("ogg"), QStringLiteral("wav"), QStringLiteral("srt"),
-        QStringLiteral("vtt"), QStringLiteral("ass"), QStringLiteral("ssa"), QStringLiteral("sub"),
-        QStringLiteral("zip"), QStringLiteral("rar"), QStringLiteral("7z"),  QStringLiteral("tar"),
-        QStringLiteral("gz")};
+    static const QSet<QString> kKinds = {QStringLiteral("mkv"),  QStringLiteral("mp4"),  QStringLiteral("avi"),
+                                         QStringLiteral("mov"),  QStringLiteral("webm"), QStringLiteral("m4v"),
+                                         QStringLiteral("ts"),   QStringLiteral("wmv"),  QStringLiteral("mp3"),
+                                         QStringLiteral("mka"),  QStringLiteral("m4a"),  QStringLiteral("aac"),
+                                         QStringLiteral("flac"), QStringLiteral("ogg"),  QStringLiteral("wav"),
+                                         QStringLiteral("srt"),  QStringLiteral("vtt"),  QStringLiteral("ass"),
+                                         QStringLiteral("ssa"),  QStringLiteral("sub"),  QStringLiteral("zip"),
+                                         QStringLiteral("rar"),  QStringLiteral("7z"),   QStringLiteral("tar"),
+                                         QStringLiteral("gz")};
     return kKinds.contains(QFileInfo(path).suffix().toLower());
 }
 
@@ -129,8 +129,7 @@ void DownloadStatusController::refresh()
     std::vector<DownloadRow> wanted;
     for (const auto &task : DownloadManager::instance().activeDownloads()) {
         DownloadRow row = rowOf(*task);
-        if (matchesSearch(row.fileName, m_search) &&
-            passes(m_filter, row.finished, task->isPaused(), task->isFailed()))
+        if (matchesSearch(row.fileName, m_search) && passes(m_filter, row.finished, task->isPaused(), task->isFailed()))
             wanted.push_back(std::move(row));
     }
     // Rows that went away leave; the rest are updated where they stand.
@@ -182,16 +181,18 @@ void DownloadStatusController::deleteAll()
     // Every task stops before the store is emptied.
     DownloadManager::instance().clearAllTasks();
     QPointer<DownloadStatusController> self(this);
-    spawn([](QPointer<DownloadStatusController> self) -> QCoro::Task<void> {
-        try {
-            auto emptying = DatabaseHelper::instance().deleteAllTasks();
-            co_await std::move(emptying);
-        } catch (const std::exception &e) {
-            qWarning("The download records could not be deleted: %s", e.what());
-        }
-        if (self)
-            self->refresh();
-    }(self), QStringLiteral("deleting every download"));
+    spawn(
+        [](QPointer<DownloadStatusController> self) -> QCoro::Task<void> {
+            try {
+                auto emptying = DatabaseHelper::instance().deleteAllTasks();
+                co_await std::move(emptying);
+            } catch (const std::exception &e) {
+                qWarning("The download records could not be deleted: %s", e.what());
+            }
+            if (self)
+                self->refresh();
+        }(self),
+        QStringLiteral("deleting every download"));
     refresh();
 }
 
@@ -210,7 +211,8 @@ void DownloadStatusController::toggleInAppDownloader()
     if (exists) {
         const bool shown = inAppDownloader();
         storage.save(key, !shown);
-        qDebug().noquote() << (shown ? QStringLiteral("دانلود داخلی غیر فعال شد.") : QStringLiteral("دانلود داخلی فعال شد."));
+        qDebug().noquote() << (shown ? QStringLiteral("دانلود داخلی غیر فعال شد.")
+                                     : QStringLiteral("دانلود داخلی فعال شد."));
     } else {
         storage.save(key, true);
         qDebug().noquote() << QStringLiteral("دانلود داخلی به صورت پیشفرض فعال شد.");

@@ -87,7 +87,8 @@ QString freePath(const QString &folder, const QString &name, const QSet<QString>
         // The numbered form keeps its number even when the stem had to be cut.
         const QString withNumber = candidate.contains(suffix)
                                        ? candidate
-                                       : cutToBytes(stem, kMaxBytes - int((suffix + ext).toUtf8().size())) + suffix + ext;
+                                       : cutToBytes(stem, kMaxBytes - int((suffix + ext).toUtf8().size())) + suffix
+                                             + ext;
         const QString path = base + QLatin1Char('/') + withNumber;
         if (isFree(path))
             return path;

@@ -6,7 +6,7 @@ namespace kivorel {
 
 // Counts the objects of T made and not yet destroyed: a closed page must leave
 // none of its players, states or renderers behind.
-template<typename T>
+template <typename T>
 class LiveCount {
 public:
     LiveCount() { ++s_live; }

@@ -93,10 +93,7 @@ void loadInBackground()
     QThreadPool::globalInstance()->start([] { load(); });
 }
 
-bool loaded()
-{
-    return g_loaded;
-}
+bool loaded() { return g_loaded; }
 
 const MpvApi &api()
 {
@@ -104,9 +101,6 @@ const MpvApi &api()
     return g_api;
 }
 
-const char *fileName()
-{
-    return kFileName.c_str();
-}
+const char *fileName() { return kFileName.c_str(); }
 
 } // namespace kivorel::mpv_library

@@ -46,9 +46,6 @@ const char *fileName();
 
 } // namespace mpv_library
 
-inline const MpvApi &mpvApi()
-{
-    return mpv_library::api();
-}
+inline const MpvApi &mpvApi() { return mpv_library::api(); }
 
 } // namespace kivorel

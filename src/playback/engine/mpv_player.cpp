@@ -7,8 +7,8 @@
 #include <QSGRendererInterface>
 
 #include <clocale>
-#include <malloc.h>
 #include <cmath>
+#include <malloc.h>
 
 namespace kivorel {
 
@@ -46,10 +46,7 @@ std::atomic<int> g_liveEngines{0};
 
 } // namespace
 
-MpvHandle::MpvHandle(mpv_handle *handle) : m_handle(handle)
-{
-    ++g_liveEngines;
-}
+MpvHandle::MpvHandle(mpv_handle *handle) : m_handle(handle) { ++g_liveEngines; }
 
 MpvHandle::~MpvHandle()
 {
@@ -61,25 +58,18 @@ MpvHandle::~MpvHandle()
     malloc_trim(0);
 }
 
-int MpvHandle::liveCount()
-{
-    return g_liveEngines.load();
-}
+int MpvHandle::liveCount() { return g_liveEngines.load(); }
 
-MpvPlayer::MpvPlayer(QObject *parent) : MpvPlayer(MpvPlayerOptions{}, parent) {}
+MpvPlayer::MpvPlayer(QObject *parent) : MpvPlayer(MpvPlayerOptions{}, parent) { }
 
-MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject *parent)
-    : MediaPlayer(parent), m_options(std::move(options))
+MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject *parent) : MediaPlayer(parent), m_options(std::move(options))
 {
     // A page makes its player before it asks the service what to play: the engine
     // loads meanwhile.
     mpv_library::loadInBackground();
 }
 
-MpvPlayer::~MpvPlayer()
-{
-    dispose();
-}
+MpvPlayer::~MpvPlayer() { dispose(); }
 
 void MpvPlayer::prepareProcess()
 {
@@ -184,22 +174,22 @@ bool MpvPlayer::ensureCore()
 
     m_core = std::make_shared<MpvHandle>(h);
     // Called on an engine thread: only queue a drain on the event loop.
-    mpvApi().set_wakeup_callback(h, [](void *ctx) {
-        auto *self = static_cast<MpvPlayer *>(ctx);
-        if (self->m_drainQueued.exchange(true))
-            return;
-        QMetaObject::invokeMethod(self, &MpvPlayer::drainEvents, Qt::QueuedConnection);
-    }, this);
+    mpvApi().set_wakeup_callback(
+        h,
+        [](void *ctx) {
+            auto *self = static_cast<MpvPlayer *>(ctx);
+            if (self->m_drainQueued.exchange(true))
+                return;
+            QMetaObject::invokeMethod(self, &MpvPlayer::drainEvents, Qt::QueuedConnection);
+        },
+        this);
     // Events queued before the callback was set.
     QMetaObject::invokeMethod(this, &MpvPlayer::drainEvents, Qt::QueuedConnection);
     qDebug() << "The initialization is complete.";
     return true;
 }
 
-std::shared_ptr<MpvHandle> MpvPlayer::sharedHandle()
-{
-    return m_disposed ? nullptr : m_core;
-}
+std::shared_ptr<MpvHandle> MpvPlayer::sharedHandle() { return m_disposed ? nullptr : m_core; }
 
 void MpvPlayer::setRenderContextReady(bool ready)
 {

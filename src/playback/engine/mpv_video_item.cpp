@@ -82,17 +82,26 @@ private:
         }
         // Called on an engine thread; only queue a repaint on the GUI thread.
         m_updateTarget = new QPointer<MpvVideoItem>(m_item);
-        mpvApi().render_context_set_update_callback(m_context, [](void *ctx) {
-            QPointer<MpvVideoItem> item = *static_cast<QPointer<MpvVideoItem> *>(ctx);
-            QMetaObject::invokeMethod(qApp, [item] {
-                if (item)
-                    item->update();
-            }, Qt::QueuedConnection);
-        }, m_updateTarget);
-        QMetaObject::invokeMethod(qApp, [player = m_player] {
-            if (player)
-                player->setRenderContextReady(true);
-        }, Qt::QueuedConnection);
+        mpvApi().render_context_set_update_callback(
+            m_context,
+            [](void *ctx) {
+                QPointer<MpvVideoItem> item = *static_cast<QPointer<MpvVideoItem> *>(ctx);
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [item] {
+                        if (item)
+                            item->update();
+                    },
+                    Qt::QueuedConnection);
+            },
+            m_updateTarget);
+        QMetaObject::invokeMethod(
+            qApp,
+            [player = m_player] {
+                if (player)
+                    player->setRenderContextReady(true);
+            },
+            Qt::QueuedConnection);
     }
 
     // The context goes first; only then may the core it holds be destroyed.
@@ -101,10 +110,13 @@ private:
         if (m_context) {
             mpvApi().render_context_free(m_context);
             m_context = nullptr;
-            QMetaObject::invokeMethod(qApp, [player = m_player] {
-                if (player)
-                    player->setRenderContextReady(false);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp,
+                [player = m_player] {
+                    if (player)
+                        player->setRenderContextReady(false);
+                },
+                Qt::QueuedConnection);
         }
         delete m_updateTarget;
         m_updateTarget = nullptr;
@@ -120,7 +132,7 @@ private:
 
 } // namespace
 
-MpvVideoItem::MpvVideoItem(QQuickItem *parent) : QQuickFramebufferObject(parent) {}
+MpvVideoItem::MpvVideoItem(QQuickItem *parent) : QQuickFramebufferObject(parent) { }
 
 void MpvVideoItem::setPlayer(MpvPlayer *player)
 {
@@ -148,14 +160,8 @@ void MpvVideoItem::setCover(bool cover)
     emit coverChanged();
 }
 
-QQuickFramebufferObject::Renderer *MpvVideoItem::createRenderer() const
-{
-    return new MpvRenderer;
-}
+QQuickFramebufferObject::Renderer *MpvVideoItem::createRenderer() const { return new MpvRenderer; }
 
-int MpvVideoItem::liveRenderers()
-{
-    return MpvRenderer::liveCount();
-}
+int MpvVideoItem::liveRenderers() { return MpvRenderer::liveCount(); }
 
 } // namespace kivorel

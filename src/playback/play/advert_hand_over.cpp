@@ -25,15 +25,9 @@ QCoro::Task<void> AdvertHandOver::check(QString postID, QString contentType)
     }
 }
 
-void AdvertHandOver::onAdComplete()
-{
-    handOver(QStringLiteral("Ad completed, resuming main video"));
-}
+void AdvertHandOver::onAdComplete() { handOver(QStringLiteral("Ad completed, resuming main video")); }
 
-void AdvertHandOver::onAdSkip()
-{
-    handOver(QStringLiteral("Ad skipped, resuming main video"));
-}
+void AdvertHandOver::onAdSkip() { handOver(QStringLiteral("Ad skipped, resuming main video")); }
 
 void AdvertHandOver::handOver(const QString &why)
 {

@@ -25,7 +25,7 @@ bool screenSaverRuns()
 
 } // namespace
 
-DisplayKeeper::DisplayKeeper(QString reason, QObject *parent) : QObject(parent), m_reason(std::move(reason)) {}
+DisplayKeeper::DisplayKeeper(QString reason, QObject *parent) : QObject(parent), m_reason(std::move(reason)) { }
 
 DisplayKeeper::~DisplayKeeper()
 {

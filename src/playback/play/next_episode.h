@@ -21,7 +21,7 @@ std::optional<SeriesPlace> placeAfter(SeriesPlace done, int episodesInSeason, in
 // others within 5 s are the same end.
 class CompletionGuard {
 public:
-    explicit CompletionGuard(Scheduler &scheduler) : m_scheduler(scheduler) {}
+    explicit CompletionGuard(Scheduler &scheduler) : m_scheduler(scheduler) { }
     ~CompletionGuard() { stop(); }
     CompletionGuard(const CompletionGuard &) = delete;
     CompletionGuard &operator=(const CompletionGuard &) = delete;

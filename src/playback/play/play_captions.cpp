@@ -1,19 +1,13 @@
 #include "playback/play/play_captions.h"
 
-#include "playback/play/caption_loader.h"
 #include "core/util/spawn.h"
+#include "playback/play/caption_loader.h"
 
 namespace kivorel {
 
-double PlayCaptions::fontSize() const
-{
-    return captionStyleOf(m_look.size, m_look.color, m_look.background).fontSize;
-}
+double PlayCaptions::fontSize() const { return captionStyleOf(m_look.size, m_look.color, m_look.background).fontSize; }
 
-QColor PlayCaptions::color() const
-{
-    return captionStyleOf(m_look.size, m_look.color, m_look.background).color;
-}
+QColor PlayCaptions::color() const { return captionStyleOf(m_look.size, m_look.color, m_look.background).color; }
 
 QColor PlayCaptions::background() const
 {
@@ -42,10 +36,7 @@ void PlayCaptions::clear()
         emit textChanged();
 }
 
-void PlayCaptions::load(const QString &address)
-{
-    spawn(loadTask(address, m_opening), QStringLiteral("captions"));
-}
+void PlayCaptions::load(const QString &address) { spawn(loadTask(address, m_opening), QStringLiteral("captions")); }
 
 QCoro::Task<void> PlayCaptions::loadTask(QString address, quint64 opening)
 {

@@ -76,7 +76,8 @@ PlayItemsResult playItemsFromVariant(const QVariantList &data)
                     result.items.films.push_back(title::MoviesOnlinePlay::fromJson(jsonOfMap(map)));
                 }
             } else {
-                result.error = QStringLiteral("a media item of an unknown kind (%1)").arg(QString::fromLatin1(entry.typeName()));
+                result.error =
+                    QStringLiteral("a media item of an unknown kind (%1)").arg(QString::fromLatin1(entry.typeName()));
                 return result;
             }
         }
@@ -170,7 +171,8 @@ MediaPick pickMedia(const QVariantList &data, bool series, int startIndex, const
     }
     const QList<MediaVariant> variants = items.variants();
     const qsizetype index = (series ? findSeriesMediaItem(variants, qualityLabel, kind)
-                                    : findMediaItem(variants, qualityLabel, kind)).value_or(0);
+                                    : findMediaItem(variants, qualityLabel, kind))
+                                .value_or(0);
     pick.chosen = true;
     pick.qualityCode = qualityCodeForLabel(variants[index].quality);
     pick.kind = variants[index].kind;

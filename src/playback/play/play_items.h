@@ -53,9 +53,9 @@ struct MediaPick {
     QString qualityCode;
     std::optional<QString> kind;
     QStringList qualities;
-    bool noLinks = false;       // the episode's entry has no links: nothing to play, no fault
+    bool noLinks = false; // the episode's entry has no links: nothing to play, no fault
     std::optional<int> episode; // series: the start index clamped into the entry
-    QStringList episodeUrls;    // series
+    QStringList episodeUrls; // series
     QString address;
     std::optional<QString> captions;
     std::optional<QString> mediaList; // what the log lists

@@ -2,16 +2,16 @@
 
 #include "core/json/record.h"
 #include "core/log/app_logger.h"
-#include "data/models/kivorel_detail_view.h"
 #include "core/pages/page_registry.h"
+#include "core/storage/jwt_token_helper.h"
+#include "core/util/spawn.h"
+#include "data/models/kivorel_detail_view.h"
+#include "data/repositories/play_settings.h"
+#include "data/repositories/splash/app_init_provider.h"
 #include "playback/play/display_keeper.h"
 #include "playback/play/play_preferences.h"
 #include "playback/play/watch_report.h"
 #include "playback/player/cursor_hider.h"
-#include "data/repositories/play_settings.h"
-#include "data/repositories/splash/app_init_provider.h"
-#include "core/storage/jwt_token_helper.h"
-#include "core/util/spawn.h"
 
 namespace kivorel {
 
@@ -26,17 +26,13 @@ void log(const QString &text) { AppLogger::instance().log(text); }
 
 } // namespace
 
-PlayPageState::PlayPageState(QObject *parent) : PlayPageState(Scheduler::system(), parent) {}
+PlayPageState::PlayPageState(QObject *parent) : PlayPageState(Scheduler::system(), parent) { }
 
 PlayPageState::PlayPageState(Scheduler &scheduler, QObject *parent)
-    : QObject(parent),
-      m_cursor(new CursorHider(scheduler, this)),
+    : QObject(parent), m_cursor(new CursorHider(scheduler, this)),
       m_keeper(new DisplayKeeper(QStringLiteral("Playing a video"), this)),
-      m_reports(new WatchReporter(scheduler, this)),
-      m_completion(scheduler),
-      m_advert(new AdvertHandOver(this)),
-      m_panels(new PlayPanels(this)),
-      m_captions(new PlayCaptions(this))
+      m_reports(new WatchReporter(scheduler, this)), m_completion(scheduler), m_advert(new AdvertHandOver(this)),
+      m_panels(new PlayPanels(this)), m_captions(new PlayCaptions(this))
 {
     connect(m_cursor, &CursorHider::cursorVisibleChanged, this, &PlayPageState::changed);
     connect(m_keeper, &DisplayKeeper::holdingChanged, this, &PlayPageState::changed);
@@ -46,10 +42,7 @@ PlayPageState::PlayPageState(Scheduler &scheduler, QObject *parent)
     connect(m_advert, &AdvertHandOver::handedOver, this, &PlayPageState::playMainVideo);
 }
 
-PlayPageState::~PlayPageState()
-{
-    release();
-}
+PlayPageState::~PlayPageState() { release(); }
 
 void PlayPageState::setPlayer(MediaPlayer *player)
 {
@@ -60,7 +53,8 @@ void PlayPageState::setPlayer(MediaPlayer *player)
     m_player = player;
     m_captions->setPlayer(player);
     if (m_player)
-        m_playingConnection = connect(m_player, &MediaPlayer::playingChanged, this, &PlayPageState::updateDisplayKeeper);
+        m_playingConnection = connect(m_player, &MediaPlayer::playingChanged, this,
+                                      &PlayPageState::updateDisplayKeeper);
     updateDisplayKeeper();
     emit playerChanged();
 }
@@ -126,15 +120,9 @@ void PlayPageState::setPostID(const QVariant &value)
     emit argumentsChanged();
 }
 
-bool PlayPageState::cursorVisible() const
-{
-    return m_cursor->cursorVisible();
-}
+bool PlayPageState::cursorVisible() const { return m_cursor->cursorVisible(); }
 
-QQuickItem *PlayPageState::pointerArea() const
-{
-    return m_cursor->area();
-}
+QQuickItem *PlayPageState::pointerArea() const { return m_cursor->area(); }
 
 void PlayPageState::setPointerArea(QQuickItem *area)
 {
@@ -144,10 +132,7 @@ void PlayPageState::setPointerArea(QQuickItem *area)
     emit pointerAreaChanged();
 }
 
-QString PlayPageState::qualityLabel() const
-{
-    return qualityLabelForCode(m_preferredCode);
-}
+QString PlayPageState::qualityLabel() const { return qualityLabelForCode(m_preferredCode); }
 
 QString PlayPageState::episodeLabel() const
 {
@@ -166,10 +151,7 @@ bool PlayPageState::hasPreviousEpisode() const
     return kivorel::hasPreviousEpisode(m_isSeries, m_startIndex.value_or(0));
 }
 
-bool PlayPageState::displayKeptAwake() const
-{
-    return m_keeper->active();
-}
+bool PlayPageState::displayKeptAwake() const { return m_keeper->active(); }
 
 void PlayPageState::setPreferences(const std::optional<QString> &qualityCode, const std::optional<QString> &type)
 {
@@ -383,7 +365,8 @@ void PlayPageState::onFirstBuffered()
         // The first report waits for the seek: until then the position is the media's start.
         if (*seconds > 0) {
             m_seekTarget = *seconds * 1000;
-            m_seekConnection = connect(m_player, &MediaPlayer::positionChanged, this, &PlayPageState::onPositionForSeek);
+            m_seekConnection = connect(m_player, &MediaPlayer::positionChanged, this,
+                                       &PlayPageState::onPositionForSeek);
         }
     } else if (malformed) {
         // A bad start position plays from the beginning rather than leaving the page loading.

@@ -1,24 +1,24 @@
 #pragma once
 
-#include "playback/engine/live_count.h"
-#include "playback/engine/media_player.h"
+#include "core/util/scheduler.h"
 #include "data/models/kivorel_detail_model.h"
 #include "data/models/kivorel_detail_view.h"
 #include "data/models/settings_data.h"
+#include "playback/engine/live_count.h"
+#include "playback/engine/media_player.h"
 #include "playback/play/advert_hand_over.h"
 #include "playback/play/next_episode.h"
 #include "playback/play/play_captions.h"
 #include "playback/play/play_items.h"
 #include "playback/play/play_panels.h"
 #include "playback/play/watch_reporter.h"
-#include "core/util/scheduler.h"
 
+#include <QColor>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
-#include <QColor>
 #include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -190,11 +190,11 @@ signals:
     // The host pops the page.
     void closeRequested();
     // Hooks for later pieces.
-    void captionsRequested(const QString &address);     // load and follow these captions
+    void captionsRequested(const QString &address); // load and follow these captions
     void captionsCleared();
     void firstReportDue(qint64 positionSec, qint64 durationSec); // first watch report of an opening
     void finalReportDue(qint64 positionSec, qint64 durationSec); // closing, before the release
-    void mediaCompleted();                               // completion (next episode / season)
+    void mediaCompleted(); // completion (next episode / season)
     void openingFailed(const QString &message);
     void settingsPanelChanged();
 
@@ -235,15 +235,15 @@ private:
     bool m_closeRequested = false;
     bool m_playerDisposed = false;
     bool m_firstSyncDone = false;
-    bool m_mediaBuffered = false;            // the current media's first buffered report came
-    std::optional<qint64> m_seekTarget;      // a seek to "startFrom" not landed yet
+    bool m_mediaBuffered = false; // the current media's first buffered report came
+    std::optional<qint64> m_seekTarget; // a seek to "startFrom" not landed yet
     WatchReporter *m_reports;
     CompletionGuard m_completion;
     AdvertHandOver *m_advert;
     PlayPanels *m_panels;
     PlayCaptions *m_captions;
     bool m_askService = false;
-    bool m_settingsLoaded = false;  // the preferences exist (loaded or given)
+    bool m_settingsLoaded = false; // the preferences exist (loaded or given)
     std::optional<bool> m_settingsFlag;
     bool m_settingsPanelOpen = false;
     QStringList m_availableQualities;

@@ -15,10 +15,7 @@ PlayPanels::PlayPanels(QObject *parent)
 {
 }
 
-QString PlayPanels::episodePanelTitle() const
-{
-    return QStringLiteral("فصل ") + QString::number(m_seasonIndex + 1);
-}
+QString PlayPanels::episodePanelTitle() const { return QStringLiteral("فصل ") + QString::number(m_seasonIndex + 1); }
 
 void PlayPanels::openSeasons(Page page)
 {
@@ -26,8 +23,9 @@ void PlayPanels::openSeasons(Page page)
         return;
     m_page = std::move(page);
     const KivorelDetailRef &record = m_page.record;
-    showTiles(*m_seasonTiles, record ? kivorel::seasonTiles(record->seriesOnlinePlay, textOf(record->image), m_page.season)
-                                     : std::vector<SeriesTile>{});
+    showTiles(*m_seasonTiles, record
+                                  ? kivorel::seasonTiles(record->seriesOnlinePlay, textOf(record->image), m_page.season)
+                                  : std::vector<SeriesTile>{});
     m_seasonPanelOpen = true;
     emit changed();
 }

@@ -28,7 +28,7 @@ public:
     // What an episode's route copies from the page.
     struct Page {
         KivorelDetailRef record; // the whole title record; null when missing
-        int season = 0;          // the season playing
+        int season = 0; // the season playing
         QString movieName;
         QString postID;
     };

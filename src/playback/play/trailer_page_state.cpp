@@ -13,10 +13,7 @@ TrailerPageState::TrailerPageState(QObject *parent)
     connect(m_keeper, &DisplayKeeper::holdingChanged, this, &TrailerPageState::changed);
 }
 
-TrailerPageState::~TrailerPageState()
-{
-    release();
-}
+TrailerPageState::~TrailerPageState() { release(); }
 
 void TrailerPageState::setPlayer(MediaPlayer *player)
 {
@@ -27,8 +24,8 @@ void TrailerPageState::setPlayer(MediaPlayer *player)
     m_player = player;
     if (m_player) {
         m_positionConnection = connect(m_player, &MediaPlayer::positionChanged, this, &TrailerPageState::onPosition);
-        m_playingConnection =
-            connect(m_player, &MediaPlayer::playingChanged, this, &TrailerPageState::updateDisplayKeeper);
+        m_playingConnection = connect(m_player, &MediaPlayer::playingChanged, this,
+                                      &TrailerPageState::updateDisplayKeeper);
     }
     updateDisplayKeeper();
     emit playerChanged();
@@ -42,10 +39,7 @@ void TrailerPageState::setAddress(const QString &address)
     emit addressChanged();
 }
 
-bool TrailerPageState::displayKeptAwake() const
-{
-    return m_keeper->active();
-}
+bool TrailerPageState::displayKeptAwake() const { return m_keeper->active(); }
 
 bool TrailerPageState::start()
 {

@@ -5,8 +5,8 @@ namespace kivorel {
 nlohmann::ordered_json watchReportBody(const WatchPlace &place)
 {
     nlohmann::ordered_json body = {{"post_id", place.postID.toStdString()},
-                           {"current_time", std::to_string(std::max<qint64>(0, place.positionMs) / 1000)},
-                           {"duration", std::to_string(std::max<qint64>(0, place.durationMs) / 1000)}};
+                                   {"current_time", std::to_string(std::max<qint64>(0, place.positionMs) / 1000)},
+                                   {"duration", std::to_string(std::max<qint64>(0, place.durationMs) / 1000)}};
     if (place.season)
         body["season"] = place.season->toStdString();
     if (place.part)

@@ -17,7 +17,7 @@ struct WatchPlace {
     qint64 positionMs = 0;
     qint64 durationMs = 0;
     std::optional<QString> season; // series only
-    std::optional<int> part;       // series only
+    std::optional<int> part; // series only
 };
 nlohmann::ordered_json watchReportBody(const WatchPlace &place);
 

@@ -1,22 +1,19 @@
 #include "playback/play/watch_reporter.h"
 
 #include "core/log/app_logger.h"
-#include "data/repositories/api_call.h"
-#include "data/repositories/watchlist/seen_notifier.h"
 #include "core/state/provider_container.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/util/spawn.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/watchlist/seen_notifier.h"
 
 #include <stdexcept>
 
 namespace kivorel {
 
-WatchReporter::WatchReporter(Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler) {}
+WatchReporter::WatchReporter(Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler) { }
 
-WatchReporter::~WatchReporter()
-{
-    stop();
-}
+WatchReporter::~WatchReporter() { stop(); }
 
 void WatchReporter::newOpening()
 {

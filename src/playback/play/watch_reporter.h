@@ -1,7 +1,7 @@
 #pragma once
 
-#include "playback/play/watch_report.h"
 #include "core/util/scheduler.h"
+#include "playback/play/watch_report.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,28 +1,27 @@
 #include "playback/player/ads_overlay_state.h"
 
-#include "data/repositories/ads_service.h"
 #include "core/util/spawn.h"
+#include "data/repositories/ads_service.h"
 
 #include <QDebug>
 
 namespace kivorel {
 
-AdsOverlayState::AdsOverlayState(QObject *parent) : AdsOverlayState(Scheduler::system(), parent) {}
+AdsOverlayState::AdsOverlayState(QObject *parent) : AdsOverlayState(Scheduler::system(), parent) { }
 
 AdsOverlayState::AdsOverlayState(Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler)
 {
     m_reporter = [](const QString &name) {
-        spawn([](QString n) -> QCoro::Task<void> {
-            auto track = AdsService::trackAdView(std::move(n));
-            co_await std::move(track);
-        }(name), QStringLiteral("advert view report"));
+        spawn(
+            [](QString n) -> QCoro::Task<void> {
+                auto track = AdsService::trackAdView(std::move(n));
+                co_await std::move(track);
+            }(name),
+            QStringLiteral("advert view report"));
     };
 }
 
-AdsOverlayState::~AdsOverlayState()
-{
-    release();
-}
+AdsOverlayState::~AdsOverlayState() { release(); }
 
 void AdsOverlayState::setPlayer(MediaPlayer *player)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "playback/engine/media_player.h"
 #include "core/util/scheduler.h"
+#include "playback/engine/media_player.h"
 
 #include <QObject>
 #include <QPointer>

@@ -20,10 +20,7 @@ QString normalisedKind(QString kind)
 
 } // namespace
 
-bool isDubbedKind(const QString &playType)
-{
-    return normalisedKind(playType) == QLatin1String("dubled");
-}
+bool isDubbedKind(const QString &playType) { return normalisedKind(playType) == QLatin1String("dubled"); }
 
 QList<QualityTile> buildQualityTiles(const QStringList &entries, const QString &qualityLabel, const QString &playType)
 {
@@ -47,7 +44,7 @@ QList<QualityTile> buildQualityTiles(const QStringList &entries, const QString &
     return tiles;
 }
 
-ControlsOverlayState::ControlsOverlayState(QObject *parent) : ControlsOverlayState(Scheduler::system(), parent) {}
+ControlsOverlayState::ControlsOverlayState(QObject *parent) : ControlsOverlayState(Scheduler::system(), parent) { }
 
 ControlsOverlayState::ControlsOverlayState(Scheduler &scheduler, QObject *parent)
     : QObject(parent), m_scheduler(scheduler),
@@ -60,10 +57,7 @@ ControlsOverlayState::ControlsOverlayState(Scheduler &scheduler, QObject *parent
     });
 }
 
-ControlsOverlayState::~ControlsOverlayState()
-{
-    dispose();
-}
+ControlsOverlayState::~ControlsOverlayState() { dispose(); }
 
 void ControlsOverlayState::setPlayer(MediaPlayer *player)
 {
@@ -82,10 +76,7 @@ void ControlsOverlayState::setPlayer(MediaPlayer *player)
     emit changed();
 }
 
-bool ControlsOverlayState::controlsVisible() const
-{
-    return PlayerFlags::instance().showControls();
-}
+bool ControlsOverlayState::controlsVisible() const { return PlayerFlags::instance().showControls(); }
 
 void ControlsOverlayState::setFullScreen(bool on)
 {
@@ -111,10 +102,7 @@ qint64 ControlsOverlayState::positionMs() const
     return m_positionMs;
 }
 
-QString ControlsOverlayState::durationText() const
-{
-    return formatDuration(durationMs() / 1000);
-}
+QString ControlsOverlayState::durationText() const { return formatDuration(durationMs() / 1000); }
 
 QString ControlsOverlayState::elapsedText() const
 {
@@ -215,15 +203,9 @@ void ControlsOverlayState::pointerEntered()
         toggleControls();
 }
 
-void ControlsOverlayState::watchPointerIn(QQuickItem *item)
-{
-    m_moves->setItem(item);
-}
+void ControlsOverlayState::watchPointerIn(QQuickItem *item) { m_moves->setItem(item); }
 
-void ControlsOverlayState::pointerMovedTo(QPointF scenePos)
-{
-    m_pointer = scenePos;
-}
+void ControlsOverlayState::pointerMovedTo(QPointF scenePos) { m_pointer = scenePos; }
 
 Scheduler::Millis ControlsOverlayState::doubleClickInterval()
 {
@@ -249,10 +231,7 @@ void ControlsOverlayState::surfaceClicked()
     });
 }
 
-void ControlsOverlayState::surfaceDoubleClicked()
-{
-    dropPendingClick();
-}
+void ControlsOverlayState::surfaceDoubleClicked() { dropPendingClick(); }
 
 void ControlsOverlayState::dropPendingClick()
 {

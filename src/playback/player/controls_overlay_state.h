@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/util/scheduler.h"
 #include "playback/engine/media_player.h"
 #include "playback/player/window_mouse_moves.h"
-#include "core/util/scheduler.h"
 
 #include <QObject>
 #include <QPointF>
@@ -19,9 +19,9 @@ namespace kivorel {
 
 // One tile of the quality panel.
 struct QualityTile {
-    QString entry;  // as given, e.g. "720 Dubbed"
+    QString entry; // as given, e.g. "720 Dubbed"
     QString height; // "720"
-    QString kind;   // "Dubbed", "Subtitle" or ""
+    QString kind; // "Dubbed", "Subtitle" or ""
     bool dubbed = false;
     bool current = false;
 };

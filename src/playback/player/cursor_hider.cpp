@@ -4,7 +4,7 @@
 
 namespace kivorel {
 
-CursorHider::CursorHider(QObject *parent) : CursorHider(Scheduler::system(), parent) {}
+CursorHider::CursorHider(QObject *parent) : CursorHider(Scheduler::system(), parent) { }
 
 CursorHider::CursorHider(Scheduler &scheduler, QObject *parent)
     : QObject(parent), m_scheduler(scheduler),
@@ -12,20 +12,11 @@ CursorHider::CursorHider(Scheduler &scheduler, QObject *parent)
 {
 }
 
-CursorHider::~CursorHider()
-{
-    stop();
-}
+CursorHider::~CursorHider() { stop(); }
 
-QQuickItem *CursorHider::area() const
-{
-    return m_moves->item();
-}
+QQuickItem *CursorHider::area() const { return m_moves->item(); }
 
-void CursorHider::setArea(QQuickItem *area)
-{
-    m_moves->setItem(area);
-}
+void CursorHider::setArea(QQuickItem *area) { m_moves->setItem(area); }
 
 void CursorHider::windowMouseMoved(QPointF scenePos)
 {
@@ -33,7 +24,6 @@ void CursorHider::windowMouseMoved(QPointF scenePos)
     if (area && area->isVisible() && area->contains(area->mapFromScene(scenePos)))
         mouseMoved();
 }
-
 
 void CursorHider::start()
 {

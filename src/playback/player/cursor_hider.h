@@ -1,7 +1,7 @@
 #pragma once
 
-#include "playback/player/window_mouse_moves.h"
 #include "core/util/scheduler.h"
+#include "playback/player/window_mouse_moves.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

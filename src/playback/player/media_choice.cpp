@@ -19,7 +19,8 @@ std::optional<qsizetype> findByQuality(const QList<MediaVariant> &items, const Q
 
 } // namespace
 
-std::optional<qsizetype> findMediaItem(const QList<MediaVariant> &items, const QString &qualityLabel, const QString &kind)
+std::optional<qsizetype> findMediaItem(const QList<MediaVariant> &items, const QString &qualityLabel,
+                                       const QString &kind)
 {
     return findByQuality(items, qualityLabel, kind);
 }
@@ -97,15 +98,9 @@ QString episodeLabel(int seasonIndex, int episodeIndex)
     return QStringLiteral("فصل %1 قسمت %2").arg(seasonIndex + 1).arg(episodeIndex + 1);
 }
 
-bool hasNextEpisode(bool series, int startIndex, int episodeCount)
-{
-    return series && startIndex < episodeCount - 1;
-}
+bool hasNextEpisode(bool series, int startIndex, int episodeCount) { return series && startIndex < episodeCount - 1; }
 
-bool hasPreviousEpisode(bool series, int startIndex)
-{
-    return series && startIndex > 0;
-}
+bool hasPreviousEpisode(bool series, int startIndex) { return series && startIndex > 0; }
 
 QualityChoice qualityChoiceFromEntry(const QString &entry)
 {

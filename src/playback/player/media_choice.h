@@ -14,12 +14,13 @@ namespace kivorel {
 struct MediaVariant {
     std::optional<QString> quality;
     std::optional<QString> kind; // "subtitle" or "dubled"
-    int linkCount = 0;           // episode links; unused for films
+    int linkCount = 0; // episode links; unused for films
 };
 
 // The first item of that quality and kind, else of that quality dubbed, else
 // of that quality subtitled; no other quality is tried.
-std::optional<qsizetype> findMediaItem(const QList<MediaVariant> &items, const QString &qualityLabel, const QString &kind);
+std::optional<qsizetype> findMediaItem(const QList<MediaVariant> &items, const QString &qualityLabel,
+                                       const QString &kind);
 // The same rule on season entries.
 std::optional<qsizetype> findSeriesMediaItem(const QList<MediaVariant> &items, const QString &qualityLabel,
                                              const QString &kind);

@@ -36,9 +36,6 @@ double snapToStep(double value, double min, double max, int divisions)
     return min + std::round((value - min) / step) * step;
 }
 
-QString speedLabel(double speed)
-{
-    return QString::number(speed, 'f', 1) + QLatin1Char('x');
-}
+QString speedLabel(double speed) { return QString::number(speed, 'f', 1) + QLatin1Char('x'); }
 
 } // namespace kivorel

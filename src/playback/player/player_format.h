@@ -26,7 +26,10 @@ class PlayerFormat : public QObject {
 public:
     using QObject::QObject;
     Q_INVOKABLE QString duration(double seconds) const { return formatDuration(qint64(seconds)); }
-    Q_INVOKABLE QList<double> steps(double min, double max, int divisions) const { return sliderSteps(min, max, divisions); }
+    Q_INVOKABLE QList<double> steps(double min, double max, int divisions) const
+    {
+        return sliderSteps(min, max, divisions);
+    }
     Q_INVOKABLE double snap(double value, double min, double max, int divisions) const
     {
         return snapToStep(value, min, max, divisions);

@@ -59,7 +59,8 @@ bool PlayerKeyboard::handleKey(int key, bool autoRepeat)
 {
     if (!m_player)
         return false;
-    const KeyOutcome outcome = handlePlayerKey(*m_player, key, autoRepeat, [this] { emit fullScreenToggleRequested(); });
+    const KeyOutcome outcome = handlePlayerKey(*m_player, key, autoRepeat,
+                                               [this] { emit fullScreenToggleRequested(); });
     if (outcome == KeyOutcome::Handled && key == Qt::Key_Space)
         emit playStateChanged();
     return outcome == KeyOutcome::Handled;

@@ -16,7 +16,8 @@ enum class KeyOutcome { Ignored, Handled };
 // right/left ±10 s within the media, space play/pause, Enter full screen,
 // up/down volume ±10 within 0..100.
 // toggleFullScreen is called for Enter.
-KeyOutcome handlePlayerKey(MediaPlayer &player, int key, bool autoRepeat, const std::function<void()> &toggleFullScreen);
+KeyOutcome handlePlayerKey(MediaPlayer &player, int key, bool autoRepeat,
+                           const std::function<void()> &toggleFullScreen);
 
 class PlayerKeyboard : public QObject {
     Q_OBJECT

@@ -1,10 +1,10 @@
 #include "playback/player/player_settings_panels.h"
 
-#include "data/repositories/play_settings.h"
 #include "core/state/provider_container.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "data/repositories/play_settings.h"
 
 #include <QColor>
 #include <QDebug>
@@ -23,23 +23,23 @@ QVariantList optionsOf(const std::vector<SubtitleSizes> &list, const std::option
                       {QStringLiteral("value"), o.value},
                       {QStringLiteral("selected"), current && QString::fromStdString(*current) == o.value}};
         if (withColor)
-            m.insert(QStringLiteral("color"), background ? player_settings::swatchColor(o.value)
-                                                         : QColor::fromRgba(0xFF000000u | o.value.mid(1).toUInt(nullptr, 16)));
+            m.insert(QStringLiteral("color"), background
+                                                  ? player_settings::swatchColor(o.value)
+                                                  : QColor::fromRgba(0xFF000000u | o.value.mid(1).toUInt(nullptr, 16)));
         out.push_back(m);
     }
     return out;
 }
 
-QString unknownServerError()
-{
-    return QStringLiteral("خطای ناشناخته از سرور");
-}
+QString unknownServerError() { return QStringLiteral("خطای ناشناخته از سرور"); }
 
 } // namespace
 
 // ---------------------------------------------------------------- shared rows
 
-PlayerSettingsRows::PlayerSettingsRows(Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler) {}
+PlayerSettingsRows::PlayerSettingsRows(Scheduler &scheduler, QObject *parent) : QObject(parent), m_scheduler(scheduler)
+{
+}
 
 PlayerSettingsRows::~PlayerSettingsRows()
 {
@@ -124,7 +124,8 @@ void PlayerSettingsRows::backgroundLeft() { leave(m_background); }
 
 // ---------------------------------------------------------------- in-player panel
 
-PlaySettingsPanelState::PlaySettingsPanelState(QObject *parent) : PlaySettingsPanelState(Scheduler::system(), parent) {}
+PlaySettingsPanelState::PlaySettingsPanelState(QObject *parent)
+    : PlaySettingsPanelState(Scheduler::system(), parent) { }
 
 PlaySettingsPanelState::PlaySettingsPanelState(Scheduler &scheduler, QObject *parent)
     : PlayerSettingsRows(scheduler, parent)
@@ -217,7 +218,8 @@ QVariantMap PlaySettingsPanelState::closingRecord() const
 
 // ---------------------------------------------------------------- account panel
 
-PlaySettingsController::PlaySettingsController(QObject *parent) : PlaySettingsController(Scheduler::system(), parent) {}
+PlaySettingsController::PlaySettingsController(QObject *parent)
+    : PlaySettingsController(Scheduler::system(), parent) { }
 
 PlaySettingsController::PlaySettingsController(Scheduler &scheduler, QObject *parent)
     : PlayerSettingsRows(scheduler, parent)
@@ -234,7 +236,8 @@ QVariantList PlaySettingsController::qualityOptions() const
     const auto height = player_settings::heightOfCode(m_record.quality);
     QVariantList out;
     for (const QString &h : player_settings::qualityHeights())
-        out.push_back(QVariantMap{{QStringLiteral("name"), h}, {QStringLiteral("value"), h},
+        out.push_back(QVariantMap{{QStringLiteral("name"), h},
+                                  {QStringLiteral("value"), h},
                                   {QStringLiteral("selected"), height && *height == h}});
     return out;
 }
@@ -252,10 +255,7 @@ void PlaySettingsController::follow()
     setRecord(notifier->state());
 }
 
-void PlaySettingsController::open()
-{
-    spawn(openTask(), QStringLiteral("player settings"));
-}
+void PlaySettingsController::open() { spawn(openTask(), QStringLiteral("player settings")); }
 
 QCoro::Task<void> PlaySettingsController::openTask()
 {
@@ -323,20 +323,14 @@ QCoro::Task<void> PlaySettingsController::saveTask(std::vector<std::pair<std::st
     self->setRecord(self->stored());
 }
 
-void PlaySettingsController::chooseKind(const QString &value)
-{
-    save({{"type", value.toStdString()}});
-}
+void PlaySettingsController::chooseKind(const QString &value) { save({{"type", value.toStdString()}}); }
 
 void PlaySettingsController::chooseQuality(const QString &height)
 {
     save({{"quality", player_settings::codeOfHeight(height).toStdString()}});
 }
 
-void PlaySettingsController::chooseCaptions(const QString &value)
-{
-    save({{"subtitle", value.toStdString()}});
-}
+void PlaySettingsController::chooseCaptions(const QString &value) { save({{"subtitle", value.toStdString()}}); }
 
 void PlaySettingsController::chooseSizeStep(double step)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/models/settings_data.h"
 #include "core/state/state_notifier.h"
 #include "core/util/scheduler.h"
+#include "data/models/settings_data.h"
 
 #include <QObject>
 #include <QPointer>

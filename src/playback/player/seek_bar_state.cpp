@@ -5,7 +5,7 @@
 
 namespace kivorel {
 
-SeekBarState::SeekBarState(QObject *parent) : QObject(parent) {}
+SeekBarState::SeekBarState(QObject *parent) : QObject(parent) { }
 
 void SeekBarState::setPlayer(MediaPlayer *player)
 {

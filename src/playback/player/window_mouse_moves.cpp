@@ -6,17 +6,11 @@
 
 namespace kivorel {
 
-WindowMouseMoves::WindowMouseMoves(Callback onMove, QObject *parent) : QObject(parent), m_onMove(std::move(onMove)) {}
+WindowMouseMoves::WindowMouseMoves(Callback onMove, QObject *parent) : QObject(parent), m_onMove(std::move(onMove)) { }
 
-WindowMouseMoves::~WindowMouseMoves()
-{
-    setItem(nullptr);
-}
+WindowMouseMoves::~WindowMouseMoves() { setItem(nullptr); }
 
-QQuickItem *WindowMouseMoves::item() const
-{
-    return m_item;
-}
+QQuickItem *WindowMouseMoves::item() const { return m_item; }
 
 void WindowMouseMoves::setItem(QQuickItem *item)
 {

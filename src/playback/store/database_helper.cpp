@@ -98,14 +98,8 @@ QCoro::Task<void> DatabaseHelper::deleteAllTasks()
         co_await s->deleteAllTasks();
 }
 
-bool DatabaseHelper::isOpen() const
-{
-    return global().store != nullptr;
-}
+bool DatabaseHelper::isOpen() const { return global().store != nullptr; }
 
-void DatabaseHelper::setDocumentsFolder(const QString &folder)
-{
-    global().documentsFolder = folder;
-}
+void DatabaseHelper::setDocumentsFolder(const QString &folder) { global().documentsFolder = folder; }
 
 } // namespace kivorel

@@ -32,10 +32,7 @@ TypeAdapterRegistry &TypeAdapterRegistry::instance()
     return registry;
 }
 
-bool TypeAdapterRegistry::isRegistered(int typeId) const
-{
-    return m_adapters.count(typeId) != 0;
-}
+bool TypeAdapterRegistry::isRegistered(int typeId) const { return m_adapters.count(typeId) != 0; }
 
 void TypeAdapterRegistry::registerAdapter(std::shared_ptr<const TypeAdapter> adapter)
 {

@@ -29,10 +29,7 @@ QString errnoText(const char *what)
     return QString::fromUtf8(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw StoreError(message.toStdString());
-}
+[[noreturn]] void fail(const QString &message) { throw StoreError(message.toStdString()); }
 
 bool writeAll(int fd, const char *data, size_t size, quint64 at, QString &error)
 {
@@ -54,11 +51,10 @@ bool writeAll(int fd, const char *data, size_t size, quint64 at, QString &error)
 } // namespace
 
 StoreWorker::StoreWorker(Deliver deliver, QString folder, QString name)
-    : m_deliver(std::move(deliver))
-    , m_folder(std::move(folder))
-    , m_dataPath(m_folder + QLatin1Char('/') + name + QLatin1String(TaskStore::kDataExtension))
-    , m_lockPath(m_folder + QLatin1Char('/') + name + QStringLiteral(".lock"))
-    , m_compactPath(m_dataPath + QLatin1Char('c'))
+    : m_deliver(std::move(deliver)), m_folder(std::move(folder)),
+      m_dataPath(m_folder + QLatin1Char('/') + name + QLatin1String(TaskStore::kDataExtension)),
+      m_lockPath(m_folder + QLatin1Char('/') + name + QStringLiteral(".lock")),
+      m_compactPath(m_dataPath + QLatin1Char('c'))
 {
     m_buffer.reserve(kFrameBuffer);
     m_thread = std::thread([this] { run(); });
@@ -114,9 +110,7 @@ void StoreWorker::run()
         }
         jobs.clear();
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [deliver = m_deliver, batch] { deliver(*batch); },
-            Qt::QueuedConnection);
+            QCoreApplication::instance(), [deliver = m_deliver, batch] { deliver(*batch); }, Qt::QueuedConnection);
     }
 }
 
@@ -161,7 +155,8 @@ void StoreWorker::openFiles(Snapshot &snapshot)
         fail(errnoText("task store: cannot open the lock file"));
     if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
-        const QString message = held ? QStringLiteral("task store: the store is in use by another running copy of the program")
+        const QString message = held ? QStringLiteral(
+                                    "task store: the store is in use by another running copy of the program")
                                      : errnoText("task store: cannot lock the store");
         ::close(m_lockFd);
         m_lockFd = -1;
@@ -179,7 +174,8 @@ void StoreWorker::openFiles(Snapshot &snapshot)
         } else if (haveCompact) {
             if (::rename(compact.constData(), data.constData()) != 0)
                 fail(errnoText("task store: cannot move the compaction file into place"));
-            qWarning().noquote() << "task store: the data file was missing; restored it from the compaction file" << m_compactPath;
+            qWarning().noquote() << "task store: the data file was missing; restored it from the compaction file"
+                                 << m_compactPath;
         }
         m_dataFd = ::open(data.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (m_dataFd < 0)
@@ -351,7 +347,8 @@ void StoreWorker::compactNow(Batch &batch)
     frames.reserve(size_t(m_live.size()));
     for (auto it = m_live.begin(); it != m_live.end(); ++it)
         frames.push_back(&it.value());
-    std::sort(frames.begin(), frames.end(), [](const IndexEntry *a, const IndexEntry *b) { return a->offset < b->offset; });
+    std::sort(frames.begin(), frames.end(),
+              [](const IndexEntry *a, const IndexEntry *b) { return a->offset < b->offset; });
 
     const QByteArray data = QFile::encodeName(m_dataPath);
     const QByteArray compact = QFile::encodeName(m_compactPath);

@@ -32,7 +32,7 @@ struct JobResult {
     QString error;
     bool committedPresent = false;
     DownloadTaskModelPtr committed; // the file's record of the key after a failure
-    Snapshot snapshot;              // open: every entry; failed clear: what the file holds
+    Snapshot snapshot; // open: every entry; failed clear: what the file holds
 };
 
 struct Batch {

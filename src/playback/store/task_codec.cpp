@@ -176,17 +176,15 @@ bool validUtf8(const unsigned char *p, size_t n)
                 return false;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
+            || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
             return false;
         i += size_t(extra) + 1;
     }
     return true;
 }
 
-[[noreturn]] void undecodable(const char *why)
-{
-    throw StoreError(std::string("undecodable frame: ") + why);
-}
+[[noreturn]] void undecodable(const char *why) { throw StoreError(std::string("undecodable frame: ") + why); }
 
 QString readUtf8(const unsigned char *p, size_t n, const char *what, bool materialize = true)
 {
@@ -195,10 +193,7 @@ QString readUtf8(const unsigned char *p, size_t n, const char *what, bool materi
     return materialize ? QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(n)) : QString();
 }
 
-bool isForeignKind(std::uint8_t type)
-{
-    return (type >= 5 && type <= 12) || (type >= 16 && type <= 18);
-}
+bool isForeignKind(std::uint8_t type) { return (type >= 5 && type <= 12) || (type >= 16 && type <= 18); }
 
 DownloadTaskModelPtr decodeTaskBody(FrameReader &in, int depth, bool materialize)
 {
@@ -218,9 +213,10 @@ DownloadTaskModelPtr decodeTaskBody(FrameReader &in, int depth, bool materialize
         if (index < kTaskFieldCount)
             present[index] = true;
     }
-    static constexpr DecodedValue::Kind kinds[kTaskFieldCount] = {
-        DecodedValue::Text, DecodedValue::Text, DecodedValue::Text, DecodedValue::Bool,
-        DecodedValue::Text, DecodedValue::Int,  DecodedValue::Int,  DecodedValue::Bool};
+    static constexpr DecodedValue::Kind kinds[kTaskFieldCount] = {DecodedValue::Text, DecodedValue::Text,
+                                                                  DecodedValue::Text, DecodedValue::Bool,
+                                                                  DecodedValue::Text, DecodedValue::Int,
+                                                                  DecodedValue::Int,  DecodedValue::Bool};
     for (int i = 0; i < kTaskFieldCount; ++i) {
         if (!present[i])
             undecodable("task record misses a field");
@@ -258,7 +254,7 @@ quint32 crc32(const char *data, size_t size)
     return quint32(crc);
 }
 
-template<typename Key>
+template <typename Key>
 void appendTaskFrameImpl(std::string &out, const Key &key, const DownloadTaskModel &task)
 {
     const size_t start = out.size();
@@ -303,10 +299,7 @@ void appendTaskFrame(std::string &out, const QString &key, const DownloadTaskMod
     appendTaskFrameImpl(out, key, task);
 }
 
-void appendDeletionFrame(std::string &out, const QString &key)
-{
-    endFrame(out, beginFrame(out, key));
-}
+void appendDeletionFrame(std::string &out, const QString &key) { endFrame(out, beginFrame(out, key)); }
 
 void appendDeletionFrame(std::string &out, const QByteArray &keyUtf8)
 {

@@ -78,7 +78,7 @@ void appendDeletionFrame(std::string &out, const QString &key);
 // Cursor over the bytes of one frame; every read checks the frame's end.
 class FrameReader {
 public:
-    FrameReader(const unsigned char *begin, const unsigned char *end) : m_p(begin), m_end(end) {}
+    FrameReader(const unsigned char *begin, const unsigned char *end) : m_p(begin), m_end(end) { }
     bool atEnd() const { return m_p == m_end; }
     size_t left() const { return size_t(m_end - m_p); }
     bool u8(std::uint8_t &v);

@@ -147,13 +147,12 @@ namespace kivorel {
 using namespace store;
 
 TaskStore::TaskStore(QString folder, QString name)
-    : m_state(std::make_shared<StoreState>())
-    , m_worker(std::make_unique<StoreWorker>(
-          [state = std::weak_ptr<StoreState>(m_state)](Batch &batch) {
-              if (auto s = state.lock())
-                  s->deliver(batch);
-          },
-          std::move(folder), name.toLower()))
+    : m_state(std::make_shared<StoreState>()), m_worker(std::make_unique<StoreWorker>(
+                                                   [state = std::weak_ptr<StoreState>(m_state)](Batch &batch) {
+                                                       if (auto s = state.lock())
+                                                           s->deliver(batch);
+                                                   },
+                                                   std::move(folder), name.toLower()))
 {
 }
 
@@ -190,10 +189,7 @@ QCoro::Task<void> TaskStore::insertTask(DownloadTaskModel task)
     co_await CompletionAwaiter{completion.get()};
 }
 
-QList<DownloadTaskModelPtr> TaskStore::getAllTasks() const
-{
-    return m_state->sortedTasks();
-}
+QList<DownloadTaskModelPtr> TaskStore::getAllTasks() const { return m_state->sortedTasks(); }
 
 QCoro::Task<void> TaskStore::deleteTask(QString address)
 {
@@ -220,19 +216,10 @@ QCoro::Task<void> TaskStore::deleteAllTasks()
     co_await CompletionAwaiter{completion.get()};
 }
 
-QString TaskStore::dataFilePath() const
-{
-    return m_worker->dataPath();
-}
+QString TaskStore::dataFilePath() const { return m_worker->dataPath(); }
 
-QString TaskStore::lockFilePath() const
-{
-    return m_worker->lockPath();
-}
+QString TaskStore::lockFilePath() const { return m_worker->lockPath(); }
 
-QString TaskStore::compactionFilePath() const
-{
-    return m_worker->compactPath();
-}
+QString TaskStore::compactionFilePath() const { return m_worker->compactPath(); }
 
 } // namespace kivorel

@@ -52,9 +52,6 @@ void setUpWindow(QQuickWindow *window)
     WindowManager::placeOnScreen(window, kInitialSize, kMinimumSize);
 }
 
-void configLoading()
-{
-    BusyOverlay::instance().configure(45, 10);
-}
+void configLoading() { BusyOverlay::instance().configure(45, 10); }
 
 } // namespace kivorel::startup

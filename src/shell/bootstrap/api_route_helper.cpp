@@ -1,8 +1,8 @@
 #include "shell/bootstrap/api_route_helper.h"
 
+#include "core/util/bounded_json.h"
 #include "shell/bootstrap/bootstrap_error.h"
 #include "shell/bootstrap/bootstrap_http.h"
-#include "core/util/bounded_json.h"
 
 #include <QStringDecoder>
 #include <QUrl>
@@ -30,10 +30,12 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType)
         return QString::fromLatin1(body);
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid())
-        throw BootstrapError(QStringLiteral("Unsupported charset %1 in the configuration answer").arg(QString::fromLatin1(charset)));
+        throw BootstrapError(
+            QStringLiteral("Unsupported charset %1 in the configuration answer").arg(QString::fromLatin1(charset)));
     QString text = decoder.decode(body);
     if (decoder.hasError())
-        throw BootstrapError(QStringLiteral("The configuration answer is not valid %1").arg(QString::fromLatin1(charset)));
+        throw BootstrapError(
+            QStringLiteral("The configuration answer is not valid %1").arg(QString::fromLatin1(charset)));
     return text;
 }
 
@@ -49,8 +51,8 @@ QCoro::Task<KivorelConfigModel> requestConfig(QString address, QSslConfiguration
     const auto out = co_await bootstrap_detail::send("POST", request, scheduler, ApiRouteHelper::kTimeout,
                                                      ApiRouteHelper::kMaxAnswerBytes);
     if (out.tooLarge)
-        throw BootstrapError(QStringLiteral("The configuration answer is larger than %1 bytes")
-                                 .arg(ApiRouteHelper::kMaxAnswerBytes));
+        throw BootstrapError(
+            QStringLiteral("The configuration answer is larger than %1 bytes").arg(ApiRouteHelper::kMaxAnswerBytes));
     if (out.timedOut)
         throw BootstrapError(QStringLiteral("The configuration request timed out after %1 seconds")
                                  .arg(ApiRouteHelper::kTimeout.count()));

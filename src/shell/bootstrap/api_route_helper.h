@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/util/scheduler.h"
 #include "shell/bootstrap/installation_settings.h"
 #include "shell/bootstrap/kivorel_config_model.h"
-#include "core/util/scheduler.h"
 
 #include <QString>
 

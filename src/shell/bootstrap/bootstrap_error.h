@@ -10,7 +10,7 @@ namespace kivorel {
 // no-connection page for it and prints what().
 class BootstrapError : public std::runtime_error {
 public:
-    explicit BootstrapError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit BootstrapError(const QString &message) : std::runtime_error(message.toStdString()) { }
     QString message() const { return QString::fromUtf8(what()); }
 };
 

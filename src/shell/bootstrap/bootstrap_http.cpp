@@ -9,12 +9,11 @@
 
 namespace kivorel::bootstrap_detail {
 
-QCoro::Task<HttpOutcome> send(QByteArray verb, QNetworkRequest request, Scheduler *scheduler,
-                              Scheduler::Millis timeout, qint64 maxBytes)
+QCoro::Task<HttpOutcome> send(QByteArray verb, QNetworkRequest request, Scheduler *scheduler, Scheduler::Millis timeout,
+                              qint64 maxBytes)
 {
     QNetworkAccessManager manager;
-    std::unique_ptr<QNetworkReply> reply(verb == "POST" ? manager.post(request, QByteArray())
-                                                        : manager.get(request));
+    std::unique_ptr<QNetworkReply> reply(verb == "POST" ? manager.post(request, QByteArray()) : manager.get(request));
     auto flags = std::make_shared<HttpOutcome>();
     QPointer<QNetworkReply> guard(reply.get());
 

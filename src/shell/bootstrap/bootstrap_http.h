@@ -26,7 +26,7 @@ struct HttpOutcome {
 // One request on a network manager of its own (no session keys, no interceptors).
 // The whole exchange is aborted after `timeout` on `scheduler`, and as soon as the
 // body would exceed maxBytes (0: no cap). The scheduler must outlive the call.
-QCoro::Task<HttpOutcome> send(QByteArray verb, QNetworkRequest request, Scheduler *scheduler,
-                              Scheduler::Millis timeout, qint64 maxBytes);
+QCoro::Task<HttpOutcome> send(QByteArray verb, QNetworkRequest request, Scheduler *scheduler, Scheduler::Millis timeout,
+                              qint64 maxBytes);
 
 } // namespace kivorel::bootstrap_detail

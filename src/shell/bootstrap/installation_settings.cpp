@@ -20,7 +20,8 @@ QString required(QSettings &ini, const QString &path, const char *key)
 {
     const QString value = ini.value(QLatin1String(key)).toString();
     if (value.isEmpty())
-        throw BootstrapError(QStringLiteral("Installation setting \"%1\" is missing in %2").arg(QLatin1String(key), path));
+        throw BootstrapError(
+            QStringLiteral("Installation setting \"%1\" is missing in %2").arg(QLatin1String(key), path));
     return value;
 }
 
@@ -28,7 +29,8 @@ QChar requiredDigit(QSettings &ini, const QString &path, const char *key)
 {
     const QString value = required(ini, path, key);
     if (value.size() != 1 || !value.at(0).isDigit() || value.at(0).unicode() > '9')
-        throw BootstrapError(QStringLiteral("Installation setting \"%1\" in %2 must be one digit").arg(QLatin1String(key), path));
+        throw BootstrapError(
+            QStringLiteral("Installation setting \"%1\" in %2 must be one digit").arg(QLatin1String(key), path));
     return value.at(0);
 }
 
@@ -77,8 +79,8 @@ InstallationSettings InstallationSettings::load(const QString &path)
     s.configHost = required(ini, path, "configHost");
     // Only a host with an optional port: it is placed between "https://" and "/api.php/".
     const QUrl probe(QStringLiteral("https://") + s.configHost + QStringLiteral("/api.php/"), QUrl::StrictMode);
-    if (s.configHost.contains(QLatin1Char('/')) || s.configHost.contains(QLatin1Char('@'))
-        || !probe.isValid() || probe.host().isEmpty())
+    if (s.configHost.contains(QLatin1Char('/')) || s.configHost.contains(QLatin1Char('@')) || !probe.isValid()
+        || probe.host().isEmpty())
         throw BootstrapError(QStringLiteral("Installation setting \"configHost\" in %1 is not a host").arg(path));
     s.archivePassword = required(ini, path, "archivePassword");
     s.placeholderWord = required(ini, path, "placeholderWord");
@@ -91,9 +93,12 @@ InstallationSettings InstallationSettings::load(const QString &path)
     const QString caFile = ini.value(QStringLiteral("extraCaFile")).toString();
     if (!caFile.isEmpty()) {
         const QString caPath = QDir(info.absolutePath()).filePath(caFile);
-        s.extraCaCertificates = QSslCertificate::fromPath(caPath, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+        s.extraCaCertificates = QSslCertificate::fromPath(caPath, QSsl::Pem,
+                                                          QSslCertificate::PatternSyntax::FixedString);
         if (s.extraCaCertificates.isEmpty())
-            throw BootstrapError(QStringLiteral("Installation setting \"extraCaFile\" in %1 names no readable PEM certificate").arg(path));
+            throw BootstrapError(
+                QStringLiteral("Installation setting \"extraCaFile\" in %1 names no readable PEM certificate")
+                    .arg(path));
     }
     return s;
 }

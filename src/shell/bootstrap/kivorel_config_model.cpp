@@ -1,7 +1,7 @@
 #include "shell/bootstrap/kivorel_config_model.h"
 
-#include "shell/bootstrap/bootstrap_error.h"
 #include "core/json/json_reader.h"
+#include "shell/bootstrap/bootstrap_error.h"
 
 #include <limits>
 
@@ -22,7 +22,7 @@ void readNumber(const Json &v, std::optional<ConfigNumber> &out, const Path &whe
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
         out = u <= std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? ConfigNumber(std::int64_t(u))
-                                                                            : ConfigNumber(double(u));
+                                                                           : ConfigNumber(double(u));
     } else if (v.is_number_integer()) {
         out = ConfigNumber(v.get<std::int64_t>());
     } else if (v.is_number_float()) {
@@ -44,9 +44,15 @@ void readRecord(const Json &v, std::optional<R> &out, const Path &where)
 
 // Qt texts and numbers as they came, for the field lists.
 template <class R, class M>
-constexpr auto qtext(const char *key, M R::*member) { return custom(key, member, &readText); }
+constexpr auto qtext(const char *key, M R::*member)
+{
+    return custom(key, member, &readText);
+}
 template <class R, class M>
-constexpr auto qnumber(const char *key, M R::*member) { return custom(key, member, &readNumber); }
+constexpr auto qnumber(const char *key, M R::*member)
+{
+    return custom(key, member, &readNumber);
+}
 
 } // namespace kivorel::json
 
@@ -59,7 +65,8 @@ namespace {
 void readAssets(const Json &v, std::optional<QList<Assets>> &out, const Path &where);
 } // namespace
 
-template <> struct Fields<Assets> {
+template <>
+struct Fields<Assets> {
     using R = Assets;
     static constexpr auto list = std::tuple{
         custom("url", &R::url, &readText),
@@ -78,7 +85,8 @@ template <> struct Fields<Assets> {
     };
 };
 
-template <> struct Fields<KivorelConfigModel> {
+template <>
+struct Fields<KivorelConfigModel> {
     using R = KivorelConfigModel;
     static constexpr auto list = std::tuple{
         custom("url", &R::url, &readText),

@@ -21,24 +21,24 @@ namespace kivorel {
 using ConfigNumber = std::variant<std::int64_t, double>;
 
 // Author and Uploader share their keys but are separate records.
-#define KIVOREL_PERSON_FIELDS(F, C)                                                                        \
-    F(std::optional<QString>, QString, login, "login", qtext)                                               \
-    F(std::optional<ConfigNumber>, QVariant, id, "id", qnumber)                                             \
-    F(std::optional<QString>, QString, nodeId, "node_id", qtext)                                            \
-    F(std::optional<QString>, QString, avatarUrl, "avatar_url", qtext)                                      \
-    F(std::optional<QString>, QString, gravatarId, "gravatar_id", qtext)                                    \
-    F(std::optional<QString>, QString, url, "url", qtext)                                                   \
-    F(std::optional<QString>, QString, htmlUrl, "html_url", qtext)                                          \
-    F(std::optional<QString>, QString, followersUrl, "followers_url", qtext)                                \
-    F(std::optional<QString>, QString, followingUrl, "following_url", qtext)                                \
-    F(std::optional<QString>, QString, gistsUrl, "gists_url", qtext)                                        \
-    F(std::optional<QString>, QString, starredUrl, "starred_url", qtext)                                    \
-    F(std::optional<QString>, QString, subscriptionsUrl, "subscriptions_url", qtext)                        \
-    F(std::optional<QString>, QString, organizationsUrl, "organizations_url", qtext)                        \
-    F(std::optional<QString>, QString, reposUrl, "repos_url", qtext)                                        \
-    F(std::optional<QString>, QString, eventsUrl, "events_url", qtext)                                      \
-    F(std::optional<QString>, QString, receivedEventsUrl, "received_events_url", qtext)                     \
-    F(std::optional<QString>, QString, type, "type", qtext)                                                 \
+#define KIVOREL_PERSON_FIELDS(F, C)                                                                                    \
+    F(std::optional<QString>, QString, login, "login", qtext)                                                          \
+    F(std::optional<ConfigNumber>, QVariant, id, "id", qnumber)                                                        \
+    F(std::optional<QString>, QString, nodeId, "node_id", qtext)                                                       \
+    F(std::optional<QString>, QString, avatarUrl, "avatar_url", qtext)                                                 \
+    F(std::optional<QString>, QString, gravatarId, "gravatar_id", qtext)                                               \
+    F(std::optional<QString>, QString, url, "url", qtext)                                                              \
+    F(std::optional<QString>, QString, htmlUrl, "html_url", qtext)                                                     \
+    F(std::optional<QString>, QString, followersUrl, "followers_url", qtext)                                           \
+    F(std::optional<QString>, QString, followingUrl, "following_url", qtext)                                           \
+    F(std::optional<QString>, QString, gistsUrl, "gists_url", qtext)                                                   \
+    F(std::optional<QString>, QString, starredUrl, "starred_url", qtext)                                               \
+    F(std::optional<QString>, QString, subscriptionsUrl, "subscriptions_url", qtext)                                   \
+    F(std::optional<QString>, QString, organizationsUrl, "organizations_url", qtext)                                   \
+    F(std::optional<QString>, QString, reposUrl, "repos_url", qtext)                                                   \
+    F(std::optional<QString>, QString, eventsUrl, "events_url", qtext)                                                 \
+    F(std::optional<QString>, QString, receivedEventsUrl, "received_events_url", qtext)                                \
+    F(std::optional<QString>, QString, type, "type", qtext)                                                            \
     F(std::optional<bool>, QVariant, siteAdmin, "site_admin", opt)
 
 struct Author {

@@ -1,8 +1,8 @@
 #include "shell/bootstrap/splash_services.h"
 
+#include "core/util/bounded_json.h"
 #include "shell/bootstrap/bootstrap_error.h"
 #include "shell/bootstrap/bootstrap_http.h"
-#include "core/util/bounded_json.h"
 
 #include <QHostAddress>
 #include <QStringDecoder>
@@ -24,8 +24,8 @@ QString decodeBase64UrlText(const QString &text)
     const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
     if (!ascii)
         throw BootstrapError(QStringLiteral("Malformed archive address: not base64url"));
-    const auto decoded = QByteArray::fromBase64Encoding(
-        text.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::Base64UrlEncoding
+                                                                             | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         throw BootstrapError(QStringLiteral("Malformed archive address: not base64url"));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
@@ -61,7 +61,8 @@ QCoro::Task<std::optional<QString>> runManageZip(QString address, InstallationSe
         if (out.timedOut)
             throw BootstrapError(QStringLiteral("The archive download timed out"));
         if (out.tooLarge)
-            throw BootstrapError(QStringLiteral("The archive is larger than %1 bytes").arg(SplashServices::kMaxArchiveBytes));
+            throw BootstrapError(
+                QStringLiteral("The archive is larger than %1 bytes").arg(SplashServices::kMaxArchiveBytes));
         if (!out.status)
             throw BootstrapError(QStringLiteral("The archive download failed: %1").arg(out.errorText));
         if (*out.status != 200)
@@ -74,7 +75,8 @@ QCoro::Task<std::optional<QString>> runManageZip(QString address, InstallationSe
 
         const QString base = settings.substitute(value);
         if (!SplashServices::isAcceptableBaseAddress(base))
-            throw BootstrapError(QStringLiteral("The service address \"%1\" is neither https nor on this machine").arg(base));
+            throw BootstrapError(
+                QStringLiteral("The service address \"%1\" is neither https nor on this machine").arg(base));
         writer(base);
         co_return value;
     } catch (const std::exception &e) {
@@ -146,7 +148,8 @@ QString SplashServices::readSupportAddress(const QByteArray &archive, const QStr
             break;
         content.append(buffer, qsizetype(n));
         if (content.size() > kMaxEntryBytes)
-            throw BootstrapError(QStringLiteral("The archive's first entry is larger than %1 bytes").arg(kMaxEntryBytes));
+            throw BootstrapError(
+                QStringLiteral("The archive's first entry is larger than %1 bytes").arg(kMaxEntryBytes));
     }
 
     const nlohmann::json json = parseBoundedJson(std::string_view(content.constData(), size_t(content.size())));

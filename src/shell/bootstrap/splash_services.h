@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/bootstrap/installation_settings.h"
 #include "core/util/scheduler.h"
+#include "shell/bootstrap/installation_settings.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "shell/categories/categories_menu.h"
 
+#include "core/state/screens.h"
 #include "data/models/search_globals.h"
 #include "data/repositories/splash/app_init_provider.h"
 #include "shell/landing/shell_flags.h"
-#include "core/state/screens.h"
 
 #include <QPointer>
 
@@ -11,10 +11,7 @@ namespace kivorel::shell {
 
 namespace {
 
-QString text(const std::optional<std::string> &s)
-{
-    return s ? QString::fromStdString(*s) : QString();
-}
+QString text(const std::optional<std::string> &s) { return s ? QString::fromStdString(*s) : QString(); }
 
 CategoryAction query(const QString &title, std::optional<QueriesModel> preset = std::nullopt)
 {
@@ -26,7 +23,7 @@ CategoryAction bestList(const char *action)
     return {QStringLiteral("/bests"), {{QStringLiteral("action"), QString::fromLatin1(action)}}, {}};
 }
 
-template<class Genre>
+template <class Genre>
 QVariantList genreMaps(const std::optional<std::vector<Genre>> &genres, QString (*countOf)(const Genre &))
 {
     QVariantList out;
@@ -42,15 +39,9 @@ QVariantList genreMaps(const std::optional<std::vector<Genre>> &genres, QString 
     return out;
 }
 
-QString seriesCount(const splash::SeriesGenre &g)
-{
-    return g.count ? QString::number(*g.count) : QString();
-}
+QString seriesCount(const splash::SeriesGenre &g) { return g.count ? QString::number(*g.count) : QString(); }
 
-QString filmCount(const splash::PostGenre &g)
-{
-    return g.count ? QString::fromStdString(g.count->text()) : QString();
-}
+QString filmCount(const splash::PostGenre &g) { return g.count ? QString::fromStdString(g.count->text()) : QString(); }
 
 } // namespace
 
@@ -82,7 +73,8 @@ CategoryAction categoryActionFor(const std::optional<std::string> &slug, const Q
 
 CategoryAction genreActionFor(const QString &name, const QString &taxonomy)
 {
-    const QString category = taxonomy == QLatin1String("seriegenre") ? QStringLiteral("serie") : QStringLiteral("movie");
+    const QString category = taxonomy == QLatin1String("seriegenre") ? QStringLiteral("serie")
+                                                                     : QStringLiteral("movie");
     return {QStringLiteral("/genre-details"),
             {{QStringLiteral("genreSlug"), name}, {QStringLiteral("genreCategory"), category}},
             {}};
@@ -130,10 +122,10 @@ QVariantList CategoriesMenuState::entries() const
         return out;
     for (const auto &part : *p->parts) {
         const QString count = text(part.count);
-        out.push_back(QVariantMap{
-            {QStringLiteral("title"), text(part.name)},
-            {QStringLiteral("count"), count},
-            {QStringLiteral("countText"), count.isEmpty() ? QString() : QStringLiteral(" (") + count + QLatin1Char(')')}});
+        out.push_back(QVariantMap{{QStringLiteral("title"), text(part.name)},
+                                  {QStringLiteral("count"), count},
+                                  {QStringLiteral("countText"),
+                                   count.isEmpty() ? QString() : QStringLiteral(" (") + count + QLatin1Char(')')}});
     }
     return out;
 }

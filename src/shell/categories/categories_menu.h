@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/models/kivorel_splash_model.h"
-#include "data/models/queries_model.h"
 #include "core/state/async_value.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_splash_model.h"
+#include "data/models/queries_model.h"
 
 #include <QObject>
 #include <QString>

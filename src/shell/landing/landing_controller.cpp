@@ -4,10 +4,10 @@
 
 #include "core/pages/page_registry.h"
 #include "core/platform/window_manager.h"
-#include "shell/landing/landing_deep_links.h"
-#include "shell/landing/session.h"
 #include "core/state/shell_downloads.h"
 #include "core/util/spawn.h"
+#include "shell/landing/landing_deep_links.h"
+#include "shell/landing/session.h"
 #include "shell/shell_module.h"
 
 #include <QCloseEvent>
@@ -34,7 +34,7 @@ public:
 
 ShellWindow *g_testWindow = nullptr;
 
-template<class P>
+template <class P>
 std::shared_ptr<void> watchFlag(const P &provider, QPointer<LandingController> self)
 {
     return std::make_shared<decltype(state::ProviderContainer::instance().watch(provider))>(
@@ -62,20 +62,11 @@ ShellWindow &ShellWindow::current()
     return g_testWindow ? *g_testWindow : real;
 }
 
-void ShellWindow::setForTests(ShellWindow *window)
-{
-    g_testWindow = window;
-}
+void ShellWindow::setForTests(ShellWindow *window) { g_testWindow = window; }
 
-ScreenSpec LandingController::signInPage()
-{
-    return ScreenSpec::route(QStringLiteral("SignInUpPage"));
-}
+ScreenSpec LandingController::signInPage() { return ScreenSpec::route(QStringLiteral("SignInUpPage")); }
 
-ScreenSpec LandingController::dashboardPage()
-{
-    return ScreenSpec::route(QStringLiteral("DashboardPage"));
-}
+ScreenSpec LandingController::dashboardPage() { return ScreenSpec::route(QStringLiteral("DashboardPage")); }
 
 LandingController::LandingController(QObject *parent) : QObject(parent)
 {
@@ -101,8 +92,8 @@ LandingController::LandingController(QObject *parent) : QObject(parent)
         if (self)
             emit self->sessionChanged();
     });
-    m_watches.push_back(std::make_shared<decltype(c.watch(kivorelSplashDataProvider))>(
-        c.watch(kivorelSplashDataProvider, [self] {
+    m_watches.push_back(
+        std::make_shared<decltype(c.watch(kivorelSplashDataProvider))>(c.watch(kivorelSplashDataProvider, [self] {
             if (self)
                 emit self->bannerChanged();
         })));
@@ -125,10 +116,7 @@ LandingController::~LandingController()
         m_filteredWindow->removeEventFilter(this);
 }
 
-ScreensNotifier &LandingController::screens() const
-{
-    return *m_screens.state();
-}
+ScreensNotifier &LandingController::screens() const { return *m_screens.state(); }
 
 bool LandingController::sideBarOpen() const { return flag(sideBarIsOpenProvider); }
 QString LandingController::homeBanner() const
@@ -152,10 +140,7 @@ QUrl LandingController::pageUrl(const QString &route)
     return ScreenSpec::route(route).url;
 }
 
-void LandingController::startDrag()
-{
-    ShellWindow::current().startDrag();
-}
+void LandingController::startDrag() { ShellWindow::current().startDrag(); }
 
 void LandingController::toggleFullScreen()
 {
@@ -244,10 +229,7 @@ bool LandingController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void LandingController::toggleSideBar()
-{
-    setFlag(sideBarIsOpenProvider, !sideBarOpen());
-}
+void LandingController::toggleSideBar() { setFlag(sideBarIsOpenProvider, !sideBarOpen()); }
 
 void LandingController::setShowCategories(bool show)
 {
@@ -255,10 +237,7 @@ void LandingController::setShowCategories(bool show)
         setFlag(showCategoriesWidgetProvider, show);
 }
 
-void LandingController::toggleCategories()
-{
-    setFlag(showCategoriesWidgetProvider, !showCategories());
-}
+void LandingController::toggleCategories() { setFlag(showCategoriesWidgetProvider, !showCategories()); }
 
 void LandingController::tapOutside()
 {
@@ -267,15 +246,9 @@ void LandingController::tapOutside()
     setFlag(showDashboardWidgetProvider, false);
 }
 
-void LandingController::back()
-{
-    screens().removeScreen();
-}
+void LandingController::back() { screens().removeScreen(); }
 
-void LandingController::goHome()
-{
-    screens().clearAllAndGoToHome();
-}
+void LandingController::goHome() { screens().clearAllAndGoToHome(); }
 
 void LandingController::open(const QString &route, const QVariantMap &arguments)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/landing/shell_flags.h"
 #include "core/state/screens.h"
+#include "shell/landing/shell_flags.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,14 +1,14 @@
 #include "shell/landing/landing_deep_links.h"
 
-#include "shell/landing/landing_controller.h"
-#include "shell/landing/session.h"
 #include "core/log/app_logger.h"
 #include "core/platform/deep_links.h"
-#include "data/repositories/user/user_detail_provider.h"
 #include "core/state/screens.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "data/repositories/user/user_detail_provider.h"
+#include "shell/landing/landing_controller.h"
+#include "shell/landing/session.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -17,15 +17,11 @@ namespace kivorel {
 
 LandingDeepLinks::LandingDeepLinks(QObject *owner) : m_owner(owner)
 {
-    DeepLinks::instance().subscribe(owner, [](const QString &link) {
-        spawn(process(link), QStringLiteral("deep link"));
-    });
+    DeepLinks::instance().subscribe(owner,
+                                    [](const QString &link) { spawn(process(link), QStringLiteral("deep link")); });
 }
 
-LandingDeepLinks::~LandingDeepLinks()
-{
-    DeepLinks::instance().unsubscribe(m_owner);
-}
+LandingDeepLinks::~LandingDeepLinks() { DeepLinks::instance().unsubscribe(m_owner); }
 
 QCoro::Task<void> LandingDeepLinks::process(QString link)
 {

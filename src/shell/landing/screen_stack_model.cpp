@@ -46,10 +46,7 @@ void ScreenStackModel::sync()
         emit countChanged();
 }
 
-int ScreenStackModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+int ScreenStackModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 QVariant ScreenStackModel::data(const QModelIndex &index, int role) const
 {
@@ -57,11 +54,16 @@ QVariant ScreenStackModel::data(const QModelIndex &index, int role) const
         return {};
     const Screen &s = m_rows[std::size_t(index.row())];
     switch (role) {
-    case ScreenIdRole: return QVariant::fromValue(s.id);
-    case UrlRole: return s.url;
-    case ArgumentsRole: return s.arguments;
-    case IsTopRole: return index.row() == int(m_rows.size()) - 1;
-    default: return {};
+    case ScreenIdRole:
+        return QVariant::fromValue(s.id);
+    case UrlRole:
+        return s.url;
+    case ArgumentsRole:
+        return s.arguments;
+    case IsTopRole:
+        return index.row() == int(m_rows.size()) - 1;
+    default:
+        return {};
     }
 }
 
@@ -84,19 +86,10 @@ void ScreensBridge::open(const QString &routeName, const QVariantMap &arguments,
     m_watch.state()->addScreen(ScreenSpec::route(routeName, arguments), clear);
 }
 
-void ScreensBridge::pop()
-{
-    m_watch.state()->removeScreen();
-}
+void ScreensBridge::pop() { m_watch.state()->removeScreen(); }
 
-void ScreensBridge::goHome()
-{
-    m_watch.state()->clearAllAndGoToHome();
-}
+void ScreensBridge::goHome() { m_watch.state()->clearAllAndGoToHome(); }
 
-int ScreensBridge::count() const
-{
-    return m_watch.state()->lenghtOfScreens();
-}
+int ScreensBridge::count() const { return m_watch.state()->lenghtOfScreens(); }
 
 } // namespace kivorel

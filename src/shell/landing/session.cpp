@@ -4,9 +4,6 @@
 
 namespace kivorel {
 
-bool SessionTest::signedIn() const
-{
-    return JwtTokenHelper().existJwtToken();
-}
+bool SessionTest::signedIn() const { return JwtTokenHelper().existJwtToken(); }
 
 } // namespace kivorel

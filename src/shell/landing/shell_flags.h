@@ -24,9 +24,9 @@ inline const state::Provider<bool> jwtTokenProvider{{.name = "jwtTokenProvider"}
 // The stored "userID" as text while signed in; empty otherwise.
 QString storedUserIdText();
 inline const state::Provider<QString> loggedInUserIDProvider{{.name = "loggedInUserIDProvider"}, [](state::Ref ref) {
-    if (!ref.watch(jwtTokenProvider))
-        return QString();
-    return storedUserIdText();
-}};
+                                                                 if (!ref.watch(jwtTokenProvider))
+                                                                     return QString();
+                                                                 return storedUserIdText();
+                                                             }};
 
 } // namespace kivorel

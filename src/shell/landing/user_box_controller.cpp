@@ -6,7 +6,7 @@
 
 namespace kivorel {
 
-UserBoxController::UserBoxController(QObject *parent) : QObject(parent) {}
+UserBoxController::UserBoxController(QObject *parent) : QObject(parent) { }
 
 void UserBoxController::setSignedIn(bool signedIn)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/models/kivorel_user_detail_model.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_user_detail_model.h"
 
 #include <QObject>
 #include <QString>

@@ -40,7 +40,7 @@ signals:
     void routesChanged();
 
 private:
-    explicit Navigator(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Navigator(QObject *parent = nullptr) : QObject(parent) { }
     bool go(const QString &name, const QVariant &arguments, bool replace);
 
     QStringList m_routes;

@@ -21,7 +21,8 @@ const QRegularExpression &imdbPattern()
 InlineSearchBackend *InlineSearchBackend::installed() { return installedSlot(); }
 void InlineSearchBackend::install(InlineSearchBackend *backend) { installedSlot() = backend; }
 
-InlineSearch::InlineSearch(QObject *parent) : InlineSearch(InlineSearchBackend::installed(), Scheduler::system(), parent)
+InlineSearch::InlineSearch(QObject *parent)
+    : InlineSearch(InlineSearchBackend::installed(), Scheduler::system(), parent)
 {
 }
 

@@ -29,7 +29,6 @@ public:
     std::function<void()> onResetCurrentPage;
     std::function<void(const QString &, bool)> onOpenSearchPage;
     std::function<QCoro::Task<bool>()> onShowFilters;
-
 };
 
 } // namespace kivorel::catalogue

@@ -1,19 +1,19 @@
 #include "shell/splash/splash_controller.h"
 
-#include "shell/bootstrap/api_route_helper.h"
-#include "shell/bootstrap/installation_settings.h"
-#include "shell/bootstrap/splash_services.h"
-#include "playback/downloads/download_manager.h"
 #include "core/log/app_logger.h"
-#include "data/models/search_globals.h"
-#include "data/repositories/search/search_fetch.h"
-#include "data/repositories/splash/app_init_provider.h"
-#include "shell/routes/navigator.h"
 #include "core/state/provider.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
+#include "data/models/search_globals.h"
+#include "data/repositories/search/search_fetch.h"
+#include "data/repositories/splash/app_init_provider.h"
+#include "playback/downloads/download_manager.h"
+#include "shell/bootstrap/api_route_helper.h"
+#include "shell/bootstrap/installation_settings.h"
+#include "shell/bootstrap/splash_services.h"
+#include "shell/routes/navigator.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -218,8 +218,8 @@ QCoro::Task<void> SplashController::getHomeContentMac()
     }
     const auto newest = newestVersion(*payload);
     if (!newest) {
-        log(QStringLiteral("version_app is not a whole number: ") +
-            QString::fromStdString(payload->versionApp.value_or(std::string())));
+        log(QStringLiteral("version_app is not a whole number: ")
+            + QString::fromStdString(payload->versionApp.value_or(std::string())));
         self->setError(true);
         co_return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/bootstrap/kivorel_config_model.h"
 #include "data/models/kivorel_splash_model.h"
+#include "shell/bootstrap/kivorel_config_model.h"
 
 #include <QObject>
 #include <QQmlEngine>

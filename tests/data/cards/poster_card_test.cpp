@@ -31,9 +31,10 @@ TEST(PosterItemTest, MarksTitlesAndAbsentValues)
         QVariant value;
         bool on;
     };
-    for (const auto &m : {Mark{"on", true}, Mark{"off", false}, Mark{"", false}, Mark{QVariant(), false},
-                          Mark{"mono", true}}) {
-        EXPECT_EQ(PosterItem::fromVariant(QVariantMap{{"dubbed", m.value}}).dubbed, m.on) << m.value.toString().toStdString();
+    for (const auto &m :
+         {Mark{"on", true}, Mark{"off", false}, Mark{"", false}, Mark{QVariant(), false}, Mark{"mono", true}}) {
+        EXPECT_EQ(PosterItem::fromVariant(QVariantMap{{"dubbed", m.value}}).dubbed, m.on)
+            << m.value.toString().toStdString();
     }
     EXPECT_EQ(shortTitle(QStringLiteral("123456789012")), "123456789012");
     EXPECT_EQ(shortTitle(QStringLiteral("1234567890123")), QStringLiteral("123456789012…"));

@@ -15,37 +15,79 @@ struct Seed {
 
 // Titles written for the demo; none names a real work.
 constexpr std::array<Seed, 32> kFilmSeeds{{
-    {"سایه کوه", "Shadow of the Mountain"}, {"باران شبانه", "Night Rain"}, {"راه ابریشم", "Silk Road"},
-    {"دریای آرام", "Calm Sea"}, {"آخرین ایستگاه", "Last Station"}, {"نقشه گمشده", "The Lost Map"},
-    {"فانوس دریایی", "The Lighthouse Keeper"}, {"پرواز سیمرغ", "Flight of the Phoenix Bird"},
-    {"خانه کنار رود", "House by the River"}, {"شهر بی خواب", "Sleepless City"}, {"ستاره دنباله دار", "The Comet"},
-    {"کوچه باغ", "Garden Alley"}, {"زمستان طولانی", "Long Winter"}, {"قطار نیمه شب", "Midnight Train"},
-    {"صدای باد", "Voice of the Wind"}, {"کلید طلایی", "The Golden Key"}, {"جزیره مه", "Island of Mist"},
-    {"دوبله شب", "Night Voices"}, {"آینه", "The Mirror"}, {"رقص آتش", "Fire Dance"},
-    {"کاروان", "The Caravan"}, {"بازی آخر", "The Last Game"}, {"نامه بی نشان", "Unsigned Letter"},
-    {"باغ انار", "Pomegranate Garden"}, {"مسافر", "The Traveller"}, {"ساعت شنی", "The Hourglass"},
-    {"برج خاموش", "Silent Tower"}, {"پل چوبی", "Wooden Bridge"}, {"ماه پنهان", "Hidden Moon"},
-    {"گرگ و میش", "Twilight"}, {"نبرد دشت", "Battle of the Plain"}, {"رویای سبز", "Green Dream"},
+    {"سایه کوه", "Shadow of the Mountain"},
+    {"باران شبانه", "Night Rain"},
+    {"راه ابریشم", "Silk Road"},
+    {"دریای آرام", "Calm Sea"},
+    {"آخرین ایستگاه", "Last Station"},
+    {"نقشه گمشده", "The Lost Map"},
+    {"فانوس دریایی", "The Lighthouse Keeper"},
+    {"پرواز سیمرغ", "Flight of the Phoenix Bird"},
+    {"خانه کنار رود", "House by the River"},
+    {"شهر بی خواب", "Sleepless City"},
+    {"ستاره دنباله دار", "The Comet"},
+    {"کوچه باغ", "Garden Alley"},
+    {"زمستان طولانی", "Long Winter"},
+    {"قطار نیمه شب", "Midnight Train"},
+    {"صدای باد", "Voice of the Wind"},
+    {"کلید طلایی", "The Golden Key"},
+    {"جزیره مه", "Island of Mist"},
+    {"دوبله شب", "Night Voices"},
+    {"آینه", "The Mirror"},
+    {"رقص آتش", "Fire Dance"},
+    {"کاروان", "The Caravan"},
+    {"بازی آخر", "The Last Game"},
+    {"نامه بی نشان", "Unsigned Letter"},
+    {"باغ انار", "Pomegranate Garden"},
+    {"مسافر", "The Traveller"},
+    {"ساعت شنی", "The Hourglass"},
+    {"برج خاموش", "Silent Tower"},
+    {"پل چوبی", "Wooden Bridge"},
+    {"ماه پنهان", "Hidden Moon"},
+    {"گرگ و میش", "Twilight"},
+    {"نبرد دشت", "Battle of the Plain"},
+    {"رویای سبز", "Green Dream"},
 }};
 
 constexpr std::array<Seed, 32> kSeriesSeeds{{
-    {"دریا", "Darya"}, {"خاندان", "The Household"}, {"پرونده باز", "Open Case"}, {"کوهستان", "Highlands"},
-    {"شب های تهران", "Tehran Nights"}, {"بازگشت", "The Return"}, {"مرز", "The Border"},
-    {"آشپزخانه", "The Kitchen"}, {"راز قلعه", "Secret of the Castle"}, {"همسایه ها", "Neighbours"},
-    {"جاده شمال", "North Road"}, {"بیمارستان", "The Hospital"}, {"کارآگاه", "The Detective"},
-    {"نسل سوم", "Third Generation"}, {"بندر", "The Harbour"}, {"ایستگاه فضایی", "Space Station"},
-    {"روزهای مدرسه", "School Days"}, {"شاه بلوط", "Chestnut"}, {"سرزمین یخ", "Land of Ice"},
-    {"دفتر خاطرات", "The Diary"}, {"شکارچی", "The Hunter"}, {"قهوه خانه", "The Teahouse"},
-    {"مهاجران", "The Settlers"}, {"نگهبان", "The Guardian"}, {"کویر", "The Desert"},
-    {"موج", "The Wave"}, {"سفر زمان", "Time Journey"}, {"شهرداری", "City Hall"},
-    {"خط قرمز", "Red Line"}, {"داستان های کوتاه", "Short Stories"}, {"پادشاهی", "The Kingdom"},
+    {"دریا", "Darya"},
+    {"خاندان", "The Household"},
+    {"پرونده باز", "Open Case"},
+    {"کوهستان", "Highlands"},
+    {"شب های تهران", "Tehran Nights"},
+    {"بازگشت", "The Return"},
+    {"مرز", "The Border"},
+    {"آشپزخانه", "The Kitchen"},
+    {"راز قلعه", "Secret of the Castle"},
+    {"همسایه ها", "Neighbours"},
+    {"جاده شمال", "North Road"},
+    {"بیمارستان", "The Hospital"},
+    {"کارآگاه", "The Detective"},
+    {"نسل سوم", "Third Generation"},
+    {"بندر", "The Harbour"},
+    {"ایستگاه فضایی", "Space Station"},
+    {"روزهای مدرسه", "School Days"},
+    {"شاه بلوط", "Chestnut"},
+    {"سرزمین یخ", "Land of Ice"},
+    {"دفتر خاطرات", "The Diary"},
+    {"شکارچی", "The Hunter"},
+    {"قهوه خانه", "The Teahouse"},
+    {"مهاجران", "The Settlers"},
+    {"نگهبان", "The Guardian"},
+    {"کویر", "The Desert"},
+    {"موج", "The Wave"},
+    {"سفر زمان", "Time Journey"},
+    {"شهرداری", "City Hall"},
+    {"خط قرمز", "Red Line"},
+    {"داستان های کوتاه", "Short Stories"},
+    {"پادشاهی", "The Kingdom"},
     {"آینده", "Tomorrow"},
 }};
 
 constexpr std::array<const char *, 6> kCountries{{"ایران", "ترکیه", "کره جنوبی", "آمریکا", "فرانسه", "ژاپن"}};
 constexpr std::array<const char *, 6> kCountryValues{{"iran", "turkey", "south-korea", "usa", "france", "japan"}};
-constexpr std::array<std::pair<const char *, const char *>, 5> kLanguages{{
-    {"persian", "فارسی"}, {"english", "انگلیسی"}, {"turkish", "ترکی"}, {"korean", "کره ای"}, {"french", "فرانسوی"}}};
+constexpr std::array<std::pair<const char *, const char *>, 5> kLanguages{
+    {{"persian", "فارسی"}, {"english", "انگلیسی"}, {"turkish", "ترکی"}, {"korean", "کره ای"}, {"french", "فرانسوی"}}};
 
 constexpr std::array<const char *, 8> kPlots{{
     "ماجرای مردی که پس از سال ها به شهر کودکی اش بازمی گردد.",
@@ -60,10 +102,9 @@ constexpr std::array<const char *, 8> kPlots{{
 
 std::vector<Genre> makeGenres()
 {
-    return {{"action", "اکشن"},      {"drama", "درام"},       {"comedy", "کمدی"},
-            {"crime", "جنایی"},      {"family", "خانوادگی"},  {"history", "تاریخی"},
-            {"sci-fi", "علمی تخیلی"}, {"romance", "عاشقانه"}, {"animation", "انیمیشن"},
-            {"mystery", "رازآلود"}};
+    return {{"action", "اکشن"},       {"drama", "درام"},     {"comedy", "کمدی"},       {"crime", "جنایی"},
+            {"family", "خانوادگی"},   {"history", "تاریخی"}, {"sci-fi", "علمی تخیلی"}, {"romance", "عاشقانه"},
+            {"animation", "انیمیشن"}, {"mystery", "رازآلود"}};
 }
 
 // The last series of the list.
@@ -180,10 +221,7 @@ constexpr std::array<const char *, 8> kFemaleNames{{"مهسا", "نگار", "س�
 constexpr std::array<const char *, 4> kSurnames{{"نیک‌پور", "کاویانی", "سپهری", "فرهمند"}};
 } // namespace
 
-std::string Person::photoPath() const
-{
-    return "photos/" + slug.substr(slug.rfind('-') + 1) + ".jpg";
-}
+std::string Person::photoPath() const { return "photos/" + slug.substr(slug.rfind('-') + 1) + ".jpg"; }
 
 const std::vector<Person> &people()
 {

@@ -11,40 +11,40 @@
 namespace demo::catalogue {
 
 struct Genre {
-    std::string slug;  // e.g. "action": the value of "advsgenre" and the genre page's slug
-    std::string name;  // Persian name shown to the user
+    std::string slug; // e.g. "action": the value of "advsgenre" and the genre page's slug
+    std::string name; // Persian name shown to the user
 };
 
 // A country or language of the search options: the value the client sends and its name.
 struct Option {
     std::string value;
-    std::string name;  // Persian
+    std::string name; // Persian
 };
 
 struct Title {
-    long long postId = 0;    // large ids (1234567 form) so clients must print integers as integers
-    std::string type;        // "Movies" or "Series"
-    std::string title;       // Persian title
-    std::string titleEn;     // Latin title
-    std::string imdbId;      // "tt" + 7 digits
+    long long postId = 0; // large ids (1234567 form) so clients must print integers as integers
+    std::string type; // "Movies" or "Series"
+    std::string title; // Persian title
+    std::string titleEn; // Latin title
+    std::string imdbId; // "tt" + 7 digits
     int year = 0;
-    std::string rate;        // IMDb rate as text, "7.4"
-    std::string votes;       // IMDb votes as text
+    std::string rate; // IMDb rate as text, "7.4"
+    std::string votes; // IMDb votes as text
     int percentLike = 0;
     std::vector<std::string> genres; // slugs of genres()
-    std::string country;     // Persian
+    std::string country; // Persian
     std::string countryValue; // its search option value, e.g. "iran"
-    std::string language;    // search option value of the spoken language, e.g. "persian"
+    std::string language; // search option value of the spoken language, e.g. "persian"
     bool fourK = false;
     bool threeD = false;
-    std::string status;      // series: "در حال پخش" or "پایان یافته"; films: ""
+    std::string status; // series: "در حال پخش" or "پایان یافته"; films: ""
     bool dubbed = false;
     bool subtitle = false;
     bool online = false;
-    int seasons = 0;         // series only
+    int seasons = 0; // series only
     int episodesPerSeason = 0;
-    std::string plot;        // Persian
-    unsigned color = 0;      // poster background, 0xRRGGBB
+    std::string plot; // Persian
+    unsigned color = 0; // poster background, 0xRRGGBB
 
     bool isMovie() const { return type == "Movies"; }
     // "posters/<postID>.jpg", relative to the service address.
@@ -53,12 +53,12 @@ struct Title {
 
 // A person of the directory ("cast") and of the person pages ("actors").
 struct Person {
-    std::string slug;        // "person-1" to "person-64"
-    std::string name;        // Persian
-    std::string gender;      // "male" or "female"
-    std::string profession;  // "actor" or "director"
-    std::string imdbId;      // "nm" + 7 digits
-    unsigned color = 0;      // photo background, 0xRRGGBB
+    std::string slug; // "person-1" to "person-64"
+    std::string name; // Persian
+    std::string gender; // "male" or "female"
+    std::string profession; // "actor" or "director"
+    std::string imdbId; // "nm" + 7 digits
+    unsigned color = 0; // photo background, 0xRRGGBB
     // "photos/<n>.jpg", relative to the service address.
     std::string photoPath() const;
 };

@@ -19,8 +19,8 @@ inline constexpr const char *kEmailCode = "K7R2Q9";
 struct Ticket {
     std::string id;
     std::string title;
-    int status = 1;          // 4: closed, takes no answer
-    std::string statusCode;  // "u-answer", "answer", "closed"
+    int status = 1; // 4: closed, takes no answer
+    std::string statusCode; // "u-answer", "answer", "closed"
     std::string statusText;
     std::string date;
     std::string depart;
@@ -57,7 +57,7 @@ public:
     void reset();
 
 private:
-    explicit States(DemoService &service) : m_service(service) {}
+    explicit States(DemoService &service) : m_service(service) { }
     DemoService &m_service;
     std::vector<State> m_states;
 };

@@ -6,7 +6,8 @@ namespace {
 
 std::string text(const nlohmann::json &body, const char *key)
 {
-    return body.is_object() && body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string();
+    return body.is_object() && body.contains(key) && body[key].is_string() ? body[key].get<std::string>()
+                                                                           : std::string();
 }
 
 void refuse(httplib::Response &res, const char *message)

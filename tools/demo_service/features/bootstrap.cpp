@@ -99,7 +99,8 @@ KIVOREL_DEMO_FEATURE(bootstrap)
         }
         std::lock_guard lock(mutex);
         if (cached.empty()) {
-            const nlohmann::json entry{{"supportAddress", "http://" + b.hostWord + ":" + std::to_string(b.httpPort) + "/"}};
+            const nlohmann::json entry{
+                {"supportAddress", "http://" + b.hostWord + ":" + std::to_string(b.httpPort) + "/"}};
             cached = aesArchive("info2.json", entry.dump(), b.archivePassword);
         }
         res.status = 200;

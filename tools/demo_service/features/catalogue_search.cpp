@@ -29,8 +29,8 @@ bool matchesText(const cat::Title &t, const std::string &text)
     if (text.empty())
         return true;
     const std::string needle = lower(text);
-    return t.title.find(text) != std::string::npos || lower(t.titleEn).find(needle) != std::string::npos ||
-           t.imdbId == needle;
+    return t.title.find(text) != std::string::npos || lower(t.titleEn).find(needle) != std::string::npos
+           || t.imdbId == needle;
 }
 
 int intParam(const httplib::Request &req, const char *key, int fallback)
@@ -89,9 +89,12 @@ nlohmann::json searchOptions()
             out.push_back({{"label", label(o)}, {"value", value(o)}});
         return out;
     };
-    const std::vector<std::pair<std::string, std::string>> orders = {
-        {"0", "پیشفرض"}, {"1", "جدیدترین های کیورل"}, {"2", "بیشترین رای کاربران"},
-        {"3", "بیشترین رای imdb"}, {"4", "بالاترین امتیاز imdb"}, {"5", "جدیدترین ها"}};
+    const std::vector<std::pair<std::string, std::string>> orders = {{"0", "پیشفرض"},
+                                                                     {"1", "جدیدترین های کیورل"},
+                                                                     {"2", "بیشترین رای کاربران"},
+                                                                     {"3", "بیشترین رای imdb"},
+                                                                     {"4", "بالاترین امتیاز imdb"},
+                                                                     {"5", "جدیدترین ها"}};
     const auto first = [](const auto &p) { return p.first; };
     const auto second = [](const auto &p) { return p.second; };
     std::vector<std::pair<std::string, std::string>> scores;
@@ -99,9 +102,14 @@ nlohmann::json searchOptions()
         scores.push_back({std::to_string(i * 10), "بالای " + std::to_string(i * 10)});
     return {
         {"search_order", options(orders, second, first)},
-        {"search_language", options(cat::languages(), [](const auto &o) { return o.name; }, [](const auto &o) { return o.value; })},
-        {"advscountry", options(cat::countries(), [](const auto &o) { return o.name; }, [](const auto &o) { return o.value; })},
-        {"advsgenre", options(cat::genres(), [](const auto &g) { return g.name; }, [](const auto &g) { return g.slug; })},
+        {"search_language",
+         options(
+             cat::languages(), [](const auto &o) { return o.name; }, [](const auto &o) { return o.value; })},
+        {"advscountry",
+         options(
+             cat::countries(), [](const auto &o) { return o.name; }, [](const auto &o) { return o.value; })},
+        {"advsgenre", options(
+                          cat::genres(), [](const auto &g) { return g.name; }, [](const auto &g) { return g.slug; })},
         {"metascore", options(scores, second, first)},
     };
 }

@@ -25,10 +25,14 @@ nlohmann::json entry(const cat::Title &t, int rank, const std::string &base)
         for (std::size_t g = 0; g < cat::genres().size(); ++g)
             if (cat::genres()[g].slug == slug)
                 genres.push_back({{"id", 10 + int(g)}, {"name", cat::genres()[g].name}});
-    nlohmann::json e = {{"post_id", std::to_string(t.postId)}, {"imdb_id", t.imdbId},
-                        {"title", t.title + " " + std::to_string(rank)}, {"imdbRate", t.rate},
-                        {"release", std::to_string(t.year)}, {"poster", base + t.posterPath()},
-                        {"votes", t.votes}, {"plot", t.plot}};
+    nlohmann::json e = {{"post_id", std::to_string(t.postId)},
+                        {"imdb_id", t.imdbId},
+                        {"title", t.title + " " + std::to_string(rank)},
+                        {"imdbRate", t.rate},
+                        {"release", std::to_string(t.year)},
+                        {"poster", base + t.posterPath()},
+                        {"votes", t.votes},
+                        {"plot", t.plot}};
     // Every seventh entry has no genre list.
     if (rank % 7 != 0)
         e["genre"] = genres;
@@ -49,8 +53,9 @@ KIVOREL_DEMO_FEATURE(charts)
         for (const auto &t : cat::titles())
             if (t.isMovie() == (action == "topmovies"))
                 kind.push_back(&t);
-        std::stable_sort(kind.begin(), kind.end(),
-                         [](const cat::Title *a, const cat::Title *b) { return std::stod(a->rate) > std::stod(b->rate); });
+        std::stable_sort(kind.begin(), kind.end(), [](const cat::Title *a, const cat::Title *b) {
+            return std::stod(a->rate) > std::stod(b->rate);
+        });
         const int page = std::max(1, chartsIntParam(req, "page", 1));
         const int perPage = std::clamp(chartsIntParam(req, "per_page", 30), 1, 100);
         const std::string base = "http://" + req.get_header_value("Host") + "/";

@@ -21,13 +21,13 @@ using i64 = long long;
 struct DownloadScript {
     long long dropAfter = -1; // close the connection after this many body bytes
     bool ignoreRange = false; // 200 with the whole file
-    int status = 0;           // 416, or 403/404 with an HTML page
-    bool noLength = false;    // chunked body, no Content-Length
-    long long rate = 0;       // bytes per second; 0 = unlimited
+    int status = 0; // 416, or 403/404 with an HTML page
+    bool noLength = false; // chunked body, no Content-Length
+    long long rate = 0; // bytes per second; 0 = unlimited
     long long stallAfter = -1; // send nothing more after this many body bytes
-    long long stallMs = 5000;  // for this long, then drop
+    long long stallMs = 5000; // for this long, then drop
     bool ignoreIfRange = false; // answer the range even when the file changed
-    int times = 1;            // -1 = until reset
+    int times = 1; // -1 = until reset
 };
 
 struct Scripts {
@@ -187,8 +187,8 @@ KIVOREL_DEMO_FEATURE(downloads)
                 return;
             }
             res.status = 206;
-            res.set_header("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
-                                                std::to_string(size));
+            res.set_header("Content-Range",
+                           "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(size));
         } else {
             res.status = 200;
         }
@@ -201,7 +201,7 @@ KIVOREL_DEMO_FEATURE(downloads)
         const int v = version.version;
         const auto started = std::chrono::steady_clock::now();
         auto provide = [first, stopAt, length, rate, started, stallAfter, stallMs, v](std::size_t offset,
-                                                                                    httplib::DataSink &sink) {
+                                                                                      httplib::DataSink &sink) {
             if (i64(offset) >= stopAt)
                 return i64(offset) >= length; // a scripted drop ends here
             if (stallAfter >= 0 && i64(offset) >= stallAfter) {

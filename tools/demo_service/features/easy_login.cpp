@@ -57,10 +57,13 @@ std::string freshToken()
 
 KIVOREL_DEMO_FEATURE(easy_login)
 {
-    service.get("generateLoginQr", [&service](const httplib::Request &req, httplib::Response &res) {
-        const auto user = service.sessionUser(req);
-        demo::DemoService::sendJson(res, {{"flag", true}, {"code", issueCode(*user)}, {"message", ""}});
-    }, demo::Access::Session);
+    service.get(
+        "generateLoginQr",
+        [&service](const httplib::Request &req, httplib::Response &res) {
+            const auto user = service.sessionUser(req);
+            demo::DemoService::sendJson(res, {{"flag", true}, {"code", issueCode(*user)}, {"message", ""}});
+        },
+        demo::Access::Session);
 
     service.get("loginbyQr", [&service](const httplib::Request &req, httplib::Response &res) {
         const std::string code = req.get_param_value("code");
@@ -82,9 +85,10 @@ KIVOREL_DEMO_FEATURE(easy_login)
         demo::DemoService::sendJson(res, {{"flag", true},
                                           {"userID", userId},
                                           {"token", token},
-                                          {"user", {{"ID", userId},
-                                                    {"roles", {"subscriber"}},
-                                                    {"data", {{"ID", std::to_string(userId)}, {"user_login", login}}}}}});
+                                          {"user",
+                                           {{"ID", userId},
+                                            {"roles", {"subscriber"}},
+                                            {"data", {{"ID", std::to_string(userId)}, {"user_login", login}}}}}});
     });
 
     // {"user_id"} -> {"code"}: a code as the service's web site gives its signed-in user.

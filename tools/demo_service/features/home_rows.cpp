@@ -92,11 +92,12 @@ json serverRows(const std::string &base)
     rows.push_back({{"title", "دوبله فارسی"},
                     {"isLandscape", "1"},
                     {"body", body(pick([](const cat::Title &t) { return t.dubbed; }, 15), base)}});
-    rows.push_back({{"title", "تازه‌ترین‌ها"},
-                    {"isLandscape", 2},
-                    {"s_args", {{"page", 1}, {"per_page", 24}, {"sorder", 1}, {"search_posttype", "movie"},
-                                {"search_status", "publish"}}},
-                    {"body", body(pick(films, 16, 8), base)}});
+    rows.push_back(
+        {{"title", "تازه‌ترین‌ها"},
+         {"isLandscape", 2},
+         {"s_args",
+          {{"page", 1}, {"per_page", 24}, {"sorder", 1}, {"search_posttype", "movie"}, {"search_status", "publish"}}},
+         {"body", body(pick(films, 16, 8), base)}});
     rows.push_back({{"title", "پرطرفدارترین‌ها"},
                     {"s_args", {{"per_page", "18"}, {"sorder", "5"}, {"dubbing", "yes"}}},
                     {"body", body(pick(any, 15, 20), base, [](json &p, const cat::Title &t) {
@@ -122,7 +123,8 @@ void applyLayout(json &splash, const std::string &layout, const std::string &bas
             p.erase("season");
             p.erase("part");
         });
-        json updated = body(pick(series, 15, 4), base, [](json &p, const cat::Title &t) { p["playonline"] = t.online; });
+        json updated = body(pick(series, 15, 4), base,
+                            [](json &p, const cat::Title &t) { p["playonline"] = t.online; });
         json newest = body(pick(films, 16, 12), base, [](json &p, const cat::Title &t) { p["playonline"] = t.online; });
         splash["suggestions"] = std::move(suggestions);
         splash["updated_series"] = std::move(updated);

@@ -93,7 +93,8 @@ bool filterOk(const cat::Title &t, const httplib::Request &req)
 void sortHits(std::vector<const cat::Title *> &hits, const std::string &order)
 {
     const auto by = [&hits](auto key) {
-        std::stable_sort(hits.begin(), hits.end(), [&key](const cat::Title *a, const cat::Title *b) { return key(*a) > key(*b); });
+        std::stable_sort(hits.begin(), hits.end(),
+                         [&key](const cat::Title *a, const cat::Title *b) { return key(*a) > key(*b); });
     };
     if (order == "1")
         by([](const cat::Title &t) { return t.postId; });
@@ -110,6 +111,5 @@ void sortHits(std::vector<const cat::Title *> &hits, const std::string &order)
     else if (order == "7")
         by([](const cat::Title &t) { return std::stod(t.rate) * t.percentLike; });
 }
-
 
 } // namespace demo::listing

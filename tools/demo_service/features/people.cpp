@@ -37,7 +37,8 @@ int pages(std::size_t count, int perPage)
 void sortWorks(std::vector<const cat::Title *> &works, const std::string &order)
 {
     const auto by = [&works](auto key) {
-        std::stable_sort(works.begin(), works.end(), [&key](const cat::Title *a, const cat::Title *b) { return key(*a) > key(*b); });
+        std::stable_sort(works.begin(), works.end(),
+                         [&key](const cat::Title *a, const cat::Title *b) { return key(*a) > key(*b); });
     };
     if (order == "1")
         by([](const cat::Title &t) { return t.postId; });
@@ -77,16 +78,21 @@ void answerCast(const httplib::Request &req, httplib::Response &res)
     const std::string profession = peopleParam(req, "profession");
     std::vector<const cat::Person *> matched;
     for (const auto &p : cat::people())
-        if ((name.empty() || p.name.find(name) != std::string::npos) && (gender.empty() || p.gender == gender) &&
-            (profession.empty() || p.profession == profession))
+        if ((name.empty() || p.name.find(name) != std::string::npos) && (gender.empty() || p.gender == gender)
+            && (profession.empty() || p.profession == profession))
             matched.push_back(&p);
     nlohmann::json results = nlohmann::json::array();
     const std::size_t from = std::size_t(page - 1) * std::size_t(perPage);
     for (std::size_t i = from; i < matched.size() && i < from + std::size_t(perPage); ++i) {
         const auto &p = *matched[i];
         const long long id = 500 + (&p - cat::people().data());
-        results.push_back({{"CastID", id}, {"term", id}, {"taxonomy", p.profession}, {"name", p.name},
-                           {"slug", p.slug}, {"count", cat::worksOf(p).size()}, {"image", peopleBaseUrl(req) + p.photoPath()}});
+        results.push_back({{"CastID", id},
+                           {"term", id},
+                           {"taxonomy", p.profession},
+                           {"name", p.name},
+                           {"slug", p.slug},
+                           {"count", cat::worksOf(p).size()},
+                           {"image", peopleBaseUrl(req) + p.photoPath()}});
     }
     demo::DemoService::sendJson(res, {{"totalpage", pages(matched.size(), perPage)}, {"results", results}});
 }
@@ -95,7 +101,9 @@ void answerActor(const httplib::Request &req, httplib::Response &res)
 {
     const cat::Person *p = cat::findPerson(peopleParam(req, "actor_slug"));
     if (!p) {
-        demo::DemoService::sendJson(res, {{"data", nullptr}, {"posts", nlohmann::json::array()}, {"series", nlohmann::json::array()}});
+        demo::DemoService::sendJson(res, {{"data", nullptr},
+                                          {"posts", nlohmann::json::array()},
+                                          {"series", nlohmann::json::array()}});
         return;
     }
     const int perPage = std::clamp(peopleIntParam(req, "per_page", 10), 1, 100);
@@ -108,13 +116,18 @@ void answerActor(const httplib::Request &req, httplib::Response &res)
     const int seriesPage = peopleIntParam(req, "paged_series", peopleIntParam(req, "paged", 1));
     const std::string base = peopleBaseUrl(req);
     demo::DemoService::sendJson(res, {
-        {"data", {{"name", p->name}, {"image", base + p->photoPath()}, {"imdb_id", p->imdbId},
-                  {"current_page_movie", filmPage}, {"current_page_series", seriesPage},
-                  {"count", films.size() + series.size()}, {"total_page_movie", pages(films.size(), perPage)},
-                  {"total_page_series", pages(series.size(), perPage)}}},
-        {"posts", pageOf(films, filmPage, perPage, base)},
-        {"series", pageOf(series, seriesPage, perPage, base)},
-    });
+                                         {"data",
+                                          {{"name", p->name},
+                                           {"image", base + p->photoPath()},
+                                           {"imdb_id", p->imdbId},
+                                           {"current_page_movie", filmPage},
+                                           {"current_page_series", seriesPage},
+                                           {"count", films.size() + series.size()},
+                                           {"total_page_movie", pages(films.size(), perPage)},
+                                           {"total_page_series", pages(series.size(), perPage)}}},
+                                         {"posts", pageOf(films, filmPage, perPage, base)},
+                                         {"series", pageOf(series, seriesPage, perPage, base)},
+                                     });
 }
 
 std::string peoplePostersDir()

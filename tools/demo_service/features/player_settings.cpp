@@ -55,40 +55,47 @@ Kind kindOf(const demo::titles::Title &t)
 
 KIVOREL_DEMO_FEATURE(player_settings)
 {
-    service.post("get_user_player_setting", [&service](const httplib::Request &req, httplib::Response &res) {
-        const long long user = *service.sessionUser(req);
-        json body = service.fixture("get_user_player_setting.json");
-        {
-            std::lock_guard lock(store().mutex);
-            if (const auto it = store().byUser.find(user); it != store().byUser.end())
-                for (const auto &[key, value] : it->second.items())
-                    body[key] = value;
-        }
-        demo::DemoService::sendJson(res, body);
-    }, demo::Access::Session);
+    service.post(
+        "get_user_player_setting",
+        [&service](const httplib::Request &req, httplib::Response &res) {
+            const long long user = *service.sessionUser(req);
+            json body = service.fixture("get_user_player_setting.json");
+            {
+                std::lock_guard lock(store().mutex);
+                if (const auto it = store().byUser.find(user); it != store().byUser.end())
+                    for (const auto &[key, value] : it->second.items())
+                        body[key] = value;
+            }
+            demo::DemoService::sendJson(res, body);
+        },
+        demo::Access::Session);
 
     // Every change sends all six values; one missing is refused, so nothing half-stored.
-    service.get("save_user_player_setting", [&service](const httplib::Request &req, httplib::Response &res) {
-        const long long user = *service.sessionUser(req);
-        json saved = json::object();
-        for (const char *key : kSaveKeys) {
-            if (!req.has_param(key)) {
-                demo::DemoService::sendJson(res, {{"flag", false}, {"message", std::string("مقدار ") + key + " فرستاده نشده است"}});
+    service.get(
+        "save_user_player_setting",
+        [&service](const httplib::Request &req, httplib::Response &res) {
+            const long long user = *service.sessionUser(req);
+            json saved = json::object();
+            for (const char *key : kSaveKeys) {
+                if (!req.has_param(key)) {
+                    demo::DemoService::sendJson(res, {{"flag", false},
+                                                      {"message", std::string("مقدار ") + key + " فرستاده نشده است"}});
+                    return;
+                }
+                saved[key] = req.get_param_value(key);
+            }
+            const std::string quality = saved["quality"];
+            if (quality != "0" && quality != "1" && quality != "2") {
+                demo::DemoService::sendJson(res, {{"flag", false}, {"message", "کیفیت انتخاب شده معتبر نیست"}});
                 return;
             }
-            saved[key] = req.get_param_value(key);
-        }
-        const std::string quality = saved["quality"];
-        if (quality != "0" && quality != "1" && quality != "2") {
-            demo::DemoService::sendJson(res, {{"flag", false}, {"message", "کیفیت انتخاب شده معتبر نیست"}});
-            return;
-        }
-        {
-            std::lock_guard lock(store().mutex);
-            store().byUser[user] = saved;
-        }
-        demo::DemoService::sendJson(res, {{"flag", true}, {"message", "تنظیمات ذخیره شد"}});
-    }, demo::Access::Session);
+            {
+                std::lock_guard lock(store().mutex);
+                store().byUser[user] = saved;
+            }
+            demo::DemoService::sendJson(res, {{"flag", true}, {"message", "تنظیمات ذخیره شد"}});
+        },
+        demo::Access::Session);
 
     service.onReset([] {
         std::lock_guard lock(store().mutex);
@@ -123,12 +130,15 @@ KIVOREL_DEMO_FEATURE(player_settings)
         demo::DemoService::sendJson(res, out);
     });
 
-    service.post("adsViews", [](const httplib::Request &req, httplib::Response &res) {
-        const json body = demo::DemoService::jsonBody(req);
-        if (!body.is_object() || !body.contains("ads_name") || !body["ads_name"].is_string()) {
-            demo::DemoService::sendJson(res, {{"flag", false}, {"message", "نام تبلیغ لازم است"}}, 400);
-            return;
-        }
-        demo::DemoService::sendJson(res, {{"flag", true}});
-    }, demo::Access::Session);
+    service.post(
+        "adsViews",
+        [](const httplib::Request &req, httplib::Response &res) {
+            const json body = demo::DemoService::jsonBody(req);
+            if (!body.is_object() || !body.contains("ads_name") || !body["ads_name"].is_string()) {
+                demo::DemoService::sendJson(res, {{"flag", false}, {"message", "نام تبلیغ لازم است"}}, 400);
+                return;
+            }
+            demo::DemoService::sendJson(res, {{"flag", true}});
+        },
+        demo::Access::Session);
 }

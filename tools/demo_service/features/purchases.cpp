@@ -75,11 +75,20 @@ std::string escape(const std::string &text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -190,9 +199,12 @@ KIVOREL_DEMO_FEATURE(payment_page)
         page += "<p>پلن: <span id=\"plan\">" + escape(plan.value("name", std::string())) + " ("
                 + escape(plan.value("time", std::string())) + " روزه)</span></p>";
         page += "<p>مبلغ: <span id=\"amount\">" + withCommas(amountOf(plan, code)) + "</span> تومان</p>";
-        page += "<p>درگاه: <span id=\"gateway\">" + escape(gateway.empty() ? "درگاه پیش‌فرض" : gateway) + "</span></p>";
-        page += "<p><a id=\"pay\" href=\"paymentDone?" + pass + "\">پرداخت</a> "
-                "<a id=\"cancel\" href=\"paymentCancel?" + pass + "\">انصراف</a></p></body></html>";
+        page += "<p>درگاه: <span id=\"gateway\">" + escape(gateway.empty() ? "درگاه پیش‌فرض" : gateway)
+                + "</span></p>";
+        page += "<p><a id=\"pay\" href=\"paymentDone?" + pass
+                + "\">پرداخت</a> "
+                  "<a id=\"cancel\" href=\"paymentCancel?"
+                + pass + "\">انصراف</a></p></body></html>";
         res.set_content(page, "text/html; charset=utf-8");
     });
 

@@ -15,8 +15,8 @@ struct Payment {
     std::string statusText;
     std::string statusColor; // "green", "yellow" or another word
     std::string code;
-    std::string date;        // "HH:MM - yyyy/mm/dd"
-    long long days = 0;      // the plan's length
+    std::string date; // "HH:MM - yyyy/mm/dd"
+    long long days = 0; // the plan's length
 };
 
 void record(DemoService &service, long long userId, Payment payment);

@@ -59,7 +59,8 @@ KIVOREL_DEMO_FEATURE(recovery)
         }
         const auto account = findAccount(service, name);
         if (!account) {
-            demo::DemoService::sendJson(res, {{"flag", false}, {"message", "کاربری با این نام کاربری یا ایمیل یافت نشد"}});
+            demo::DemoService::sendJson(res,
+                                        {{"flag", false}, {"message", "کاربری با این نام کاربری یا ایمیل یافت نشد"}});
             return;
         }
         {
@@ -89,7 +90,8 @@ KIVOREL_DEMO_FEATURE(recovery)
         {
             std::lock_guard lock(g_recoveryMutex);
             const auto it = g_pending.find(account->userId);
-            if (it == g_pending.end() || it->second.expires < Clock::now() || it->second.code != recoveryText(body, "code"))
+            if (it == g_pending.end() || it->second.expires < Clock::now()
+                || it->second.code != recoveryText(body, "code"))
                 return refuse("کد وارد شده اشتباه است");
             g_pending.erase(it);
         }

@@ -16,7 +16,7 @@ namespace {
 struct Message {
     std::string text;
     long long userId = 0; // 0: support staff
-    long long date = 0;   // seconds since the epoch
+    long long date = 0; // seconds since the epoch
 };
 
 // Ticket 5122 answers 500 messages at once, whatever page size is asked for.
@@ -115,112 +115,120 @@ long long intParam(const httplib::Request &req, const char *key, long long fallb
 
 KIVOREL_DEMO_FEATURE(ticket_desk)
 {
-    service.get("TicketActions", [&service](const httplib::Request &req, httplib::Response &res) {
-        const long long userId = service.sessionUser(req).value_or(0);
-        const std::string action = demo::account::param(req, "action");
-        if (action == "departmentItems") {
-            demo::DemoService::sendJson(res, departments());
-            return;
-        }
-        Desk &d = desk(service);
-        if (action == "add") {
-            const std::string title = demo::account::param(req, "ticketTitle");
-            const std::string text = demo::account::param(req, "responseText");
-            const std::string depart = demo::account::param(req, "ticketDepartment");
-            if (title.empty() || text.empty()) {
-                demo::DemoService::sendJson(res, {{"message", "عنوان و توضیحات لازم است"}});
+    service.get(
+        "TicketActions",
+        [&service](const httplib::Request &req, httplib::Response &res) {
+            const long long userId = service.sessionUser(req).value_or(0);
+            const std::string action = demo::account::param(req, "action");
+            if (action == "departmentItems") {
+                demo::DemoService::sendJson(res, departments());
                 return;
             }
-            demo::account::Ticket t;
-            {
-                std::lock_guard lock(d.mutex);
-                t.id = std::to_string(d.nextId++);
-                conversation(d, userId, t.id) = {{text, userId, nowSeconds()}};
+            Desk &d = desk(service);
+            if (action == "add") {
+                const std::string title = demo::account::param(req, "ticketTitle");
+                const std::string text = demo::account::param(req, "responseText");
+                const std::string depart = demo::account::param(req, "ticketDepartment");
+                if (title.empty() || text.empty()) {
+                    demo::DemoService::sendJson(res, {{"message", "عنوان و توضیحات لازم است"}});
+                    return;
+                }
+                demo::account::Ticket t;
+                {
+                    std::lock_guard lock(d.mutex);
+                    t.id = std::to_string(d.nextId++);
+                    conversation(d, userId, t.id) = {{text, userId, nowSeconds()}};
+                }
+                t.title = title;
+                t.status = 1;
+                t.statusCode = "u-answer";
+                t.statusText = "در انتظار پاسخ";
+                t.date = "1405/09/27 10:00";
+                t.depart = depart;
+                t.departName = departmentName(depart);
+                demo::account::with(service, userId,
+                                    [&t](demo::account::State &s) { s.tickets.insert(s.tickets.begin(), t); });
+                const nlohmann::json ticket = {{"ID", std::stoll(t.id)},
+                                               {"title", t.title},
+                                               {"date", t.date},
+                                               {"status", std::to_string(t.status)},
+                                               {"status_text", {{"text", t.statusText}}},
+                                               {"depart", t.depart},
+                                               {"depart_name", t.departName}};
+                const nlohmann::json answer = {{"message", "تیکت شما با موفقیت ثبت شد"}, {"ticket", ticket.dump()}};
+                demo::DemoService::sendJson(res, answer.dump());
+                return;
             }
-            t.title = title;
-            t.status = 1;
-            t.statusCode = "u-answer";
-            t.statusText = "در انتظار پاسخ";
-            t.date = "1405/09/27 10:00";
-            t.depart = depart;
-            t.departName = departmentName(depart);
-            demo::account::with(service, userId, [&t](demo::account::State &s) {
-                s.tickets.insert(s.tickets.begin(), t);
-            });
-            const nlohmann::json ticket = {{"ID", std::stoll(t.id)},
-                                           {"title", t.title},
-                                           {"date", t.date},
-                                           {"status", std::to_string(t.status)},
-                                           {"status_text", {{"text", t.statusText}}},
-                                           {"depart", t.depart},
-                                           {"depart_name", t.departName}};
-            const nlohmann::json answer = {{"message", "تیکت شما با موفقیت ثبت شد"}, {"ticket", ticket.dump()}};
-            demo::DemoService::sendJson(res, answer.dump());
-            return;
-        }
-        if (action == "response") {
+            if (action == "response") {
+                const std::string ticketId = demo::account::param(req, "ticketID");
+                const std::string text = demo::account::param(req, "responseText");
+                const bool open = demo::account::with(service, userId, [&ticketId](demo::account::State &s) {
+                    for (const auto &t : s.tickets)
+                        if (t.id == ticketId)
+                            return t.status != 4;
+                    return false;
+                });
+                if (!open || text.empty()) {
+                    demo::DemoService::sendJson(res, {{"status", false}});
+                    return;
+                }
+                const long long now = nowSeconds();
+                {
+                    std::lock_guard lock(d.mutex);
+                    conversation(d, userId, ticketId).push_back({text, userId, now});
+                }
+                demo::DemoService::sendJson(res,
+                                            {{"ticket",
+                                              {{"message", text}, {"userID", userId}, {"date", std::to_string(now)}}},
+                                             {"message", "پاسخ شما ثبت شد"}});
+                return;
+            }
+            demo::DemoService::sendJson(res, {{"message", "عملیات نامعتبر"}}, 400);
+        },
+        demo::Access::Session);
+
+    service.get(
+        "GetTicket",
+        [&service](const httplib::Request &req, httplib::Response &res) {
+            const long long userId = service.sessionUser(req).value_or(0);
             const std::string ticketId = demo::account::param(req, "ticketID");
-            const std::string text = demo::account::param(req, "responseText");
-            const bool open = demo::account::with(service, userId, [&ticketId](demo::account::State &s) {
+            const auto ticket = demo::account::with(service, userId, [&ticketId](demo::account::State &s) {
                 for (const auto &t : s.tickets)
                     if (t.id == ticketId)
-                        return t.status != 4;
-                return false;
+                        return std::optional<demo::account::Ticket>(t);
+                return std::optional<demo::account::Ticket>();
             });
-            if (!open || text.empty()) {
-                demo::DemoService::sendJson(res, {{"status", false}});
+            if (!ticket) {
+                demo::DemoService::sendJson(res, {{"message", "تیکت پیدا نشد"}}, 404);
                 return;
             }
-            const long long now = nowSeconds();
+            Desk &d = desk(service);
+            std::vector<Message> messages;
             {
                 std::lock_guard lock(d.mutex);
-                conversation(d, userId, ticketId).push_back({text, userId, now});
+                messages = conversation(d, userId, ticketId);
             }
-            demo::DemoService::sendJson(res, {{"ticket", {{"message", text}, {"userID", userId}, {"date", std::to_string(now)}}},
-                                              {"message", "پاسخ شما ثبت شد"}});
-            return;
-        }
-        demo::DemoService::sendJson(res, {{"message", "عملیات نامعتبر"}}, 400);
-    }, demo::Access::Session);
-
-    service.get("GetTicket", [&service](const httplib::Request &req, httplib::Response &res) {
-        const long long userId = service.sessionUser(req).value_or(0);
-        const std::string ticketId = demo::account::param(req, "ticketID");
-        const auto ticket = demo::account::with(service, userId, [&ticketId](demo::account::State &s) {
-            for (const auto &t : s.tickets)
-                if (t.id == ticketId)
-                    return std::optional<demo::account::Ticket>(t);
-            return std::optional<demo::account::Ticket>();
-        });
-        if (!ticket) {
-            demo::DemoService::sendJson(res, {{"message", "تیکت پیدا نشد"}}, 404);
-            return;
-        }
-        Desk &d = desk(service);
-        std::vector<Message> messages;
-        {
-            std::lock_guard lock(d.mutex);
-            messages = conversation(d, userId, ticketId);
-        }
-        const long long perPage = ticketId == kLongTicket ? 500 : std::max(1LL, intParam(req, "per_page", 50));
-        const long long page = std::max(1LL, intParam(req, "page", 1));
-        const long long total = static_cast<long long>(messages.size());
-        nlohmann::json results = nlohmann::json::array();
-        // Newest first.
-        for (long long n = (page - 1) * perPage; n < std::min(total, page * perPage); ++n) {
-            const Message &m = messages[std::size_t(total - 1 - n)];
-            results.push_back({{"message", m.text},
-                               {"userID", m.userId},
-                               {"user", m.userId == userId ? "کاربر" : "پشتیبانی"},
-                               {"date", m.date}});
-        }
-        demo::DemoService::sendJson(
-            res, {{"data",
-                   {{"ID", ticket->id},
-                    {"status", ticket->status},
-                    {"date", messages.empty() ? 0 : messages.front().date},
-                    {"depart", ticket->depart},
-                    {"depart_name", ticket->departName}}},
-                  {"messages", {{"totalpage", (total + perPage - 1) / perPage}, {"results", results}}}});
-    }, demo::Access::Session);
+            const long long perPage = ticketId == kLongTicket ? 500 : std::max(1LL, intParam(req, "per_page", 50));
+            const long long page = std::max(1LL, intParam(req, "page", 1));
+            const long long total = static_cast<long long>(messages.size());
+            nlohmann::json results = nlohmann::json::array();
+            // Newest first.
+            for (long long n = (page - 1) * perPage; n < std::min(total, page * perPage); ++n) {
+                const Message &m = messages[std::size_t(total - 1 - n)];
+                results.push_back({{"message", m.text},
+                                   {"userID", m.userId},
+                                   {"user", m.userId == userId ? "کاربر" : "پشتیبانی"},
+                                   {"date", m.date}});
+            }
+            demo::DemoService::sendJson(res,
+                                        {{"data",
+                                          {{"ID", ticket->id},
+                                           {"status", ticket->status},
+                                           {"date", messages.empty() ? 0 : messages.front().date},
+                                           {"depart", ticket->depart},
+                                           {"depart_name", ticket->departName}}},
+                                         {"messages",
+                                          {{"totalpage", (total + perPage - 1) / perPage}, {"results", results}}}});
+        },
+        demo::Access::Session);
 }

@@ -20,8 +20,7 @@ std::vector<Title> g_titles;
 
 const std::vector<std::string> kQualities = {"1080", "720", "480"};
 
-const std::map<std::string, std::string> kResolution = {
-    {"1080", "1920x1080"}, {"720", "1280x720"}, {"480", "854x480"}};
+const std::map<std::string, std::string> kResolution = {{"1080", "1920x1080"}, {"720", "1280x720"}, {"480", "854x480"}};
 const std::map<std::string, std::string> kSize = {{"1080", "2.1 GB"}, {"720", "1.1 GB"}, {"480", "540 MB"}};
 
 const std::vector<std::string> kCommenters = {"مریم", "علی رضایی", "نیما", "شیرین ک.", "حامد", "پریسا", "امید", "زهره"};
@@ -46,10 +45,7 @@ const std::vector<std::string> kReplies = {
 const char *kSeasonNames[] = {"اول", "دوم", "سوم", "چهارم", "پنجم", "ششم", "هفتم", "هشتم", "نهم", "دهم"};
 
 // The season's own name; the client puts "فصل" before it.
-std::string seasonName(int s)
-{
-    return s < 10 ? kSeasonNames[s] : std::to_string(s + 1);
-}
+std::string seasonName(int s) { return s < 10 ? kSeasonNames[s] : std::to_string(s + 1); }
 
 std::string str(const json &j, const char *key)
 {
@@ -61,10 +57,7 @@ std::string clip(const std::string &base, const std::string &quality)
     return base + "media/clips/clip_" + quality + ".mp4";
 }
 
-std::string captions(const std::string &base)
-{
-    return base + "media/clips/captions.vtt";
-}
+std::string captions(const std::string &base) { return base + "media/clips/captions.vtt"; }
 
 std::mutex g_placesMutex;
 // (user, post id, season, part) -> place, and the newest key per (user, post id).
@@ -136,17 +129,21 @@ json cast(const Title &t, int count, int offset, const char *taxonomy)
     const auto &people = catalogue::people();
     for (int i = 0; i < count; ++i) {
         const std::size_t k = std::size_t(t.postID + offset + i) % people.size();
-        out.push_back({{"image", ""}, {"name", people[k].name}, {"slug", people[k].slug},
-                       {"taxonomy", taxonomy}, {"term_id", 900 + static_cast<long long>(k)}});
+        out.push_back({{"image", ""},
+                       {"name", people[k].name},
+                       {"slug", people[k].slug},
+                       {"taxonomy", taxonomy},
+                       {"term_id", 900 + static_cast<long long>(k)}});
     }
     return out;
 }
 
 json term(const std::string &name, long long id, const char *taxonomy)
 {
-    return {{"count", 12 + id % 40}, {"description", ""}, {"filter", "raw"}, {"name", name},
-            {"parent", 0}, {"slug", "term-" + std::to_string(id)}, {"taxonomy", taxonomy}, {"image", ""},
-            {"term_group", 0}, {"term_id", id}, {"term_taxonomy_id", id}};
+    return {{"count", 12 + id % 40}, {"description", ""},     {"filter", "raw"},
+            {"name", name},          {"parent", 0},           {"slug", "term-" + std::to_string(id)},
+            {"taxonomy", taxonomy},  {"image", ""},           {"term_group", 0},
+            {"term_id", id},         {"term_taxonomy_id", id}};
 }
 
 } // namespace
@@ -172,15 +169,24 @@ namespace {
 
 json item(const Title &o, const std::string &base)
 {
-    return {{"postID", o.postID}, {"type", o.type}, {"image", base + o.image}, {"rate", o.rate}, {"title", o.title},
-            {"dubbed", o.dubbed ? "on" : "off"}, {"release", o.year}, {"subtitle", o.subtitle ? "on" : "off"},
+    return {{"postID", o.postID},
+            {"type", o.type},
+            {"image", base + o.image},
+            {"rate", o.rate},
+            {"title", o.title},
+            {"dubbed", o.dubbed ? "on" : "off"},
+            {"release", o.year},
+            {"subtitle", o.subtitle ? "on" : "off"},
             {"part", o.isSeries() ? std::to_string(o.episodes) : ""},
-            {"season", o.isSeries() ? std::to_string(o.seasons) : ""}, {"online", o.online ? "on" : "off"},
-            {"percent_like", percentLike(o)}, {"plot", o.plot}, {"status", o.status}};
+            {"season", o.isSeries() ? std::to_string(o.seasons) : ""},
+            {"online", o.online ? "on" : "off"},
+            {"percent_like", percentLike(o)},
+            {"plot", o.plot},
+            {"status", o.status}};
 }
 
 // The titles after `t` in the catalogue (wrapping round), at most `count`.
-template<class Pred>
+template <class Pred>
 std::vector<const Title *> neighbours(const Title &t, std::size_t count, Pred keep)
 {
     std::vector<const Title *> out;
@@ -196,7 +202,8 @@ json row(const Title &t, const std::string &base, const char *title, const char 
          std::size_t count = 8)
 {
     json items = json::array();
-    for (const Title *o : neighbours(t, count, [&](const Title &o) { return (o.isSeries() == t.isSeries()) == sameKind; }))
+    for (const Title *o :
+         neighbours(t, count, [&](const Title &o) { return (o.isSeries() == t.isSeries()) == sameKind; }))
         items.push_back(item(*o, base));
     return {{"title", title}, {"taxonomy", taxonomy}, {"archiveID", "12"}, {"items", items}};
 }
@@ -206,11 +213,19 @@ json related(const Title &t, const std::string &base)
     json out = json::array();
     for (const Title *p : neighbours(t, 12, [](const Title &) { return true; })) {
         const Title &o = *p;
-        out.push_back({{"postID", o.postID}, {"type", o.type}, {"image", base + o.image}, {"rate", o.rate},
-                       {"votes", o.vote}, {"title", o.title}, {"dubbed", o.dubbed ? "on" : "off"}, {"online", o.online ? "on" : "off"},
-                       {"percent_like", percentLike(o)}, {"subtitle", o.subtitle ? "on" : "off"},
+        out.push_back({{"postID", o.postID},
+                       {"type", o.type},
+                       {"image", base + o.image},
+                       {"rate", o.rate},
+                       {"votes", o.vote},
+                       {"title", o.title},
+                       {"dubbed", o.dubbed ? "on" : "off"},
+                       {"online", o.online ? "on" : "off"},
+                       {"percent_like", percentLike(o)},
+                       {"subtitle", o.subtitle ? "on" : "off"},
                        {"part", o.isSeries() ? std::to_string(o.episodes) : ""},
-                       {"season", o.isSeries() ? std::to_string(o.seasons) : ""}, {"release", o.year},
+                       {"season", o.isSeries() ? std::to_string(o.seasons) : ""},
+                       {"release", o.year},
                        {"plot", o.plot}});
     }
     return out;
@@ -256,9 +271,15 @@ std::string episodeUrl(const std::string &base, const std::string &quality, int 
 
 json movieLink(const Title &t, const std::string &base, const std::string &quality, bool access)
 {
-    return {{"access", access}, {"dubled_sound", ""}, {"encoder", "x264"}, {"linkdl", downloadFile(base, downloadName(t) + "." + t.year + "." + quality + "p.WEB-DL.mkv", quality)},
-            {"quality", quality + "p WEB-DL"}, {"resolution", kResolution.at(quality)}, {"screenshot", ""},
-            {"size", kSize.at(quality)}, {"subtitle_type", ""}};
+    return {{"access", access},
+            {"dubled_sound", ""},
+            {"encoder", "x264"},
+            {"linkdl", downloadFile(base, downloadName(t) + "." + t.year + "." + quality + "p.WEB-DL.mkv", quality)},
+            {"quality", quality + "p WEB-DL"},
+            {"resolution", kResolution.at(quality)},
+            {"screenshot", ""},
+            {"size", kSize.at(quality)},
+            {"subtitle_type", ""}};
 }
 
 json moviesLinks(const Title &t, const std::string &base, bool access)
@@ -299,11 +320,17 @@ json seriesLinks(const Title &t, const std::string &base)
                     if (v == "dubled")
                         dub.push_back(downloadFile(base, file + ".Dub.mka", "480"));
                 }
-                groups.push_back({{"avgsizeseason", q == "1080" ? "650 MB" : q == "720" ? "350 MB" : "180 MB"},
-                                  {"countpartseason", std::to_string(t.episodes)}, {"dllinkdub", dub},
-                                  {"dllinkpart", parts}, {"dllinktitle", titles},
-                                  {"dubbing", v == "dubled" ? "2" : "1"}, {"nameseason", seasonName(s)},
-                                  {"qulityseason", q + "p"}, {"subtitle", v == "subtitle" ? "2" : "1"},
+                groups.push_back({{"avgsizeseason", q == "1080"  ? "650 MB"
+                                                    : q == "720" ? "350 MB"
+                                                                 : "180 MB"},
+                                  {"countpartseason", std::to_string(t.episodes)},
+                                  {"dllinkdub", dub},
+                                  {"dllinkpart", parts},
+                                  {"dllinktitle", titles},
+                                  {"dubbing", v == "dubled" ? "2" : "1"},
+                                  {"nameseason", seasonName(s)},
+                                  {"qulityseason", q + "p"},
+                                  {"subtitle", v == "subtitle" ? "2" : "1"},
                                   {"subtitle_type", v == "subtitle" ? "زیرنویس چسبیده فارسی" : ""}});
             }
         }
@@ -374,10 +401,7 @@ void load()
     g_titles[10].withheld = true;
 }
 
-const std::vector<Title> &all()
-{
-    return g_titles;
-}
+const std::vector<Title> &all() { return g_titles; }
 
 const Title *find(const std::string &postId)
 {
@@ -424,9 +448,15 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
                                          {"current_time", saved ? saved->currentTime : 0}});
                         fa.push_back(episodeCaptions(base, s, e));
                     }
-                    season.push_back({{"seasonName", seasonName(s)}, {"seasonQuality", q}, {"type", v},
-                                      {"playLink", links}, {"faVtt", fa}, {"access", access}, {"seen", false},
-                                      {"current_time", 0}, {"enVtt", json::array()}});
+                    season.push_back({{"seasonName", seasonName(s)},
+                                      {"seasonQuality", q},
+                                      {"type", v},
+                                      {"playLink", links},
+                                      {"faVtt", fa},
+                                      {"access", access},
+                                      {"seen", false},
+                                      {"current_time", 0},
+                                      {"enVtt", json::array()}});
                 }
             }
             series.push_back(season);
@@ -436,9 +466,15 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
             for (const auto &v : versions(t)) {
                 // The dubbed file has an address of its own, so a change of kind is seen.
                 const std::string file = clip(base, q) + (v == "dubled" ? "?dub=1" : "");
-                movies.push_back({{"access", access}, {"en_vtt", ""}, {"fa_vtt", captions(base)},
-                                  {"file", file}, {"part", ""}, {"postID", t.postID}, {"quality", q},
-                                  {"season", ""}, {"type", v}});
+                movies.push_back({{"access", access},
+                                  {"en_vtt", ""},
+                                  {"fa_vtt", captions(base)},
+                                  {"file", file},
+                                  {"part", ""},
+                                  {"postID", t.postID},
+                                  {"quality", q},
+                                  {"season", ""},
+                                  {"type", v}});
             }
         }
     }
@@ -448,8 +484,9 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
         {"play_url", ""},
         {"chanel", t.isSeries() ? "شبکه نمایش کیورل" : ""},
         {"director", cast(t, 1, 5, "director")},
-        {"suggestions", row(t, base, t.isSeries() ? "فیلم‌های پیشنهادی" : "سریال‌های پیشنهادی", "suggestion", false,
-                            t.longRunning ? 12 : 8)},
+        {"suggestions",
+         row(t, base, t.isSeries() ? "فیلم‌های پیشنهادی" : "سریال‌های پیشنهادی",
+             "suggestion", false, t.longRunning ? 12 : 8)},
         {"comment_count", std::to_string(commentCount(t))},
         {"country", t.country},
         {"dubbed", t.dubbed ? "on" : "off"},
@@ -504,9 +541,13 @@ json titleRecord(const Title &t, const std::string &base, std::optional<long lon
     if (t.index % 6 != 4)
         record["collection"] = row(t, base, "مجموعه‌ی پیشنهادی", "collection", true);
     if (t.index % 4 != 2)
-        record["lists"] = json::array({{{"ID", "31"}, {"count", 14}, {"date", "1403/01/20"},
+        record["lists"] = json::array({{{"ID", "31"},
+                                        {"count", 14},
+                                        {"date", "1403/01/20"},
                                         {"images", json::array({absolute(base, t.image)})},
-                                        {"title", "بهترین‌های کیورل"}, {"type", "public"}, {"user_id", "7"},
+                                        {"title", "بهترین‌های کیورل"},
+                                        {"type", "public"},
+                                        {"user_id", "7"},
                                         {"user_name", "تیم کیورل"}}});
     return record;
 }
@@ -529,16 +570,25 @@ json onlinePlay(const Title &t, const std::string &base, std::optional<long long
                         const bool seen = (s == 0 && e == 0) || saved;
                         const bool current = s == 0 && e == 1;
                         const long long at = saved ? saved->currentTime : current ? kSeenSeconds : 0;
-                        links.push_back({{"episode", e + 1}, {"episode_id", t.postID * 1000 + s * 100 + e + 1},
-                                         {"seen", seen}, {"current_time", at},
+                        links.push_back({{"episode", e + 1},
+                                         {"episode_id", t.postID * 1000 + s * 100 + e + 1},
+                                         {"seen", seen},
+                                         {"current_time", at},
                                          {"duration", saved ? saved->duration : 6},
-                                         {"percent", seen && !saved ? 100 : current ? 66.7 : 0},
+                                         {"percent", seen && !saved ? 100
+                                                     : current      ? 66.7
+                                                                    : 0},
                                          {"url", episodeUrl(base, q, s, e)}});
                         fa.push_back(episodeCaptions(base, s, e));
                         en.push_back(nullptr); // no English captions: read as the empty text
                     }
-                    season.push_back({{"seasonName", seasonName(s)}, {"seasonQuality", q}, {"type", v},
-                                      {"playLink", links}, {"faVtt", fa}, {"enVtt", en}, {"access", access},
+                    season.push_back({{"seasonName", seasonName(s)},
+                                      {"seasonQuality", q},
+                                      {"type", v},
+                                      {"playLink", links},
+                                      {"faVtt", fa},
+                                      {"enVtt", en},
+                                      {"access", access},
                                       {"seen", s == 0}});
                 }
             }
@@ -548,9 +598,16 @@ json onlinePlay(const Title &t, const std::string &base, std::optional<long long
         for (const auto &q : kQualities) {
             for (const auto &v : versions(t)) {
                 const std::string file = clip(base, q) + (v == "dubled" ? "?dub=1" : "");
-                movies.push_back({{"file", file}, {"url", file}, {"quality", q},
-                                  {"postID", t.postID}, {"fa_vtt", captions(base)}, {"en_vtt", ""}, {"type", v},
-                                  {"season", ""}, {"part", ""}, {"access", access}});
+                movies.push_back({{"file", file},
+                                  {"url", file},
+                                  {"quality", q},
+                                  {"postID", t.postID},
+                                  {"fa_vtt", captions(base)},
+                                  {"en_vtt", ""},
+                                  {"type", v},
+                                  {"season", ""},
+                                  {"part", ""},
+                                  {"access", access}});
             }
         }
     }
@@ -562,7 +619,9 @@ json onlinePlay(const Title &t, const std::string &base, std::optional<long long
                    {"access", {{"movieplayonline", access}, {"seriesplayonline", access}}}};
     const auto last = user ? lastPlace(*user, t.postID) : std::nullopt;
     if (t.isSeries() && last && last->season >= 0)
-        answer["last_seen"] = {{"season", last->season}, {"part", last->part}, {"current_time", last->currentTime},
+        answer["last_seen"] = {{"season", last->season},
+                               {"part", last->part},
+                               {"current_time", last->currentTime},
                                {"duration", last->duration}};
     else if (t.isSeries())
         answer["last_seen"] = {{"season", 0}, {"part", 1}, {"current_time", kSeenSeconds}, {"duration", 6}};
@@ -574,9 +633,11 @@ json onlinePlay(const Title &t, const std::string &base, std::optional<long long
 json downloadLinks(const Title &t, const std::string &base, bool signedIn)
 {
     if (t.isSeries())
-        return {{"seriesLinks", seriesLinks(t, base)}, {"moviesLinks", nullptr},
+        return {{"seriesLinks", seriesLinks(t, base)},
+                {"moviesLinks", nullptr},
                 {"seriesLinksSeasonsText", seasonsText(t)}};
-    return {{"seriesLinks", json::array()}, {"moviesLinks", moviesLinks(t, base, signedIn)},
+    return {{"seriesLinks", json::array()},
+            {"moviesLinks", moviesLinks(t, base, signedIn)},
             {"seriesLinksSeasonsText", json::array()}};
 }
 

@@ -9,15 +9,15 @@
 #include "demo_service.h"
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace demo::titles {
 
 struct Title {
     long long postID = 0;
-    int index = 0;    // place in the catalogue; spreads the counts of comments
+    int index = 0; // place in the catalogue; spreads the counts of comments
     std::string type; // "Movies" or "series"
     std::string title;
     std::string faTitle;
@@ -35,11 +35,11 @@ struct Title {
     bool online = true;
     int percentLike = 0;
     std::string status;
-    int seasons = 0;  // series only
+    int seasons = 0; // series only
     int episodes = 0; // per season
     std::string image; // poster address, relative to the service
     std::string cover; // empty: the record has no "cover"
-    bool withheld = false;    // online play is refused to every user
+    bool withheld = false; // online play is refused to every user
     bool longRunning = false; // 12 suggestions and more than 99 comments
 
     bool isSeries() const { return type == "series"; }

@@ -28,13 +28,16 @@ KIVOREL_DEMO_FEATURE(title_details)
     });
 
     // Streaming needs a session: the play button asks for one first.
-    service.post("getonlineplay", [&service, notFound, bodyId](const httplib::Request &req, httplib::Response &res) {
-        const auto *title = demo::titles::find(bodyId(req));
-        if (!title)
-            return notFound(res);
-        demo::DemoService::sendJson(res, demo::titles::onlinePlay(*title, demo::titles::baseOf(req),
-                                                                  service.sessionUser(req)));
-    }, demo::Access::Session);
+    service.post(
+        "getonlineplay",
+        [&service, notFound, bodyId](const httplib::Request &req, httplib::Response &res) {
+            const auto *title = demo::titles::find(bodyId(req));
+            if (!title)
+                return notFound(res);
+            demo::DemoService::sendJson(res, demo::titles::onlinePlay(*title, demo::titles::baseOf(req),
+                                                                      service.sessionUser(req)));
+        },
+        demo::Access::Session);
 
     service.post("getdllinks", [&service, notFound, bodyId](const httplib::Request &req, httplib::Response &res) {
         const auto *title = demo::titles::find(bodyId(req));

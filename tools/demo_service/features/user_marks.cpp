@@ -10,9 +10,9 @@ namespace demo::marks {
 
 namespace {
 std::mutex g_marksMutex;
-std::map<std::pair<long long, long long>, std::string> g_votes;                // (user, post) -> status
-std::map<long long, std::vector<long long>> g_wishlists;                       // user -> posts
-std::map<std::pair<long long, std::string>, bool> g_commentVotes;             // (user, comment) -> like?
+std::map<std::pair<long long, long long>, std::string> g_votes; // (user, post) -> status
+std::map<long long, std::vector<long long>> g_wishlists; // user -> posts
+std::map<std::pair<long long, std::string>, bool> g_commentVotes; // (user, comment) -> like?
 
 std::pair<long long, long long> commentCountsLocked(const std::string &id, long long like, long long dislike)
 {

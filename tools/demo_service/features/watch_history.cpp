@@ -87,74 +87,84 @@ std::string historyBaseUrl(const httplib::Request &req) { return "http://" + req
 
 KIVOREL_DEMO_FEATURE(watch_history)
 {
-    service.get("getViewsv2", [&service](const httplib::Request &req, httplib::Response &res) {
-        const long long user = *service.sessionUser(req);
-        int page = 1;
-        int perPage = 18;
-        try {
-            page = std::max(1, std::stoi(req.get_param_value("page")));
-            perPage = std::clamp(std::stoi(req.get_param_value("per_page")), 1, 100);
-        } catch (...) {
-        }
-        std::lock_guard lock(g_historyMutex);
-        auto &ids = historyOf(user);
-        // A title watched since comes first, as the service lists the newest first.
-        const auto reported = demo::titles::reportedTitles(user);
-        for (auto r = reported.rbegin(); r != reported.rend(); ++r) {
-            if (!cat::find(*r))
-                continue;
-            ids.erase(std::remove(ids.begin(), ids.end(), *r), ids.end());
-            ids.insert(ids.begin(), *r);
-        }
-        // The catalogue filters and order over the entries, each keeping its place in the
-        // history (its saved position and form follow the place).
-        std::vector<std::size_t> places;
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            if (demo::listing::filterOk(*cat::find(ids[i]), req))
-                places.push_back(i);
-        const std::string order = req.has_param("sorder") ? req.get_param_value("sorder") : std::string();
-        if (!order.empty() && order != "0") {
-            std::vector<const cat::Title *> titles;
-            for (std::size_t i : places)
-                titles.push_back(cat::find(ids[i]));
-            std::vector<const cat::Title *> sorted = titles;
-            demo::listing::sortHits(sorted, order);
-            std::vector<std::size_t> reordered;
-            std::vector<bool> used(places.size(), false);
-            for (const cat::Title *t : sorted)
-                for (std::size_t k = 0; k < places.size(); ++k)
-                    if (!used[k] && titles[k] == t) {
-                        used[k] = true;
-                        reordered.push_back(places[k]);
-                        break;
-                    }
-            places = std::move(reordered);
-        }
-        json results = json::array();
-        for (std::size_t k = std::size_t(page - 1) * std::size_t(perPage); k < places.size() && results.size() < std::size_t(perPage); ++k) {
-            const std::size_t i = places[k];
-            results.push_back(withStoredPlace(entryOf(*cat::find(ids[i]), i, historyBaseUrl(req)), *cat::find(ids[i]), user));
-        }
-        const int total = std::max<int>(1, int((places.size() + std::size_t(perPage) - 1) / std::size_t(perPage)));
-        demo::DemoService::sendJson(res, {{"results", results}, {"totalpage", total}});
-    }, demo::Access::Session);
+    service.get(
+        "getViewsv2",
+        [&service](const httplib::Request &req, httplib::Response &res) {
+            const long long user = *service.sessionUser(req);
+            int page = 1;
+            int perPage = 18;
+            try {
+                page = std::max(1, std::stoi(req.get_param_value("page")));
+                perPage = std::clamp(std::stoi(req.get_param_value("per_page")), 1, 100);
+            } catch (...) {
+            }
+            std::lock_guard lock(g_historyMutex);
+            auto &ids = historyOf(user);
+            // A title watched since comes first, as the service lists the newest first.
+            const auto reported = demo::titles::reportedTitles(user);
+            for (auto r = reported.rbegin(); r != reported.rend(); ++r) {
+                if (!cat::find(*r))
+                    continue;
+                ids.erase(std::remove(ids.begin(), ids.end(), *r), ids.end());
+                ids.insert(ids.begin(), *r);
+            }
+            // The catalogue filters and order over the entries, each keeping its place in the
+            // history (its saved position and form follow the place).
+            std::vector<std::size_t> places;
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                if (demo::listing::filterOk(*cat::find(ids[i]), req))
+                    places.push_back(i);
+            const std::string order = req.has_param("sorder") ? req.get_param_value("sorder") : std::string();
+            if (!order.empty() && order != "0") {
+                std::vector<const cat::Title *> titles;
+                for (std::size_t i : places)
+                    titles.push_back(cat::find(ids[i]));
+                std::vector<const cat::Title *> sorted = titles;
+                demo::listing::sortHits(sorted, order);
+                std::vector<std::size_t> reordered;
+                std::vector<bool> used(places.size(), false);
+                for (const cat::Title *t : sorted)
+                    for (std::size_t k = 0; k < places.size(); ++k)
+                        if (!used[k] && titles[k] == t) {
+                            used[k] = true;
+                            reordered.push_back(places[k]);
+                            break;
+                        }
+                places = std::move(reordered);
+            }
+            json results = json::array();
+            for (std::size_t k = std::size_t(page - 1) * std::size_t(perPage);
+                 k < places.size() && results.size() < std::size_t(perPage); ++k) {
+                const std::size_t i = places[k];
+                results.push_back(
+                    withStoredPlace(entryOf(*cat::find(ids[i]), i, historyBaseUrl(req)), *cat::find(ids[i]), user));
+            }
+            const int total = std::max<int>(1, int((places.size() + std::size_t(perPage) - 1) / std::size_t(perPage)));
+            demo::DemoService::sendJson(res, {{"results", results}, {"totalpage", total}});
+        },
+        demo::Access::Session);
 
-    service.post("removeFromViewList", [&service](const httplib::Request &req, httplib::Response &res) {
-        const long long user = *service.sessionUser(req);
-        const json body = demo::DemoService::jsonBody(req);
-        const json id = body.is_object() ? body.value("postID", json()) : json();
-        long long postId = 0;
-        try {
-            postId = id.is_string() ? std::stoll(id.get<std::string>()) : id.is_number_integer() ? id.get<long long>() : 0;
-        } catch (...) {
-        }
-        std::lock_guard lock(g_historyMutex);
-        auto &ids = historyOf(user);
-        // The title leaves the history wherever it stands.
-        if (std::erase(ids, postId) == 0) {
-            demo::DemoService::sendJson(res, {{"status", false}, {"message", "این عنوان در فهرست مشاهده ها نیست"}});
-            return;
-        }
-        demo::DemoService::sendJson(res, {{"status", true}, {"message", "از فهرست مشاهده ها حذف شد"}});
-    }, demo::Access::Session);
+    service.post(
+        "removeFromViewList",
+        [&service](const httplib::Request &req, httplib::Response &res) {
+            const long long user = *service.sessionUser(req);
+            const json body = demo::DemoService::jsonBody(req);
+            const json id = body.is_object() ? body.value("postID", json()) : json();
+            long long postId = 0;
+            try {
+                postId = id.is_string()           ? std::stoll(id.get<std::string>())
+                         : id.is_number_integer() ? id.get<long long>()
+                                                  : 0;
+            } catch (...) {
+            }
+            std::lock_guard lock(g_historyMutex);
+            auto &ids = historyOf(user);
+            // The title leaves the history wherever it stands.
+            if (std::erase(ids, postId) == 0) {
+                demo::DemoService::sendJson(res, {{"status", false}, {"message", "این عنوان در فهرست مشاهده ها نیست"}});
+                return;
+            }
+            demo::DemoService::sendJson(res, {{"status", true}, {"message", "از فهرست مشاهده ها حذف شد"}});
+        },
+        demo::Access::Session);
 }

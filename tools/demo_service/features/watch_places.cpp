@@ -66,35 +66,44 @@ std::string captionFile(const std::string &kind)
 
 KIVOREL_DEMO_FEATURE(watch_places)
 {
-    service.post("firstsaveplay", [&service](const httplib::Request &req, httplib::Response &res) {
-        const long long user = *service.sessionUser(req);
-        const json body = demo::DemoService::jsonBody(req);
-        const auto field = [&body](const char *key) { return body.is_object() && body.contains(key) ? body[key] : json(); };
-        const auto *title = demo::titles::find(field("post_id").is_string() ? field("post_id").get<std::string>()
-                                                                            : field("post_id").dump());
-        const auto current = whole(field("current_time"));
-        const auto duration = whole(field("duration"));
-        demo::titles::Place place;
-        if (title && title->isSeries()) {
-            // "season" comes as text, "part" as a number, both from 0.
-            const auto season = field("season").is_string() ? whole(field("season")) : std::nullopt;
-            const auto part = field("part").is_number_integer() ? whole(field("part")) : std::nullopt;
-            if (!season || !part || *season < 0 || *season >= title->seasons || *part < 0 || *part >= title->episodes) {
-                demo::DemoService::sendJson(res, {{"success", 0}, {"keep_alive", true}, {"message", "قسمت نامعتبر"}});
+    service.post(
+        "firstsaveplay",
+        [&service](const httplib::Request &req, httplib::Response &res) {
+            const long long user = *service.sessionUser(req);
+            const json body = demo::DemoService::jsonBody(req);
+            const auto field = [&body](const char *key) {
+                return body.is_object() && body.contains(key) ? body[key] : json();
+            };
+            const auto *title = demo::titles::find(field("post_id").is_string() ? field("post_id").get<std::string>()
+                                                                                : field("post_id").dump());
+            const auto current = whole(field("current_time"));
+            const auto duration = whole(field("duration"));
+            demo::titles::Place place;
+            if (title && title->isSeries()) {
+                // "season" comes as text, "part" as a number, both from 0.
+                const auto season = field("season").is_string() ? whole(field("season")) : std::nullopt;
+                const auto part = field("part").is_number_integer() ? whole(field("part")) : std::nullopt;
+                if (!season || !part || *season < 0 || *season >= title->seasons || *part < 0
+                    || *part >= title->episodes) {
+                    demo::DemoService::sendJson(res,
+                                                {{"success", 0}, {"keep_alive", true}, {"message", "قسمت نامعتبر"}});
+                    return;
+                }
+                place.season = int(*season);
+                place.part = int(*part);
+            }
+            if (!title || !current || !duration || !field("current_time").is_string()
+                || !field("duration").is_string()) {
+                demo::DemoService::sendJson(res,
+                                            {{"success", 0}, {"keep_alive", true}, {"message", "اطلاعات نامعتبر"}});
                 return;
             }
-            place.season = int(*season);
-            place.part = int(*part);
-        }
-        if (!title || !current || !duration || !field("current_time").is_string() || !field("duration").is_string()) {
-            demo::DemoService::sendJson(res, {{"success", 0}, {"keep_alive", true}, {"message", "اطلاعات نامعتبر"}});
-            return;
-        }
-        place.currentTime = *current;
-        place.duration = *duration;
-        demo::titles::savePlace(user, title->postID, place);
-        demo::DemoService::sendJson(res, {{"success", 1}, {"keep_alive", true}});
-    }, demo::Access::Session);
+            place.currentTime = *current;
+            place.duration = *duration;
+            demo::titles::savePlace(user, title->postID, place);
+            demo::DemoService::sendJson(res, {{"success", 1}, {"keep_alive", true}});
+        },
+        demo::Access::Session);
 
     for (const std::string kind : {"crlf", "tags", "notes"}) {
         const std::string file = captionFile(kind);

@@ -27,8 +27,12 @@ struct List {
     std::vector<long long> items; // post ids, in the order they were added
 };
 
-constexpr const char *kWords[] = {"بهترین", "محبوب", "کلاسیک", "شبانه", "خانوادگی", "هیجان‌انگیز", "آرام", "فراموش‌نشدنی"};
-constexpr const char *kKinds[] = {"فیلم‌های", "سریال‌های", "داستان‌های", "انتخاب‌های"};
+constexpr const char *kWords[] = {"بهترین",   "محبوب",
+                                  "کلاسیک",   "شبانه",
+                                  "خانوادگی", "هیجان‌انگیز",
+                                  "آرام",     "فراموش‌نشدنی"};
+constexpr const char *kKinds[] = {"فیلم‌های", "سریال‌های", "داستان‌های",
+                                  "انتخاب‌های"};
 constexpr const char *kOwners[] = {"مهسا", "آرش", "نگار", "کیان", "لیلا", "پویا"};
 constexpr int kArchiveLists = 44;
 constexpr int kOwnLists = 23;
@@ -77,7 +81,8 @@ struct Store {
             l.owner = kDemoUser;
             l.ownerName = "سارا محمدی";
             const bool films = i % 4 != 3;
-            l.title = std::string(films ? "فیلم‌های " : "سریال‌های ") + kWords[(i + 3) % 8] + " " + std::to_string(i + 1);
+            l.title = std::string(films ? "فیلم‌های " : "سریال‌های ") + kWords[(i + 3) % 8] + " "
+                      + std::to_string(i + 1);
             l.content = "لیست شخصی من";
             l.type = films ? "1" : "2";
             l.date = "1403/05/" + std::to_string(10 + i % 18);
@@ -130,15 +135,21 @@ json imagesOf(const List &l, const std::string &base)
 
 json card(const List &l, const std::string &base)
 {
-    return {{"ID", std::to_string(l.id)}, {"user_name", l.ownerName}, {"title", l.title},
-            {"user_id", std::to_string(l.owner)}, {"count", static_cast<long long>(l.items.size())},
-            {"date", l.date}, {"type", l.type}, {"images", imagesOf(l, base)}};
+    return {{"ID", std::to_string(l.id)},
+            {"user_name", l.ownerName},
+            {"title", l.title},
+            {"user_id", std::to_string(l.owner)},
+            {"count", static_cast<long long>(l.items.size())},
+            {"date", l.date},
+            {"type", l.type},
+            {"images", imagesOf(l, base)}};
 }
 
 json pageOf(const std::vector<const List *> &all, long long page, long long perPage, const std::string &base)
 {
     json results = json::array();
-    for (long long i = (page - 1) * perPage; i < std::min<long long>(static_cast<long long>(all.size()), page * perPage); ++i)
+    for (long long i = (page - 1) * perPage;
+         i < std::min<long long>(static_cast<long long>(all.size()), page * perPage); ++i)
         results.push_back(card(*all[std::size_t(i)], base));
     const long long total = std::max<long long>(1, (static_cast<long long>(all.size()) + perPage - 1) / perPage);
     return {{"totalpage", total}, {"results", results}};
@@ -176,7 +187,8 @@ void savedLists(DemoService &service, const httplib::Request &req, httplib::Resp
     for (const auto &l : s.lists)
         if (s.saved[user].count(l.id))
             all.push_back(&l);
-    DemoService::sendJson(res, pageOf(all, param(req, "page", 1), param(req, "per_page", 18), demo::titles::baseOf(req)));
+    DemoService::sendJson(res,
+                          pageOf(all, param(req, "page", 1), param(req, "per_page", 18), demo::titles::baseOf(req)));
 }
 
 void saveArchiveLists(long long user, int count)
@@ -238,7 +250,8 @@ KIVOREL_DEMO_FEATURE(watchlists)
         const auto user = service.sessionUser(req);
         const std::string base = demo::titles::baseOf(req);
         json items = json::array();
-        for (long long i = (page - 1) * perPage; i < std::min<long long>(static_cast<long long>(l->items.size()), page * perPage); ++i) {
+        for (long long i = (page - 1) * perPage;
+             i < std::min<long long>(static_cast<long long>(l->items.size()), page * perPage); ++i) {
             if (const auto *t = demo::catalogue::find(l->items[std::size_t(i)])) {
                 json item = demo::catalogue::toSearchResult(*t, base);
                 item["postID"] = std::to_string(t->postId);
@@ -246,114 +259,133 @@ KIVOREL_DEMO_FEATURE(watchlists)
                 items.push_back(item);
             }
         }
-        const long long total =
-            std::max<long long>(1, (static_cast<long long>(l->items.size()) + perPage - 1) / perPage);
+        const long long total = std::max<long long>(1,
+                                                    (static_cast<long long>(l->items.size()) + perPage - 1) / perPage);
         const bool saved = user && s.saved[*user].count(l->id);
-        demo::DemoService::sendJson(res, {{"data", {{"title", l->title}, {"content", l->content},
-                                                    {"user_id", std::to_string(l->owner)},
-                                                    {"watchlist", saved ? "yes" : "no"}}},
-                                          {"totalpage", total}, {"items", items}});
+        demo::DemoService::sendJson(res, {{"data",
+                                           {{"title", l->title},
+                                            {"content", l->content},
+                                            {"user_id", std::to_string(l->owner)},
+                                            {"watchlist", saved ? "yes" : "no"}}},
+                                          {"totalpage", total},
+                                          {"items", items}});
     });
 
-    service.post("removeAddListWish", [&service](const httplib::Request &req, httplib::Response &res) {
-        const json body = demo::DemoService::jsonBody(req);
-        std::string id;
-        if (body.is_object() && body.contains("ListID"))
-            id = body["ListID"].is_string() ? body["ListID"].get<std::string>() : body["ListID"].dump();
-        auto &s = store();
-        std::lock_guard lock(s.mutex);
-        s.ensure();
-        const auto *l = s.find(id);
-        if (!l) {
-            demo::DemoService::sendJson(res, {{"flag", false}, {"message", "لیست پیدا نشد"}});
-            return;
-        }
-        auto &mine = s.saved[*service.sessionUser(req)];
-        const bool now = !mine.count(l->id);
-        if (now)
-            mine.insert(l->id);
-        else
-            mine.erase(l->id);
-        demo::DemoService::sendJson(res, {{"flag", now}, {"message", now ? "لیست ذخیره شد" : "لیست حذف شد"}});
-    }, demo::Access::Session);
-
-    service.get("publicWatchList", [&service](const httplib::Request &req, httplib::Response &res) {
-        auto &s = store();
-        std::lock_guard lock(s.mutex);
-        s.ensure();
-        const long long user = *service.sessionUser(req);
-        const long long page = demo::watchlists::param(req, "page", 1);
-        const long long perPage = demo::watchlists::param(req, "per_page", 20);
-        const std::string base = demo::titles::baseOf(req);
-        std::vector<const List *> mine;
-        for (const auto &l : s.lists)
-            if (l.owner == user)
-                mine.push_back(&l);
-        // The newest first.
-        std::reverse(mine.begin(), mine.end());
-        json out = json::array();
-        for (long long i = (page - 1) * perPage; i < std::min<long long>(static_cast<long long>(mine.size()), page * perPage); ++i) {
-            const List &l = *mine[std::size_t(i)];
-            out.push_back({{"ID", std::to_string(l.id)}, {"title", l.title}, {"user_id", std::to_string(l.owner)},
-                           {"content", l.content}, {"userName", l.ownerName},
-                           {"type_name", l.type == "1" ? "فیلم" : "سریال"}, {"type", l.type},
-                           {"count", static_cast<long long>(l.items.size())}, {"date", l.date},
-                           {"images", demo::watchlists::imagesOf(l, base)}});
-        }
-        demo::DemoService::sendJson(res, out);
-    }, demo::Access::Session);
-
-    service.get("publicWatchListActions", [&service](const httplib::Request &req, httplib::Response &res) {
-        auto &s = store();
-        const long long user = *service.sessionUser(req);
-        const std::string action = req.get_param_value("action");
-        json answer;
-        long long count = 0;
-        {
+    service.post(
+        "removeAddListWish",
+        [&service](const httplib::Request &req, httplib::Response &res) {
+            const json body = demo::DemoService::jsonBody(req);
+            std::string id;
+            if (body.is_object() && body.contains("ListID"))
+                id = body["ListID"].is_string() ? body["ListID"].get<std::string>() : body["ListID"].dump();
+            auto &s = store();
             std::lock_guard lock(s.mutex);
             s.ensure();
-            auto *l = s.find(req.get_param_value("listID"));
-            const bool own = l && l->owner == user;
-            if (action == "remove") {
-                if (own)
-                    s.lists.erase(std::remove_if(s.lists.begin(), s.lists.end(), [l](const List &x) { return &x == l; }),
-                                  s.lists.end());
-                answer = own ? json{{"flag", true}, {"message", "لیست حذف شد"}}
-                             : json{{"flag", false}, {"message", "لیست پیدا نشد"}};
-            } else if (action == "edit") {
-                if (own) {
-                    l->title = req.get_param_value("name_list");
-                    l->content = req.get_param_value("list_content");
-                    l->type = req.get_param_value("type_list") == "2" ? "2" : "1";
-                }
-                answer = {{"flag", own}, {"message", own ? "ذخیره شد" : "لیست پیدا نشد"}};
-            } else if (action == "add" || action == "setitems") {
-                const auto ids = demo::watchlists::parseIds(req.get_param_value("postIDs"));
-                if (ids.size() < 10) {
-                    answer = {{"flag", false}, {"message", "لیست باید حداقل شامل ۱۰ آیتم باشد"}};
-                } else if (action == "add") {
-                    List n;
-                    n.id = s.nextId++;
-                    n.owner = user;
-                    n.ownerName = "سارا محمدی";
-                    n.title = req.get_param_value("name_list");
-                    n.content = req.get_param_value("list_content");
-                    n.type = req.get_param_value("type_list") == "2" ? "2" : "1";
-                    n.date = "1403/06/01";
-                    n.items = ids;
-                    s.lists.push_back(std::move(n));
-                    answer = {{"flag", true}, {"message", "لیست ساخته شد"}};
-                } else {
-                    if (own)
-                        l->items = ids;
-                    answer = {{"flag", own}, {"message", own ? "ذخیره شد" : "لیست پیدا نشد"}};
-                }
-            } else {
-                answer = {{"flag", false}, {"message", "درخواست نامعتبر"}};
+            const auto *l = s.find(id);
+            if (!l) {
+                demo::DemoService::sendJson(res, {{"flag", false}, {"message", "لیست پیدا نشد"}});
+                return;
             }
-            count = s.owned(user);
-        }
-        demo::watchlists::countFollows(service, user, count);
-        demo::DemoService::sendJson(res, answer);
-    }, demo::Access::Session);
+            auto &mine = s.saved[*service.sessionUser(req)];
+            const bool now = !mine.count(l->id);
+            if (now)
+                mine.insert(l->id);
+            else
+                mine.erase(l->id);
+            demo::DemoService::sendJson(res, {{"flag", now}, {"message", now ? "لیست ذخیره شد" : "لیست حذف شد"}});
+        },
+        demo::Access::Session);
+
+    service.get(
+        "publicWatchList",
+        [&service](const httplib::Request &req, httplib::Response &res) {
+            auto &s = store();
+            std::lock_guard lock(s.mutex);
+            s.ensure();
+            const long long user = *service.sessionUser(req);
+            const long long page = demo::watchlists::param(req, "page", 1);
+            const long long perPage = demo::watchlists::param(req, "per_page", 20);
+            const std::string base = demo::titles::baseOf(req);
+            std::vector<const List *> mine;
+            for (const auto &l : s.lists)
+                if (l.owner == user)
+                    mine.push_back(&l);
+            // The newest first.
+            std::reverse(mine.begin(), mine.end());
+            json out = json::array();
+            for (long long i = (page - 1) * perPage;
+                 i < std::min<long long>(static_cast<long long>(mine.size()), page * perPage); ++i) {
+                const List &l = *mine[std::size_t(i)];
+                out.push_back({{"ID", std::to_string(l.id)},
+                               {"title", l.title},
+                               {"user_id", std::to_string(l.owner)},
+                               {"content", l.content},
+                               {"userName", l.ownerName},
+                               {"type_name", l.type == "1" ? "فیلم" : "سریال"},
+                               {"type", l.type},
+                               {"count", static_cast<long long>(l.items.size())},
+                               {"date", l.date},
+                               {"images", demo::watchlists::imagesOf(l, base)}});
+            }
+            demo::DemoService::sendJson(res, out);
+        },
+        demo::Access::Session);
+
+    service.get(
+        "publicWatchListActions",
+        [&service](const httplib::Request &req, httplib::Response &res) {
+            auto &s = store();
+            const long long user = *service.sessionUser(req);
+            const std::string action = req.get_param_value("action");
+            json answer;
+            long long count = 0;
+            {
+                std::lock_guard lock(s.mutex);
+                s.ensure();
+                auto *l = s.find(req.get_param_value("listID"));
+                const bool own = l && l->owner == user;
+                if (action == "remove") {
+                    if (own)
+                        s.lists.erase(std::remove_if(s.lists.begin(), s.lists.end(),
+                                                     [l](const List &x) { return &x == l; }),
+                                      s.lists.end());
+                    answer = own ? json{{"flag", true}, {"message", "لیست حذف شد"}}
+                                 : json{{"flag", false}, {"message", "لیست پیدا نشد"}};
+                } else if (action == "edit") {
+                    if (own) {
+                        l->title = req.get_param_value("name_list");
+                        l->content = req.get_param_value("list_content");
+                        l->type = req.get_param_value("type_list") == "2" ? "2" : "1";
+                    }
+                    answer = {{"flag", own}, {"message", own ? "ذخیره شد" : "لیست پیدا نشد"}};
+                } else if (action == "add" || action == "setitems") {
+                    const auto ids = demo::watchlists::parseIds(req.get_param_value("postIDs"));
+                    if (ids.size() < 10) {
+                        answer = {{"flag", false}, {"message", "لیست باید حداقل شامل ۱۰ آیتم باشد"}};
+                    } else if (action == "add") {
+                        List n;
+                        n.id = s.nextId++;
+                        n.owner = user;
+                        n.ownerName = "سارا محمدی";
+                        n.title = req.get_param_value("name_list");
+                        n.content = req.get_param_value("list_content");
+                        n.type = req.get_param_value("type_list") == "2" ? "2" : "1";
+                        n.date = "1403/06/01";
+                        n.items = ids;
+                        s.lists.push_back(std::move(n));
+                        answer = {{"flag", true}, {"message", "لیست ساخته شد"}};
+                    } else {
+                        if (own)
+                            l->items = ids;
+                        answer = {{"flag", own}, {"message", own ? "ذخیره شد" : "لیست پیدا نشد"}};
+                    }
+                } else {
+                    answer = {{"flag", false}, {"message", "درخواست نامعتبر"}};
+                }
+                count = s.owned(user);
+            }
+            demo::watchlists::countFollows(service, user, count);
+            demo::DemoService::sendJson(res, answer);
+        },
+        demo::Access::Session);
 }

@@ -33,14 +33,17 @@ std::vector<long long> seededWishlist()
 KIVOREL_DEMO_FEATURE(wishlist_edits)
 {
     using nlohmann::json;
-    service.post("removeFromWatchList", [&service](const httplib::Request &req, httplib::Response &res) {
-        const long long postId = wishlistPostId(demo::DemoService::jsonBody(req));
-        if (!demo::marks::removeFromWishlist(*service.sessionUser(req), postId)) {
-            demo::DemoService::sendJson(res, {{"flag", false}, {"message", "این عنوان در لیست نشان شده ها نیست"}});
-            return;
-        }
-        demo::DemoService::sendJson(res, {{"flag", true}, {"message", "از لیست نشان شده ها حذف شد"}});
-    }, demo::Access::Session);
+    service.post(
+        "removeFromWatchList",
+        [&service](const httplib::Request &req, httplib::Response &res) {
+            const long long postId = wishlistPostId(demo::DemoService::jsonBody(req));
+            if (!demo::marks::removeFromWishlist(*service.sessionUser(req), postId)) {
+                demo::DemoService::sendJson(res, {{"flag", false}, {"message", "این عنوان در لیست نشان شده ها نیست"}});
+                return;
+            }
+            demo::DemoService::sendJson(res, {{"flag", true}, {"message", "از لیست نشان شده ها حذف شد"}});
+        },
+        demo::Access::Session);
 
     // {"user": id}: that user's wishlist becomes the seeded one, and the user has saved
     // five of the users' lists.

@@ -10,15 +10,9 @@ namespace kivorel::test {
 
 DemoServiceProcess::DemoServiceProcess() = default;
 
-DemoServiceProcess::~DemoServiceProcess()
-{
-    stop();
-}
+DemoServiceProcess::~DemoServiceProcess() { stop(); }
 
-QString DemoServiceProcess::executablePath()
-{
-    return QStringLiteral(KIVOREL_DEMO_SERVICE_PATH);
-}
+QString DemoServiceProcess::executablePath() { return QStringLiteral(KIVOREL_DEMO_SERVICE_PATH); }
 
 bool DemoServiceProcess::start(const QStringList &extraArgs)
 {
@@ -62,15 +56,9 @@ void DemoServiceProcess::stop()
     m_tlsHost.clear();
 }
 
-bool DemoServiceProcess::isRunning() const
-{
-    return m_process && m_process->state() == QProcess::Running;
-}
+bool DemoServiceProcess::isRunning() const { return m_process && m_process->state() == QProcess::Running; }
 
-QString DemoServiceProcess::baseUrl() const
-{
-    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
-}
+QString DemoServiceProcess::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
 
 bool DemoServiceProcess::control(const char *path, const nlohmann::json &body) const
 {
@@ -82,7 +70,10 @@ bool DemoServiceProcess::control(const char *path, const nlohmann::json &body) c
 bool DemoServiceProcess::script(const QString &path, int status, const nlohmann::json &body, int delayMs,
                                 const QString &method, int times)
 {
-    nlohmann::json in{{"path", path.toStdString()}, {"status", status}, {"body", body}, {"delay_ms", delayMs},
+    nlohmann::json in{{"path", path.toStdString()},
+                      {"status", status},
+                      {"body", body},
+                      {"delay_ms", delayMs},
                       {"times", times}};
     if (!method.isEmpty())
         in["method"] = method.toStdString();
@@ -91,15 +82,13 @@ bool DemoServiceProcess::script(const QString &path, int status, const nlohmann:
 
 bool DemoServiceProcess::scriptText(const QString &path, int status, const QString &text, int delayMs)
 {
-    return control("/__control/script",
-                   {{"path", path.toStdString()}, {"status", status}, {"text", text.toStdString()},
-                    {"delay_ms", delayMs}});
+    return control("/__control/script", {{"path", path.toStdString()},
+                                         {"status", status},
+                                         {"text", text.toStdString()},
+                                         {"delay_ms", delayMs}});
 }
 
-bool DemoServiceProcess::reset()
-{
-    return control("/__control/reset", nlohmann::json::object());
-}
+bool DemoServiceProcess::reset() { return control("/__control/reset", nlohmann::json::object()); }
 
 nlohmann::json DemoServiceProcess::requests() const
 {
@@ -135,7 +124,8 @@ QString DemoServiceProcess::recoveryCode(const QString &user) const
     if (!res || res->status != 200)
         return {};
     const auto body = nlohmann::json::parse(res->body, nullptr, false);
-    return body.is_object() && body.contains("code") ? QString::fromStdString(body["code"].get<std::string>()) : QString();
+    return body.is_object() && body.contains("code") ? QString::fromStdString(body["code"].get<std::string>())
+                                                     : QString();
 }
 
 QString DemoServiceProcess::makeLoginCode(long long userId) const
@@ -145,7 +135,8 @@ QString DemoServiceProcess::makeLoginCode(long long userId) const
     if (!res || res->status != 200)
         return {};
     const auto body = nlohmann::json::parse(res->body, nullptr, false);
-    return body.is_object() && body.contains("code") ? QString::fromStdString(body["code"].get<std::string>()) : QString();
+    return body.is_object() && body.contains("code") ? QString::fromStdString(body["code"].get<std::string>())
+                                                     : QString();
 }
 
 } // namespace kivorel::test

@@ -42,8 +42,8 @@ public:
 
     // Scripted answers for an API path (no leading "/"), taken before the real
     // endpoint: `times` answers (-1 = until reset), only for `method` when given.
-    bool script(const QString &path, int status, const nlohmann::json &body = nlohmann::json::object(),
-                int delayMs = 0, const QString &method = {}, int times = -1);
+    bool script(const QString &path, int status, const nlohmann::json &body = nlohmann::json::object(), int delayMs = 0,
+                const QString &method = {}, int times = -1);
     bool scriptText(const QString &path, int status, const QString &text, int delayMs = 0);
     // The next answers of the "dl/" download files: {"drop_after", "ignore_range",
     // "status", "no_length", "rate", "times"} (see features/downloads.cpp).

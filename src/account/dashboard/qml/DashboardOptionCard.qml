@@ -11,8 +11,8 @@ Rectangle {
     property color bottomColor
     property string count
     property bool hasPlus: false
-    signal showAll()
-    signal plus()
+    signal showAll
+    signal plus
 
     height: 236
     radius: 32
@@ -20,11 +20,14 @@ Rectangle {
 
     Row {
         id: head
-        anchors.left: parent.left; anchors.leftMargin: 24
-        anchors.top: parent.top; anchors.topMargin: 28
+        anchors.left: parent.left
+        anchors.leftMargin: 24
+        anchors.top: parent.top
+        anchors.topMargin: 28
         spacing: 16
         Item {
-            width: 72; height: 72
+            width: 72
+            height: 72
             // The glow of the first colour.
             Repeater {
                 model: 5
@@ -32,7 +35,8 @@ Rectangle {
                     required property int index
                     readonly property real spread: (index + 1) * 6
                     anchors.centerIn: parent
-                    width: 72 + 2 * spread; height: 72 + 2 * spread
+                    width: 72 + 2 * spread
+                    height: 72 + 2 * spread
                     radius: 32 / 1.5 + spread
                     color: "transparent"
                     border.width: 6
@@ -43,14 +47,21 @@ Rectangle {
                 anchors.fill: parent
                 radius: 32 / 1.5
                 gradient: Gradient {
-                    GradientStop { position: 0; color: card.topColor }
-                    GradientStop { position: 1; color: card.bottomColor }
+                    GradientStop {
+                        position: 0
+                        color: card.topColor
+                    }
+                    GradientStop {
+                        position: 1
+                        color: card.bottomColor
+                    }
                 }
                 Image {
                     anchors.centerIn: parent
                     source: "qrc:/assets/image/" + card.icon + ".svg"
                     sourceSize: Qt.size(35, 35)
-                    width: 35; height: 35
+                    width: 35
+                    height: 35
                 }
             }
         }
@@ -74,9 +85,12 @@ Rectangle {
         }
     }
     Row {
-        anchors.right: parent.right; anchors.rightMargin: 20
-        anchors.left: parent.left; anchors.leftMargin: 20
-        anchors.bottom: parent.bottom; anchors.bottomMargin: 24
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 20
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
         spacing: 12
         Rectangle {
             objectName: "showAllButton"
@@ -91,13 +105,18 @@ Rectangle {
                 color: "white"
                 font: StyleConstants.textIranSansDescriptionNormal
             }
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: card.showAll() }
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+            TapHandler {
+                onTapped: card.showAll()
+            }
         }
         Rectangle {
             objectName: "plusButton"
             visible: card.hasPlus
-            width: 50; height: 50
+            width: 50
+            height: 50
             radius: 16
             color: StyleConstants.dark
             Image {
@@ -105,8 +124,12 @@ Rectangle {
                 source: "qrc:/assets/image/dashboard_plus_button.svg"
                 sourceSize: Qt.size(22, 22)
             }
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: card.plus() }
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+            TapHandler {
+                onTapped: card.plus()
+            }
         }
     }
 }

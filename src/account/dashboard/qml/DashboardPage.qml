@@ -13,22 +13,25 @@ Rectangle {
     DashboardController {
         id: controller
         onOpenSheet: {
-            sheetLoader.active = true
-            sheetLoader.item.openFresh()
+            sheetLoader.active = true;
+            sheetLoader.item.openFresh();
         }
-        onCloseSheet: if (sheetLoader.item) sheetLoader.item.close()
+        onCloseSheet: if (sheetLoader.item)
+            sheetLoader.item.close()
     }
 
     // Made only while shown: with the record cached the page never shows either.
     Loader {
         anchors.centerIn: parent
         active: controller.status === DashboardController.Loading
-        sourceComponent: LoadingPlaceholder {}
+        sourceComponent: LoadingPlaceholder {
+        }
     }
     Loader {
         anchors.centerIn: parent
         active: controller.status === DashboardController.Failed
-        sourceComponent: EmptyPlaceholder {}
+        sourceComponent: EmptyPlaceholder {
+        }
     }
 
     Flickable {
@@ -39,7 +42,8 @@ Rectangle {
         contentHeight: content.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+        }
 
         Column {
             id: content
@@ -54,14 +58,17 @@ Rectangle {
                 Rectangle {
                     id: banner
                     objectName: "emailBanner"
-                    x: 16; y: 16
+                    x: 16
+                    y: 16
                     width: parent.width - 32
                     height: 64
                     radius: 16
                     color: StyleConstants.bannerRed
                     Text {
-                        anchors.left: parent.left; anchors.leftMargin: 24
-                        anchors.right: confirmButton.left; anchors.rightMargin: 16
+                        anchors.left: parent.left
+                        anchors.leftMargin: 24
+                        anchors.right: confirmButton.left
+                        anchors.rightMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
                         horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideLeft
@@ -73,7 +80,8 @@ Rectangle {
                     Rectangle {
                         id: confirmButton
                         objectName: "confirmEmailButton"
-                        anchors.right: parent.right; anchors.rightMargin: 12
+                        anchors.right: parent.right
+                        anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         width: confirmLabel.implicitWidth + 40
                         height: 44
@@ -87,12 +95,19 @@ Rectangle {
                             color: "white"
                             font: StyleConstants.textCardHeading
                         }
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
-                        TapHandler { onTapped: controller.confirmEmail() }
+                        HoverHandler {
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                        TapHandler {
+                            onTapped: controller.confirmEmail()
+                        }
                     }
                 }
             }
-            Item { width: 1; height: controller.showBanner ? 0 : 16 }
+            Item {
+                width: 1
+                height: controller.showBanner ? 0 : 16
+            }
 
             // Subscription and tickets.
             Row {
@@ -125,7 +140,11 @@ Rectangle {
                                 color: "white"
                                 font: StyleConstants.textSubtitle
                             }
-                            Item { width: 1; height: 12; visible: controller.subscriptionActive }
+                            Item {
+                                width: 1
+                                height: 12
+                                visible: controller.subscriptionActive
+                            }
                             Rectangle {
                                 objectName: "expiryChip"
                                 visible: controller.subscriptionActive
@@ -143,7 +162,10 @@ Rectangle {
                                     font: StyleConstants.textNote
                                 }
                             }
-                            Item { width: 1; height: 32 }
+                            Item {
+                                width: 1
+                                height: 32
+                            }
                             Text {
                                 visible: controller.subscriptionActive
                                 anchors.left: parent.left
@@ -152,7 +174,11 @@ Rectangle {
                                 color: "white"
                                 font: StyleConstants.textIranSansDescriptionNormal
                             }
-                            Item { width: 1; height: 8; visible: controller.subscriptionActive }
+                            Item {
+                                width: 1
+                                height: 8
+                                visible: controller.subscriptionActive
+                            }
                             Item {
                                 visible: controller.subscriptionActive
                                 anchors.left: parent.left
@@ -165,17 +191,23 @@ Rectangle {
                                     LayoutMirroring.enabled: false
                                     LayoutMirroring.childrenInherit: true
                                     Repeater {
-                                        model: [
-                                            { value: controller.countdown.days, label: "روز" },
-                                            { value: controller.countdown.hours, label: "ساعت" },
-                                            { value: controller.countdown.minutes, label: "دقیقه" }
-                                        ]
+                                        model: [{
+                                                "value": controller.countdown.days,
+                                                "label": "روز"
+                                            }, {
+                                                "value": controller.countdown.hours,
+                                                "label": "ساعت"
+                                            }, {
+                                                "value": controller.countdown.minutes,
+                                                "label": "دقیقه"
+                                            }]
                                         delegate: Row {
                                             required property var modelData
                                             required property int index
                                             Text {
                                                 visible: index > 0
-                                                leftPadding: 10; rightPadding: 10
+                                                leftPadding: 10
+                                                rightPadding: 10
                                                 text: ":"
                                                 textFormat: Text.PlainText
                                                 color: "white"
@@ -209,33 +241,39 @@ Rectangle {
                         Item {
                             id: gauge
                             objectName: "subscriptionGauge"
-                            width: 150; height: 150
+                            width: 150
+                            height: 150
                             anchors.verticalCenter: parent.verticalCenter
                             property real shown: 0
                             readonly property real target: controller.percentage
                             onTargetChanged: shown = target
                             Component.onCompleted: shown = target
-                            Behavior on shown { NumberAnimation { duration: 1000; easing.type: Easing.OutCubic } }
+                            Behavior on shown  {
+                                NumberAnimation {
+                                    duration: 1000
+                                    easing.type: Easing.OutCubic
+                                }
+                            }
                             onShownChanged: arc.requestPaint()
                             Canvas {
                                 id: arc
                                 anchors.fill: parent
                                 onPaint: {
-                                    const ctx = getContext("2d")
-                                    ctx.reset()
-                                    const r = width / 2 - 25 / 2
-                                    ctx.lineWidth = 25
-                                    ctx.strokeStyle = StyleConstants.alpha("white", 0.12)
-                                    ctx.beginPath()
-                                    ctx.arc(width / 2, height / 2, r, 0, 2 * Math.PI)
-                                    ctx.stroke()
+                                    const ctx = getContext("2d");
+                                    ctx.reset();
+                                    const r = width / 2 - 25 / 2;
+                                    ctx.lineWidth = 25;
+                                    ctx.strokeStyle = StyleConstants.alpha("white", 0.12);
+                                    ctx.beginPath();
+                                    ctx.arc(width / 2, height / 2, r, 0, 2 * Math.PI);
+                                    ctx.stroke();
                                     if (gauge.shown <= 0)
-                                        return
-                                    const start = 150 * Math.PI / 180
-                                    ctx.strokeStyle = StyleConstants.subscriptionGauge
-                                    ctx.beginPath()
-                                    ctx.arc(width / 2, height / 2, r, start, start + 2 * Math.PI * gauge.shown / 100)
-                                    ctx.stroke()
+                                        return;
+                                    const start = 150 * Math.PI / 180;
+                                    ctx.strokeStyle = StyleConstants.subscriptionGauge;
+                                    ctx.beginPath();
+                                    ctx.arc(width / 2, height / 2, r, start, start + 2 * Math.PI * gauge.shown / 100);
+                                    ctx.stroke();
                                 }
                             }
                             Text {
@@ -266,10 +304,16 @@ Rectangle {
                         height: 64
                         radius: 24
                         color: StyleConstants.panelLight
-                        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 24; color: parent.color }
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 24
+                            color: parent.color
+                        }
                         Text {
                             objectName: "ticketsPanelTitle"
-                            anchors.left: parent.left; anchors.leftMargin: 24
+                            anchors.left: parent.left
+                            anchors.leftMargin: 24
                             anchors.verticalCenter: parent.verticalCenter
                             text: "تیکت های اخیر"
                             textFormat: Text.PlainText
@@ -278,7 +322,8 @@ Rectangle {
                         }
                         Rectangle {
                             objectName: "newTicketButton"
-                            anchors.right: parent.right; anchors.rightMargin: 16
+                            anchors.right: parent.right
+                            anchors.rightMargin: 16
                             anchors.verticalCenter: parent.verticalCenter
                             width: newTicketLabel.implicitWidth + 32
                             height: 40
@@ -292,8 +337,12 @@ Rectangle {
                                 color: "white"
                                 font: StyleConstants.textIranSansDescriptionNormal
                             }
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: controller.openNewTicket() }
+                            HoverHandler {
+                                cursorShape: Qt.PointingHandCursor
+                            }
+                            TapHandler {
+                                onTapped: controller.openNewTicket()
+                            }
                         }
                     }
                     // Made only while the list is empty: a page opened again shows rows at once.
@@ -310,10 +359,13 @@ Rectangle {
                     ListView {
                         id: ticketList
                         objectName: "ticketList"
-                        anchors.top: ticketsHeader.bottom; anchors.topMargin: 16
+                        anchors.top: ticketsHeader.bottom
+                        anchors.topMargin: 16
                         anchors.bottom: parent.bottom
-                        anchors.right: parent.right; anchors.rightMargin: 16
-                        anchors.left: parent.left; anchors.leftMargin: 16
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
                         visible: !controller.ticketsEmpty
                         clip: true
                         // Rows are made as they scroll in: the first frame makes only the
@@ -324,9 +376,14 @@ Rectangle {
                         // polish, so that frame already shows them.
                         Connections {
                             target: controller
-                            function onTicketsChanged() { ticketList.forceLayout() }
+                            function onTicketsChanged() {
+                                ticketList.forceLayout();
+                            }
                         }
-                        footer: Item { width: 1; height: 16 }
+                        footer: Item {
+                            width: 1
+                            height: 16
+                        }
                         boundsBehavior: Flickable.StopAtBounds
                         delegate: Item {
                             id: row
@@ -349,12 +406,12 @@ Rectangle {
                                 height: 84
                                 radius: 16
                                 color: StyleConstants.dark
-                                readonly property color chipColor: row.statusCode === "u-answer" ? StyleConstants.orange
-                                                                 : row.statusCode === "answer" ? StyleConstants.green
-                                                                 : StyleConstants.hint
+                                readonly property color chipColor: row.statusCode === "u-answer" ? StyleConstants.orange : row.statusCode === "answer" ? StyleConstants.green : StyleConstants.hint
                                 Text {
-                                    anchors.left: parent.left; anchors.leftMargin: 16
-                                    anchors.right: chip.left; anchors.rightMargin: 12
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 16
+                                    anchors.right: chip.left
+                                    anchors.rightMargin: 12
                                     y: 14
                                     horizontalAlignment: Text.AlignLeft
                                     elide: Text.ElideLeft
@@ -366,7 +423,8 @@ Rectangle {
                                 Rectangle {
                                     id: chip
                                     visible: row.statusLabel !== ""
-                                    anchors.right: parent.right; anchors.rightMargin: 16
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: 16
                                     y: 10
                                     width: chipText.implicitWidth + 20
                                     height: chipText.implicitHeight + 8
@@ -384,10 +442,15 @@ Rectangle {
                                     }
                                 }
                                 Row {
-                                    anchors.left: parent.left; anchors.leftMargin: 16
-                                    anchors.bottom: parent.bottom; anchors.bottomMargin: 12
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 16
+                                    anchors.bottom: parent.bottom
+                                    anchors.bottomMargin: 12
                                     spacing: 8
-                                    EvaIcon { name: "folder-outline"; size: 20 }
+                                    EvaIcon {
+                                        name: "folder-outline"
+                                        size: 20
+                                    }
                                     Text {
                                         text: row.departName
                                         textFormat: Text.PlainText
@@ -403,14 +466,21 @@ Rectangle {
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                 }
-                                HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                TapHandler { onTapped: controller.openTicket(row.ticketId) }
+                                HoverHandler {
+                                    cursorShape: Qt.PointingHandCursor
+                                }
+                                TapHandler {
+                                    onTapped: controller.openTicket(row.ticketId)
+                                }
                             }
                         }
                     }
                 }
             }
-            Item { width: 1; height: 16 }
+            Item {
+                width: 1
+                height: 16
+            }
 
             // The account's lists and the social card.
             Row {
@@ -424,7 +494,8 @@ Rectangle {
                     width: parent.cardWidth
                     label: "درخواست فیلم"
                     icon: "dashboard_options_1"
-                    topColor: StyleConstants.requestsCardTop; bottomColor: StyleConstants.requestsCardBottom
+                    topColor: StyleConstants.requestsCardTop
+                    bottomColor: StyleConstants.requestsCardBottom
                     count: controller.requestsCount
                     hasPlus: true
                     onShowAll: controller.openRequests()
@@ -435,7 +506,8 @@ Rectangle {
                     width: parent.cardWidth
                     label: "لیست تماشا عمومی"
                     icon: "play_series"
-                    topColor: StyleConstants.publicListsCardTop; bottomColor: StyleConstants.publicListsCardBottom
+                    topColor: StyleConstants.publicListsCardTop
+                    bottomColor: StyleConstants.publicListsCardBottom
                     count: controller.watchlistCount
                     hasPlus: true
                     onShowAll: controller.openPublicLists()
@@ -446,7 +518,8 @@ Rectangle {
                     width: parent.cardWidth
                     label: "سوابق خرید اشتراک"
                     icon: "transactions"
-                    topColor: StyleConstants.purchasesCardTop; bottomColor: StyleConstants.purchasesCardBottom
+                    topColor: StyleConstants.purchasesCardTop
+                    bottomColor: StyleConstants.purchasesCardBottom
                     count: controller.transactionsCount
                     onShowAll: controller.openTransactions()
                 }
@@ -463,26 +536,39 @@ Rectangle {
                         readonly property real rowHeight: (height - 2) / 3
                         DashboardSocialRow {
                             objectName: "instagramRow"
-                            width: parent.width; height: parent.rowHeight
+                            width: parent.width
+                            height: parent.rowHeight
                             title: "اینستاگرام"
                             subtitle: "پیج کیورل را دنبال کنید"
                             icon: "qrc:/assets/image/instagram.svg"
-                            fromColor: StyleConstants.instagramFrom; toColor: StyleConstants.instagramTo
+                            fromColor: StyleConstants.instagramFrom
+                            toColor: StyleConstants.instagramTo
                             onTapped: controller.openInstagram()
                         }
-                        Rectangle { width: parent.width; height: 1; color: StyleConstants.divider }
+                        Rectangle {
+                            width: parent.width
+                            height: 1
+                            color: StyleConstants.divider
+                        }
                         DashboardSocialRow {
                             objectName: "telegramRow"
-                            width: parent.width; height: parent.rowHeight
+                            width: parent.width
+                            height: parent.rowHeight
                             title: "تلگرام"
                             subtitle: "کانال کیورل را دنبال کنید"
                             icon: "qrc:/assets/image/telegram.svg"
-                            fromColor: StyleConstants.telegramFrom; toColor: StyleConstants.telegramTo
+                            fromColor: StyleConstants.telegramFrom
+                            toColor: StyleConstants.telegramTo
                             onTapped: controller.openTelegram()
                         }
-                        Rectangle { width: parent.width; height: 1; color: StyleConstants.divider }
+                        Rectangle {
+                            width: parent.width
+                            height: 1
+                            color: StyleConstants.divider
+                        }
                         Item {
-                            width: parent.width; height: parent.rowHeight
+                            width: parent.width
+                            height: parent.rowHeight
                             Rectangle {
                                 id: logoutButton
                                 objectName: "logoutButton"
@@ -494,8 +580,14 @@ Rectangle {
                                 border.color: StyleConstants.alpha(StyleConstants.logoutRed, 0.25)
                                 gradient: Gradient {
                                     orientation: Gradient.Horizontal
-                                    GradientStop { position: 0; color: StyleConstants.alpha(StyleConstants.logoutRed, 0.18) }
-                                    GradientStop { position: 1; color: StyleConstants.alpha(StyleConstants.logoutRed, 0.08) }
+                                    GradientStop {
+                                        position: 0
+                                        color: StyleConstants.alpha(StyleConstants.logoutRed, 0.18)
+                                    }
+                                    GradientStop {
+                                        position: 1
+                                        color: StyleConstants.alpha(StyleConstants.logoutRed, 0.08)
+                                    }
                                 }
                                 Row {
                                     anchors.centerIn: parent
@@ -514,14 +606,21 @@ Rectangle {
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                 }
-                                HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                TapHandler { onTapped: controller.logout() }
+                                HoverHandler {
+                                    cursorShape: Qt.PointingHandCursor
+                                }
+                                TapHandler {
+                                    onTapped: controller.logout()
+                                }
                             }
                         }
                     }
                 }
             }
-            Item { width: 1; height: 16 }
+            Item {
+                width: 1
+                height: 16
+            }
         }
     }
 
@@ -533,12 +632,14 @@ Rectangle {
         // A loader makes items only: the sheet lies on an item of its own.
         sourceComponent: Item {
             function openFresh() {
-                sheetContent.active = false
-                sheetContent.active = true
-                controller.sheetShown = true
-                sheet.open()
+                sheetContent.active = false;
+                sheetContent.active = true;
+                controller.sheetShown = true;
+                sheet.open();
             }
-            function close() { sheet.close() }
+            function close() {
+                sheet.close();
+            }
             Popup {
                 id: sheet
                 objectName: "emailCodeSheet"
@@ -551,15 +652,32 @@ Rectangle {
                 y: parent ? parent.height - height : 0
                 padding: 24
                 focus: true
-                onOpened: if (sheetContent.item) sheetContent.item.focusCode()
-                onClosed: { controller.sheetShown = false; sheetContent.active = false }
-                enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 250; easing.type: Easing.OutCubic } }
+                onOpened: if (sheetContent.item)
+                    sheetContent.item.focusCode()
+                onClosed: {
+                    controller.sheetShown = false;
+                    sheetContent.active = false;
+                }
+                enter: Transition {
+                    NumberAnimation {
+                        property: "y"
+                        from: sheet.parent ? sheet.parent.height : 0
+                        duration: 250
+                        easing.type: Easing.OutCubic
+                    }
+                }
                 background: Rectangle {
                     color: StyleConstants.panelLight
                     radius: 16
                     Rectangle {
-                        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 8 }
-                        width: 40; height: 4; radius: 2
+                        anchors {
+                            horizontalCenter: parent.horizontalCenter
+                            top: parent.top
+                            topMargin: 8
+                        }
+                        width: 40
+                        height: 4
+                        radius: 2
                         color: StyleConstants.hint
                     }
                 }
@@ -578,7 +696,7 @@ Rectangle {
                             objectName: "verifyEmailCode"
                             width: sheetContent.width
                             codeLength: 6
-                            onSubmitted: (code) => controller.submitCode(code)
+                            onSubmitted: code => controller.submitCode(code)
                         }
                     }
                 }

@@ -9,18 +9,20 @@ Item {
     property string icon
     property color fromColor
     property color toColor
-    signal tapped()
+    signal tapped
 
     Row {
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
         Item {
-            width: 42; height: 42
+            width: 42
+            height: 42
             Rectangle {
                 // The shadow: the first colour at 35 %, 2 lower.
                 anchors.fill: parent
-                anchors.topMargin: 2; anchors.bottomMargin: -2
+                anchors.topMargin: 2
+                anchors.bottomMargin: -2
                 radius: 10
                 color: StyleConstants.alpha(row.fromColor, 0.35)
             }
@@ -29,14 +31,21 @@ Item {
                 radius: 10
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: row.fromColor }
-                    GradientStop { position: 1; color: row.toColor }
+                    GradientStop {
+                        position: 0
+                        color: row.fromColor
+                    }
+                    GradientStop {
+                        position: 1
+                        color: row.toColor
+                    }
                 }
                 Image {
                     anchors.centerIn: parent
                     source: row.icon
                     sourceSize: Qt.size(26, 26)
-                    width: 26; height: 26
+                    width: 26
+                    height: 26
                 }
             }
         }
@@ -58,6 +67,10 @@ Item {
             }
         }
     }
-    HoverHandler { cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: row.tapped() }
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: row.tapped()
+    }
 }

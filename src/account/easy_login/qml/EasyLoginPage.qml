@@ -11,9 +11,16 @@ Rectangle {
     property bool isLoggedIn: false
     color: Theme.background
 
-    EasyLoginController { id: controller; isLoggedIn: page.isLoggedIn }
+    EasyLoginController {
+        id: controller
+        isLoggedIn: page.isLoggedIn
+    }
     // The first load, once per opening.
-    Timer { interval: 0; running: true; onTriggered: controller.open() }
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: controller.open()
+    }
 
     Loader {
         anchors.fill: parent
@@ -41,7 +48,8 @@ Rectangle {
             }
             Flickable {
                 anchors.fill: parent
-                anchors.leftMargin: 32; anchors.rightMargin: 32
+                anchors.leftMargin: 32
+                anchors.rightMargin: 32
                 visible: controller.qrStatus === EasyLoginController.Ready
                 contentHeight: Math.max(height, qrColumn.implicitHeight)
                 clip: true
@@ -49,17 +57,24 @@ Rectangle {
                     id: qrColumn
                     width: parent.width
                     anchors.verticalCenter: parent.verticalCenter
-                    Item { width: 1; height: 32 }
+                    Item {
+                        width: 1
+                        height: 32
+                    }
                     // Made only while seen and in use: a playing animation draws at every tick.
                     Loader {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: 160; height: 160
+                        width: 160
+                        height: 160
                         active: Showing.lively
                         sourceComponent: LottieView {
                             source: "qrc:/assets/anims/login.json"
                         }
                     }
-                    Item { width: 1; height: 16 }
+                    Item {
+                        width: 1
+                        height: 16
+                    }
                     Text {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
@@ -70,10 +85,14 @@ Rectangle {
                         lineHeight: 1.4
                         font: StyleConstants.textSubtitle
                     }
-                    Item { width: 1; height: 32 }
+                    Item {
+                        width: 1
+                        height: 32
+                    }
                     Item {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: box.width; height: box.height
+                        width: box.width
+                        height: box.height
                         // The glow: accent orange at 8 %, fading out over 24 around the box.
                         Repeater {
                             model: 6
@@ -81,7 +100,8 @@ Rectangle {
                                 required property int index
                                 readonly property real spread: (index + 1) * 4
                                 anchors.centerIn: parent
-                                width: box.width + 2 * spread; height: box.height + 2 * spread
+                                width: box.width + 2 * spread
+                                height: box.height + 2 * spread
                                 radius: 32 + spread
                                 color: "transparent"
                                 border.width: 4
@@ -91,14 +111,16 @@ Rectangle {
                         Rectangle {
                             id: box
                             objectName: "qrBox"
-                            width: 180 + 32; height: 180 + 32
+                            width: 180 + 32
+                            height: 180 + 32
                             radius: 32
                             color: StyleConstants.panel
                             border.width: 1
                             border.color: StyleConstants.divider
                             Rectangle {
                                 anchors.centerIn: parent
-                                width: 180; height: 180
+                                width: 180
+                                height: 180
                                 radius: 20
                                 clip: true
                                 color: "white"
@@ -112,7 +134,10 @@ Rectangle {
                             }
                         }
                     }
-                    Item { width: 1; height: 24 }
+                    Item {
+                        width: 1
+                        height: 24
+                    }
                     Rectangle {
                         objectName: "codeChip"
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -133,7 +158,10 @@ Rectangle {
                             font.letterSpacing: 6
                         }
                     }
-                    Item { width: 1; height: 48 }
+                    Item {
+                        width: 1
+                        height: 48
+                    }
                 }
             }
         }
@@ -152,13 +180,17 @@ Rectangle {
                 // Made only while seen and in use: a playing animation draws at every tick.
                 Loader {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    width: 140; height: 140
+                    width: 140
+                    height: 140
                     active: Showing.lively
                     sourceComponent: LottieView {
                         source: "qrc:/assets/anims/login.json"
                     }
                 }
-                Item { width: 1; height: 24 }
+                Item {
+                    width: 1
+                    height: 24
+                }
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
@@ -169,7 +201,10 @@ Rectangle {
                     lineHeight: 1.5
                     font: StyleConstants.textYekanTitleBoldLight
                 }
-                Item { width: 1; height: 40 }
+                Item {
+                    width: 1
+                    height: 40
+                }
                 Rectangle {
                     width: parent.width
                     height: codeField.implicitHeight
@@ -182,7 +217,10 @@ Rectangle {
                         objectName: "codeField"
                         anchors.fill: parent
                         LayoutMirroring.enabled: false // the code reads left to right
-                        leftPadding: 24; rightPadding: 24; topPadding: 20; bottomPadding: 20
+                        leftPadding: 24
+                        rightPadding: 24
+                        topPadding: 20
+                        bottomPadding: 20
                         background: null
                         maximumLength: 6
                         horizontalAlignment: TextInput.AlignHCenter
@@ -208,7 +246,10 @@ Rectangle {
                         onAccepted: controller.submitCode(text)
                     }
                 }
-                Item { width: 1; height: 32 }
+                Item {
+                    width: 1
+                    height: 32
+                }
                 Rectangle {
                     objectName: "confirmCodeButton"
                     width: parent.width
@@ -230,7 +271,8 @@ Rectangle {
                         anchors.centerIn: parent
                         visible: controller.submitting
                         running: visible
-                        width: 22; height: 22
+                        width: 22
+                        height: 22
                         palette.dark: StyleConstants.dark
                     }
                     MouseArea {

@@ -9,8 +9,14 @@ Rectangle {
     objectName: "buyPlanPage"
     color: Theme.background
 
-    BuyPlanController { id: controller }
-    Timer { interval: 0; running: true; onTriggered: controller.open() }
+    BuyPlanController {
+        id: controller
+    }
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: controller.open()
+    }
 
     LoadingPlaceholder {
         anchors.centerIn: parent
@@ -31,7 +37,8 @@ Rectangle {
 
         Column {
             id: content
-            x: 24; y: 16
+            x: 24
+            y: 16
             width: scroller.width - 48
             spacing: 28
 
@@ -44,7 +51,11 @@ Rectangle {
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 10
-                    EvaIcon { name: "shopping-bag-outline"; size: 28; color: StyleConstants.orange }
+                    EvaIcon {
+                        name: "shopping-bag-outline"
+                        size: 28
+                        color: StyleConstants.orange
+                    }
                     Text {
                         text: "تعرفه های خرید اشتراک"
                         textFormat: Text.PlainText
@@ -65,7 +76,8 @@ Rectangle {
                     color: StyleConstants.orange
                     Text {
                         id: tipText
-                        x: 16; y: 10
+                        x: 16
+                        y: 10
                         width: parent.width - 32
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -89,13 +101,13 @@ Rectangle {
                 property var places: []
                 height: 0
                 function relayout() {
-                    var heights = []
+                    var heights = [];
                     for (var i = 0; i < cards.count; ++i) {
-                        var card = cards.itemAt(i)
-                        heights.push(card ? card.implicitHeight : 0)
+                        var card = cards.itemAt(i);
+                        heights.push(card ? card.implicitHeight : 0);
                     }
-                    places = Masonry.place(heights, columns, gap)
-                    height = Masonry.height(heights, columns, gap) + 16
+                    places = Masonry.place(heights, columns, gap);
+                    height = Masonry.height(heights, columns, gap) + 16;
                 }
                 onColumnsChanged: relayout()
                 Repeater {

@@ -26,7 +26,8 @@ Rectangle {
         contentHeight: content.height + 48
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+        }
 
         Column {
             id: content
@@ -37,18 +38,37 @@ Rectangle {
             spacing: 24
             // The entrance: fade in and slide up by 5 % of the height.
             opacity: 0
-            transform: Translate { id: slide; y: content.height * 0.05 }
+            transform: Translate {
+                id: slide
+                y: content.height * 0.05
+            }
             ParallelAnimation {
                 running: true
-                NumberAnimation { target: content; property: "opacity"; to: 1; duration: 600; easing.type: Easing.OutQuad }
-                NumberAnimation { target: slide; property: "y"; to: 0; duration: 600; easing.type: Easing.OutQuad }
+                NumberAnimation {
+                    target: content
+                    property: "opacity"
+                    to: 1
+                    duration: 600
+                    easing.type: Easing.OutQuad
+                }
+                NumberAnimation {
+                    target: slide
+                    property: "y"
+                    to: 0
+                    duration: 600
+                    easing.type: Easing.OutQuad
+                }
             }
 
             Row {
                 objectName: "checkoutTitle"
                 anchors.left: parent.left
                 spacing: 10
-                EvaIcon { name: "shopping-cart-outline"; size: 28; color: StyleConstants.orange }
+                EvaIcon {
+                    name: "shopping-cart-outline"
+                    size: 28
+                    color: StyleConstants.orange
+                }
                 Text {
                     text: "تکمیل خرید"
                     textFormat: Text.PlainText
@@ -74,11 +94,13 @@ Rectangle {
                         radius: 20
                         color: StyleConstants.panel
                         Row {
-                            anchors.left: parent.left; anchors.leftMargin: 20
+                            anchors.left: parent.left
+                            anchors.leftMargin: 20
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 16
                             Image {
-                                width: 80; height: 80
+                                width: 80
+                                height: 80
                                 sourceSize: Qt.size(80, 80)
                                 source: controller.picture
                             }
@@ -94,9 +116,24 @@ Rectangle {
                                 }
                                 Row {
                                     anchors.left: parent.left
-                                    Text { text: "اشتراک "; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textCheckoutPlan }
-                                    Text { text: controller.planTime; textFormat: Text.PlainText; color: StyleConstants.orange; font: StyleConstants.textCheckoutPlan }
-                                    Text { text: " " + "روزه"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textCheckoutPlan }
+                                    Text {
+                                        text: "اشتراک "
+                                        textFormat: Text.PlainText
+                                        color: "white"
+                                        font: StyleConstants.textCheckoutPlan
+                                    }
+                                    Text {
+                                        text: controller.planTime
+                                        textFormat: Text.PlainText
+                                        color: StyleConstants.orange
+                                        font: StyleConstants.textCheckoutPlan
+                                    }
+                                    Text {
+                                        text: " " + "روزه"
+                                        textFormat: Text.PlainText
+                                        color: "white"
+                                        font: StyleConstants.textCheckoutPlan
+                                    }
                                 }
                             }
                         }
@@ -110,7 +147,8 @@ Rectangle {
                         color: StyleConstants.panel
                         Column {
                             id: couponColumn
-                            x: 20; y: 20
+                            x: 20
+                            y: 20
                             width: parent.width - 40
                             spacing: 14
                             Text {
@@ -135,7 +173,8 @@ Rectangle {
                                         id: couponField
                                         objectName: "couponField"
                                         anchors.fill: parent
-                                        anchors.rightMargin: 36; anchors.leftMargin: 36
+                                        anchors.rightMargin: 36
+                                        anchors.leftMargin: 36
                                         verticalAlignment: TextInput.AlignVCenter
                                         horizontalAlignment: TextInput.AlignHCenter
                                         enabled: !controller.isCouponApplied
@@ -143,9 +182,9 @@ Rectangle {
                                         font: StyleConstants.textCardBody
                                         text: controller.couponText
                                         onTextEdited: {
-                                            controller.couponText = text
+                                            controller.couponText = text;
                                             if (text !== controller.couponText)
-                                                text = controller.couponText
+                                                text = controller.couponText;
                                         }
                                         Text {
                                             anchors.centerIn: parent
@@ -161,7 +200,8 @@ Rectangle {
                                         name: "checkmark-circle-2-outline"
                                         size: 22
                                         color: StyleConstants.orange
-                                        anchors.right: parent.right; anchors.rightMargin: 10
+                                        anchors.right: parent.right
+                                        anchors.rightMargin: 10
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                 }
@@ -173,7 +213,8 @@ Rectangle {
                                     color: controller.isCouponApplied ? StyleConstants.couponRemove : StyleConstants.orange
                                     BusyIndicator {
                                         anchors.centerIn: parent
-                                        width: 28; height: 28
+                                        width: 28
+                                        height: 28
                                         running: controller.isApplyingCoupon
                                         visible: running
                                     }
@@ -185,8 +226,12 @@ Rectangle {
                                         color: "white"
                                         font: StyleConstants.textCardHeading
                                     }
-                                    HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                    TapHandler { onTapped: controller.applyCoupon() }
+                                    HoverHandler {
+                                        cursorShape: Qt.PointingHandCursor
+                                    }
+                                    TapHandler {
+                                        onTapped: controller.applyCoupon()
+                                    }
                                 }
                             }
                             Rectangle {
@@ -197,10 +242,15 @@ Rectangle {
                                 radius: 12
                                 color: StyleConstants.alpha(StyleConstants.orange, 0.15)
                                 Row {
-                                    anchors.left: parent.left; anchors.leftMargin: 14
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 14
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 8
-                                    EvaIcon { name: "gift-outline"; size: 22; color: StyleConstants.orange }
+                                    EvaIcon {
+                                        name: "gift-outline"
+                                        size: 22
+                                        color: StyleConstants.orange
+                                    }
                                     Text {
                                         text: controller.appliedMessage
                                         textFormat: Text.PlainText
@@ -221,7 +271,8 @@ Rectangle {
                         color: StyleConstants.panel
                         Column {
                             id: gatewayColumn
-                            x: 20; y: 20
+                            x: 20
+                            y: 20
                             width: parent.width - 40
                             spacing: 10
                             Text {
@@ -246,16 +297,26 @@ Rectangle {
                                     border.width: gatewayCell.chosen ? 2 : 1
                                     border.color: gatewayCell.chosen ? StyleConstants.orange : StyleConstants.divider
                                     Row {
-                                        anchors.left: parent.left; anchors.leftMargin: 16
+                                        anchors.left: parent.left
+                                        anchors.leftMargin: 16
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 12
                                         Rectangle {
-                                            width: 20; height: 20; radius: 10
+                                            width: 20
+                                            height: 20
+                                            radius: 10
                                             color: "transparent"
                                             border.width: 2
                                             border.color: gatewayCell.chosen ? StyleConstants.orange : StyleConstants.hint
                                             anchors.verticalCenter: parent.verticalCenter
-                                            Rectangle { anchors.centerIn: parent; width: 10; height: 10; radius: 5; visible: gatewayCell.chosen; color: StyleConstants.orange }
+                                            Rectangle {
+                                                anchors.centerIn: parent
+                                                width: 10
+                                                height: 10
+                                                radius: 5
+                                                visible: gatewayCell.chosen
+                                                color: StyleConstants.orange
+                                            }
                                         }
                                         Text {
                                             text: gatewayCell.modelData.name
@@ -264,8 +325,12 @@ Rectangle {
                                             font: gatewayCell.chosen ? StyleConstants.textCardHeading : StyleConstants.textCardBody
                                         }
                                     }
-                                    HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                    TapHandler { onTapped: controller.selectGateway(gatewayCell.modelData.key) }
+                                    HoverHandler {
+                                        cursorShape: Qt.PointingHandCursor
+                                    }
+                                    TapHandler {
+                                        onTapped: controller.selectGateway(gatewayCell.modelData.key)
+                                    }
                                 }
                             }
                         }
@@ -284,7 +349,8 @@ Rectangle {
                         color: StyleConstants.panel
                         Column {
                             id: summary
-                            x: 20; y: 20
+                            x: 20
+                            y: 20
                             width: parent.width - 40
                             spacing: 14
                             Text {
@@ -297,17 +363,29 @@ Rectangle {
                             PriceRow {
                                 objectName: "originalRow"
                                 visible: controller.showOriginal
-                                label: "قیمت اصلی"; amount: controller.originalText; struck: true
+                                label: "قیمت اصلی"
+                                amount: controller.originalText
+                                struck: true
                             }
                             PriceRow {
                                 objectName: "discountRow"
                                 visible: controller.showDiscount
-                                label: "تخفیف"; amount: controller.discountText; tint: StyleConstants.discountTint
+                                label: "تخفیف"
+                                amount: controller.discountText
+                                tint: StyleConstants.discountTint
                             }
-                            Rectangle { visible: controller.showDiscount; width: parent.width; height: 1; color: StyleConstants.divider }
+                            Rectangle {
+                                visible: controller.showDiscount
+                                width: parent.width
+                                height: 1
+                                color: StyleConstants.divider
+                            }
                             PriceRow {
                                 objectName: "finalRow"
-                                label: "قیمت نهایی"; amount: controller.finalText; tint: StyleConstants.orange; big: true
+                                label: "قیمت نهایی"
+                                amount: controller.finalText
+                                tint: StyleConstants.orange
+                                big: true
                             }
                         }
                     }
@@ -320,7 +398,10 @@ Rectangle {
                         Row {
                             anchors.centerIn: parent
                             spacing: 10
-                            EvaIcon { name: "shopping-cart-outline"; size: 22 }
+                            EvaIcon {
+                                name: "shopping-cart-outline"
+                                size: 22
+                            }
                             Text {
                                 text: "پرداخت و خرید"
                                 textFormat: Text.PlainText
@@ -328,8 +409,12 @@ Rectangle {
                                 font: StyleConstants.textButton
                             }
                         }
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
-                        TapHandler { onTapped: controller.proceedToPayment() }
+                        HoverHandler {
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                        TapHandler {
+                            onTapped: controller.proceedToPayment()
+                        }
                     }
                 }
             }

@@ -5,7 +5,7 @@ import Kivorel.Core
 Item {
     id: card
     required property var model
-    signal buy()
+    signal buy
     implicitHeight: body.implicitHeight + 14
 
     Rectangle {
@@ -28,7 +28,8 @@ Item {
 
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 96; height: 96
+            width: 96
+            height: 96
             sourceSize: Qt.size(96, 96)
             source: card.model.picture
         }
@@ -44,7 +45,11 @@ Item {
                 // The space after the number, between the words: a Text's trailing space
                 // would take no width, or land on the number's far side.
                 spacing: daysSpace.advanceWidth
-                TextMetrics { id: daysSpace; font: days.font; text: " " }
+                TextMetrics {
+                    id: daysSpace
+                    font: days.font
+                    text: " "
+                }
                 Text {
                     id: days
                     objectName: "planDays"
@@ -77,7 +82,11 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             // Two spaces between the price and its unit (see the chip above).
             spacing: priceSpace.advanceWidth
-            TextMetrics { id: priceSpace; font: price.font; text: "  " }
+            TextMetrics {
+                id: priceSpace
+                font: price.font
+                text: "  "
+            }
             Text {
                 id: price
                 objectName: "priceLine"
@@ -103,10 +112,19 @@ Item {
             LayoutMirroring.childrenInherit: true
             spacing: 6
             Repeater {
-                model: [
-                    { label: "روز", key: "days" }, { label: "ساعت", key: "hours" },
-                    { label: "دقیقه", key: "minutes" }, { label: "ثانیه", key: "seconds" }
-                ]
+                model: [{
+                        "label": "روز",
+                        "key": "days"
+                    }, {
+                        "label": "ساعت",
+                        "key": "hours"
+                    }, {
+                        "label": "دقیقه",
+                        "key": "minutes"
+                    }, {
+                        "label": "ثانیه",
+                        "key": "seconds"
+                    }]
                 delegate: Row {
                     required property var modelData
                     required property int index
@@ -151,8 +169,13 @@ Item {
                 color: "white"
                 font: StyleConstants.textCardHeading
             }
-            HoverHandler { cursorShape: card.model.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
-            TapHandler { onTapped: if (card.model.enabled) card.buy() }
+            HoverHandler {
+                cursorShape: card.model.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+            }
+            TapHandler {
+                onTapped: if (card.model.enabled)
+                    card.buy()
+            }
         }
     }
     // The suggested plan's badge hangs from the card's upper edge.

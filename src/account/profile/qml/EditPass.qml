@@ -9,12 +9,18 @@ Rectangle {
     objectName: "editPassPage"
     color: Theme.background
 
-    PasswordChangeController { id: passwords }
+    PasswordChangeController {
+        id: passwords
+    }
 
-    ProfileTitleBar { id: bar; title: "ویرایش رمز عبور" }
+    ProfileTitleBar {
+        id: bar
+        title: "ویرایش رمز عبور"
+    }
 
     Flickable {
-        anchors.top: bar.bottom; anchors.bottom: parent.bottom
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
         width: parent.width
         contentHeight: column.implicitHeight
         clip: true
@@ -22,12 +28,17 @@ Rectangle {
             id: column
             width: Math.min(420, parent.width - 64)
             anchors.horizontalCenter: parent.horizontalCenter
-            Item { width: 1; height: 32 }
+            Item {
+                width: 1
+                height: 32
+            }
             PasswordFields {
                 id: passwordFields
                 width: parent.width
                 icon: "shield"
-                FadeIn on opacity { delay: 100 }
+                FadeIn on opacity  {
+                    delay: 100
+                }
             }
             Text {
                 width: parent.width
@@ -38,15 +49,23 @@ Rectangle {
                 color: StyleConstants.alertRed
                 font: StyleConstants.textNote
             }
-            Item { width: 1; height: 32 }
+            Item {
+                width: 1
+                height: 32
+            }
             ActionIconButton {
                 objectName: "savePasswordButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 label: "ذخیره"
                 onPressed: passwords.change(passwordFields.password, passwordFields.repeated)
-                FadeIn on opacity { delay: 200 }
+                FadeIn on opacity  {
+                    delay: 200
+                }
             }
-            Item { width: 1; height: 80 }
+            Item {
+                width: 1
+                height: 80
+            }
         }
     }
 }

@@ -9,15 +9,28 @@ Rectangle {
     objectName: "editUserProfilePage"
     color: Theme.background
 
-    ProfileController { id: controller }
-    PasswordChangeController { id: passwords }
-    Timer { interval: 0; running: true; onTriggered: controller.open() }
+    ProfileController {
+        id: controller
+    }
+    PasswordChangeController {
+        id: passwords
+    }
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: controller.open()
+    }
 
-    ProfileTitleBar { id: bar; title: "حساب کاربری" }
+    ProfileTitleBar {
+        id: bar
+        title: "حساب کاربری"
+    }
 
     Row {
-        anchors.top: bar.bottom; anchors.bottom: parent.bottom
-        anchors.right: parent.right; anchors.left: parent.left
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.left: parent.left
         anchors.margins: 16
         spacing: 16
         readonly property real panelWidth: (width - spacing) / 2
@@ -45,11 +58,13 @@ Rectangle {
                     width: parent.width
                     spacing: 24
                     Rectangle {
-                        width: parent.width; height: 56
+                        width: parent.width
+                        height: 56
                         radius: 16
                         color: StyleConstants.panelLight
                         Text {
-                            anchors.left: parent.left; anchors.leftMargin: 24
+                            anchors.left: parent.left
+                            anchors.leftMargin: 24
                             anchors.verticalCenter: parent.verticalCenter
                             text: "ویرایش اطلاعات"
                             textFormat: Text.PlainText
@@ -64,43 +79,63 @@ Rectangle {
                         columns: 2
                         rowSpacing: 12
                         readonly property real cell: width / 2
-                        FadeIn on opacity { delay: 100 }
-                        KivorelTextFields {
-                            objectName: "userNameField"; width: grid.cell
-                            title: "نام کاربری"; subtitle: "نام کاربری"
-                            isEnable: false; text: controller.userName
+                        FadeIn on opacity  {
+                            delay: 100
                         }
                         KivorelTextFields {
-                            objectName: "emailField"; width: grid.cell
-                            title: "آدرس ایمیل"; subtitle: "آدرس ایمیل"
-                            isEnable: false; inputType: Qt.ImhEmailCharactersOnly; text: controller.email
+                            objectName: "userNameField"
+                            width: grid.cell
+                            title: "نام کاربری"
+                            subtitle: "نام کاربری"
+                            isEnable: false
+                            text: controller.userName
                         }
                         KivorelTextFields {
-                            objectName: "firstNameField"; width: grid.cell
-                            title: "نام"; subtitle: "نام"
+                            objectName: "emailField"
+                            width: grid.cell
+                            title: "آدرس ایمیل"
+                            subtitle: "آدرس ایمیل"
+                            isEnable: false
+                            inputType: Qt.ImhEmailCharactersOnly
+                            text: controller.email
+                        }
+                        KivorelTextFields {
+                            objectName: "firstNameField"
+                            width: grid.cell
+                            title: "نام"
+                            subtitle: "نام"
                             text: controller.firstName
                             onTextChanged: controller.firstName = text
                         }
                         KivorelTextFields {
-                            objectName: "lastNameField"; width: grid.cell
-                            title: "نام خانوادگی"; subtitle: "نام خانوادگی"
+                            objectName: "lastNameField"
+                            width: grid.cell
+                            title: "نام خانوادگی"
+                            subtitle: "نام خانوادگی"
                             text: controller.lastName
                             onTextChanged: controller.lastName = text
                         }
                         KivorelTextFields {
-                            objectName: "displayNameField"; width: grid.cell
-                            title: "نام نمایشی"; subtitle: "نام نمایشی"
+                            objectName: "displayNameField"
+                            width: grid.cell
+                            title: "نام نمایشی"
+                            subtitle: "نام نمایشی"
                             text: controller.displayName
                             onTextChanged: controller.displayName = text
                         }
                         KivorelTextFields {
-                            objectName: "mobileField"; width: grid.cell
-                            title: "شماره موبایل"; subtitle: "شماره موبایل"
-                            isEnable: false; inputType: Qt.ImhDialableCharactersOnly; text: controller.mobile
+                            objectName: "mobileField"
+                            width: grid.cell
+                            title: "شماره موبایل"
+                            subtitle: "شماره موبایل"
+                            isEnable: false
+                            inputType: Qt.ImhDialableCharactersOnly
+                            text: controller.mobile
                         }
                     }
                     Row {
-                        anchors.left: parent.left; anchors.leftMargin: 32
+                        anchors.left: parent.left
+                        anchors.leftMargin: 32
                         spacing: 24
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
@@ -108,7 +143,9 @@ Rectangle {
                             textFormat: Text.PlainText
                             color: "white"
                             font: StyleConstants.textIranSansDescriptionNormal
-                            FadeIn on opacity { delay: 200 }
+                            FadeIn on opacity  {
+                                delay: 200
+                            }
                         }
                         SegmentedToggle {
                             objectName: "genderToggle"
@@ -121,8 +158,10 @@ Rectangle {
                             inactiveForegroundColor: "white"
                             textDirection: Qt.LeftToRight
                             cursorShape: Qt.PointingHandCursor
-                            onChosen: (index) => controller.genderIndex = index
-                            FadeIn on opacity { delay: 300 }
+                            onChosen: index => controller.genderIndex = index
+                            FadeIn on opacity  {
+                                delay: 300
+                            }
                         }
                     }
                     ActionIconButton {
@@ -130,9 +169,14 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         label: "ذخیره"
                         onPressed: controller.save()
-                        FadeIn on opacity { delay: 400 }
+                        FadeIn on opacity  {
+                            delay: 400
+                        }
                     }
-                    Item { width: 1; height: 8 }
+                    Item {
+                        width: 1
+                        height: 8
+                    }
                 }
             }
         }
@@ -154,11 +198,13 @@ Rectangle {
                     width: parent.width
                     spacing: 16
                     Rectangle {
-                        width: parent.width; height: 56
+                        width: parent.width
+                        height: 56
                         radius: 16
                         color: StyleConstants.panelLight
                         Text {
-                            anchors.left: parent.left; anchors.leftMargin: 24
+                            anchors.left: parent.left
+                            anchors.leftMargin: 24
                             anchors.verticalCenter: parent.verticalCenter
                             text: "ویرایش رمز عبور"
                             textFormat: Text.PlainText
@@ -169,7 +215,8 @@ Rectangle {
                     // Made only while seen and in use: a playing animation draws at every tick.
                     Loader {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: 150; height: 150
+                        width: 150
+                        height: 150
                         active: Showing.lively
                         sourceComponent: LottieView {
                             source: "qrc:/assets/anims/changepassword.json"
@@ -179,7 +226,9 @@ Rectangle {
                         id: passwordFields
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 320
-                        FadeIn on opacity { delay: 100 }
+                        FadeIn on opacity  {
+                            delay: 100
+                        }
                     }
                     Text {
                         width: parent.width - 48
@@ -190,16 +239,23 @@ Rectangle {
                         textFormat: Text.PlainText
                         color: StyleConstants.alertRed
                         font: StyleConstants.textNote
-                        FadeIn on opacity { delay: 300 }
+                        FadeIn on opacity  {
+                            delay: 300
+                        }
                     }
                     ActionIconButton {
                         objectName: "changePasswordButton"
                         anchors.horizontalCenter: parent.horizontalCenter
                         label: "ویرایش رمز عبور"
                         onPressed: passwords.change(passwordFields.password, passwordFields.repeated)
-                        FadeIn on opacity { delay: 400 }
+                        FadeIn on opacity  {
+                            delay: 400
+                        }
                     }
-                    Item { width: 1; height: 8 }
+                    Item {
+                        width: 1
+                        height: 8
+                    }
                 }
             }
         }

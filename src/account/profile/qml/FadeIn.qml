@@ -6,7 +6,16 @@ SequentialAnimation {
     id: fade
     property int delay: 0
     running: true
-    PropertyAction { value: 0 }
-    PauseAnimation { duration: fade.delay }
-    NumberAnimation { from: 0; to: 1; duration: 300; easing.type: Easing.Linear }
+    PropertyAction {
+        value: 0
+    }
+    PauseAnimation {
+        duration: fade.delay
+    }
+    NumberAnimation {
+        from: 0
+        to: 1
+        duration: 300
+        easing.type: Easing.Linear
+    }
 }

@@ -10,7 +10,8 @@ Rectangle {
     color: Theme.background
     Row {
         objectName: "profileTitle"
-        anchors.left: parent.left; anchors.leftMargin: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
         EvaIcon {
@@ -18,8 +19,12 @@ Rectangle {
             name: "arrow-forward-outline"
             size: 24
             anchors.verticalCenter: parent.verticalCenter
-            TapHandler { onTapped: Pages.pop() }
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            TapHandler {
+                onTapped: Pages.pop()
+            }
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

@@ -9,17 +9,27 @@ Rectangle {
     objectName: "userProfilePage"
     color: Theme.background
 
-    ProfileController { id: controller }
-    Timer { interval: 0; running: true; onTriggered: controller.open() }
+    ProfileController {
+        id: controller
+    }
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: controller.open()
+    }
 
-    ProfileTitleBar { id: bar; title: "حساب کاربری" }
+    ProfileTitleBar {
+        id: bar
+        title: "حساب کاربری"
+    }
 
     LoadingPlaceholder {
         anchors.centerIn: parent
         visible: controller.loading
     }
     Flickable {
-        anchors.top: bar.bottom; anchors.bottom: parent.bottom
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
         width: parent.width
         visible: !controller.loading
         contentHeight: column.implicitHeight
@@ -28,13 +38,20 @@ Rectangle {
             id: column
             width: Math.min(480, parent.width - 64)
             anchors.horizontalCenter: parent.horizontalCenter
-            Item { width: 1; height: 112 }
+            Item {
+                width: 1
+                height: 112
+            }
             Image {
                 anchors.horizontalCenter: parent.horizontalCenter
                 source: "qrc:/assets/image/profile.png"
-                width: 112; height: 112
+                width: 112
+                height: 112
             }
-            Item { width: 1; height: 16 }
+            Item {
+                width: 1
+                height: 16
+            }
             Text {
                 objectName: "profileDisplayName"
                 visible: controller.shownDisplayName !== ""
@@ -54,40 +71,56 @@ Rectangle {
                 font.family: "Poppins"
                 font.pixelSize: 14
             }
-            Item { width: 1; height: 64 }
+            Item {
+                width: 1
+                height: 64
+            }
             Repeater {
-                model: [
-                    { name: "editProfileOption", icon: "profile_14", tint: StyleConstants.profileEditTint, label: "ویرایش اطلاعات حساب کاربری" },
-                    { name: "editPasswordOption", icon: "profile_15", tint: StyleConstants.passwordEditTint, label: "ویرایش رمز عبور" }
-                ]
+                model: [{
+                        "name": "editProfileOption",
+                        "icon": "profile_14",
+                        "tint": StyleConstants.profileEditTint,
+                        "label": "ویرایش اطلاعات حساب کاربری"
+                    }, {
+                        "name": "editPasswordOption",
+                        "icon": "profile_15",
+                        "tint": StyleConstants.passwordEditTint,
+                        "label": "ویرایش رمز عبور"
+                    }]
                 delegate: Column {
                     required property var modelData
                     required property int index
                     width: column.width
                     Item {
                         visible: index > 0
-                        width: parent.width; height: 33
+                        width: parent.width
+                        height: 33
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width; height: 1
+                            width: parent.width
+                            height: 1
                             color: StyleConstants.divider
                         }
                     }
                     Item {
                         objectName: modelData.name
-                        width: parent.width; height: 56
+                        width: parent.width
+                        height: 56
                         Row {
                             anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 16
                             Rectangle {
-                                width: 48; height: 48; radius: 16
+                                width: 48
+                                height: 48
+                                radius: 16
                                 color: modelData.tint
                                 Image {
                                     anchors.centerIn: parent
                                     source: "qrc:/assets/image/" + modelData.icon + ".svg"
                                     sourceSize: Qt.size(25, 25)
-                                    width: 25; height: 25
+                                    width: 25
+                                    height: 25
                                 }
                             }
                             Text {
@@ -98,14 +131,19 @@ Rectangle {
                                 font: StyleConstants.textButton
                             }
                         }
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        HoverHandler {
+                            cursorShape: Qt.PointingHandCursor
+                        }
                         TapHandler {
                             onTapped: index === 0 ? controller.openEditor() : controller.openPasswordPage()
                         }
                     }
                 }
             }
-            Item { width: 1; height: 32 }
+            Item {
+                width: 1
+                height: 32
+            }
         }
     }
 }

@@ -12,21 +12,23 @@ Rectangle {
     ForgotPasswordController {
         id: controller
         onOpenSheet: {
-            sheetContent.active = false
-            sheetContent.active = true
-            controller.sheetShown = true
-            sheet.open()
+            sheetContent.active = false;
+            sheetContent.active = true;
+            controller.sheetShown = true;
+            sheet.open();
         }
         onCloseSheet: sheet.close()
     }
 
     Rectangle {
         id: bar
-        width: parent.width; height: 56
+        width: parent.width
+        height: 56
         color: Theme.background
         Text {
             objectName: "forgotTitle"
-            anchors.left: parent.left; anchors.leftMargin: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             text: "فراموشی رمز عبور"
             textFormat: Text.PlainText
@@ -51,7 +53,8 @@ Rectangle {
             // Made only while seen and in use: a playing animation draws at every tick.
             Loader {
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 200; height: 200
+                width: 200
+                height: 200
                 active: Showing.lively
                 sourceComponent: LottieView {
                     source: "qrc:/assets/anims/login.json"
@@ -67,7 +70,16 @@ Rectangle {
                 font.pixelSize: 20
                 font.weight: Font.ExtraBold
                 opacity: 0
-                SequentialAnimation on opacity { running: true; PauseAnimation { duration: 350 } NumberAnimation { to: 1; duration: 300 } }
+                SequentialAnimation on opacity  {
+                    running: true
+                    PauseAnimation {
+                        duration: 350
+                    }
+                    NumberAnimation {
+                        to: 1
+                        duration: 300
+                    }
+                }
             }
             KivorelTextFields {
                 id: field
@@ -79,17 +91,38 @@ Rectangle {
                 icon: "email-outline"
                 inputType: Qt.ImhEmailCharactersOnly
                 opacity: 0
-                SequentialAnimation on opacity { running: true; PauseAnimation { duration: 400 } NumberAnimation { to: 1; duration: 300 } }
+                SequentialAnimation on opacity  {
+                    running: true
+                    PauseAnimation {
+                        duration: 400
+                    }
+                    NumberAnimation {
+                        to: 1
+                        duration: 300
+                    }
+                }
             }
             ActionIconButton {
                 objectName: "forgotButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 label: "بازیابی رمز عبور"
                 opacity: 0
-                SequentialAnimation on opacity { running: true; PauseAnimation { duration: 450 } NumberAnimation { to: 1; duration: 300 } }
+                SequentialAnimation on opacity  {
+                    running: true
+                    PauseAnimation {
+                        duration: 450
+                    }
+                    NumberAnimation {
+                        to: 1
+                        duration: 300
+                    }
+                }
                 onPressed: controller.requestCode(field.text)
             }
-            Item { width: 1; height: 1 }
+            Item {
+                width: 1
+                height: 1
+            }
         }
     }
 
@@ -105,14 +138,30 @@ Rectangle {
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? parent.height - height : 0
         padding: 24
-        onClosed: { controller.sheetShown = false; sheetContent.active = false }
-        enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 250; easing.type: Easing.OutCubic } }
+        onClosed: {
+            controller.sheetShown = false;
+            sheetContent.active = false;
+        }
+        enter: Transition {
+            NumberAnimation {
+                property: "y"
+                from: sheet.parent ? sheet.parent.height : 0
+                duration: 250
+                easing.type: Easing.OutCubic
+            }
+        }
         background: Rectangle {
             color: StyleConstants.panelLight
             radius: 16
             Rectangle {
-                anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 8 }
-                width: 40; height: 4; radius: 2
+                anchors {
+                    horizontalCenter: parent.horizontalCenter
+                    top: parent.top
+                    topMargin: 8
+                }
+                width: 40
+                height: 4
+                radius: 2
                 color: StyleConstants.hint
             }
         }

@@ -10,8 +10,14 @@ Item {
     id: page
     objectName: "requestMoviePage"
 
-    RequestMovieController { id: controller }
-    Timer { interval: 0; running: true; onTriggered: controller.open() }
+    RequestMovieController {
+        id: controller
+    }
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: controller.open()
+    }
 
     // Column shares, right to left: name 3, reference 2, status 2, answer 2.
     readonly property var shares: [3, 2, 2, 2]
@@ -19,7 +25,8 @@ Item {
 
     Item {
         id: titleRow
-        x: 24; y: 16
+        x: 24
+        y: 16
         width: parent.width - 48
         height: 56
         Row {
@@ -27,7 +34,11 @@ Item {
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
-            EvaIcon { name: "film-outline"; size: 28; color: StyleConstants.orange }
+            EvaIcon {
+                name: "film-outline"
+                size: 28
+                color: StyleConstants.orange
+            }
             Text {
                 text: "درخواست فیلم / سریال"
                 textFormat: Text.PlainText
@@ -51,7 +62,10 @@ Item {
                     id: sendRow
                     anchors.centerIn: parent
                     spacing: 8
-                    EvaIcon { name: "paper-plane-outline"; size: 20 }
+                    EvaIcon {
+                        name: "paper-plane-outline"
+                        size: 20
+                    }
                     Text {
                         text: "ارسال درخواست"
                         textFormat: Text.PlainText
@@ -59,8 +73,13 @@ Item {
                         font: StyleConstants.textCardHeading
                     }
                 }
-                HoverHandler { cursorShape: controller.canSend ? Qt.PointingHandCursor : Qt.ArrowCursor }
-                TapHandler { enabled: controller.canSend; onTapped: dialog.open() }
+                HoverHandler {
+                    cursorShape: controller.canSend ? Qt.PointingHandCursor : Qt.ArrowCursor
+                }
+                TapHandler {
+                    enabled: controller.canSend
+                    onTapped: dialog.open()
+                }
             }
             Rectangle {
                 objectName: "requestStatusMessage"
@@ -95,8 +114,10 @@ Item {
 
     Item {
         id: table
-        anchors.top: titleRow.bottom; anchors.topMargin: 16
-        anchors.bottom: parent.bottom; anchors.bottomMargin: 16
+        anchors.top: titleRow.bottom
+        anchors.topMargin: 16
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
         x: 24
         width: parent.width - 48
         visible: controller.status === RequestMovieController.Ready
@@ -109,7 +130,8 @@ Item {
             color: StyleConstants.panel
             Row {
                 anchors.fill: parent
-                anchors.rightMargin: 16; anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                anchors.leftMargin: 16
                 Repeater {
                     model: ["نام فیلم یا سریال", "ارجاع", "وضعیت", "توضیحات"]
                     delegate: Text {
@@ -137,7 +159,8 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: controller.rows
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+            }
             delegate: Rectangle {
                 id: row
                 required property int index
@@ -148,25 +171,43 @@ Item {
                 color: index % 2 === 0 ? Theme.background : StyleConstants.panel
                 Row {
                     anchors.fill: parent
-                    anchors.rightMargin: 16; anchors.leftMargin: 16
-                    Cell { share: 0; text: row.model.name }
+                    anchors.rightMargin: 16
+                    anchors.leftMargin: 16
+                    Cell {
+                        share: 0
+                        text: row.model.name
+                    }
                     Cell {
                         objectName: "reference"
                         share: 1
                         text: row.model.reference
                         color: row.model.linked ? StyleConstants.orange : "white"
                         font.underline: row.model.linked
-                        HoverHandler { cursorShape: row.model.linked ? Qt.PointingHandCursor : Qt.ArrowCursor }
-                        TapHandler { onTapped: controller.openReference(row.index) }
+                        HoverHandler {
+                            cursorShape: row.model.linked ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        }
+                        TapHandler {
+                            onTapped: controller.openReference(row.index)
+                        }
                     }
-                    Cell { share: 2; text: row.model.statusText; color: row.model.statusColor }
-                    Cell { share: 3; text: row.model.answer }
+                    Cell {
+                        share: 2
+                        text: row.model.statusText
+                        color: row.model.statusColor
+                    }
+                    Cell {
+                        share: 3
+                        text: row.model.answer
+                    }
                 }
             }
         }
     }
 
-    RequestMovieDialog { id: dialog; pageMirrored: page.LayoutMirroring.enabled }
+    RequestMovieDialog {
+        id: dialog
+        pageMirrored: page.LayoutMirroring.enabled
+    }
 
     component Cell: Text {
         property int share

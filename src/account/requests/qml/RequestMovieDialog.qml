@@ -8,9 +8,10 @@ import Kivorel.Account
 FormDialog {
     id: dialog
     objectName: "requestMovieDialog"
-    signal submitted()
+    signal submitted
 
-    onClosed: if (dialog.shownCard) dialog.shownCard.form.dismissed()
+    onClosed: if (dialog.shownCard)
+        dialog.shownCard.form.dismissed()
 
     cardComponent: FormCard {
         objectName: "requestDialogCard"
@@ -20,14 +21,15 @@ FormDialog {
         RequestMovieDialogController {
             id: formController
             onSubmitted: {
-                dialog.submitted()
-                dialog.close()
+                dialog.submitted();
+                dialog.close();
             }
         }
 
         Column {
             id: content
-            x: 24; y: 24
+            x: 24
+            y: 24
             width: parent.width - 48
             spacing: 16
 
@@ -48,13 +50,19 @@ FormDialog {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     name: "close-outline"
-                    TapHandler { onTapped: dialog.close() }
+                    TapHandler {
+                        onTapped: dialog.close()
+                    }
                 }
             }
             Row {
                 width: parent.width
                 spacing: 8
-                EvaIcon { name: "info-outline"; size: 20; color: StyleConstants.orange }
+                EvaIcon {
+                    name: "info-outline"
+                    size: 20
+                    color: StyleConstants.orange
+                }
                 Text {
                     width: parent.width - 28
                     wrapMode: Text.Wrap
@@ -68,7 +76,8 @@ FormDialog {
             KivorelTextFields {
                 objectName: "requestTitleField"
                 width: parent.width
-                title: "نام فیلم یا سریال"; subtitle: "نام فیلم یا سریال را وارد کنید" + " (اجباری)"
+                title: "نام فیلم یا سریال"
+                subtitle: "نام فیلم یا سریال را وارد کنید" + " (اجباری)"
                 icon: "film-outline"
                 text: formController.title
                 onTextChanged: formController.title = text
@@ -76,7 +85,8 @@ FormDialog {
             KivorelTextFields {
                 objectName: "requestReleaseField"
                 width: parent.width
-                title: "سال انتشار"; subtitle: "سال انتشار را وارد کنید" + " (اجباری)"
+                title: "سال انتشار"
+                subtitle: "سال انتشار را وارد کنید" + " (اجباری)"
                 icon: "film-outline"
                 text: formController.release
                 onTextChanged: formController.release = text
@@ -84,7 +94,8 @@ FormDialog {
             KivorelTextFields {
                 objectName: "requestImdbField"
                 width: parent.width
-                title: "imdb"; subtitle: "کد imdb را وارد نمایید" + " (اختیاری)"
+                title: "imdb"
+                subtitle: "کد imdb را وارد نمایید" + " (اختیاری)"
                 icon: "film-outline"
                 text: formController.imdb
                 onTextChanged: formController.imdb = text
@@ -116,7 +127,7 @@ FormDialog {
                     activeForegroundColor: "white"
                     inactiveForegroundColor: "white"
                     textDirection: Qt.LeftToRight
-                    onChosen: (index) => formController.selectedTypeIndex = index
+                    onChosen: index => formController.selectedTypeIndex = index
                 }
             }
             Row {
@@ -139,7 +150,10 @@ FormDialog {
                         color: "white"
                         font: StyleConstants.textCardBody
                     }
-                    TapHandler { enabled: !formController.isSubmitting; onTapped: dialog.close() }
+                    TapHandler {
+                        enabled: !formController.isSubmitting
+                        onTapped: dialog.close()
+                    }
                 }
                 Rectangle {
                     objectName: "sendRequestButton"
@@ -149,7 +163,8 @@ FormDialog {
                     color: StyleConstants.orange
                     BusyIndicator {
                         anchors.centerIn: parent
-                        width: 26; height: 26
+                        width: 26
+                        height: 26
                         running: formController.isSubmitting
                         visible: running
                     }
@@ -161,7 +176,10 @@ FormDialog {
                         color: "white"
                         font: StyleConstants.textCardHeading
                     }
-                    TapHandler { enabled: !formController.isSubmitting; onTapped: formController.submit() }
+                    TapHandler {
+                        enabled: !formController.isSubmitting
+                        onTapped: formController.submit()
+                    }
                 }
             }
         }

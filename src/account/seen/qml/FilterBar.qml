@@ -26,9 +26,10 @@ Flickable {
     component PickButton: Rectangle {
         id: button
         property string label
-        signal chosen()
+        signal chosen
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        width: buttonText.implicitWidth + 28; height: 36
+        width: buttonText.implicitWidth + 28
+        height: 36
         radius: 10
         color: "transparent"
         border.color: StyleConstants.alpha("white", 0.3)
@@ -41,20 +42,31 @@ Flickable {
             color: "white"
             font: StyleConstants.textYekanSmall
         }
-        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: button.chosen() }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: button.chosen()
+        }
     }
 
     component YearField: TextField {
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        width: 72; height: 40
+        width: 72
+        height: 40
         maximumLength: 4
         horizontalAlignment: TextInput.AlignHCenter
         inputMethodHints: Qt.ImhDigitsOnly
-        validator: RegularExpressionValidator { regularExpression: /[0-9۰-۹٠-٩]{0,4}/ }
+        validator: RegularExpressionValidator {
+            regularExpression: /[0-9۰-۹٠-٩]{0,4}/
+        }
         color: "white"
         placeholderTextColor: StyleConstants.hint
         font: StyleConstants.textNote
-        background: Rectangle { color: StyleConstants.panel; radius: 10; border.color: StyleConstants.outline }
+        background: Rectangle {
+            color: StyleConstants.panel
+            radius: 10
+            border.color: StyleConstants.outline
+        }
     }
 
     Row {
@@ -62,9 +74,22 @@ Flickable {
         height: bar.height
         spacing: 12
         x: Math.max(0, bar.width - implicitWidth)
-        PickButton { objectName: "sortButton"; visible: bar.withSort; label: "مرتب سازی"; onChosen: bar.filters.openSheet("sorder") }
-        PickButton { objectName: "genreButton"; label: "انتخاب ژانر"; onChosen: bar.filters.openSheet("genre") }
-        PickButton { objectName: "imdbButton"; label: "امتیاز IMDB"; onChosen: bar.filters.openSheet("imdb") }
+        PickButton {
+            objectName: "sortButton"
+            visible: bar.withSort
+            label: "مرتب سازی"
+            onChosen: bar.filters.openSheet("sorder")
+        }
+        PickButton {
+            objectName: "genreButton"
+            label: "انتخاب ژانر"
+            onChosen: bar.filters.openSheet("genre")
+        }
+        PickButton {
+            objectName: "imdbButton"
+            label: "امتیاز IMDB"
+            onChosen: bar.filters.openSheet("imdb")
+        }
         YearField {
             objectName: "yearMinField"
             placeholderText: "از سال"

@@ -18,11 +18,20 @@ Item {
         id: pageController
         isSignedIn: page.isLoggedIn
     }
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Timer {
+        id: openSoon
+        interval: 0
+        onTriggered: pageController.open()
+    }
     Component.onCompleted: openSoon.start()
-    onVisibleChanged: if (visible) pageController.shownAgain()
+    onVisibleChanged: if (visible)
+        pageController.shownAgain()
 
-    Entrance { id: entrance; controller: pageController; showing: flick.visible }
+    Entrance {
+        id: entrance
+        controller: pageController
+        showing: flick.visible
+    }
 
     LoginPlaceholder {
         objectName: "seenLogin"
@@ -31,7 +40,11 @@ Item {
         visible: !page.isLoggedIn
         onLogin: pageController.signIn()
     }
-    LoadingPlaceholder { objectName: "seenLoading"; anchors.centerIn: parent; visible: page.isLoggedIn && pageController.showLoading }
+    LoadingPlaceholder {
+        objectName: "seenLoading"
+        anchors.centerIn: parent
+        visible: page.isLoggedIn && pageController.showLoading
+    }
 
     Flickable {
         id: flick
@@ -43,17 +56,24 @@ Item {
         clip: true
         opacity: entrance.opacity
         scale: entrance.scale
-        transform: Translate { y: entrance.rise * flick.height }
+        transform: Translate {
+            y: entrance.rise * flick.height
+        }
 
         Column {
             id: content
             width: flick.width
             // The header: the eye and the title, then the filters.
             Item {
-                width: parent.width; height: 64
+                width: parent.width
+                height: 64
                 Row {
                     objectName: "seenHeading"
-                    anchors { left: parent.left; leftMargin: 32; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        left: parent.left
+                        leftMargin: 32
+                        verticalCenter: parent.verticalCenter
+                    }
                     spacing: 8
                     Image {
                         anchors.verticalCenter: parent.verticalCenter
@@ -93,7 +113,8 @@ Item {
                     id: grid
                     objectName: "seenGrid"
                     visible: !pageController.empty
-                    x: 32; y: 32
+                    x: 32
+                    y: 32
                     width: parent.width - 64
                     columns: Math.max(1, StyleConstants.itemsCount(page.windowWidth, false) - 2)
                     columnSpacing: 48
@@ -113,10 +134,10 @@ Item {
                             required remainingText
                             required ring
                             objectName: "seenCard-" + index
-                            width: grid.cellWidth; height: 200
+                            width: grid.cellWidth
+                            height: 200
                             lifted: pageController.hoveredCard === card.index
-                            onHoverChanged: (hovered) => pageController.hoveredCard = hovered ? card.index
-                                            : (pageController.hoveredCard === card.index ? -1 : pageController.hoveredCard)
+                            onHoverChanged: hovered => pageController.hoveredCard = hovered ? card.index : (pageController.hoveredCard === card.index ? -1 : pageController.hoveredCard)
                             onResume: pageController.resume(card.index)
                             onRemove: pageController.deleteItem(card.postID === "" ? "0" : card.postID, card.index)
                         }
@@ -128,7 +149,10 @@ Item {
                 totalPages: pageController.totalPages
                 onChosen: pageController.pageChosen()
             }
-            Item { width: 1; height: 48 }
+            Item {
+                width: 1
+                height: 48
+            }
         }
     }
 
@@ -138,15 +162,15 @@ Item {
         items: pageController.filters.sheetItems
         columns: Responsive.isMobile(page.windowWidth) ? 3 : 5
         searchable: false
-        onPicked: (index) => pageController.filters.pickSheet(index)
+        onPicked: index => pageController.filters.pickSheet(index)
         onDismissed: pageController.filters.closeSheet()
         property Connections watcher: Connections {
             target: pageController.filters
             function onSheetChanged() {
                 if (pageController.filters.sheetOpen && !sheet.opened)
-                    sheet.open()
+                    sheet.open();
                 else if (!pageController.filters.sheetOpen && sheet.visible)
-                    sheet.close()
+                    sheet.close();
             }
         }
     }

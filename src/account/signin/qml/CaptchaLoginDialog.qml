@@ -15,40 +15,58 @@ FormDialog {
     signal finished(string userId)
 
     function openFor(name, secret) {
-        userName = name
-        password = secret
-        open()
+        userName = name;
+        password = secret;
+        open();
     }
     function closeWithout() {
         if (dialog.shownCard)
-            dialog.shownCard.controller.close()
-        close()
+            dialog.shownCard.controller.close();
+        close();
     }
 
     preferredWidth: 400
     // A plain fade, without the other forms' zoom.
-    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
-    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
-    onClosed: if (dialog.shownCard) dialog.shownCard.controller.close()
+    enter: Transition {
+        NumberAnimation {
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: 200
+        }
+    }
+    exit: Transition {
+        NumberAnimation {
+            property: "opacity"
+            from: 1
+            to: 0
+            duration: 150
+        }
+    }
+    onClosed: if (dialog.shownCard)
+        dialog.shownCard.controller.close()
 
     cardComponent: FormCard {
         objectName: "captchaCard"
         glow: true
         readonly property CaptchaLoginController controller: captchaController
-        implicitHeight: Math.min(content.implicitHeight + 48,
-                                 dialog.parent ? dialog.parent.height - 48 : content.implicitHeight + 48)
+        implicitHeight: Math.min(content.implicitHeight + 48, dialog.parent ? dialog.parent.height - 48 : content.implicitHeight + 48)
 
         CaptchaLoginController {
             id: captchaController
             userName: dialog.userName
             password: dialog.password
-            onSucceeded: (userId) => {
-                dialog.close()
-                dialog.finished(userId)
+            onSucceeded: userId => {
+                dialog.close();
+                dialog.finished(userId);
             }
         }
         // The first captcha once the dialog is up.
-        Timer { interval: 0; running: true; onTriggered: captchaController.loadCaptcha() }
+        Timer {
+            interval: 0
+            running: true
+            onTriggered: captchaController.loadCaptcha()
+        }
 
         Flickable {
             anchors.fill: parent
@@ -75,19 +93,36 @@ FormDialog {
                         objectName: "captchaCloseButton"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 32; height: 32; radius: 16
+                        width: 32
+                        height: 32
+                        radius: 16
                         color: StyleConstants.panelLight
-                        EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20; color: StyleConstants.hint }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: dialog.closeWithout() }
+                        EvaIcon {
+                            anchors.centerIn: parent
+                            name: "close-outline"
+                            size: 20
+                            color: StyleConstants.hint
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: dialog.closeWithout()
+                        }
                     }
                 }
-                Item { width: 1; height: 16 }
+                Item {
+                    width: 1
+                    height: 16
+                }
                 StyledText {
                     anchors.left: parent.left
                     textStyle: "textYekanDescription"
                     text: "کد نمایش داده شده در تصویر را وارد کنید"
                 }
-                Item { width: 1; height: 20 }
+                Item {
+                    width: 1
+                    height: 20
+                }
 
                 Rectangle {
                     id: box
@@ -103,7 +138,8 @@ FormDialog {
                     ArcSpinner {
                         objectName: "captchaLoading"
                         anchors.centerIn: parent
-                        width: 32; height: 32
+                        width: 32
+                        height: 32
                         visible: captchaController.loading
                     }
                     Column {
@@ -120,9 +156,18 @@ FormDialog {
                             objectName: "captchaReload"
                             anchors.horizontalCenter: parent.horizontalCenter
                             spacing: 4
-                            EvaIcon { name: "refresh-outline"; size: 18; color: StyleConstants.orange }
-                            StyledText { textStyle: "textButtonPrimaryColorYekanSmall"; text: "بارگذاری مجدد" }
-                            TapHandler { onTapped: captchaController.loadCaptcha() }
+                            EvaIcon {
+                                name: "refresh-outline"
+                                size: 18
+                                color: StyleConstants.orange
+                            }
+                            StyledText {
+                                textStyle: "textButtonPrimaryColorYekanSmall"
+                                text: "بارگذاری مجدد"
+                            }
+                            TapHandler {
+                                onTapped: captchaController.loadCaptcha()
+                            }
                         }
                     }
                     Item {
@@ -151,7 +196,8 @@ FormDialog {
                         }
                         ArcSpinner {
                             anchors.centerIn: parent
-                            width: 24; height: 24
+                            width: 24
+                            height: 24
                             visible: picture.status === Image.Loading
                             progress: picture.progress > 0 ? picture.progress : -1
                         }
@@ -160,21 +206,45 @@ FormDialog {
                             anchors.centerIn: parent
                             visible: picture.status === Image.Error || picture.timedOut
                             spacing: 8
-                            EvaIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "slash-outline"; size: 32; color: StyleConstants.alpha("white", 0.6) }
-                            StyledText { textStyle: "textCaptionSemiWhite"; text: "بارگذاری تصویر ناموفق" }
+                            EvaIcon {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                name: "slash-outline"
+                                size: 32
+                                color: StyleConstants.alpha("white", 0.6)
+                            }
+                            StyledText {
+                                textStyle: "textCaptionSemiWhite"
+                                text: "بارگذاری تصویر ناموفق"
+                            }
                         }
                         Rectangle {
                             objectName: "captchaRefresh"
-                            anchors.top: parent.top; anchors.topMargin: 8
-                            anchors.left: parent.left; anchors.leftMargin: 8
-                            width: 36; height: 36; radius: 8
+                            anchors.top: parent.top
+                            anchors.topMargin: 8
+                            anchors.left: parent.left
+                            anchors.leftMargin: 8
+                            width: 36
+                            height: 36
+                            radius: 8
                             color: StyleConstants.alpha(StyleConstants.panelLight, 0.9)
-                            EvaIcon { anchors.centerIn: parent; name: "refresh-outline"; size: 20; color: StyleConstants.orange }
-                            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: captchaController.loadCaptcha() }
+                            EvaIcon {
+                                anchors.centerIn: parent
+                                name: "refresh-outline"
+                                size: 20
+                                color: StyleConstants.orange
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: captchaController.loadCaptcha()
+                            }
                         }
                     }
                 }
-                Item { width: 1; height: 20 }
+                Item {
+                    width: 1
+                    height: 20
+                }
 
                 Item {
                     width: parent.width
@@ -204,27 +274,43 @@ FormDialog {
                         }
                     }
                     Text {
-                        anchors.left: parent.left; anchors.leftMargin: 20
+                        anchors.left: parent.left
+                        anchors.leftMargin: 20
                         y: 12 - height / 2
                         text: "کد امنیتی"
                         textFormat: Text.PlainText
                         color: "white"
                         font: StyleConstants.textIranSansDescriptionNormal
-                        Rectangle { anchors.fill: parent; anchors.margins: -4; z: -1; color: StyleConstants.panel }
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.margins: -4
+                            z: -1
+                            color: StyleConstants.panel
+                        }
                     }
                 }
-                Item { width: 1; height: 24 }
+                Item {
+                    width: 1
+                    height: 24
+                }
 
                 Row {
                     width: parent.width
                     spacing: 16
                     Rectangle {
                         objectName: "captchaCancel"
-                        width: (parent.width - 16) / 2; height: 48; radius: 20
+                        width: (parent.width - 16) / 2
+                        height: 48
+                        radius: 20
                         color: "transparent"
-                        border.width: 1; border.color: StyleConstants.outline
+                        border.width: 1
+                        border.color: StyleConstants.outline
                         opacity: captchaController.submitting ? 0.5 : 1
-                        StyledText { anchors.centerIn: parent; textStyle: "textYekanDescription"; text: "بیخیال" }
+                        StyledText {
+                            anchors.centerIn: parent
+                            textStyle: "textYekanDescription"
+                            text: "بیخیال"
+                        }
                         MouseArea {
                             anchors.fill: parent
                             enabled: !captchaController.submitting
@@ -234,7 +320,9 @@ FormDialog {
                     }
                     Rectangle {
                         objectName: "captchaConfirm"
-                        width: (parent.width - 16) / 2; height: 48; radius: 20
+                        width: (parent.width - 16) / 2
+                        height: 48
+                        radius: 20
                         color: StyleConstants.orange
                         StyledText {
                             anchors.centerIn: parent
@@ -245,7 +333,8 @@ FormDialog {
                         }
                         ArcSpinner {
                             anchors.centerIn: parent
-                            width: 22; height: 22
+                            width: 22
+                            height: 22
                             visible: captchaController.submitting
                             color: StyleConstants.dark
                         }

@@ -16,8 +16,13 @@ Rectangle {
     Row {
         anchors.fill: parent
         Repeater {
-            model: [{label: "مرد", picture: "qrc:/assets/image/man.svg"},
-                    {label: "زن", picture: "qrc:/assets/image/woman.svg"}]
+            model: [{
+                    "label": "مرد",
+                    "picture": "qrc:/assets/image/man.svg"
+                }, {
+                    "label": "زن",
+                    "picture": "qrc:/assets/image/woman.svg"
+                }]
             delegate: Item {
                 objectName: index === 0 ? "genderMan" : "genderWoman"
                 width: selector.width / 2
@@ -31,8 +36,15 @@ Rectangle {
                 Row {
                     anchors.centerIn: parent
                     spacing: 8
-                    Image { source: modelData.picture; sourceSize: Qt.size(20, 20); anchors.verticalCenter: parent.verticalCenter }
-                    StyledText { textStyle: "textButton"; text: modelData.label }
+                    Image {
+                        source: modelData.picture
+                        sourceSize: Qt.size(20, 20)
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    StyledText {
+                        textStyle: "textButton"
+                        text: modelData.label
+                    }
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -19,24 +19,57 @@ FocusScope {
     }
 
     // The main Enter key sends the current tab from any field; the keypad's does not.
-    Keys.onPressed: (event) => {
+    Keys.onPressed: event => {
         if (event.key === Qt.Key_Return) {
-            event.accepted = true
-            pageController.submit()
+            event.accepted = true;
+            pageController.submit();
         }
     }
 
-    Rectangle { anchors.fill: parent; color: StyleConstants.dark }
+    Rectangle {
+        anchors.fill: parent
+        color: StyleConstants.dark
+    }
 
     // The entrance: fades of 300 ms after their delays, once per page.
     property real toggleOpacity: 0
     property real fieldsOpacity: 0
     property real buttonOpacity: 0
-    Timer { id: firstFrame; interval: 100; running: true; onTriggered: { toggleFade.start(); fieldsFade.start() } }
-    Timer { interval: 200; running: true; onTriggered: buttonFade.start() }
-    NumberAnimation { id: toggleFade; target: page; property: "toggleOpacity"; to: 1; duration: 300 }
-    NumberAnimation { id: fieldsFade; target: page; property: "fieldsOpacity"; to: 1; duration: 300 }
-    NumberAnimation { id: buttonFade; target: page; property: "buttonOpacity"; to: 1; duration: 300 }
+    Timer {
+        id: firstFrame
+        interval: 100
+        running: true
+        onTriggered: {
+            toggleFade.start();
+            fieldsFade.start();
+        }
+    }
+    Timer {
+        interval: 200
+        running: true
+        onTriggered: buttonFade.start()
+    }
+    NumberAnimation {
+        id: toggleFade
+        target: page
+        property: "toggleOpacity"
+        to: 1
+        duration: 300
+    }
+    NumberAnimation {
+        id: fieldsFade
+        target: page
+        property: "fieldsOpacity"
+        to: 1
+        duration: 300
+    }
+    NumberAnimation {
+        id: buttonFade
+        target: page
+        property: "buttonOpacity"
+        to: 1
+        duration: 300
+    }
 
     Rectangle {
         id: panel
@@ -60,7 +93,10 @@ FocusScope {
                 width: scroller.width
                 y: Math.max(0, (scroller.height - implicitHeight) / 2)
 
-                Item { width: 1; height: 32 }
+                Item {
+                    width: 1
+                    height: 32
+                }
                 SegmentedToggle {
                     objectName: "signTabs"
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -71,13 +107,19 @@ FocusScope {
                     availableWidth: column.width
                     barColor: StyleConstants.panel
                     activeForegroundColor: StyleConstants.panel
-                    labelStyles: [{color: "white"},
-                                  {color: "white"}]
+                    labelStyles: [{
+                            "color": "white"
+                        }, {
+                            "color": "white"
+                        }]
                     textDirection: Qt.RightToLeft
                     cursorShape: Qt.PointingHandCursor
-                    onChosen: (index) => pageController.selectTab(index)
+                    onChosen: index => pageController.selectTab(index)
                 }
-                Item { width: 1; height: 32 }
+                Item {
+                    width: 1
+                    height: 32
+                }
                 StyledText {
                     objectName: "signTitle"
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -87,10 +129,12 @@ FocusScope {
                 StyledText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     textStyle: "textYekanDescription"
-                    text: pageController.isSignIn ? "لطفا نام کاربری و رمز عبور خود را وارد کنید"
-                                                  : "لطفا اطلاعات خواسته شده را وارد نمایید"
+                    text: pageController.isSignIn ? "لطفا نام کاربری و رمز عبور خود را وارد کنید" : "لطفا اطلاعات خواسته شده را وارد نمایید"
                 }
-                Item { width: 1; height: 48 }
+                Item {
+                    width: 1
+                    height: 48
+                }
 
                 Column {
                     id: fields
@@ -101,8 +145,10 @@ FocusScope {
                     KivorelTextFields {
                         id: userNameField
                         objectName: "userNameField"
-                        x: 48; width: parent.width - 96
-                        title: "نام کاربری"; subtitle: "نام کاربری را وارد کنید"
+                        x: 48
+                        width: parent.width - 96
+                        title: "نام کاربری"
+                        subtitle: "نام کاربری را وارد کنید"
                         icon: "smiling-face-outline"
                         inputType: Qt.ImhNoAutoUppercase
                         returnMovesFocus: false
@@ -112,8 +158,10 @@ FocusScope {
                     KivorelTextFields {
                         objectName: "emailField"
                         visible: !pageController.isSignIn
-                        x: 48; width: parent.width - 96
-                        title: "آدرس ایمیل"; subtitle: "آدرس ایمیل خود را وارد کنید"
+                        x: 48
+                        width: parent.width - 96
+                        title: "آدرس ایمیل"
+                        subtitle: "آدرس ایمیل خود را وارد کنید"
                         icon: "email-outline"
                         inputType: Qt.ImhEmailCharactersOnly
                         returnMovesFocus: false
@@ -123,8 +171,10 @@ FocusScope {
                     KivorelTextFields {
                         objectName: "mobileField"
                         visible: !pageController.isSignIn
-                        x: 48; width: parent.width - 96
-                        title: "شماره موبایل"; subtitle: "شماره موبایل را وارد کنید"
+                        x: 48
+                        width: parent.width - 96
+                        title: "شماره موبایل"
+                        subtitle: "شماره موبایل را وارد کنید"
                         icon: "phone-outline"
                         inputType: Qt.ImhDialableCharactersOnly
                         returnMovesFocus: false
@@ -133,8 +183,10 @@ FocusScope {
                     }
                     KivorelTextFields {
                         objectName: "passwordField"
-                        x: 48; width: parent.width - 96
-                        title: "رمز عبور"; subtitle: "رمز عبور را وارد کنید"
+                        x: 48
+                        width: parent.width - 96
+                        title: "رمز عبور"
+                        subtitle: "رمز عبور را وارد کنید"
                         icon: "shield-outline"
                         isPasswordTextFiled: true
                         inputType: Qt.ImhHiddenText | Qt.ImhNoPredictiveText
@@ -147,13 +199,18 @@ FocusScope {
                 GenderSelector {
                     objectName: "genderSelector"
                     visible: !pageController.isSignIn
-                    x: 64; width: parent.width - 128
+                    x: 64
+                    width: parent.width - 128
                     opacity: page.fieldsOpacity
                     gender: pageController.gender
-                    onChosen: (gender) => pageController.selectGender(gender)
+                    onChosen: gender => pageController.selectGender(gender)
                 }
 
-                Item { width: 1; height: 16; visible: pageController.isSignIn }
+                Item {
+                    width: 1
+                    height: 16
+                    visible: pageController.isSignIn
+                }
                 Row {
                     id: links
                     objectName: "signInLinks"
@@ -163,23 +220,53 @@ FocusScope {
                     Row {
                         objectName: "forgotPasswordLink"
                         spacing: 8
-                        Image { source: "qrc:/assets/image/new-lock.svg"; sourceSize: Qt.size(20, 20); anchors.verticalCenter: parent.verticalCenter }
-                        StyledText { textStyle: "textYekanDescription"; text: "رمز عبور را فراموش کرده اید؟" }
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
-                        TapHandler { onTapped: pageController.openForgotPassword() }
+                        Image {
+                            source: "qrc:/assets/image/new-lock.svg"
+                            sourceSize: Qt.size(20, 20)
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        StyledText {
+                            textStyle: "textYekanDescription"
+                            text: "رمز عبور را فراموش کرده اید؟"
+                        }
+                        HoverHandler {
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                        TapHandler {
+                            onTapped: pageController.openForgotPassword()
+                        }
                     }
-                    Rectangle { width: 1; height: 24; color: StyleConstants.hint; anchors.verticalCenter: parent.verticalCenter }
+                    Rectangle {
+                        width: 1
+                        height: 24
+                        color: StyleConstants.hint
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                     Row {
                         objectName: "easyLoginLink"
                         spacing: 8
-                        Image { source: "qrc:/assets/image/qr.svg"; sourceSize: Qt.size(17, 17); anchors.verticalCenter: parent.verticalCenter }
-                        StyledText { textStyle: "textYekanDescription"; text: "ورود آسان" }
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
-                        TapHandler { onTapped: pageController.openEasyLogin() }
+                        Image {
+                            source: "qrc:/assets/image/qr.svg"
+                            sourceSize: Qt.size(17, 17)
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        StyledText {
+                            textStyle: "textYekanDescription"
+                            text: "ورود آسان"
+                        }
+                        HoverHandler {
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                        TapHandler {
+                            onTapped: pageController.openEasyLogin()
+                        }
                     }
                 }
 
-                Item { width: 1; height: 48 }
+                Item {
+                    width: 1
+                    height: 48
+                }
                 ActionIconButton {
                     objectName: "submitButton"
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -187,7 +274,10 @@ FocusScope {
                     label: pageController.isSignIn ? "ورود به پنل کاربری" : "ثبت نام در کیورل"
                     onPressed: pageController.submit()
                 }
-                Item { width: 1; height: 32 }
+                Item {
+                    width: 1
+                    height: 32
+                }
             }
         }
     }
@@ -195,6 +285,6 @@ FocusScope {
     CaptchaLoginDialog {
         id: captchaDialog
         pageMirrored: page.LayoutMirroring.enabled
-        onFinished: (userId) => pageController.captchaFinished(userId)
+        onFinished: userId => pageController.captchaFinished(userId)
     }
 }

@@ -7,7 +7,10 @@ Rectangle {
     id: root
     objectName: "chatDetail"
     property Item chatMessages
-    onChatMessagesChanged: if (chatMessages) { chatMessages.parent = holder; chatMessages.anchors.fill = holder }
+    onChatMessagesChanged: if (chatMessages) {
+        chatMessages.parent = holder;
+        chatMessages.anchors.fill = holder;
+    }
     property string departmentName
     property bool departmentKnown: departmentName.length > 0
     property bool isClosed: false
@@ -27,15 +30,26 @@ Rectangle {
             anchors.left: parent.left
             anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            width: 44; height: 44; radius: 12
+            width: 44
+            height: 44
+            radius: 12
             color: StyleConstants.orange
-            Image { anchors.centerIn: parent; source: "qrc:/assets/image/chat_5.svg"; sourceSize: Qt.size(24, 24) }
+            Image {
+                anchors.centerIn: parent
+                source: "qrc:/assets/image/chat_5.svg"
+                sourceSize: Qt.size(24, 24)
+            }
             Rectangle {
-                width: 12; height: 12; radius: 6
-                anchors.right: parent.right; anchors.bottom: parent.bottom
-                anchors.rightMargin: -2; anchors.bottomMargin: -2
+                width: 12
+                height: 12
+                radius: 6
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.rightMargin: -2
+                anchors.bottomMargin: -2
                 color: StyleConstants.green
-                border.width: 2; border.color: StyleConstants.panel
+                border.width: 2
+                border.color: StyleConstants.panel
             }
         }
         Column {
@@ -52,11 +66,25 @@ Rectangle {
             Row {
                 anchors.left: parent.left
                 spacing: 6
-                Rectangle { width: 8; height: 8; radius: 4; color: StyleConstants.green; anchors.verticalCenter: parent.verticalCenter }
-                StyledText { textStyle: "textYekanSubtitle"; text: "گفتگو با پشتیبانی" }
+                Rectangle {
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: StyleConstants.green
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                StyledText {
+                    textStyle: "textYekanSubtitle"
+                    text: "گفتگو با پشتیبانی"
+                }
             }
         }
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: StyleConstants.divider }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: StyleConstants.divider
+        }
     }
 
     Item {

@@ -15,7 +15,9 @@ Rectangle {
     readonly property bool hasText: input.text.length > 0
     readonly property alias inputText: input.text
 
-    function restore(text) { input.text = text }
+    function restore(text) {
+        input.text = text;
+    }
 
     color: StyleConstants.panel
 
@@ -32,7 +34,8 @@ Rectangle {
         model: root.messages
         spacing: 0
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+        }
 
         delegate: Column {
             id: entry
@@ -102,8 +105,12 @@ Rectangle {
                             font.underline: true
                             font.pixelSize: 13
                             color: entry.own ? StyleConstants.orange : StyleConstants.dark
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: Formatting.launch(entry.link) }
+                            HoverHandler {
+                                cursorShape: Qt.PointingHandCursor
+                            }
+                            TapHandler {
+                                onTapped: Formatting.launch(entry.link)
+                            }
                         }
                     }
                 }
@@ -145,7 +152,9 @@ Rectangle {
             width: visible ? implicitWidth : 0
             Rectangle {
                 objectName: "chatSendButton"
-                width: 36; height: 36; radius: 8
+                width: 36
+                height: 36
+                radius: 8
                 color: StyleConstants.orange
                 Image {
                     anchors.centerIn: parent
@@ -154,14 +163,21 @@ Rectangle {
                 }
                 TapHandler {
                     onTapped: {
-                        const typed = input.text
-                        input.text = ""
-                        root.send(typed)
+                        const typed = input.text;
+                        input.text = "";
+                        root.send(typed);
                     }
                 }
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                HoverHandler {
+                    cursorShape: Qt.PointingHandCursor
+                }
             }
-            Rectangle { width: 1; height: 28; anchors.verticalCenter: parent.verticalCenter; color: StyleConstants.divider }
+            Rectangle {
+                width: 1
+                height: 28
+                anchors.verticalCenter: parent.verticalCenter
+                color: StyleConstants.divider
+            }
         }
         TextInput {
             id: input

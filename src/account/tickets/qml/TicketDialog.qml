@@ -8,24 +8,24 @@ import Kivorel.Account
 FormDialog {
     id: dialog
     objectName: "ticketDialog"
-    signal submitted()
+    signal submitted
 
     openDuration: 250
     closeDuration: 200
-    onClosed: if (dialog.shownCard) dialog.shownCard.controller.close()
+    onClosed: if (dialog.shownCard)
+        dialog.shownCard.controller.close()
 
     cardComponent: FormCard {
         objectName: "ticketDialogCard"
         glow: true
         readonly property TicketDialogController controller: dialogController
-        implicitHeight: Math.min(content.implicitHeight + 48,
-                                 dialog.parent ? dialog.parent.height - 48 : content.implicitHeight + 48)
+        implicitHeight: Math.min(content.implicitHeight + 48, dialog.parent ? dialog.parent.height - 48 : content.implicitHeight + 48)
 
         TicketDialogController {
             id: dialogController
             onSubmitted: {
-                dialog.close()
-                dialog.submitted()
+                dialog.close();
+                dialog.submitted();
             }
         }
         Component.onCompleted: dialogController.open()
@@ -56,14 +56,28 @@ FormDialog {
                         objectName: "ticketDialogClose"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 32; height: 32; radius: 16
+                        width: 32
+                        height: 32
+                        radius: 16
                         color: StyleConstants.panelLight
-                        EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20; color: StyleConstants.hint }
-                        TapHandler { onTapped: dialog.close() }
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        EvaIcon {
+                            anchors.centerIn: parent
+                            name: "close-outline"
+                            size: 20
+                            color: StyleConstants.hint
+                        }
+                        TapHandler {
+                            onTapped: dialog.close()
+                        }
+                        HoverHandler {
+                            cursorShape: Qt.PointingHandCursor
+                        }
                     }
                 }
-                Item { width: 1; height: 20 }
+                Item {
+                    width: 1
+                    height: 20
+                }
                 KivorelTextFields {
                     id: titleField
                     objectName: "ticketTitleField"
@@ -72,7 +86,10 @@ FormDialog {
                     title: "عنوان تیکت"
                     subtitle: "عنوان تیکت را بنویسید"
                 }
-                Item { width: 1; height: 16 }
+                Item {
+                    width: 1
+                    height: 16
+                }
                 KivorelTextFields {
                     id: descriptionField
                     objectName: "ticketDescriptionField"
@@ -82,32 +99,40 @@ FormDialog {
                     minLines: 3
                     maxLines: 3
                 }
-                Item { width: 1; height: 20 }
+                Item {
+                    width: 1
+                    height: 20
+                }
                 StyledText {
                     anchors.left: parent.left
                     textStyle: "textYekanDescription"
                     text: "دپارتمان تیکت را انتخاب کنید"
                 }
-                Item { width: 1; height: 12 }
+                Item {
+                    width: 1
+                    height: 12
+                }
                 Item {
                     id: chooserRoom
                     width: parent.width
-                    height: dialogController.departmentsState === TicketDialogController.Loading ? 3
-                          : dialogController.departmentsState === TicketDialogController.Ready ? 40 : 0
+                    height: dialogController.departmentsState === TicketDialogController.Loading ? 3 : dialogController.departmentsState === TicketDialogController.Ready ? 40 : 0
                     ProgressBar {
                         anchors.fill: parent
                         visible: dialogController.departmentsState === TicketDialogController.Loading
                         indeterminate: true
-                        background: Rectangle { color: StyleConstants.divider }
-                        contentItem: Rectangle { color: StyleConstants.orange }
+                        background: Rectangle {
+                            color: StyleConstants.divider
+                        }
+                        contentItem: Rectangle {
+                            color: StyleConstants.orange
+                        }
                     }
                     SegmentedToggle {
                         objectName: "departmentToggle"
                         visible: dialogController.departmentsState === TicketDialogController.Ready
                         anchors.centerIn: parent
                         labels: dialogController.departmentLabels
-                        selectedIndex: Math.max(0, Math.min(dialogController.selectedDepartmentIndex,
-                                                            dialogController.departmentLabels.length - 1))
+                        selectedIndex: Math.max(0, Math.min(dialogController.selectedDepartmentIndex, dialogController.departmentLabels.length - 1))
                         segmentWidth: dialogController.segmentWidth(chooserRoom.width, dialogController.departmentLabels.length)
                         availableWidth: chooserRoom.width
                         barColor: StyleConstants.dark
@@ -115,10 +140,13 @@ FormDialog {
                         inactiveForegroundColor: "white"
                         textDirection: Qt.LeftToRight
                         cursorShape: Qt.PointingHandCursor
-                        onChosen: (index) => dialogController.chooseDepartment(index)
+                        onChosen: index => dialogController.chooseDepartment(index)
                     }
                 }
-                Item { width: 1; height: 24 }
+                Item {
+                    width: 1
+                    height: 24
+                }
                 Row {
                     id: buttons
                     width: parent.width
@@ -133,8 +161,15 @@ FormDialog {
                         border.width: 1
                         border.color: StyleConstants.outline
                         opacity: dialogController.submitting ? 0.5 : 1
-                        StyledText { anchors.centerIn: parent; textStyle: "textButton"; text: "بیخیال" }
-                        TapHandler { enabled: !dialogController.submitting; onTapped: dialog.close() }
+                        StyledText {
+                            anchors.centerIn: parent
+                            textStyle: "textButton"
+                            text: "بیخیال"
+                        }
+                        TapHandler {
+                            enabled: !dialogController.submitting
+                            onTapped: dialog.close()
+                        }
                     }
                     Rectangle {
                         objectName: "ticketSendButton"
@@ -154,8 +189,12 @@ FormDialog {
                             height: 3
                             visible: dialogController.submitting
                             indeterminate: true
-                            background: Rectangle { color: StyleConstants.alpha("white", 0.2) }
-                            contentItem: Rectangle { color: "white" }
+                            background: Rectangle {
+                                color: StyleConstants.alpha("white", 0.2)
+                            }
+                            contentItem: Rectangle {
+                                color: "white"
+                            }
                         }
                         TapHandler {
                             enabled: !dialogController.submitting

@@ -10,7 +10,7 @@ Item {
     required property var model
     property bool selected: false
     property real entrance: 1
-    signal tapped()
+    signal tapped
 
     readonly property string title: model.title
     property color statusColor: "white"
@@ -18,7 +18,9 @@ Item {
     height: title.length > 0 ? card.height + 12 : 0
     visible: title.length > 0
     opacity: entrance
-    transform: Translate { y: (1 - row.entrance) * card.height * 0.04 }
+    transform: Translate {
+        y: (1 - row.entrance) * card.height * 0.04
+    }
 
     Rectangle {
         id: card
@@ -30,7 +32,11 @@ Item {
         color: row.selected ? StyleConstants.alpha(StyleConstants.orange, 0.12) : Theme.background
         border.width: row.selected ? 1.5 : 0
         border.color: StyleConstants.alpha(StyleConstants.orange, 0.3)
-        Behavior on color { ColorAnimation { duration: 200 } }
+        Behavior on color  {
+            ColorAnimation {
+                duration: 200
+            }
+        }
 
         Column {
             id: body
@@ -43,7 +49,9 @@ Item {
                 width: parent.width
                 spacing: 8
                 Rectangle {
-                    width: 8; height: 8; radius: 4
+                    width: 8
+                    height: 8
+                    radius: 4
                     anchors.verticalCenter: parent.verticalCenter
                     color: row.statusColor
                 }
@@ -67,13 +75,17 @@ Item {
                 radius: 8
                 color: StyleConstants.alpha(StyleConstants.orange, 0.1)
                 EvaIcon {
-                    anchors.left: parent.left; anchors.leftMargin: 8
+                    anchors.left: parent.left
+                    anchors.leftMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    name: "folder-outline"; size: 12; color: StyleConstants.orange
+                    name: "folder-outline"
+                    size: 12
+                    color: StyleConstants.orange
                 }
                 Text {
                     id: depart
-                    anchors.right: parent.right; anchors.rightMargin: 8
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.model.departName
                     textFormat: Text.PlainText
@@ -111,7 +123,11 @@ Item {
                 }
             }
         }
-        TapHandler { onTapped: row.tapped() }
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        TapHandler {
+            onTapped: row.tapped()
+        }
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
     }
 }

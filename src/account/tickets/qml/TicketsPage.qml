@@ -17,7 +17,11 @@ Rectangle {
         initialTicketID: page.initialTicketID
     }
     // The first load, once per opening.
-    Timer { interval: 0; running: true; onTriggered: controller.open() }
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: controller.open()
+    }
 
     // The header.
     Item {
@@ -32,9 +36,16 @@ Rectangle {
             objectName: "ticketsHeaderTile"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            width: 44; height: 44; radius: 12
+            width: 44
+            height: 44
+            radius: 12
             color: StyleConstants.alpha(StyleConstants.orange, 0.15)
-            EvaIcon { anchors.centerIn: parent; name: "message-circle-outline"; size: 24; color: StyleConstants.orange }
+            EvaIcon {
+                anchors.centerIn: parent
+                name: "message-circle-outline"
+                size: 24
+                color: StyleConstants.orange
+            }
         }
         StyledText {
             objectName: "ticketsTitle"
@@ -53,8 +64,14 @@ Rectangle {
             radius: 12
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: StyleConstants.orange }
-                GradientStop { position: 1; color: Qt.darker(StyleConstants.orange, 1.25) }
+                GradientStop {
+                    position: 0
+                    color: StyleConstants.orange
+                }
+                GradientStop {
+                    position: 1
+                    color: Qt.darker(StyleConstants.orange, 1.25)
+                }
             }
             StyledText {
                 id: newLabel
@@ -62,8 +79,12 @@ Rectangle {
                 textStyle: "textYekanDescriptionBold"
                 text: "ارسال تیکت جدید"
             }
-            TapHandler { onTapped: ticketDialog.open() }
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            TapHandler {
+                onTapped: ticketDialog.open()
+            }
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
         }
     }
 
@@ -98,23 +119,67 @@ Rectangle {
             readonly property real listWidth: (width - 16) * 35 / 100
             property bool animated: false
             opacity: 0
-            onVisibleChanged: if (visible && !animated) { animated = true; hero.start() }
-            Component.onCompleted: if (visible && !animated) { animated = true; hero.start() }
+            onVisibleChanged: if (visible && !animated) {
+                animated = true;
+                hero.start();
+            }
+            Component.onCompleted: if (visible && !animated) {
+                animated = true;
+                hero.start();
+            }
             transform: [
-                Scale { id: heroScale; origin.x: split.width / 2; origin.y: 0; xScale: heroScale.s; yScale: heroScale.s; property real s: 0.95 },
-                Translate { id: heroSlide; y: split.height * 0.06 }
+                Scale {
+                    id: heroScale
+                    origin.x: split.width / 2
+                    origin.y: 0
+                    xScale: heroScale.s
+                    yScale: heroScale.s
+                    property real s: 0.95
+                },
+                Translate {
+                    id: heroSlide
+                    y: split.height * 0.06
+                }
             ]
             property real rowsProgress: 0
 
             SequentialAnimation {
                 id: hero
                 ParallelAnimation {
-                    NumberAnimation { target: split; property: "opacity"; from: 0; to: 1; duration: 455; easing.type: Easing.OutQuad }
-                    NumberAnimation { target: heroScale; property: "s"; from: 0.95; to: 1; duration: 560; easing.type: Easing.OutCubic }
-                    NumberAnimation { target: heroSlide; property: "y"; to: 0; duration: 490; easing.type: Easing.OutCubic }
+                    NumberAnimation {
+                        target: split
+                        property: "opacity"
+                        from: 0
+                        to: 1
+                        duration: 455
+                        easing.type: Easing.OutQuad
+                    }
+                    NumberAnimation {
+                        target: heroScale
+                        property: "s"
+                        from: 0.95
+                        to: 1
+                        duration: 560
+                        easing.type: Easing.OutCubic
+                    }
+                    NumberAnimation {
+                        target: heroSlide
+                        property: "y"
+                        to: 0
+                        duration: 490
+                        easing.type: Easing.OutCubic
+                    }
                     SequentialAnimation {
-                        PauseAnimation { duration: 150 }
-                        NumberAnimation { target: split; property: "rowsProgress"; from: 0; to: 1; duration: 900 }
+                        PauseAnimation {
+                            duration: 150
+                        }
+                        NumberAnimation {
+                            target: split
+                            property: "rowsProgress"
+                            from: 0
+                            to: 1
+                            duration: 900
+                        }
                     }
                 }
             }
@@ -162,7 +227,12 @@ Rectangle {
                             font: StyleConstants.textKivorelSliderRate
                         }
                     }
-                    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: StyleConstants.divider }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: StyleConstants.divider
+                    }
                 }
 
                 ListView {
@@ -176,7 +246,8 @@ Rectangle {
                     clip: true
                     model: controller.tickets
                     boundsBehavior: Flickable.DragAndOvershootBounds
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: ScrollBar {
+                    }
                     // More tickets within 100 pixels of the end, or pulled past it. Asked on the
                     // next turn: the footer's height follows the loading flag that asking sets,
                     // and a footer that shrinks at the end moves the content at once; asked from
@@ -186,8 +257,7 @@ Rectangle {
                         id: endCheck
                         interval: 0
                         onTriggered: if (ticketList.count > 0 && ticketList.contentHeight > 0)
-                                         controller.nearEnd(ticketList.contentHeight + ticketList.originY
-                                                            - ticketList.height - ticketList.contentY)
+                            controller.nearEnd(ticketList.contentHeight + ticketList.originY - ticketList.height - ticketList.contentY)
                     }
                     delegate: Column {
                         id: rowHolder
@@ -201,17 +271,19 @@ Rectangle {
                             selected: controller.hasSelection && rowHolder.model.id === controller.selectedId
                             statusColor: controller.statusColor(rowHolder.model.statusCode)
                             entrance: {
-                                const start = 0.06 * rowHolder.index
-                                const end = Math.min(1, 0.35 + 0.06 * rowHolder.index)
+                                const start = 0.06 * rowHolder.index;
+                                const end = Math.min(1, 0.35 + 0.06 * rowHolder.index);
                                 if (start >= 1)
-                                    return 1
-                                return Math.max(0, Math.min(1, (split.rowsProgress - start) / (end - start)))
+                                    return 1;
+                                return Math.max(0, Math.min(1, (split.rowsProgress - start) / (end - start)));
                             }
                             onTapped: controller.select(rowHolder.model.id)
                         }
                         Rectangle {
                             visible: rowHolder.model.title.length > 0
-                            x: 12; width: parent.width - 24; height: 1
+                            x: 12
+                            width: parent.width - 24
+                            height: 1
                             color: StyleConstants.divider
                         }
                     }
@@ -225,8 +297,13 @@ Rectangle {
                             width: parent.width - 24
                             height: 3
                             indeterminate: true
-                            background: Rectangle { color: StyleConstants.divider }
-                            contentItem: Rectangle { color: StyleConstants.orange; opacity: 0.8 }
+                            background: Rectangle {
+                                color: StyleConstants.divider
+                            }
+                            contentItem: Rectangle {
+                                color: StyleConstants.orange
+                                opacity: 0.8
+                            }
                         }
                     }
                 }
@@ -250,8 +327,16 @@ Rectangle {
                     Column {
                         anchors.centerIn: parent
                         spacing: 16
-                        EvaIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "message-circle-outline"; size: 72; color: StyleConstants.hint }
-                        StyledText { textStyle: "textCaptionSemiWhite"; text: "یک تیکت را برای مشاهده انتخاب کنید" }
+                        EvaIcon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: "message-circle-outline"
+                            size: 72
+                            color: StyleConstants.hint
+                        }
+                        StyledText {
+                            textStyle: "textCaptionSemiWhite"
+                            text: "یک تیکت را برای مشاهده انتخاب کنید"
+                        }
                     }
                 }
                 Loader {
@@ -273,40 +358,77 @@ Rectangle {
                     visible: controller.chatLoading
                     radius: 16
                     color: StyleConstants.alpha(StyleConstants.panel, 0.95)
-                    TapHandler {}
+                    TapHandler {
+                    }
                     Column {
                         anchors.centerIn: parent
                         spacing: 12
                         Rectangle {
                             id: pulse
                             anchors.horizontalCenter: parent.horizontalCenter
-                            width: 64; height: 64; radius: 32
+                            width: 64
+                            height: 64
+                            radius: 32
                             color: StyleConstants.orange
-                            SequentialAnimation on opacity {
-                                running: overlay.visible; loops: Animation.Infinite
-                                NumberAnimation { from: 0.3; to: 1; duration: 1500 }
-                                NumberAnimation { from: 1; to: 0.3; duration: 1500 }
+                            SequentialAnimation on opacity  {
+                                running: overlay.visible
+                                loops: Animation.Infinite
+                                NumberAnimation {
+                                    from: 0.3
+                                    to: 1
+                                    duration: 1500
+                                }
+                                NumberAnimation {
+                                    from: 1
+                                    to: 0.3
+                                    duration: 1500
+                                }
                             }
-                            SequentialAnimation on scale {
-                                running: overlay.visible; loops: Animation.Infinite
-                                NumberAnimation { from: 0.8; to: 1; duration: 1500 }
-                                NumberAnimation { from: 1; to: 0.8; duration: 1500 }
+                            SequentialAnimation on scale  {
+                                running: overlay.visible
+                                loops: Animation.Infinite
+                                NumberAnimation {
+                                    from: 0.8
+                                    to: 1
+                                    duration: 1500
+                                }
+                                NumberAnimation {
+                                    from: 1
+                                    to: 0.8
+                                    duration: 1500
+                                }
                             }
-                            BusyIndicator { anchors.centerIn: parent; width: 40; height: 40; running: overlay.visible; palette.dark: "white" }
+                            BusyIndicator {
+                                anchors.centerIn: parent
+                                width: 40
+                                height: 40
+                                running: overlay.visible
+                                palette.dark: "white"
+                            }
                         }
                         StyledText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             textStyle: "textYekanDescriptionBold"
                             text: "در حال بارگذاری پیامها..."
                             opacity: 0
-                            NumberAnimation on opacity { running: overlay.visible; from: 0; to: 1; duration: 800 }
+                            NumberAnimation on opacity  {
+                                running: overlay.visible
+                                from: 0
+                                to: 1
+                                duration: 800
+                            }
                         }
                         StyledText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             textStyle: "textYekanDescription"
                             text: "لطفاً صبر کنید"
                             opacity: 0
-                            NumberAnimation on opacity { running: overlay.visible; from: 0; to: 0.7; duration: 1000 }
+                            NumberAnimation on opacity  {
+                                running: overlay.visible
+                                from: 0
+                                to: 0.7
+                                duration: 1000
+                            }
                         }
                     }
                 }
@@ -314,5 +436,8 @@ Rectangle {
         }
     }
 
-    TicketDialog { id: ticketDialog; pageMirrored: page.LayoutMirroring.enabled }
+    TicketDialog {
+        id: ticketDialog
+        pageMirrored: page.LayoutMirroring.enabled
+    }
 }

@@ -10,10 +10,17 @@ Rectangle {
     objectName: "transactionsPage"
     color: Theme.background
 
-    TransactionsController { id: controller }
-    Timer { interval: 0; running: true; onTriggered: controller.open() }
+    TransactionsController {
+        id: controller
+    }
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: controller.open()
+    }
     // Back on top after another list moved the shared page number.
-    onVisibleChanged: if (visible) controller.shownAgain()
+    onVisibleChanged: if (visible)
+        controller.shownAgain()
 
     // Column shares, right to left: # 1, amount 2, code 3, status 2, time 1, date 1.
     readonly property var shares: [1, 2, 3, 2, 1, 1]
@@ -35,11 +42,15 @@ Rectangle {
         visible: !controller.isLoading && !controller.empty
 
         Row {
-            objectName: "transactionsTitle"
             id: title
+            objectName: "transactionsTitle"
             anchors.left: parent.left
             spacing: 10
-            EvaIcon { name: "credit-card-outline"; size: 28; color: StyleConstants.orange }
+            EvaIcon {
+                name: "credit-card-outline"
+                size: 28
+                color: StyleConstants.orange
+            }
             Text {
                 text: "سوابق خرید اشتراک"
                 textFormat: Text.PlainText
@@ -50,14 +61,16 @@ Rectangle {
         Rectangle {
             id: header
             objectName: "transactionsHeader"
-            anchors.top: title.bottom; anchors.topMargin: 20
+            anchors.top: title.bottom
+            anchors.topMargin: 20
             width: parent.width
             height: 52
             radius: 12
             color: StyleConstants.panel
             Row {
                 anchors.fill: parent
-                anchors.rightMargin: 16; anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                anchors.leftMargin: 16
                 Repeater {
                     model: ["#", "مبلغ", "کد تراکنش", "وضعیت", "ساعت", "تاریخ"]
                     delegate: Text {
@@ -79,17 +92,21 @@ Rectangle {
         ListView {
             id: list
             objectName: "transactionsList"
-            anchors.top: header.bottom; anchors.topMargin: 6
-            anchors.bottom: paginator.top; anchors.bottomMargin: 12
+            anchors.top: header.bottom
+            anchors.topMargin: 6
+            anchors.bottom: paginator.top
+            anchors.bottomMargin: 12
             width: parent.width
             clip: true
             spacing: 6
             boundsBehavior: Flickable.StopAtBounds
             model: controller.rows
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+            }
             // The rows are changed in place, so a new page is shown from its top here.
             readonly property bool loading: controller.isLoading
-            onLoadingChanged: if (!loading) positionViewAtBeginning()
+            onLoadingChanged: if (!loading)
+                positionViewAtBeginning()
             delegate: Rectangle {
                 id: row
                 required property int index
@@ -101,10 +118,20 @@ Rectangle {
                 color: index % 2 === 0 ? Theme.background : StyleConstants.panel
                 Row {
                     anchors.fill: parent
-                    anchors.rightMargin: 16; anchors.leftMargin: 16
-                    Cell { share: 0; text: row.model.number }
-                    Cell { share: 1; text: row.model.amount }
-                    Cell { share: 2; text: row.model.code }
+                    anchors.rightMargin: 16
+                    anchors.leftMargin: 16
+                    Cell {
+                        share: 0
+                        text: row.model.number
+                    }
+                    Cell {
+                        share: 1
+                        text: row.model.amount
+                    }
+                    Cell {
+                        share: 2
+                        text: row.model.code
+                    }
                     Item {
                         width: page.unit * page.shares[3]
                         height: parent.height
@@ -127,8 +154,14 @@ Rectangle {
                             }
                         }
                     }
-                    Cell { share: 4; text: row.model.time }
-                    Cell { share: 5; text: row.model.date }
+                    Cell {
+                        share: 4
+                        text: row.model.time
+                    }
+                    Cell {
+                        share: 5
+                        text: row.model.date
+                    }
                 }
             }
         }
@@ -137,7 +170,7 @@ Rectangle {
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
             totalPages: controller.totalPages
-            onPageChanged: (p) => controller.pageChosen(p)
+            onPageChanged: p => controller.pageChosen(p)
         }
     }
 

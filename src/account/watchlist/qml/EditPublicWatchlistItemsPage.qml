@@ -24,16 +24,25 @@ Item {
         title: page.title ? String(page.title) : ""
         description: page.description ? String(page.description) : ""
     }
-    Timer { id: openSoon; interval: 0; onTriggered: editor.open() }
+    Timer {
+        id: openSoon
+        interval: 0
+        onTriggered: editor.open()
+    }
     Component.onCompleted: openSoon.start()
 
     Rectangle {
         id: header
-        width: parent.width; height: 56
+        width: parent.width
+        height: 56
         color: StyleConstants.titleBar
         Text {
             objectName: "editorTitle"
-            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+            anchors {
+                left: parent.left
+                leftMargin: 16
+                verticalCenter: parent.verticalCenter
+            }
             text: "ساختن لیست تماشا"
             textFormat: Text.PlainText
             color: "white"
@@ -43,25 +52,45 @@ Item {
 
     Rectangle {
         id: searchBar
-        anchors { top: header.bottom; right: parent.right; left: parent.left }
+        anchors {
+            top: header.bottom
+            right: parent.right
+            left: parent.left
+        }
         height: 56 + 32
         color: StyleConstants.titleBar
         Row {
-            anchors { fill: parent; margins: 16 }
+            anchors {
+                fill: parent
+                margins: 16
+            }
             spacing: 16
             Rectangle {
-                width: parent.width - saveButton.width - 16; height: parent.height
+                width: parent.width - saveButton.width - 16
+                height: parent.height
                 radius: 16
                 color: StyleConstants.dark
                 EvaIcon {
                     id: searchIcon
-                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-                    name: "search-outline"; size: 20; color: StyleConstants.hint
+                    anchors {
+                        left: parent.left
+                        leftMargin: 16
+                        verticalCenter: parent.verticalCenter
+                    }
+                    name: "search-outline"
+                    size: 20
+                    color: StyleConstants.hint
                 }
                 TextInput {
                     id: field
                     objectName: "editorSearchField"
-                    anchors { left: searchIcon.right; leftMargin: 12; right: clearButton.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        left: searchIcon.right
+                        leftMargin: 12
+                        right: clearButton.left
+                        rightMargin: 12
+                        verticalCenter: parent.verticalCenter
+                    }
                     color: "white"
                     font: StyleConstants.textYekanNormalLight
                     horizontalAlignment: TextInput.AlignLeft
@@ -81,17 +110,33 @@ Item {
                 Item {
                     id: clearButton
                     objectName: "editorSearchClear"
-                    anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-                    width: field.text.length > 0 ? 20 : 0; height: 20
+                    anchors {
+                        right: parent.right
+                        rightMargin: 16
+                        verticalCenter: parent.verticalCenter
+                    }
+                    width: field.text.length > 0 ? 20 : 0
+                    height: 20
                     visible: field.text.length > 0
-                    EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20 }
-                    MouseArea { anchors.fill: parent; onClicked: { field.text = ""; field.focus = false } }
+                    EvaIcon {
+                        anchors.centerIn: parent
+                        name: "close-outline"
+                        size: 20
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            field.text = "";
+                            field.focus = false;
+                        }
+                    }
                 }
             }
             Rectangle {
                 id: saveButton
                 objectName: "editorSaveButton"
-                width: saveText.implicitWidth + 64; height: parent.height
+                width: saveText.implicitWidth + 64
+                height: parent.height
                 radius: 16
                 color: StyleConstants.orange
                 opacity: editor.canSave ? 1 : 0.5
@@ -103,31 +148,64 @@ Item {
                     color: StyleConstants.dark
                     font: StyleConstants.textYekanNormal
                 }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: editor.save() }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: editor.save()
+                }
             }
         }
     }
 
     Row {
         id: panes
-        anchors { top: searchBar.bottom; topMargin: 16; right: parent.right; rightMargin: 16; left: parent.left; leftMargin: 16; bottom: parent.bottom; bottomMargin: 16 }
+        anchors {
+            top: searchBar.bottom
+            topMargin: 16
+            right: parent.right
+            rightMargin: 16
+            left: parent.left
+            leftMargin: 16
+            bottom: parent.bottom
+            bottomMargin: 16
+        }
         spacing: 16
 
         // The search pane, at the reading start.
         Rectangle {
             objectName: "editorSearchPane"
-            width: (panes.width - 16) / 2; height: panes.height
+            width: (panes.width - 16) / 2
+            height: panes.height
             radius: 16
             color: StyleConstants.panel
-            PaneHeading { id: searchHeading; text: "جستجو" }
+            PaneHeading {
+                id: searchHeading
+                text: "جستجو"
+            }
             Item {
-                anchors { top: searchHeading.bottom; topMargin: 16; right: parent.right; left: parent.left; bottom: parent.bottom }
-                LoadingPlaceholder { anchors.centerIn: parent; visible: editor.searching }
-                EmptyPlaceholder { objectName: "editorSearchEmpty"; anchors.centerIn: parent; visible: !editor.searching && editor.resultsEmpty }
+                anchors {
+                    top: searchHeading.bottom
+                    topMargin: 16
+                    right: parent.right
+                    left: parent.left
+                    bottom: parent.bottom
+                }
+                LoadingPlaceholder {
+                    anchors.centerIn: parent
+                    visible: editor.searching
+                }
+                EmptyPlaceholder {
+                    objectName: "editorSearchEmpty"
+                    anchors.centerIn: parent
+                    visible: !editor.searching && editor.resultsEmpty
+                }
                 Flickable {
                     id: searchFlick
                     objectName: "editorSearchScroll"
-                    anchors { fill: parent; margins: 16 }
+                    anchors {
+                        fill: parent
+                        margins: 16
+                    }
                     visible: !editor.searching && !editor.resultsEmpty
                     contentHeight: searchGrid.implicitHeight
                     boundsBehavior: Flickable.DragAndOvershootBounds
@@ -157,7 +235,8 @@ Item {
         // The list pane.
         Rectangle {
             objectName: "editorListPane"
-            width: (panes.width - 16) / 2; height: panes.height
+            width: (panes.width - 16) / 2
+            height: panes.height
             radius: 16
             color: StyleConstants.panel
             PaneHeading {
@@ -166,13 +245,29 @@ Item {
                 chip: editor.count > 0 ? String(editor.count) : ""
             }
             Item {
-                anchors { top: listHeading.bottom; topMargin: 16; right: parent.right; left: parent.left; bottom: parent.bottom }
-                LoadingPlaceholder { anchors.centerIn: parent; visible: editor.loading }
-                EmptyPlaceholder { objectName: "editorListEmpty"; anchors.centerIn: parent; visible: !editor.loading && editor.count === 0 }
+                anchors {
+                    top: listHeading.bottom
+                    topMargin: 16
+                    right: parent.right
+                    left: parent.left
+                    bottom: parent.bottom
+                }
+                LoadingPlaceholder {
+                    anchors.centerIn: parent
+                    visible: editor.loading
+                }
+                EmptyPlaceholder {
+                    objectName: "editorListEmpty"
+                    anchors.centerIn: parent
+                    visible: !editor.loading && editor.count === 0
+                }
                 Flickable {
                     id: listFlick
                     objectName: "editorListScroll"
-                    anchors { fill: parent; margins: 16 }
+                    anchors {
+                        fill: parent
+                        margins: 16
+                    }
                     visible: !editor.loading && editor.count > 0
                     contentHeight: listGrid.implicitHeight
                     boundsBehavior: Flickable.DragAndOvershootBounds

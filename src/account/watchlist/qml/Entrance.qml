@@ -12,13 +12,32 @@ QtObject {
     property real rise: 0.05
 
     property ParallelAnimation animation: ParallelAnimation {
-        NumberAnimation { target: motion; property: "opacity"; to: 1; duration: 585; easing.type: Easing.OutQuad }
-        NumberAnimation { target: motion; property: "scale"; to: 1; duration: 720; easing.type: Easing.OutCubic }
-        NumberAnimation { target: motion; property: "rise"; to: 0; duration: 630; easing.type: Easing.OutCubic }
+        NumberAnimation {
+            target: motion
+            property: "opacity"
+            to: 1
+            duration: 585
+            easing.type: Easing.OutQuad
+        }
+        NumberAnimation {
+            target: motion
+            property: "scale"
+            to: 1
+            duration: 720
+            easing.type: Easing.OutCubic
+        }
+        NumberAnimation {
+            target: motion
+            property: "rise"
+            to: 0
+            duration: 630
+            easing.type: Easing.OutCubic
+        }
     }
     function enter() {
         if (showing && controller.startEntrance())
-            animation.start()
+            animation.start();
     }
-    onShowingChanged: if (showing) Qt.callLater(motion.enter)
+    onShowingChanged: if (showing)
+        Qt.callLater(motion.enter)
 }

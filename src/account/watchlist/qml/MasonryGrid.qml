@@ -19,16 +19,14 @@ Item {
     // each edge, so the cards' visibility changes only as a row boundary is passed.
     property Flickable viewport: null
     readonly property real rowStep: cellHeight + rowGap
-    readonly property real drawnTop: viewport
-        ? Math.floor((viewport.contentY - y - viewport.height) / rowStep) * rowStep : 0
-    readonly property real drawnBottom: viewport
-        ? Math.ceil((viewport.contentY - y + 2 * viewport.height) / rowStep) * rowStep : 0
+    readonly property real drawnTop: viewport ? Math.floor((viewport.contentY - y - viewport.height) / rowStep) * rowStep : 0
+    readonly property real drawnBottom: viewport ? Math.ceil((viewport.contentY - y + 2 * viewport.height) / rowStep) * rowStep : 0
     readonly property real cellWidth: (width - columnGap * (columns - 1)) / Math.max(1, columns)
     readonly property var heights: {
-        const out = []
+        const out = [];
         for (let i = 0; i < count; ++i)
-            out.push(cellHeight)
-        return out
+            out.push(cellHeight);
+        return out;
     }
     readonly property var slots: Masonry.place(heights, columns, rowGap)
     implicitHeight: Masonry.height(heights, columns, rowGap)
@@ -39,7 +37,10 @@ Item {
         delegate: Loader {
             required property int index
             required property var model
-            readonly property var slot: grid.slots[index] || ({ column: 0, y: 0 })
+            readonly property var slot: grid.slots[index] || ({
+                    "column": 0,
+                    "y": 0
+                })
             // Columns run from the reading start (the right).
             x: grid.width - (slot.column + 1) * grid.cellWidth - slot.column * grid.columnGap
             y: slot.y
@@ -48,9 +49,9 @@ Item {
             visible: !grid.viewport || (y + height > grid.drawnTop && y < grid.drawnBottom)
             sourceComponent: grid.delegate
             onLoaded: {
-                item.index = Qt.binding(() => index)
+                item.index = Qt.binding(() => index);
                 if ("row" in item)
-                    item.row = model
+                    item.row = model;
             }
         }
     }

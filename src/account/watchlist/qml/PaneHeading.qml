@@ -10,9 +10,18 @@ Item {
     height: 20 + 32
     Row {
         id: row
-        anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: parent.left
+            leftMargin: 16
+            verticalCenter: parent.verticalCenter
+        }
         spacing: 16
-        EvaIcon { name: "film-outline"; size: 20; color: StyleConstants.orange; anchors.verticalCenter: parent.verticalCenter }
+        EvaIcon {
+            name: "film-outline"
+            size: 20
+            color: StyleConstants.orange
+            anchors.verticalCenter: parent.verticalCenter
+        }
         Text {
             text: heading.text
             textFormat: Text.PlainText
@@ -23,7 +32,8 @@ Item {
         Rectangle {
             objectName: "paneCountChip"
             visible: heading.chip.length > 0
-            width: chipText.implicitWidth + 32; height: chipText.implicitHeight + 16
+            width: chipText.implicitWidth + 32
+            height: chipText.implicitHeight + 16
             radius: 16
             color: StyleConstants.dark
             anchors.verticalCenter: parent.verticalCenter
@@ -38,7 +48,13 @@ Item {
         }
     }
     Rectangle {
-        anchors { right: parent.right; rightMargin: 16; left: row.right; leftMargin: 16; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 16
+            left: row.right
+            leftMargin: 16
+            verticalCenter: parent.verticalCenter
+        }
         height: 1
         color: StyleConstants.alpha("white", 0.5)
     }

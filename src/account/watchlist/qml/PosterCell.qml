@@ -7,8 +7,8 @@ Item {
     property var record
     property bool showAdd: false
     property bool showDelete: false
-    signal add()
-    signal remove()
+    signal add
+    signal remove
     implicitWidth: card.implicitWidth
     implicitHeight: card.implicitHeight
 
@@ -20,8 +20,8 @@ Item {
         showDelete: cell.showDelete
         // Plain function members of the card, not its signals.
         Component.onCompleted: {
-            card.onAdd = () => cell.add()
-            card.onDelete = () => cell.remove()
+            card.onAdd = () => cell.add();
+            card.onDelete = () => cell.remove();
         }
     }
 }

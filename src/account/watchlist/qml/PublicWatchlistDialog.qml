@@ -12,7 +12,7 @@ Popup {
     property bool pageMirrored: false
     objectName: "publicWatchlistDialog"
     signal createResult(var result)
-    signal saved()
+    signal saved
 
     property string pendingListId
     property string pendingTitle
@@ -20,13 +20,18 @@ Popup {
     property string pendingKind: "1"
 
     function showCreate() {
-        pendingListId = ""; pendingTitle = ""; pendingDescription = ""; pendingKind = "1"
-        open()
+        pendingListId = "";
+        pendingTitle = "";
+        pendingDescription = "";
+        pendingKind = "1";
+        open();
     }
     function showEdit(description, listId, title, kind) {
-        pendingListId = listId; pendingTitle = title; pendingDescription = description
-        pendingKind = kind || "1"
-        open()
+        pendingListId = listId;
+        pendingTitle = title;
+        pendingDescription = description;
+        pendingKind = kind || "1";
+        open();
     }
 
     modal: true
@@ -35,14 +40,40 @@ Popup {
     width: parent ? Math.min(420, parent.width - 48) : 420
     padding: 0
     background: null
-    Overlay.modal: Rectangle { color: StyleConstants.scrim }
+    Overlay.modal: Rectangle {
+        color: StyleConstants.scrim
+    }
     enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 280; easing.type: Easing.OutCubic }
-        NumberAnimation { property: "scale"; from: 0.85; to: 1; duration: 280; easing.type: Easing.OutCubic }
+        NumberAnimation {
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: 280
+            easing.type: Easing.OutCubic
+        }
+        NumberAnimation {
+            property: "scale"
+            from: 0.85
+            to: 1
+            duration: 280
+            easing.type: Easing.OutCubic
+        }
     }
     exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 280; easing.type: Easing.InCubic }
-        NumberAnimation { property: "scale"; from: 1; to: 0.85; duration: 280; easing.type: Easing.InCubic }
+        NumberAnimation {
+            property: "opacity"
+            from: 1
+            to: 0
+            duration: 280
+            easing.type: Easing.InCubic
+        }
+        NumberAnimation {
+            property: "scale"
+            from: 1
+            to: 0.85
+            duration: 280
+            easing.type: Easing.InCubic
+        }
     }
 
     contentItem: Loader {
@@ -51,8 +82,8 @@ Popup {
         LayoutMirroring.childrenInherit: true
         active: dialog.visible
         sourceComponent: Rectangle {
-            objectName: "publicWatchlistDialogCard"
             id: panel
+            objectName: "publicWatchlistDialogCard"
             readonly property PublicWatchlistDialogController controller: form
             implicitHeight: Math.min(column.implicitHeight + 24 + 40, dialog.parent ? dialog.parent.height - 48 : 640)
             color: StyleConstants.panel
@@ -66,23 +97,39 @@ Popup {
                 title: dialog.pendingTitle
                 description: dialog.pendingDescription
                 kind: dialog.pendingKind
-                onCreated: (result) => { dialog.createResult(result); dialog.close() }
-                onSaved: { dialog.saved(); dialog.close() }
+                onCreated: result => {
+                    dialog.createResult(result);
+                    dialog.close();
+                }
+                onSaved: {
+                    dialog.saved();
+                    dialog.close();
+                }
                 onClosed: dialog.close()
             }
 
             Flickable {
-                anchors { fill: parent; rightMargin: 24; leftMargin: 24; topMargin: 24; bottomMargin: 40 }
+                anchors {
+                    fill: parent
+                    rightMargin: 24
+                    leftMargin: 24
+                    topMargin: 24
+                    bottomMargin: 40
+                }
                 contentHeight: column.implicitHeight
                 clip: true
                 Column {
                     id: column
                     width: parent.width
                     Item {
-                        width: parent.width; height: 40
+                        width: parent.width
+                        height: 40
                         Text {
                             objectName: "publicWatchlistDialogHeading"
-                            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                            anchors {
+                                left: parent.left
+                                verticalCenter: parent.verticalCenter
+                            }
                             text: form.heading
                             textFormat: Text.PlainText
                             color: "white"
@@ -90,14 +137,31 @@ Popup {
                         }
                         Rectangle {
                             objectName: "publicWatchlistDialogClose"
-                            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                            width: 36; height: 36; radius: 18
+                            anchors {
+                                right: parent.right
+                                verticalCenter: parent.verticalCenter
+                            }
+                            width: 36
+                            height: 36
+                            radius: 18
                             color: StyleConstants.panelLight
-                            EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20; color: StyleConstants.hint }
-                            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: form.close() }
+                            EvaIcon {
+                                anchors.centerIn: parent
+                                name: "close-outline"
+                                size: 20
+                                color: StyleConstants.hint
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: form.close()
+                            }
                         }
                     }
-                    Item { width: 1; height: 40 }
+                    Item {
+                        width: 1
+                        height: 40
+                    }
                     KivorelTextFields {
                         id: titleField
                         objectName: "dialogTitleField"
@@ -108,7 +172,10 @@ Popup {
                         text: form.title
                         onTextChanged: form.title = text
                     }
-                    Item { width: 1; height: 16 }
+                    Item {
+                        width: 1
+                        height: 16
+                    }
                     KivorelTextFields {
                         objectName: "dialogDescriptionField"
                         width: parent.width
@@ -119,7 +186,10 @@ Popup {
                         text: form.description
                         onTextChanged: form.description = text
                     }
-                    Item { width: 1; height: 40 }
+                    Item {
+                        width: 1
+                        height: 40
+                    }
                     Text {
                         width: parent.width
                         text: "انتخاب دسته بندی"
@@ -127,14 +197,18 @@ Popup {
                         color: "white"
                         font: StyleConstants.textYekanDescription
                     }
-                    Item { width: 1; height: 8 }
+                    Item {
+                        width: 1
+                        height: 8
+                    }
                     Item {
                         width: parent.width
                         height: kindBox.height
                         Rectangle {
                             id: kindBox
                             anchors.left: parent.left
-                            width: kindToggle.width + 16; height: kindToggle.height + 8
+                            width: kindToggle.width + 16
+                            height: kindToggle.height + 8
                             color: StyleConstants.dark
                             border.color: StyleConstants.outline
                             radius: 10
@@ -149,20 +223,27 @@ Popup {
                                 barColor: "transparent"
                                 activeForegroundColor: StyleConstants.dark
                                 inactiveForegroundColor: "white"
-                                labelStyles: [{ color: "white" },
-                                              { color: "white" }]
+                                labelStyles: [{
+                                        "color": "white"
+                                    }, {
+                                        "color": "white"
+                                    }]
                                 textDirection: Qt.LeftToRight
-                                onChosen: (index) => form.kindIndex = index
+                                onChosen: index => form.kindIndex = index
                             }
                         }
                     }
-                    Item { width: 1; height: 32 }
+                    Item {
+                        width: 1
+                        height: 32
+                    }
                     Row {
                         width: parent.width
                         spacing: 16
                         Rectangle {
                             objectName: "publicWatchlistCancel"
-                            width: (parent.width - 16) / 3; height: 52
+                            width: (parent.width - 16) / 3
+                            height: 52
                             radius: 20
                             color: "transparent"
                             border.color: StyleConstants.outline
@@ -174,11 +255,16 @@ Popup {
                                 color: "white"
                                 font: StyleConstants.textYekanNormalLight
                             }
-                            MouseArea { anchors.fill: parent; enabled: !form.submitting; onClicked: form.close() }
+                            MouseArea {
+                                anchors.fill: parent
+                                enabled: !form.submitting
+                                onClicked: form.close()
+                            }
                         }
                         Rectangle {
                             objectName: "publicWatchlistConfirm"
-                            width: (parent.width - 16) * 2 / 3; height: 52
+                            width: (parent.width - 16) * 2 / 3
+                            height: 52
                             radius: 20
                             color: StyleConstants.orange
                             Text {
@@ -189,8 +275,18 @@ Popup {
                                 color: StyleConstants.dark
                                 font: StyleConstants.textButtonLight
                             }
-                            BusyIndicator { anchors.centerIn: parent; width: 22; height: 22; running: form.submitting; visible: running }
-                            MouseArea { anchors.fill: parent; enabled: !form.submitting; onClicked: form.submit() }
+                            BusyIndicator {
+                                anchors.centerIn: parent
+                                width: 22
+                                height: 22
+                                running: form.submitting
+                                visible: running
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                enabled: !form.submitting
+                                onClicked: form.submit()
+                            }
                         }
                     }
                 }

@@ -10,13 +10,19 @@ Item {
     readonly property PublicWatchlistController controller: pageController
     // The ratio of the table's columns.
     readonly property var shares: [1, 3, 1, 1, 5, 1]
-    function columnWidth(i, total) { return total * shares[i] / 12 }
+    function columnWidth(i, total) {
+        return total * shares[i] / 12;
+    }
 
     PublicWatchlistController {
         id: pageController
         onDeleted: confirm.close()
     }
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Timer {
+        id: openSoon
+        interval: 0
+        onTriggered: pageController.open()
+    }
     Component.onCompleted: openSoon.start()
 
     Flickable {
@@ -30,35 +36,63 @@ Item {
             y: 16
             width: flick.width
             Item {
-                width: parent.width; height: 48
+                width: parent.width
+                height: 48
                 Row {
                     objectName: "publicListsTitle"
-                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        left: parent.left
+                        leftMargin: 16
+                        verticalCenter: parent.verticalCenter
+                    }
                     spacing: 8
-                    EvaIcon { name: "list-outline"; size: 22; color: StyleConstants.orange; anchors.verticalCenter: parent.verticalCenter }
+                    EvaIcon {
+                        name: "list-outline"
+                        size: 22
+                        color: StyleConstants.orange
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                     Text {
                         text: "لیست تماشا عمومی"
                         textFormat: Text.PlainText
                         color: "white"
-                        font.family: "IranSansBold"; font.pixelSize: 20; font.letterSpacing: 0.2
+                        font.family: "IranSansBold"
+                        font.pixelSize: 20
+                        font.letterSpacing: 0.2
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
                 Rectangle {
                     objectName: "createWatchlistButton"
-                    anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-                    width: createRow.implicitWidth + 32; height: createRow.implicitHeight + 16
+                    anchors {
+                        right: parent.right
+                        rightMargin: 16
+                        verticalCenter: parent.verticalCenter
+                    }
+                    width: createRow.implicitWidth + 32
+                    height: createRow.implicitHeight + 16
                     radius: 10
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: StyleConstants.orange }
-                        GradientStop { position: 1; color: StyleConstants.alpha(StyleConstants.orange, 0.85) }
+                        GradientStop {
+                            position: 0
+                            color: StyleConstants.orange
+                        }
+                        GradientStop {
+                            position: 1
+                            color: StyleConstants.alpha(StyleConstants.orange, 0.85)
+                        }
                     }
                     Row {
                         id: createRow
                         anchors.centerIn: parent
                         spacing: 12
-                        EvaIcon { name: "list-outline"; size: 22; color: StyleConstants.dark; anchors.verticalCenter: parent.verticalCenter }
+                        EvaIcon {
+                            name: "list-outline"
+                            size: 22
+                            color: StyleConstants.dark
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
                         Text {
                             text: "ساختن لیست تماشا"
                             textFormat: Text.PlainText
@@ -67,16 +101,31 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: dialog.showCreate() }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: dialog.showCreate()
+                    }
                 }
             }
-            Item { width: 1; height: 32 }
+            Item {
+                width: 1
+                height: 32
+            }
             Item {
                 width: parent.width
                 height: 200
                 visible: pageController.loading || pageController.empty
-                LoadingPlaceholder { objectName: "publicWatchlistLoading"; anchors.centerIn: parent; visible: pageController.loading }
-                EmptyPlaceholder { objectName: "publicWatchlistEmpty"; anchors.centerIn: parent; visible: pageController.empty }
+                LoadingPlaceholder {
+                    objectName: "publicWatchlistLoading"
+                    anchors.centerIn: parent
+                    visible: pageController.loading
+                }
+                EmptyPlaceholder {
+                    objectName: "publicWatchlistEmpty"
+                    anchors.centerIn: parent
+                    visible: pageController.empty
+                }
             }
             Column {
                 id: table
@@ -84,11 +133,17 @@ Item {
                 width: parent.width
                 spacing: 0
                 Rectangle {
-                    x: 16; width: parent.width - 32; height: 40
+                    x: 16
+                    width: parent.width - 32
+                    height: 40
                     radius: 16
                     color: StyleConstants.panel
                     Row {
-                        anchors { fill: parent; rightMargin: 32; leftMargin: 32 }
+                        anchors {
+                            fill: parent
+                            rightMargin: 32
+                            leftMargin: 32
+                        }
                         Repeater {
                             model: ["", "عنوان", "نوع", "تعداد", "عملیات", ""]
                             delegate: Text {
@@ -121,15 +176,20 @@ Item {
                         readonly property string content: model.content || ""
                         readonly property var imageList: model.images ? model.images : []
                         objectName: "publicWatchlistRow-" + index
-                        x: 16; width: table.width - 32
+                        x: 16
+                        width: table.width - 32
                         height: Math.max(96, cells.height) + 64
                         radius: 16
                         color: index % 2 === 0 ? StyleConstants.dark : StyleConstants.panel
                         Row {
                             id: cellsRow
-                            anchors { fill: parent; margins: 32 }
+                            anchors {
+                                fill: parent
+                                margins: 32
+                            }
                             Item {
-                                width: page.columnWidth(0, cellsRow.width); height: parent.height
+                                width: page.columnWidth(0, cellsRow.width)
+                                height: parent.height
                                 Grid {
                                     id: cells
                                     anchors.right: parent.right
@@ -141,7 +201,8 @@ Item {
                                         model: row.imageList
                                         delegate: CachedImage {
                                             required property string modelData
-                                            width: cells.cell; height: cells.cell
+                                            width: cells.cell
+                                            height: cells.cell
                                             radius: 4
                                             source: modelData
                                         }
@@ -184,14 +245,16 @@ Item {
                                 spacing: 24
                                 // From the reading start, under its heading, each icon before its text.
                                 Repeater {
-                                    model: [["edit-outline", "ویرایش اطلاعات", "info"],
-                                            ["list-outline", "ویرایش آیتم ها", "items"],
-                                            ["trash-2-outline", "حذف", "delete"]]
+                                    model: [["edit-outline", "ویرایش اطلاعات", "info"], ["list-outline", "ویرایش آیتم ها", "items"], ["trash-2-outline", "حذف", "delete"]]
                                     delegate: Row {
                                         required property var modelData
                                         objectName: "publicWatchlistAction-" + modelData[2] + "-" + row.index
                                         spacing: 16 / 3
-                                        EvaIcon { name: modelData[0]; size: 21; anchors.verticalCenter: parent.verticalCenter }
+                                        EvaIcon {
+                                            name: modelData[0]
+                                            size: 21
+                                            anchors.verticalCenter: parent.verticalCenter
+                                        }
                                         Text {
                                             text: modelData[1]
                                             textFormat: Text.PlainText
@@ -203,11 +266,11 @@ Item {
                                             cursorShape: Qt.PointingHandCursor
                                             onTapped: {
                                                 if (modelData[2] === "info")
-                                                    dialog.showEdit(row.content, row.listId, row.title, row.type || "1")
+                                                    dialog.showEdit(row.content, row.listId, row.title, row.type || "1");
                                                 else if (modelData[2] === "items")
-                                                    pageController.editItems(row.index)
+                                                    pageController.editItems(row.index);
                                                 else
-                                                    confirm.ask(row.listId)
+                                                    confirm.ask(row.listId);
                                             }
                                         }
                                     }
@@ -221,7 +284,10 @@ Item {
                                 textFormat: Text.PlainText
                                 color: StyleConstants.orange
                                 font: StyleConstants.textYekanNormalLight
-                                TapHandler { cursorShape: Qt.PointingHandCursor; onTapped: pageController.view(row.index) }
+                                TapHandler {
+                                    cursorShape: Qt.PointingHandCursor
+                                    onTapped: pageController.view(row.index)
+                                }
                             }
                         }
                     }
@@ -234,7 +300,7 @@ Item {
         id: dialog
         parent: Overlay.overlay
         pageMirrored: page.LayoutMirroring.enabled
-        onCreateResult: (result) => pageController.createConfirmed(result.title, result.description, result.type)
+        onCreateResult: result => pageController.createConfirmed(result.title, result.description, result.type)
     }
 
     // The delete confirmation: it stays open until the delete goes through.
@@ -242,14 +308,20 @@ Item {
         id: confirm
         objectName: "deleteConfirm"
         property string listId
-        function ask(id) { listId = id; open() }
+        function ask(id) {
+            listId = id;
+            open();
+        }
         parent: Overlay.overlay
         modal: true
         closePolicy: Popup.NoAutoClose
         anchors.centerIn: parent
         width: 320
         padding: 24
-        background: Rectangle { color: "white"; radius: 16 }
+        background: Rectangle {
+            color: "white"
+            radius: 16
+        }
         contentItem: Column {
             objectName: "deleteConfirmBody"
             // A popup lies on the window's overlay, outside the page tree: it reads the
@@ -272,7 +344,9 @@ Item {
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
                     font: StyleConstants.textButtonPrimaryColorYekanSmall
-                    TapHandler { onTapped: confirm.close() }
+                    TapHandler {
+                        onTapped: confirm.close()
+                    }
                 }
                 Text {
                     objectName: "deleteConfirmYes"
@@ -280,7 +354,9 @@ Item {
                     textFormat: Text.PlainText
                     color: StyleConstants.orange
                     font: StyleConstants.textButtonPrimaryColorYekanSmall
-                    TapHandler { onTapped: pageController.deleteList(confirm.listId) }
+                    TapHandler {
+                        onTapped: pageController.deleteList(confirm.listId)
+                    }
                 }
             }
         }

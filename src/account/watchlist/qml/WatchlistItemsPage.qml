@@ -20,17 +20,27 @@ Item {
         outsideSavedLists: page.outsideSavedLists
         onScrollToTop: scrollBack.restart()
     }
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Timer {
+        id: openSoon
+        interval: 0
+        onTriggered: pageController.open()
+    }
     Component.onCompleted: openSoon.start()
-    onVisibleChanged: if (visible) pageController.shownAgain()
+    onVisibleChanged: if (visible)
+        pageController.shownAgain()
 
     Rectangle {
         id: header
-        width: parent.width; height: 56
+        width: parent.width
+        height: 56
         color: StyleConstants.titleBar
         Text {
             objectName: "watchlistItemsHeading"
-            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+            anchors {
+                left: parent.left
+                leftMargin: 16
+                verticalCenter: parent.verticalCenter
+            }
             width: Math.min(implicitWidth, parent.width - 100)
             text: pageController.heading
             textFormat: Text.PlainText
@@ -43,8 +53,13 @@ Item {
             objectName: "watchlistSaveToggle"
             readonly property bool saved: pageController.saved
             visible: pageController.toggleShown
-            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-            width: 36; height: 36
+            anchors {
+                right: parent.right
+                rightMargin: 16
+                verticalCenter: parent.verticalCenter
+            }
+            width: 36
+            height: 36
             radius: 8
             color: StyleConstants.dark
             EvaIcon {
@@ -54,14 +69,31 @@ Item {
                 size: 20
                 color: toggle.saved ? StyleConstants.orange : "white"
             }
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.toggleSave() }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: pageController.toggleSave()
+            }
         }
     }
 
     Item {
-        anchors { top: header.bottom; right: parent.right; left: parent.left; bottom: parent.bottom }
-        LoadingPlaceholder { objectName: "watchlistItemsLoading"; anchors.centerIn: parent; visible: pageController.loading }
-        EmptyPlaceholder { objectName: "watchlistItemsEmpty"; anchors.centerIn: parent; visible: pageController.empty }
+        anchors {
+            top: header.bottom
+            right: parent.right
+            left: parent.left
+            bottom: parent.bottom
+        }
+        LoadingPlaceholder {
+            objectName: "watchlistItemsLoading"
+            anchors.centerIn: parent
+            visible: pageController.loading
+        }
+        EmptyPlaceholder {
+            objectName: "watchlistItemsEmpty"
+            anchors.centerIn: parent
+            visible: pageController.empty
+        }
         Flickable {
             id: flick
             objectName: "watchlistItemsScroll"
@@ -70,7 +102,13 @@ Item {
             contentHeight: content.height
             boundsBehavior: Flickable.DragAndOvershootBounds
             clip: true
-            NumberAnimation on contentY { id: scrollBack; running: false; to: 0; duration: 300; easing.type: Easing.InOutQuad }
+            NumberAnimation on contentY  {
+                id: scrollBack
+                running: false
+                to: 0
+                duration: 300
+                easing.type: Easing.InOutQuad
+            }
             Column {
                 id: content
                 width: flick.width
@@ -80,7 +118,8 @@ Item {
                     MasonryGrid {
                         id: grid
                         objectName: "watchlistItemsGrid"
-                        x: 8; y: 16
+                        x: 8
+                        y: 16
                         width: parent.width - 16
                         model: pageController.items
                         columns: StyleConstants.itemsCount(page.windowWidth, true)
@@ -94,13 +133,19 @@ Item {
                         }
                     }
                 }
-                Item { width: 1; height: 16 }
+                Item {
+                    width: 1
+                    height: 16
+                }
                 NumberBar {
                     anchors.horizontalCenter: parent.horizontalCenter
                     totalPages: pageController.totalPages
                     onChosen: pageController.pageChosen()
                 }
-                Item { width: 1; height: 16 }
+                Item {
+                    width: 1
+                    height: 16
+                }
             }
         }
     }

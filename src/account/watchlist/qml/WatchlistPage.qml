@@ -17,15 +17,32 @@ Item {
         id: pageController
         onScrollToTop: scrollBack.restart()
     }
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Timer {
+        id: openSoon
+        interval: 0
+        onTriggered: pageController.open()
+    }
     Component.onCompleted: openSoon.start()
     // Back on top of the stack: the bar shows this list's page again.
-    onVisibleChanged: if (visible) pageController.shownAgain()
+    onVisibleChanged: if (visible)
+        pageController.shownAgain()
 
-    Entrance { id: entrance; controller: pageController; showing: flick.visible }
+    Entrance {
+        id: entrance
+        controller: pageController
+        showing: flick.visible
+    }
 
-    LoadingPlaceholder { objectName: "watchlistLoading"; anchors.centerIn: parent; visible: pageController.loading }
-    EmptyPlaceholder { objectName: "watchlistEmpty"; anchors.centerIn: parent; visible: pageController.empty }
+    LoadingPlaceholder {
+        objectName: "watchlistLoading"
+        anchors.centerIn: parent
+        visible: pageController.loading
+    }
+    EmptyPlaceholder {
+        objectName: "watchlistEmpty"
+        anchors.centerIn: parent
+        visible: pageController.empty
+    }
 
     Flickable {
         id: flick
@@ -37,18 +54,32 @@ Item {
         clip: true
         opacity: entrance.opacity
         scale: entrance.scale
-        transform: Translate { y: entrance.rise * flick.height }
-        NumberAnimation on contentY { id: scrollBack; running: false; to: 0; duration: 300; easing.type: Easing.InOutQuad }
+        transform: Translate {
+            y: entrance.rise * flick.height
+        }
+        NumberAnimation on contentY  {
+            id: scrollBack
+            running: false
+            to: 0
+            duration: 300
+            easing.type: Easing.InOutQuad
+        }
 
         Column {
             id: content
             width: flick.width
             Rectangle {
-                width: parent.width; height: 70
+                width: parent.width
+                height: 70
                 color: StyleConstants.dark
                 Text {
                     objectName: "watchlistTitle"
-                    anchors { left: parent.left; leftMargin: 16; top: parent.top; topMargin: 16 }
+                    anchors {
+                        left: parent.left
+                        leftMargin: 16
+                        top: parent.top
+                        topMargin: 16
+                    }
                     text: "لیست تماشا کاربران"
                     textFormat: Text.PlainText
                     color: "white"
@@ -61,7 +92,8 @@ Item {
                 MasonryGrid {
                     id: grid
                     objectName: "watchlistGrid"
-                    x: 8; y: 16
+                    x: 8
+                    y: 16
                     width: parent.width - 16
                     model: pageController.cards
                     columns: StyleConstants.itemsCount(page.windowWidth, true)
@@ -77,13 +109,19 @@ Item {
                     }
                 }
             }
-            Item { width: 1; height: 16 }
+            Item {
+                width: 1
+                height: 16
+            }
             NumberBar {
                 anchors.horizontalCenter: parent.horizontalCenter
                 totalPages: pageController.totalPages
                 onChosen: pageController.pageChosen()
             }
-            Item { width: 1; height: 16 }
+            Item {
+                width: 1
+                height: 16
+            }
         }
     }
 }

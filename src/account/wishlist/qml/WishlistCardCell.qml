@@ -6,7 +6,7 @@ import Kivorel.Data
 Item {
     id: cell
     property var record
-    signal remove()
+    signal remove
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
 
     Loader {

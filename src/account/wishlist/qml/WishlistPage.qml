@@ -21,10 +21,20 @@ Item {
         isSignedIn: page.isLoggedIn
         onScrollToTop: wishScrollBack.restart()
     }
-    Connections { target: page.savedLists; function onScrollToTop() { listsScrollBack.restart() } }
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Connections {
+        target: page.savedLists
+        function onScrollToTop() {
+            listsScrollBack.restart();
+        }
+    }
+    Timer {
+        id: openSoon
+        interval: 0
+        onTriggered: pageController.open()
+    }
     Component.onCompleted: openSoon.start()
-    onVisibleChanged: if (visible) pageController.shownAgain()
+    onVisibleChanged: if (visible)
+        pageController.shownAgain()
 
     Entrance {
         id: entrance
@@ -44,7 +54,8 @@ Item {
                 required property var modelData
                 required property int index
                 objectName: "typeChip-" + index
-                width: chipText.implicitWidth + 24; height: 36
+                width: chipText.implicitWidth + 24
+                height: 36
                 radius: 10
                 color: chips.controller.typeIndex === index ? StyleConstants.orange : "transparent"
                 Text {
@@ -55,15 +66,20 @@ Item {
                     color: "white"
                     font: StyleConstants.textBadge
                 }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: chips.controller.chooseType(index) }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: chips.controller.chooseType(index)
+                }
             }
         }
     }
     component SortButton: Rectangle {
         id: sortButton
-        signal chosen()
+        signal chosen
         objectName: "wishlistSortButton"
-        width: sortText.implicitWidth + 28; height: 36
+        width: sortText.implicitWidth + 28
+        height: 36
         radius: 10
         color: "transparent"
         border.color: StyleConstants.alpha("white", 0.3)
@@ -76,19 +92,36 @@ Item {
             color: "white"
             font: StyleConstants.textYekanSmall
         }
-        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: sortButton.chosen() }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: sortButton.chosen()
+        }
     }
     component CountBox: Rectangle {
         id: countBox
         property string value
-        width: countRow.implicitWidth + 24; height: 36
+        width: countRow.implicitWidth + 24
+        height: 36
         radius: 10
         color: StyleConstants.panel
         Row {
             id: countRow
             anchors.centerIn: parent
-            Text { objectName: "countLabel"; text: "تعداد آیتم: "; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanSmall }
-            Text { objectName: "countValue"; text: countBox.value; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textKivorelSliderRate }
+            Text {
+                objectName: "countLabel"
+                text: "تعداد آیتم: "
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.textYekanSmall
+            }
+            Text {
+                objectName: "countValue"
+                text: countBox.value
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.textKivorelSliderRate
+            }
         }
     }
 
@@ -116,30 +149,63 @@ Item {
         clip: true
         opacity: entrance.opacity
         scale: entrance.scale
-        transform: Translate { y: entrance.rise * wishFlick.height }
-        NumberAnimation on contentY { id: wishScrollBack; running: false; to: 0; duration: 300; easing.type: Easing.InOutQuad }
+        transform: Translate {
+            y: entrance.rise * wishFlick.height
+        }
+        NumberAnimation on contentY  {
+            id: wishScrollBack
+            running: false
+            to: 0
+            duration: 300
+            easing.type: Easing.InOutQuad
+        }
 
         Column {
             id: wishContent
             width: wishFlick.width
             Item {
-                width: parent.width; height: 64
+                width: parent.width
+                height: 64
                 Row {
-                    anchors { left: parent.left; leftMargin: 32; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        left: parent.left
+                        leftMargin: 32
+                        verticalCenter: parent.verticalCenter
+                    }
                     spacing: 12
                     Row {
                         objectName: "wishlistTitle"
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 6
-                        Image { anchors.verticalCenter: parent.verticalCenter; source: "qrc:/assets/image/sort.svg"; sourceSize: Qt.size(20, 20) }
-                        Text { anchors.verticalCenter: parent.verticalCenter; text: "نمایش"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textNote }
+                        Image {
+                            anchors.verticalCenter: parent.verticalCenter
+                            source: "qrc:/assets/image/sort.svg"
+                            sourceSize: Qt.size(20, 20)
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "نمایش"
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font: StyleConstants.textNote
+                        }
                     }
-                    SortButton { anchors.verticalCenter: parent.verticalCenter; onChosen: pageController.filters.openSheet("sorder") }
-                    TypeChips { anchors.verticalCenter: parent.verticalCenter; controller: pageController }
+                    SortButton {
+                        anchors.verticalCenter: parent.verticalCenter
+                        onChosen: pageController.filters.openSheet("sorder")
+                    }
+                    TypeChips {
+                        anchors.verticalCenter: parent.verticalCenter
+                        controller: pageController
+                    }
                 }
                 CountBox {
                     objectName: "wishlistCount"
-                    anchors { right: parent.right; rightMargin: 32; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        right: parent.right
+                        rightMargin: 32
+                        verticalCenter: parent.verticalCenter
+                    }
                     value: pageController.count
                 }
             }
@@ -164,7 +230,8 @@ Item {
                     id: wishGrid
                     objectName: "wishlistGrid"
                     visible: !pageController.emptyPage
-                    x: 32; y: 32
+                    x: 32
+                    y: 32
                     width: parent.width - 64
                     columns: Math.max(1, StyleConstants.itemsCount(page.windowWidth, true))
                     columnSpacing: 8
@@ -189,7 +256,10 @@ Item {
                 totalPages: pageController.totalPages
                 onChosen: pageController.pageChosen()
             }
-            Item { width: 1; height: 48 }
+            Item {
+                width: 1
+                height: 48
+            }
         }
     }
 
@@ -204,23 +274,46 @@ Item {
         clip: true
         opacity: entrance.opacity
         scale: entrance.scale
-        transform: Translate { y: entrance.rise * listsFlick.height }
-        NumberAnimation on contentY { id: listsScrollBack; running: false; to: 0; duration: 300; easing.type: Easing.InOutQuad }
+        transform: Translate {
+            y: entrance.rise * listsFlick.height
+        }
+        NumberAnimation on contentY  {
+            id: listsScrollBack
+            running: false
+            to: 0
+            duration: 300
+            easing.type: Easing.InOutQuad
+        }
 
         Column {
             id: listsContent
             width: listsFlick.width
             Item {
-                width: parent.width; height: 56
+                width: parent.width
+                height: 56
                 Row {
-                    anchors { left: parent.left; leftMargin: 32; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        left: parent.left
+                        leftMargin: 32
+                        verticalCenter: parent.verticalCenter
+                    }
                     spacing: 12
-                    SortButton { anchors.verticalCenter: parent.verticalCenter; onChosen: pageController.filters.openSheet("sorder") }
-                    TypeChips { anchors.verticalCenter: parent.verticalCenter; controller: pageController }
+                    SortButton {
+                        anchors.verticalCenter: parent.verticalCenter
+                        onChosen: pageController.filters.openSheet("sorder")
+                    }
+                    TypeChips {
+                        anchors.verticalCenter: parent.verticalCenter
+                        controller: pageController
+                    }
                 }
                 CountBox {
                     objectName: "savedListsCount"
-                    anchors { right: parent.right; rightMargin: 32; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        right: parent.right
+                        rightMargin: 32
+                        verticalCenter: parent.verticalCenter
+                    }
                     visible: listsGrid.count > 0
                     value: String(listsGrid.count)
                 }
@@ -231,7 +324,8 @@ Item {
                 MasonryGrid {
                     id: listsGrid
                     objectName: "savedListsGrid"
-                    x: 32; y: 16
+                    x: 32
+                    y: 16
                     width: parent.width - 64
                     model: page.savedLists.cards
                     columns: StyleConstants.itemsCount(page.windowWidth, true)
@@ -252,7 +346,10 @@ Item {
                 totalPages: page.savedLists.totalPages
                 onChosen: pageController.pageChosen()
             }
-            Item { width: 1; height: 48 }
+            Item {
+                width: 1
+                height: 48
+            }
         }
     }
 
@@ -262,15 +359,15 @@ Item {
         items: pageController.filters.sheetItems
         columns: Responsive.isMobile(page.windowWidth) ? 3 : 5
         searchable: false
-        onPicked: (index) => pageController.filters.pickSheet(index)
+        onPicked: index => pageController.filters.pickSheet(index)
         onDismissed: pageController.filters.closeSheet()
         property Connections watcher: Connections {
             target: pageController.filters
             function onSheetChanged() {
                 if (pageController.filters.sheetOpen && !sheet.opened)
-                    sheet.open()
+                    sheet.open();
                 else if (!pageController.filters.sheetOpen && sheet.visible)
-                    sheet.close()
+                    sheet.close();
             }
         }
     }

@@ -21,11 +21,23 @@ Item {
     }
     // The first load starts from the page's own timer: a callback queued with
     // Qt.callLater could run after a page closed in the same turn.
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Timer {
+        id: openSoon
+        interval: 0
+        onTriggered: pageController.open()
+    }
     Component.onCompleted: openSoon.start()
 
-    LoadingPlaceholder { objectName: "actorLoading"; anchors.centerIn: parent; visible: pageController.recordLoading }
-    EmptyPlaceholder { objectName: "actorFailed"; anchors.centerIn: parent; visible: pageController.recordFailed }
+    LoadingPlaceholder {
+        objectName: "actorLoading"
+        anchors.centerIn: parent
+        visible: pageController.recordLoading
+    }
+    EmptyPlaceholder {
+        objectName: "actorFailed"
+        anchors.centerIn: parent
+        visible: pageController.recordFailed
+    }
 
     Item {
         anchors.fill: parent
@@ -35,7 +47,10 @@ Item {
         PersonCard {
             id: card
             objectName: "actorCard"
-            anchors { left: parent.left; top: parent.top }
+            anchors {
+                left: parent.left
+                top: parent.top
+            }
             name: pageController.name
             image: pageController.image
             hoverable: false
@@ -46,40 +61,91 @@ Item {
 
         Item {
             id: lists
-            anchors { left: card.right; leftMargin: 16; right: parent.right; top: parent.top; bottom: parent.bottom }
+            anchors {
+                left: card.right
+                leftMargin: 16
+                right: parent.right
+                top: parent.top
+                bottom: parent.bottom
+            }
 
             Item {
                 id: bar
-                width: parent.width; height: 100
+                width: parent.width
+                height: 100
                 Rectangle {
-                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                    width: countLabel.implicitWidth + 24; height: 40; radius: 10
+                    anchors {
+                        left: parent.left
+                        verticalCenter: parent.verticalCenter
+                    }
+                    width: countLabel.implicitWidth + 24
+                    height: 40
+                    radius: 10
                     color: StyleConstants.panelLight
-                    Text { id: countLabel; objectName: "actorCount"; anchors.centerIn: parent; text: pageController.countText; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textIranSansDescriptionNormal }
+                    Text {
+                        id: countLabel
+                        objectName: "actorCount"
+                        anchors.centerIn: parent
+                        text: pageController.countText
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font: StyleConstants.textIranSansDescriptionNormal
+                    }
                 }
                 Row {
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        right: parent.right
+                        verticalCenter: parent.verticalCenter
+                    }
                     spacing: 12
-                    Image { source: "qrc:/assets/image/sort.svg"; sourceSize: Qt.size(20, 20); anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: "نمایش"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textIranSansDescriptionNormal; anchors.verticalCenter: parent.verticalCenter }
+                    Image {
+                        source: "qrc:/assets/image/sort.svg"
+                        sourceSize: Qt.size(20, 20)
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: "نمایش"
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font: StyleConstants.textIranSansDescriptionNormal
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                     ChoiceRow {
                         prefix: "actorTab-"
                         anchors.verticalCenter: parent.verticalCenter
                         labels: ["فیلم", "سریال"]
                         current: pageController.tab
-                        onPicked: (i) => pageController.selectTab(i)
+                        onPicked: i => pageController.selectTab(i)
                     }
-                    SheetButton { objectName: "actorSortButton"; label: "مرتب سازی"; anchors.verticalCenter: parent.verticalCenter; onClicked: sortSheet.open() }
+                    SheetButton {
+                        objectName: "actorSortButton"
+                        label: "مرتب سازی"
+                        anchors.verticalCenter: parent.verticalCenter
+                        onClicked: sortSheet.open()
+                    }
                 }
             }
 
-            LoadingPlaceholder { objectName: "actorListLoading"; anchors.centerIn: parent; visible: pageController.listLoading }
-            EmptyPlaceholder { objectName: "actorListEmpty"; anchors.centerIn: parent; visible: pageController.listEmpty }
+            LoadingPlaceholder {
+                objectName: "actorListLoading"
+                anchors.centerIn: parent
+                visible: pageController.listLoading
+            }
+            EmptyPlaceholder {
+                objectName: "actorListEmpty"
+                anchors.centerIn: parent
+                visible: pageController.listEmpty
+            }
 
             Flickable {
                 id: flick
                 objectName: "actorScroll"
-                anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+                anchors {
+                    top: bar.bottom
+                    left: parent.left
+                    right: parent.right
+                    bottom: parent.bottom
+                }
                 visible: !pageController.listLoading && !pageController.listEmpty
                 contentHeight: works.implicitHeight + 32
                 clip: true
@@ -108,15 +174,23 @@ Item {
                     CustomNumberPaginator {
                         anchors.horizontalCenter: parent.horizontalCenter
                         totalPages: pageController.totalPages
-                        onPageChanged: (p) => pageController.loadPage(p)
+                        onPageChanged: p => pageController.loadPage(p)
                     }
                 }
             }
         }
     }
 
-    Component { id: filmCard; MiniItemsWidget {} }
-    Component { id: seriesCard; StatusMiniItemsWidget {} }
+    Component {
+        id: filmCard
+        MiniItemsWidget {
+        }
+    }
+    Component {
+        id: seriesCard
+        StatusMiniItemsWidget {
+        }
+    }
 
     PickSheet {
         id: sortSheet
@@ -124,6 +198,9 @@ Item {
         items: pageController.sortOptions
         columns: 3
         searchable: false
-        onPicked: (index) => { pageController.pickSort(index); sortSheet.close() }
+        onPicked: index => {
+            pageController.pickSort(index);
+            sortSheet.close();
+        }
     }
 }

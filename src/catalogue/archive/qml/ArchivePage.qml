@@ -17,15 +17,27 @@ Item {
     }
     // The first load starts from the page's own timer: a callback queued with
     // Qt.callLater could run after a page closed in the same turn.
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Timer {
+        id: openSoon
+        interval: 0
+        onTriggered: pageController.open()
+    }
     Component.onCompleted: openSoon.start()
 
-    EntranceMotion { id: entrance; controller: pageController; showing: tabView.visible }
+    EntranceMotion {
+        id: entrance
+        controller: pageController
+        showing: tabView.visible
+    }
 
     Flickable {
         id: tabBar
         objectName: "archiveTabs"
-        anchors { top: parent.top; left: parent.left; right: parent.right }
+        anchors {
+            top: parent.top
+            left: parent.left
+            right: parent.right
+        }
         height: 52
         contentWidth: Math.max(width, tabRow.implicitWidth)
         flickableDirection: Flickable.HorizontalFlick
@@ -52,29 +64,56 @@ Item {
                     }
                     Rectangle {
                         anchors.bottom: parent.bottom
-                        width: parent.width; height: 3
+                        width: parent.width
+                        height: 3
                         color: StyleConstants.orange
                         visible: pageController.currentTab === index
                     }
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.selectTab(index) }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: pageController.selectTab(index)
+                    }
                 }
             }
         }
     }
     Rectangle {
         id: rule
-        anchors { top: tabBar.bottom; topMargin: 2; left: parent.left; right: parent.right }
+        anchors {
+            top: tabBar.bottom
+            topMargin: 2
+            left: parent.left
+            right: parent.right
+        }
         height: 1
         color: StyleConstants.alpha("white", 0.7)
     }
 
     Item {
-        anchors { top: rule.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors {
+            top: rule.bottom
+            left: parent.left
+            right: parent.right
+            bottom: parent.bottom
+        }
 
-        LoadingPlaceholder { objectName: "archiveLoading"; anchors.centerIn: parent; visible: pageController.loading }
-        EmptyPlaceholder { objectName: "archiveEmpty"; anchors.centerIn: parent; visible: pageController.empty }
+        LoadingPlaceholder {
+            objectName: "archiveLoading"
+            anchors.centerIn: parent
+            visible: pageController.loading
+        }
+        EmptyPlaceholder {
+            objectName: "archiveEmpty"
+            anchors.centerIn: parent
+            visible: pageController.empty
+        }
         // A click on the empty view reloads page 1 with the same filters.
-        MouseArea { anchors.fill: parent; visible: pageController.empty; onClicked: pageController.onReturnFromSearchOptions(true) }
+        MouseArea {
+            anchors.fill: parent
+            visible: pageController.empty
+            onClicked: pageController.onReturnFromSearchOptions(true)
+        }
 
         Column {
             id: tabView
@@ -83,9 +122,12 @@ Item {
             visible: !pageController.loading && !pageController.empty
             opacity: entrance.opacity
             scale: entrance.scale
-            transform: Translate { y: entrance.rise * tabView.height }
+            transform: Translate {
+                y: entrance.rise * tabView.height
+            }
             Rectangle {
-                width: parent.width; height: 48
+                width: parent.width
+                height: 48
                 color: StyleConstants.titleBar
                 Row {
                     anchors.fill: parent
@@ -94,19 +136,43 @@ Item {
                         delegate: Item {
                             required property var modelData
                             objectName: "archiveFilter-" + modelData[0]
-                            width: parent.width / 3; height: parent.height
+                            width: parent.width / 3
+                            height: parent.height
                             Row {
                                 anchors.centerIn: parent
                                 spacing: 6
-                                Image { source: "qrc:/assets/image/arrow_down_list.svg"; sourceSize: Qt.size(15, 15); anchors.verticalCenter: parent.verticalCenter }
-                                Text { text: modelData[1]; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanDescription }
+                                Image {
+                                    source: "qrc:/assets/image/arrow_down_list.svg"
+                                    sourceSize: Qt.size(15, 15)
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                Text {
+                                    text: modelData[1]
+                                    textFormat: Text.PlainText
+                                    color: "white"
+                                    font: StyleConstants.textYekanDescription
+                                }
                             }
-                            Rectangle { anchors.right: parent.right; width: 0.7; height: parent.height; color: StyleConstants.alpha("white", 0.3) }
-                            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.openSheet(modelData[0]) }
+                            Rectangle {
+                                anchors.right: parent.right
+                                width: 0.7
+                                height: parent.height
+                                color: StyleConstants.alpha("white", 0.3)
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: pageController.openSheet(modelData[0])
+                            }
                         }
                     }
                 }
-                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 0.7; color: StyleConstants.alpha("white", 0.3) }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 0.7
+                    color: StyleConstants.alpha("white", 0.3)
+                }
             }
             Flickable {
                 id: flick
@@ -115,10 +181,19 @@ Item {
                 height: parent.height - 48
                 contentHeight: results.implicitHeight + 32
                 clip: true
-                ListingResults { id: results; y: 16; width: flick.width; controller: pageController; windowWidth: page.windowWidth }
+                ListingResults {
+                    id: results
+                    y: 16
+                    width: flick.width
+                    controller: pageController
+                    windowWidth: page.windowWidth
+                }
             }
         }
     }
 
-    ListingSheet { controller: pageController; windowWidth: page.windowWidth }
+    ListingSheet {
+        controller: pageController
+        windowWidth: page.windowWidth
+    }
 }

@@ -20,18 +20,32 @@ Item {
     }
     // The first load starts from the page's own timer: a callback queued with
     // Qt.callLater could run after a page closed in the same turn.
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Timer {
+        id: openSoon
+        interval: 0
+        onTriggered: pageController.open()
+    }
     Component.onCompleted: openSoon.start()
 
-    EntranceMotion { id: entrance; controller: pageController; showing: flick.visible }
+    EntranceMotion {
+        id: entrance
+        controller: pageController
+        showing: flick.visible
+    }
 
-    LoadingPlaceholder { objectName: "castsLoading"; anchors.centerIn: parent; visible: pageController.loading }
+    LoadingPlaceholder {
+        objectName: "castsLoading"
+        anchors.centerIn: parent
+        visible: pageController.loading
+    }
     Column {
         objectName: "castsEmpty"
         anchors.centerIn: parent
         visible: pageController.empty
         spacing: 12
-        EmptyPlaceholder { anchors.horizontalCenter: parent.horizontalCenter }
+        EmptyPlaceholder {
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
         Text {
             objectName: "removeAllFilters"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -39,7 +53,11 @@ Item {
             textFormat: Text.PlainText
             color: StyleConstants.orange
             font: StyleConstants.textButtonPrimaryColorYekan
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.removeAllFilters() }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: pageController.removeAllFilters()
+            }
         }
     }
 
@@ -52,8 +70,17 @@ Item {
         clip: true
         opacity: entrance.opacity
         scale: entrance.scale
-        transform: Translate { y: entrance.rise * flick.height }
-        NumberAnimation { id: scrollBack; target: flick; property: "contentY"; to: 0; duration: 300; easing.type: Easing.OutQuad }
+        transform: Translate {
+            y: entrance.rise * flick.height
+        }
+        NumberAnimation {
+            id: scrollBack
+            target: flick
+            property: "contentY"
+            to: 0
+            duration: 300
+            easing.type: Easing.OutQuad
+        }
 
         Column {
             id: content
@@ -62,34 +89,65 @@ Item {
             spacing: 16
 
             Item {
-                width: parent.width; height: 100
+                width: parent.width
+                height: 100
                 Row {
-                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        left: parent.left
+                        verticalCenter: parent.verticalCenter
+                    }
                     spacing: 24
-                    ChoiceRow { prefix: "gender-"; labels: pageController.genderLabels; current: pageController.genderIndex; onPicked: (i) => pageController.pickGender(i) }
-                    ChoiceRow { prefix: "profession-"; labels: pageController.professionLabels; current: pageController.professionIndex; onPicked: (i) => pageController.pickProfession(i) }
+                    ChoiceRow {
+                        prefix: "gender-"
+                        labels: pageController.genderLabels
+                        current: pageController.genderIndex
+                        onPicked: i => pageController.pickGender(i)
+                    }
+                    ChoiceRow {
+                        prefix: "profession-"
+                        labels: pageController.professionLabels
+                        current: pageController.professionIndex
+                        onPicked: i => pageController.pickProfession(i)
+                    }
                 }
                 Row {
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        right: parent.right
+                        verticalCenter: parent.verticalCenter
+                    }
                     spacing: 8
                     TextField {
                         id: nameField
                         objectName: "nameField"
-                        width: 250; height: 55
+                        width: 250
+                        height: 55
                         horizontalAlignment: TextInput.AlignLeft
                         placeholderText: "نام بازیگر، کارگردان .. + Enter"
                         placeholderTextColor: StyleConstants.hint
                         color: "white"
                         font: StyleConstants.textIranSansDescriptionNormal
-                        background: Rectangle { color: StyleConstants.panelLight; radius: 12 }
+                        background: Rectangle {
+                            color: StyleConstants.panelLight
+                            radius: 12
+                        }
                         onAccepted: pageController.applyName(text)
                     }
                     Rectangle {
                         objectName: "nameSearchButton"
-                        width: 55; height: 55; radius: 12
+                        width: 55
+                        height: 55
+                        radius: 12
                         color: StyleConstants.orange
-                        Image { anchors.centerIn: parent; source: "qrc:/assets/image/search_actor_1.svg"; sourceSize: Qt.size(24, 24) }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.applyName(nameField.text) }
+                        Image {
+                            anchors.centerIn: parent
+                            source: "qrc:/assets/image/search_actor_1.svg"
+                            sourceSize: Qt.size(24, 24)
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: pageController.applyName(nameField.text)
+                        }
                     }
                 }
             }

@@ -15,11 +15,23 @@ Row {
             required property string modelData
             required property int index
             objectName: choices.prefix + index
-            width: label.implicitWidth + 24; height: 36
+            width: label.implicitWidth + 24
+            height: 36
             radius: 10
             color: choices.current === index ? StyleConstants.orange : "transparent"
-            Text { id: label; anchors.centerIn: parent; text: modelData; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanDescriptionBold }
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: choices.picked(index) }
+            Text {
+                id: label
+                anchors.centerIn: parent
+                text: modelData
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.textYekanDescriptionBold
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: choices.picked(index)
+            }
         }
     }
 }

@@ -10,30 +10,48 @@ Rectangle {
     property bool buttonEnabled: true
     // The directory's cards fade under the mouse; the actor page's card does not.
     property bool hoverable: true
-    signal photoClicked()
-    signal buttonClicked()
+    signal photoClicked
+    signal buttonClicked
     width: 210
     height: 280 + 48
     radius: 12
     color: StyleConstants.panelLight
     opacity: hoverable && hover.hovered ? 0.5 : 1
-    Behavior on opacity { NumberAnimation { duration: 100 } }
-    HoverHandler { id: hover }
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: 100
+        }
+    }
+    HoverHandler {
+        id: hover
+    }
 
     CachedImage {
         id: photo
-        width: parent.width; height: 280
+        width: parent.width
+        height: 280
         radius: 12
         source: card.image
         Rectangle {
             anchors.bottom: parent.bottom
-            width: parent.width; height: 110
+            width: parent.width
+            height: 110
             gradient: Gradient {
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 1; color: StyleConstants.panel }
+                GradientStop {
+                    position: 0
+                    color: "transparent"
+                }
+                GradientStop {
+                    position: 1
+                    color: StyleConstants.panel
+                }
             }
             Text {
-                anchors { bottom: parent.bottom; bottomMargin: 12; horizontalCenter: parent.horizontalCenter }
+                anchors {
+                    bottom: parent.bottom
+                    bottomMargin: 12
+                    horizontalCenter: parent.horizontalCenter
+                }
                 width: parent.width - 16
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
@@ -43,12 +61,20 @@ Rectangle {
                 font: StyleConstants.textIranSansDescriptionNormal
             }
         }
-        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.photoClicked() }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: card.photoClicked()
+        }
     }
     Rectangle {
         objectName: "personButton"
-        anchors { top: photo.bottom; topMargin: 6 }
-        width: parent.width; height: 40
+        anchors {
+            top: photo.bottom
+            topMargin: 6
+        }
+        width: parent.width
+        height: 40
         radius: 10
         color: card.buttonEnabled ? StyleConstants.orange : StyleConstants.disabled
         Text {

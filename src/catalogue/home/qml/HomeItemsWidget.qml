@@ -17,7 +17,10 @@ Column {
         title: row.section.title
         onMore: row.controller.more(row.sectionIndex)
     }
-    Item { width: 1; height: 16 }
+    Item {
+        width: 1
+        height: 16
+    }
     HomeRowList {
         objectName: "rowList-" + row.sectionIndex
         controller: row.controller

@@ -8,7 +8,9 @@ Item {
     id: page
     objectName: "homePage"
 
-    HomeController { id: home }
+    HomeController {
+        id: home
+    }
 
     // Entrance: the hero group, then 550 ms later the section group; both hidden before.
     property real heroOpacity: 0
@@ -19,28 +21,68 @@ Item {
 
     ParallelAnimation {
         id: heroIn
-        NumberAnimation { target: page; property: "heroOpacity"; to: 1; duration: 585; easing.type: Easing.OutQuad }
-        NumberAnimation { target: page; property: "heroScale"; to: 1; duration: 720; easing.type: Easing.OutCubic }
-        NumberAnimation { target: page; property: "heroRise"; to: 0; duration: 630; easing.type: Easing.OutCubic }
+        NumberAnimation {
+            target: page
+            property: "heroOpacity"
+            to: 1
+            duration: 585
+            easing.type: Easing.OutQuad
+        }
+        NumberAnimation {
+            target: page
+            property: "heroScale"
+            to: 1
+            duration: 720
+            easing.type: Easing.OutCubic
+        }
+        NumberAnimation {
+            target: page
+            property: "heroRise"
+            to: 0
+            duration: 630
+            easing.type: Easing.OutCubic
+        }
     }
     ParallelAnimation {
         id: sectionIn
-        NumberAnimation { target: page; property: "sectionOpacity"; to: 1; duration: 400; easing.type: Easing.OutQuad }
-        NumberAnimation { target: page; property: "sectionRise"; to: 0; duration: 400; easing.type: Easing.OutCubic }
+        NumberAnimation {
+            target: page
+            property: "sectionOpacity"
+            to: 1
+            duration: 400
+            easing.type: Easing.OutQuad
+        }
+        NumberAnimation {
+            target: page
+            property: "sectionRise"
+            to: 0
+            duration: 400
+            easing.type: Easing.OutCubic
+        }
     }
-    Timer { id: sectionDelay; interval: 550; onTriggered: sectionIn.start() }
+    Timer {
+        id: sectionDelay
+        interval: 550
+        onTriggered: sectionIn.start()
+    }
     function enter() {
         if (home.ready && home.startEntrance()) {
-            heroIn.start()
-            sectionDelay.start()
+            heroIn.start();
+            sectionDelay.start();
         }
     }
     // Deferred by the page's own timer, not Qt.callLater: a queued call outlives a page
     // the shell destroys in the same turn and then runs against its dead context.
-    Timer { id: enterSoon; interval: 0; onTriggered: page.enter() }
+    Timer {
+        id: enterSoon
+        interval: 0
+        onTriggered: page.enter()
+    }
     Connections {
         target: home
-        function onContentChanged() { enterSoon.restart() }
+        function onContentChanged() {
+            enterSoon.restart();
+        }
     }
     Component.onCompleted: enterSoon.restart()
 
@@ -70,36 +112,59 @@ Item {
             height: loader.item ? loader.item.height : 0
             opacity: modelData.hero ? page.heroOpacity : page.sectionOpacity
             scale: modelData.hero ? page.heroScale : 1
-            transform: Translate { y: (entry.modelData.hero ? page.heroRise : page.sectionRise) * entry.height }
+            transform: Translate {
+                y: (entry.modelData.hero ? page.heroRise : page.sectionRise) * entry.height
+            }
             Loader {
                 id: loader
                 width: parent.width
                 sourceComponent: {
                     switch (entry.modelData.kind) {
-                    case "row": return rowKind
-                    case "history": return historyKind
-                    case "slider": return sliderKind
-                    case "updatedSeries": return updatedKind
-                    default: return newMoviesKind
+                    case "row":
+                        return rowKind;
+                    case "history":
+                        return historyKind;
+                    case "slider":
+                        return sliderKind;
+                    case "updatedSeries":
+                        return updatedKind;
+                    default:
+                        return newMoviesKind;
                     }
                 }
             }
             Component {
                 id: rowKind
-                HomeWidgetRow { controller: home; section: entry.modelData; sectionIndex: entry.index }
+                HomeWidgetRow {
+                    controller: home
+                    section: entry.modelData
+                    sectionIndex: entry.index
+                }
             }
             Component {
                 id: historyKind
-                SeenRow { controller: home }
+                SeenRow {
+                    controller: home
+                }
             }
             Component {
                 id: sliderKind
                 Column {
                     objectName: "suggestionsSection"
                     width: entry.width
-                    Item { width: 1; height: 16 }
-                    RowHeader { objectName: "rowHeader-" + entry.index; title: entry.modelData.title; onMore: home.more(entry.index) }
-                    Item { width: 1; height: 16 }
+                    Item {
+                        width: 1
+                        height: 16
+                    }
+                    RowHeader {
+                        objectName: "rowHeader-" + entry.index
+                        title: entry.modelData.title
+                        onMore: home.more(entry.index)
+                    }
+                    Item {
+                        width: 1
+                        height: 16
+                    }
                     ImageSliderMobile {
                         objectName: "rowList-" + entry.index
                         controller: home
@@ -107,17 +172,25 @@ Item {
                         width: entry.width
                         height: 380
                         cards: entry.modelData.cards
-                        onOpen: (postID) => home.openTitle(postID)
+                        onOpen: postID => home.openTitle(postID)
                     }
                 }
             }
             Component {
                 id: updatedKind
-                KivorelUpdatedSeries { controller: home; section: entry.modelData; sectionIndex: entry.index }
+                KivorelUpdatedSeries {
+                    controller: home
+                    section: entry.modelData
+                    sectionIndex: entry.index
+                }
             }
             Component {
                 id: newMoviesKind
-                HomeItemsWidgetBuilder { controller: home; section: entry.modelData; sectionIndex: entry.index }
+                HomeItemsWidgetBuilder {
+                    controller: home
+                    section: entry.modelData
+                    sectionIndex: entry.index
+                }
             }
         }
     }

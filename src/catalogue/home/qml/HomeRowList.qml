@@ -21,16 +21,17 @@ ListView {
     clip: true
     reuseItems: true
 
-    function offsetFromStart() { return rightToLeft ? highestX - contentX : contentX - lowestX }
+    function offsetFromStart() {
+        return rightToLeft ? highestX - contentX : contentX - lowestX;
+    }
 
     // One arrow: 320 px on or back, clamped, in 280 ms; nothing before the list is laid out.
     function scrollBy(direction) {
         if (count === 0 || width <= 0)
-            return
-        scroll.stop()
-        scroll.to = controller.arrowTarget(contentX, lowestX, contentWidth + leftMargin + rightMargin, width,
-                                           direction, rightToLeft)
-        scroll.start()
+            return;
+        scroll.stop();
+        scroll.to = controller.arrowTarget(contentX, lowestX, contentWidth + leftMargin + rightMargin, width, direction, rightToLeft);
+        scroll.start();
     }
 
     NumberAnimation {
@@ -41,22 +42,23 @@ ListView {
         easing.type: Easing.OutCubic
     }
 
-    onContentXChanged: if (restored && controller) controller.keepRowOffset(storageKey, offsetFromStart())
+    onContentXChanged: if (restored && controller)
+        controller.keepRowOffset(storageKey, offsetFromStart())
     // Torn down (its page left, its row rebuilt or scrolled away), the list drops the
     // cards it is still building: its context goes at once, the list itself only later,
     // and a card finished in between would be made in a context that is gone.
     Component.onDestruction: {
-        restored = false
-        model = null
+        restored = false;
+        model = null;
     }
     onWidthChanged: restore()
     Component.onCompleted: restore()
     function restore() {
         if (restored || width <= 0 || !controller)
-            return
-        restored = true
-        const offset = controller.rowOffset(storageKey)
+            return;
+        restored = true;
+        const offset = controller.rowOffset(storageKey);
         if (offset > 0)
-            contentX = rightToLeft ? highestX - offset : lowestX + offset
+            contentX = rightToLeft ? highestX - offset : lowestX + offset;
     }
 }

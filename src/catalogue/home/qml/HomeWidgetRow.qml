@@ -25,7 +25,10 @@ Column {
         onForward: list.scrollBy(1)
         onMore: row.controller.more(row.sectionIndex)
     }
-    Item { width: 1; height: 16 }
+    Item {
+        width: 1
+        height: 16
+    }
     HomeRowList {
         id: list
         objectName: "rowList-" + row.sectionIndex

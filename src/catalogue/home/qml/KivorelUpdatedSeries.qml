@@ -10,13 +10,19 @@ Column {
     property int sectionIndex
 
     width: parent ? parent.width : 0
-    Item { width: 1; height: 32 }
+    Item {
+        width: 1
+        height: 32
+    }
     RowHeader {
         objectName: "rowHeader-" + row.sectionIndex
         title: row.section.title
         onMore: row.controller.more(row.sectionIndex)
     }
-    Item { width: 1; height: 16 }
+    Item {
+        width: 1
+        height: 16
+    }
     HomeRowList {
         objectName: "rowList-" + row.sectionIndex
         controller: row.controller

@@ -5,14 +5,15 @@ import Kivorel.Core
 Item {
     id: card
     property var entry
-    signal clicked()
+    signal clicked
 
     width: 350
     height: 210 + 8 + titleText.implicitHeight
 
     Rectangle {
         id: box
-        width: 350; height: 210
+        width: 350
+        height: 210
         radius: 8
         color: StyleConstants.panelLight
         clip: true
@@ -33,14 +34,19 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 8
-            width: chipRow.implicitWidth + 16; height: chipRow.implicitHeight + 12
+            width: chipRow.implicitWidth + 16
+            height: chipRow.implicitHeight + 12
             radius: 8
             color: StyleConstants.dark
             Row {
                 id: chipRow
                 anchors.centerIn: parent
                 spacing: 6
-                Image { source: "qrc:/assets/image/seen-season.svg"; sourceSize: Qt.size(16, 16); anchors.verticalCenter: parent.verticalCenter }
+                Image {
+                    source: "qrc:/assets/image/seen-season.svg"
+                    sourceSize: Qt.size(16, 16)
+                    anchors.verticalCenter: parent.verticalCenter
+                }
                 Text {
                     text: card.entry.chip
                     textFormat: Text.PlainText

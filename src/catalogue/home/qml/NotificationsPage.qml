@@ -8,11 +8,14 @@ Rectangle {
     objectName: "notificationsPage"
     color: Theme.background
 
-    NotificationsController { id: notes }
+    NotificationsController {
+        id: notes
+    }
 
     Rectangle {
         id: bar
-        width: parent.width; height: 56
+        width: parent.width
+        height: 56
         color: StyleConstants.titleBar
         Text {
             objectName: "notificationsHeading"
@@ -62,13 +65,19 @@ Rectangle {
                 color: StyleConstants.listCard
                 Column {
                     id: column
-                    x: 16; y: 16
+                    x: 16
+                    y: 16
                     width: parent.width - 32
                     spacing: 16
                     Row {
                         width: parent.width
                         spacing: 16
-                        Image { objectName: "notificationIcon"; source: "qrc:/assets/image/notif_1.svg"; sourceSize: Qt.size(32, 32); anchors.verticalCenter: parent.verticalCenter }
+                        Image {
+                            objectName: "notificationIcon"
+                            source: "qrc:/assets/image/notif_1.svg"
+                            sourceSize: Qt.size(32, 32)
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
                         Text {
                             objectName: "notificationTitle"
                             width: parent.width - 48
@@ -97,7 +106,8 @@ Rectangle {
                             id: dateChip
                             objectName: "notificationDate"
                             anchors.left: parent.left
-                            width: dateText.implicitWidth + 32; height: dateText.implicitHeight + 8
+                            width: dateText.implicitWidth + 32
+                            height: dateText.implicitHeight + 8
                             radius: 16
                             color: StyleConstants.dark
                             Text {

@@ -7,9 +7,9 @@ Item {
     id: header
     property string title
     property bool arrows: false
-    signal back()
-    signal forward()
-    signal more()
+    signal back
+    signal forward
+    signal more
 
     implicitHeight: 36
     width: parent ? parent.width : 0
@@ -32,12 +32,21 @@ Item {
         spacing: 8
 
         Repeater {
-            model: header.arrows ? [{ name: "rowBack", icon: "arrow-forward-outline", dir: -1 },
-                                    { name: "rowForward", icon: "arrow-back-outline", dir: 1 }] : []
+            model: header.arrows ? [{
+                    "name": "rowBack",
+                    "icon": "arrow-forward-outline",
+                    "dir": -1
+                }, {
+                    "name": "rowForward",
+                    "icon": "arrow-back-outline",
+                    "dir": 1
+                }] : []
             delegate: Rectangle {
                 required property var modelData
                 objectName: modelData.name
-                width: 36; height: 36; radius: 8
+                width: 36
+                height: 36
+                radius: 8
                 color: StyleConstants.panel
                 EvaIcon {
                     anchors.centerIn: parent
@@ -55,7 +64,8 @@ Item {
 
         Item {
             objectName: "rowMore"
-            width: moreHover.implicitWidth + 8; height: 36
+            width: moreHover.implicitWidth + 8
+            height: 36
             HoverEffect {
                 id: moreHover
                 anchors.centerIn: parent

@@ -22,7 +22,10 @@ Column {
         onForward: list.scrollBy(1)
         onMore: row.controller.historyAll()
     }
-    Item { width: 1; height: 16 }
+    Item {
+        width: 1
+        height: 16
+    }
     HomeRowList {
         id: list
         objectName: "historyList"
@@ -42,10 +45,10 @@ Column {
             required remainingText
             required ring
             objectName: "historyCard-" + index
-            width: 370; height: 200
+            width: 370
+            height: 200
             lifted: row.controller.hoveredCard === card.index
-            onHoverChanged: (hovered) => row.controller.hoveredCard = hovered ? card.index
-                            : (row.controller.hoveredCard === card.index ? -1 : row.controller.hoveredCard)
+            onHoverChanged: hovered => row.controller.hoveredCard = hovered ? card.index : (row.controller.hoveredCard === card.index ? -1 : row.controller.hoveredCard)
             onResume: row.controller.resume(card.index)
             onRemove: row.controller.deleteItem(card.postID === "" ? "0" : card.postID, card.index)
         }

@@ -5,7 +5,7 @@ import Kivorel.Core
 Item {
     id: card
     property var entry
-    signal clicked()
+    signal clicked
     readonly property bool narrow: Responsive.isMobile(Window.width)
 
     width: 220
@@ -15,7 +15,8 @@ Item {
         id: column
         width: parent.width
         Rectangle {
-            width: 220; height: 300
+            width: 220
+            height: 300
             radius: 16
             color: StyleConstants.panelLight
             clip: true
@@ -31,7 +32,10 @@ Item {
                 percentLike: card.entry.percentLike
             }
         }
-        Item { width: 1; height: 8 }
+        Item {
+            width: 1
+            height: 8
+        }
         Text {
             objectName: "sliderTitle"
             width: parent.width

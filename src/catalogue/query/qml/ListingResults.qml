@@ -36,7 +36,7 @@ Column {
                     target: results.controller.results
                     function onDataChanged(from, to) {
                         if (card.index >= from.row && card.index <= to.row)
-                            card.item = results.controller.itemAt(card.index)
+                            card.item = results.controller.itemAt(card.index);
                     }
                 }
             }

@@ -11,15 +11,15 @@ PickSheet {
     items: controller.sheetItems
     columns: Responsive.isMobile(windowWidth) ? 3 : 5
     searchable: false
-    onPicked: (index) => controller.pickSheet(index)
+    onPicked: index => controller.pickSheet(index)
     onDismissed: controller.closeSheet()
     property Connections watcher: Connections {
         target: sheet.controller
         function onSheetChanged() {
             if (sheet.controller.sheetOpen && !sheet.opened)
-                sheet.open()
+                sheet.open();
             else if (!sheet.controller.sheetOpen && sheet.visible)
-                sheet.close()
+                sheet.close();
         }
     }
 }

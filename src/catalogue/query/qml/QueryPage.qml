@@ -22,26 +22,54 @@ Item {
     }
     // The first load starts from the page's own timer: a callback queued with
     // Qt.callLater could run after a page closed in the same turn.
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Timer {
+        id: openSoon
+        interval: 0
+        onTriggered: pageController.open()
+    }
     Component.onCompleted: openSoon.start()
 
-    EntranceMotion { id: entrance; controller: pageController; showing: view.visible }
+    EntranceMotion {
+        id: entrance
+        controller: pageController
+        showing: view.visible
+    }
 
-    LoadingPlaceholder { objectName: "queryLoading"; anchors.centerIn: parent; visible: pageController.loading }
-    EmptyPlaceholder { id: emptyView; objectName: "queryEmpty"; anchors.centerIn: parent; visible: pageController.empty }
+    LoadingPlaceholder {
+        objectName: "queryLoading"
+        anchors.centerIn: parent
+        visible: pageController.loading
+    }
+    EmptyPlaceholder {
+        id: emptyView
+        objectName: "queryEmpty"
+        anchors.centerIn: parent
+        visible: pageController.empty
+    }
     // A click anywhere on the empty view reloads page 1.
-    MouseArea { anchors.fill: parent; visible: pageController.empty; onClicked: pageController.onReturnFromSearchOptions(true) }
+    MouseArea {
+        anchors.fill: parent
+        visible: pageController.empty
+        onClicked: pageController.onReturnFromSearchOptions(true)
+    }
 
     component YearField: TextField {
-        width: 72; height: 40
+        width: 72
+        height: 40
         maximumLength: 4
         inputMethodHints: Qt.ImhDigitsOnly
-        validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
+        validator: RegularExpressionValidator {
+            regularExpression: /[0-9]{0,4}/
+        }
         color: "white"
         placeholderTextColor: StyleConstants.hint
         font: StyleConstants.textYekanDescription
         horizontalAlignment: TextInput.AlignHCenter
-        background: Rectangle { color: StyleConstants.panelLight; radius: 8; border.color: StyleConstants.outline }
+        background: Rectangle {
+            color: StyleConstants.panelLight
+            radius: 8
+            border.color: StyleConstants.outline
+        }
     }
 
     // The scroll view: the list moves under its top bar, which stays pinned above it.
@@ -52,7 +80,9 @@ Item {
         visible: !pageController.loading && !pageController.empty
         opacity: entrance.opacity
         scale: entrance.scale
-        transform: Translate { y: entrance.rise * view.height }
+        transform: Translate {
+            y: entrance.rise * view.height
+        }
 
         Flickable {
             id: flick
@@ -60,36 +90,74 @@ Item {
             anchors.fill: parent
             contentHeight: content.implicitHeight + 32
             clip: true
-            NumberAnimation { id: scrollBack; target: flick; property: "contentY"; to: 0; duration: 300; easing.type: Easing.InOutQuad }
+            NumberAnimation {
+                id: scrollBack
+                target: flick
+                property: "contentY"
+                to: 0
+                duration: 300
+                easing.type: Easing.InOutQuad
+            }
 
             Column {
                 id: content
                 width: flick.width
                 spacing: 16
                 // Room for the bar while the list is at its top.
-                Item { width: parent.width; height: 56 }
-                ListingResults { width: parent.width; controller: pageController; windowWidth: page.windowWidth }
+                Item {
+                    width: parent.width
+                    height: 56
+                }
+                ListingResults {
+                    width: parent.width
+                    controller: pageController
+                    windowWidth: page.windowWidth
+                }
             }
         }
 
         Rectangle {
             objectName: "queryBar"
-            width: parent.width; height: 56
+            width: parent.width
+            height: 56
             color: StyleConstants.dark
             Text {
                 objectName: "queryTitle"
-                anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: parent.left
+                    leftMargin: 16
+                    verticalCenter: parent.verticalCenter
+                }
                 text: pageController.title
                 textFormat: Text.PlainText
                 color: "white"
                 font: StyleConstants.textButton
             }
             Row {
-                anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                anchors {
+                    right: parent.right
+                    rightMargin: 16
+                    verticalCenter: parent.verticalCenter
+                }
                 spacing: 8
-                SheetButton { objectName: "sortButton"; label: "مرتب سازی"; anchors.verticalCenter: parent.verticalCenter; onClicked: pageController.openSheet("sorder") }
-                SheetButton { objectName: "genreButton"; label: "انتخاب ژانر"; anchors.verticalCenter: parent.verticalCenter; onClicked: pageController.openSheet("genre") }
-                SheetButton { objectName: "imdbButton"; label: "امتیاز IMDB"; anchors.verticalCenter: parent.verticalCenter; onClicked: pageController.openSheet("imdb") }
+                SheetButton {
+                    objectName: "sortButton"
+                    label: "مرتب سازی"
+                    anchors.verticalCenter: parent.verticalCenter
+                    onClicked: pageController.openSheet("sorder")
+                }
+                SheetButton {
+                    objectName: "genreButton"
+                    label: "انتخاب ژانر"
+                    anchors.verticalCenter: parent.verticalCenter
+                    onClicked: pageController.openSheet("genre")
+                }
+                SheetButton {
+                    objectName: "imdbButton"
+                    label: "امتیاز IMDB"
+                    anchors.verticalCenter: parent.verticalCenter
+                    onClicked: pageController.openSheet("imdb")
+                }
                 YearField {
                     objectName: "yearMin"
                     anchors.verticalCenter: parent.verticalCenter
@@ -117,11 +185,28 @@ Item {
                     color: StyleConstants.alpha("white", 0.7)
                     font: StyleConstants.textYearHint
                 }
-                FilterSwitch { objectName: "switch-dubbing"; anchors.verticalCenter: parent.verticalCenter; beside: page.windowWidth > 1350; label: "دوبله فارسی"; checked: pageController.dubbing; onToggled: pageController.toggle("dubbing") }
-                FilterSwitch { objectName: "switch-subtitle"; anchors.verticalCenter: parent.verticalCenter; beside: page.windowWidth > 1350; label: "زیرنویس چسبیده"; checked: pageController.subtitle; onToggled: pageController.toggle("subtitle") }
+                FilterSwitch {
+                    objectName: "switch-dubbing"
+                    anchors.verticalCenter: parent.verticalCenter
+                    beside: page.windowWidth > 1350
+                    label: "دوبله فارسی"
+                    checked: pageController.dubbing
+                    onToggled: pageController.toggle("dubbing")
+                }
+                FilterSwitch {
+                    objectName: "switch-subtitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    beside: page.windowWidth > 1350
+                    label: "زیرنویس چسبیده"
+                    checked: pageController.subtitle
+                    onToggled: pageController.toggle("subtitle")
+                }
             }
         }
     }
 
-    ListingSheet { controller: pageController; windowWidth: page.windowWidth }
+    ListingSheet {
+        controller: pageController
+        windowWidth: page.windowWidth
+    }
 }

@@ -5,7 +5,7 @@ import Kivorel.Core
 Rectangle {
     id: button
     property string label
-    signal clicked()
+    signal clicked
     width: row.implicitWidth + 24
     height: 36
     radius: 16 / 1.5
@@ -14,7 +14,11 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 6
-        Image { source: "qrc:/assets/image/arrow_down_list.svg"; sourceSize: Qt.size(15, 15); anchors.verticalCenter: parent.verticalCenter }
+        Image {
+            source: "qrc:/assets/image/arrow_down_list.svg"
+            sourceSize: Qt.size(15, 15)
+            anchors.verticalCenter: parent.verticalCenter
+        }
         Text {
             text: button.label
             textFormat: Text.PlainText
@@ -22,5 +26,9 @@ Rectangle {
             font: StyleConstants.textYekanDescription
         }
     }
-    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: button.clicked() }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
 }

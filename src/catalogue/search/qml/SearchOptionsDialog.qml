@@ -18,12 +18,18 @@ Popup {
     width: parent ? parent.width / 1.8 : 700
     height: 580 + topPadding + bottomPadding
     padding: 20
-    background: Rectangle { color: StyleConstants.panelLight; radius: 16 }
+    background: Rectangle {
+        color: StyleConstants.panelLight
+        radius: 16
+    }
     onClosed: view.options.finish(false)
 
     contentItem: SearchOptionsView {
         id: view
         windowWidth: dialog.parent ? dialog.parent.width : 1366
-        onCloseRequested: (applied) => { view.options.finish(applied); dialog.close() }
+        onCloseRequested: applied => {
+            view.options.finish(applied);
+            dialog.close();
+        }
     }
 }

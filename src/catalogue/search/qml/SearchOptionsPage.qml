@@ -9,7 +9,10 @@ Rectangle {
     color: StyleConstants.dark
 
     SearchOptionsView {
-        anchors { fill: parent; margins: 20 }
+        anchors {
+            fill: parent
+            margins: 20
+        }
         windowWidth: page.width
         onCloseRequested: Pages.pop()
     }

@@ -14,7 +14,9 @@ Item {
     // The close button (false) or "اعمال تغییرات" (true).
     signal closeRequested(bool applied)
 
-    SearchOptionsState { id: optionsState }
+    SearchOptionsState {
+        id: optionsState
+    }
 
     component Selector: Rectangle {
         id: sel
@@ -27,7 +29,11 @@ Item {
         color: StyleConstants.panel
         border.color: StyleConstants.outline
         Row {
-            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+            anchors {
+                left: parent.left
+                leftMargin: 12
+                verticalCenter: parent.verticalCenter
+            }
             spacing: 8
             Text {
                 text: sel.label
@@ -44,8 +50,13 @@ Item {
             }
         }
         EvaIcon {
-            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-            name: "chevron-down-outline"; size: 20
+            anchors {
+                right: parent.right
+                rightMargin: 12
+                verticalCenter: parent.verticalCenter
+            }
+            name: "chevron-down-outline"
+            size: 20
         }
         MouseArea {
             anchors.fill: parent
@@ -58,45 +69,76 @@ Item {
         height: 48
         horizontalAlignment: TextInput.AlignHCenter
         inputMethodHints: Qt.ImhDigitsOnly
-        validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
+        validator: RegularExpressionValidator {
+            regularExpression: /[0-9]{0,4}/
+        }
         color: "white"
         placeholderTextColor: StyleConstants.hint
         font: StyleConstants.textIranSansDescriptionNormal
-        background: Rectangle { color: StyleConstants.panel; radius: 10; border.color: StyleConstants.outline }
+        background: Rectangle {
+            color: StyleConstants.panel
+            radius: 10
+            border.color: StyleConstants.outline
+        }
     }
 
     // Header: title, close, apply.
     Item {
         id: header
-        anchors { left: parent.left; right: parent.right; top: parent.top }
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: parent.top
+        }
         height: 64
         Text {
             objectName: "searchOptionsTitle"
-            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            anchors {
+                left: parent.left
+                verticalCenter: parent.verticalCenter
+            }
             text: "جستجو پیشرفته"
             textFormat: Text.PlainText
             color: "white"
             font: StyleConstants.textYekanTitleBoldLight
         }
         Row {
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            anchors {
+                right: parent.right
+                verticalCenter: parent.verticalCenter
+            }
             spacing: 12
             Rectangle {
                 objectName: "searchOptionsClose"
-                width: 40; height: 40; radius: 20
+                width: 40
+                height: 40
+                radius: 20
                 color: StyleConstants.panel
-                EvaIcon { anchors.centerIn: parent; name: "close-outline"; size: 20 }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: view.closeRequested(false) }
+                EvaIcon {
+                    anchors.centerIn: parent
+                    name: "close-outline"
+                    size: 20
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: view.closeRequested(false)
+                }
             }
             Rectangle {
                 objectName: "searchOptionsApply"
-                width: view.windowWidth * 0.112; height: 40
+                width: view.windowWidth * 0.112
+                height: 40
                 radius: StyleConstants.buttonRadius
                 color: StyleConstants.orange
                 Row {
                     anchors.centerIn: parent
                     spacing: 6
-                    EvaIcon { name: "checkmark-outline"; size: 18; color: StyleConstants.dark }
+                    EvaIcon {
+                        name: "checkmark-outline"
+                        size: 18
+                        color: StyleConstants.dark
+                    }
                     Text {
                         text: "اعمال تغییرات"
                         textFormat: Text.PlainText
@@ -104,13 +146,21 @@ Item {
                         font: StyleConstants.textYekanDescriptionBoldDark
                     }
                 }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: view.closeRequested(true) }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: view.closeRequested(true)
+                }
             }
         }
     }
     Rectangle {
         id: rule
-        anchors { left: parent.left; right: parent.right; top: header.bottom }
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: header.bottom
+        }
         height: 1
         color: StyleConstants.outline
     }
@@ -118,7 +168,13 @@ Item {
     Flickable {
         id: scroller
         objectName: "searchOptionsScroll"
-        anchors { left: parent.left; right: parent.right; top: rule.bottom; bottom: parent.bottom; topMargin: 12 }
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: rule.bottom
+            bottom: parent.bottom
+            topMargin: 12
+        }
         contentHeight: body.implicitHeight + 16
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -137,10 +193,15 @@ Item {
                         required property int index
                         objectName: "typeChip-" + index
                         readonly property bool chosen: optionsState.typeIndex === index
-                        width: chipText.implicitWidth + 36; height: 40
+                        width: chipText.implicitWidth + 36
+                        height: 40
                         radius: 20
                         color: chosen ? StyleConstants.orange : StyleConstants.panel
-                        Behavior on color { ColorAnimation { duration: 200 } }
+                        Behavior on color  {
+                            ColorAnimation {
+                                duration: 200
+                            }
+                        }
                         Text {
                             id: chipText
                             anchors.centerIn: parent
@@ -149,22 +210,53 @@ Item {
                             color: parent.chosen ? StyleConstants.dark : "white"
                             font: parent.chosen ? StyleConstants.textYekanDescriptionBold : StyleConstants.textIranSansDescriptionNormal
                         }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: optionsState.pickType(index) }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: optionsState.pickType(index)
+                        }
                     }
                 }
             }
 
             Row {
-                width: parent.width; spacing: 12
-                Selector { width: (parent.width - 12) / 2; label: "امتیاز بالای"; key: "minadvsimdbrate"; value: optionsState.minRate }
-                Selector { width: (parent.width - 12) / 2; label: "کشور"; key: "advscountry"; value: optionsState.country }
+                width: parent.width
+                spacing: 12
+                Selector {
+                    width: (parent.width - 12) / 2
+                    label: "امتیاز بالای"
+                    key: "minadvsimdbrate"
+                    value: optionsState.minRate
+                }
+                Selector {
+                    width: (parent.width - 12) / 2
+                    label: "کشور"
+                    key: "advscountry"
+                    value: optionsState.country
+                }
             }
             Row {
-                width: parent.width; spacing: 12
-                Selector { width: (parent.width - 12) / 2; label: "زبان"; key: "searchLanguage"; value: optionsState.language }
-                Selector { width: (parent.width - 12) / 2; label: "ژانر"; key: "advsgenre"; value: optionsState.genre }
+                width: parent.width
+                spacing: 12
+                Selector {
+                    width: (parent.width - 12) / 2
+                    label: "زبان"
+                    key: "searchLanguage"
+                    value: optionsState.language
+                }
+                Selector {
+                    width: (parent.width - 12) / 2
+                    label: "ژانر"
+                    key: "advsgenre"
+                    value: optionsState.genre
+                }
             }
-            Selector { width: parent.width; label: "ترتیب نمایش"; key: "searchOrder"; value: optionsState.orderLabel }
+            Selector {
+                width: parent.width
+                label: "ترتیب نمایش"
+                key: "searchOrder"
+                value: optionsState.orderLabel
+            }
 
             Text {
                 text: "از سال تا سال"
@@ -173,7 +265,8 @@ Item {
                 font: StyleConstants.textYekanDescriptionBold
             }
             Row {
-                width: parent.width; spacing: 12
+                width: parent.width
+                spacing: 12
                 YearField {
                     objectName: "yearMinField"
                     width: (parent.width - 12) / 2
@@ -193,45 +286,69 @@ Item {
             Grid {
                 columns: 2
                 width: parent.width
-                columnSpacing: 12; rowSpacing: 12
+                columnSpacing: 12
+                rowSpacing: 12
                 Repeater {
-                    model: [
-                        { key: "online", label: "پخش آنلاین" },
-                        { key: "dubbing", label: "دوبله فارسی" },
-                        { key: "subtitle", label: "زیرنویس چسبیده" },
-                        { key: "FourK", label: "نسخه 4K" },
-                        { key: "ThreeD", label: "سه بعدی" }
-                    ]
+                    model: [{
+                            "key": "online",
+                            "label": "پخش آنلاین"
+                        }, {
+                            "key": "dubbing",
+                            "label": "دوبله فارسی"
+                        }, {
+                            "key": "subtitle",
+                            "label": "زیرنویس چسبیده"
+                        }, {
+                            "key": "FourK",
+                            "label": "نسخه 4K"
+                        }, {
+                            "key": "ThreeD",
+                            "label": "سه بعدی"
+                        }]
                     delegate: Rectangle {
                         required property var modelData
                         objectName: "optionSwitch-" + modelData.key
-                        readonly property bool on: modelData.key === "online" ? optionsState.online
-                                                 : modelData.key === "dubbing" ? optionsState.dubbing
-                                                 : modelData.key === "subtitle" ? optionsState.subtitle
-                                                 : modelData.key === "FourK" ? optionsState.fourK : optionsState.threeD
-                        width: (body.width - 12) / 2; height: 48
+                        readonly property bool on: modelData.key === "online" ? optionsState.online : modelData.key === "dubbing" ? optionsState.dubbing : modelData.key === "subtitle" ? optionsState.subtitle : modelData.key === "FourK" ? optionsState.fourK : optionsState.threeD
+                        width: (body.width - 12) / 2
+                        height: 48
                         radius: 10
                         color: StyleConstants.panel
                         Text {
-                            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                            anchors {
+                                left: parent.left
+                                leftMargin: 12
+                                verticalCenter: parent.verticalCenter
+                            }
                             text: modelData.label
                             textFormat: Text.PlainText
                             color: "white"
                             font: StyleConstants.textIranSansDescriptionNormal
                         }
                         Rectangle {
-                            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                            width: 40; height: 22; radius: 11
+                            anchors {
+                                right: parent.right
+                                rightMargin: 12
+                                verticalCenter: parent.verticalCenter
+                            }
+                            width: 40
+                            height: 22
+                            radius: 11
                             color: parent.on ? StyleConstants.orange : StyleConstants.outline
                             Rectangle {
                                 // The knob sits at the end the switch points to.
                                 x: parent.parent.on ? 3 : parent.width - width - 3
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: 16; height: 16; radius: 8
+                                width: 16
+                                height: 16
+                                radius: 8
                                 color: "white"
                             }
                         }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: optionsState.toggle(modelData.key) }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: optionsState.toggle(modelData.key)
+                        }
                     }
                 }
             }
@@ -244,17 +361,17 @@ Item {
         items: optionsState.sheetItems
         columns: 3
         searchable: true
-        onFiltered: (text) => optionsState.filterSheet(text)
-        onPicked: (index) => optionsState.pickSheet(index)
+        onFiltered: text => optionsState.filterSheet(text)
+        onPicked: index => optionsState.pickSheet(index)
         onDismissed: optionsState.closeSheet()
     }
     Connections {
         target: optionsState
         function onSheetChanged() {
             if (optionsState.sheetOpen && !sheet.opened)
-                sheet.open()
+                sheet.open();
             else if (!optionsState.sheetOpen && sheet.visible)
-                sheet.close()
+                sheet.close();
         }
     }
 }

@@ -14,7 +14,12 @@ Item {
     readonly property SearchPageController controller: pageController
     readonly property real windowWidth: Window.width > 0 ? Window.width : width
 
-    component Divider: Rectangle { width: 1; height: 36; color: StyleConstants.outline; anchors.verticalCenter: parent.verticalCenter }
+    component Divider: Rectangle {
+        width: 1
+        height: 36
+        color: StyleConstants.outline
+        anchors.verticalCenter: parent.verticalCenter
+    }
 
     SearchPageController {
         id: pageController
@@ -23,7 +28,11 @@ Item {
     }
     // The first load starts from the page's own timer: a callback queued with
     // Qt.callLater could run after a page closed in the same turn.
-    Timer { id: openSoon; interval: 0; onTriggered: pageController.open() }
+    Timer {
+        id: openSoon
+        interval: 0
+        onTriggered: pageController.open()
+    }
     Component.onCompleted: openSoon.start()
 
     LoadingPlaceholder {
@@ -47,8 +56,11 @@ Item {
 
         NumberAnimation {
             id: scrollBack
-            target: flick; property: "contentY"; to: 0
-            duration: 300; easing.type: Easing.InOutQuad
+            target: flick
+            property: "contentY"
+            to: 0
+            duration: 300
+            easing.type: Easing.InOutQuad
         }
 
         Column {
@@ -58,10 +70,14 @@ Item {
             spacing: 16
 
             Item {
-                width: parent.width; height: 90
+                width: parent.width
+                height: 90
                 Text {
                     objectName: "searchTitle"
-                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        left: parent.left
+                        verticalCenter: parent.verticalCenter
+                    }
                     text: pageController.title
                     textFormat: Text.PlainText
                     color: "white"
@@ -78,13 +94,15 @@ Item {
 
                 Row {
                     id: bar
-                    anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        left: parent.left
+                        leftMargin: 12
+                        verticalCenter: parent.verticalCenter
+                    }
                     spacing: 14
                     // Switches beside their labels on a wide window, as long as the whole bar
                     // then still fits (an open side bar narrows it); else under them.
-                    readonly property real besideWidth: types.width + genreButton.width + advancedButton.width
-                        + searchButton.width + 4 + 10 * spacing
-                        + dubbing.besideWidth + subtitle.besideWidth + online.besideWidth
+                    readonly property real besideWidth: types.width + genreButton.width + advancedButton.width + searchButton.width + 4 + 10 * spacing + dubbing.besideWidth + subtitle.besideWidth + online.besideWidth
                     readonly property bool wide: page.windowWidth > 1350 && besideWidth <= parent.width - 24
 
                     Row {
@@ -97,7 +115,8 @@ Item {
                                 required property string modelData
                                 required property int index
                                 objectName: "typeItem-" + index
-                                width: typeText.implicitWidth + 24; height: 36
+                                width: typeText.implicitWidth + 24
+                                height: 36
                                 radius: 10
                                 color: pageController.typeIndex === index ? StyleConstants.orange : "transparent"
                                 Text {
@@ -108,23 +127,33 @@ Item {
                                     color: "white"
                                     font: StyleConstants.textYekanDescriptionBold
                                 }
-                                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.pickType(index) }
+                                MouseArea {
+                                    anchors.fill: parent
+                                    cursorShape: Qt.PointingHandCursor
+                                    onClicked: pageController.pickType(index)
+                                }
                             }
                         }
                     }
-                    Divider {}
+                    Divider {
+                    }
                     Rectangle {
                         id: genreButton
                         objectName: "genreButton"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: genreRow.implicitWidth + 24; height: 36
+                        width: genreRow.implicitWidth + 24
+                        height: 36
                         radius: 10
                         color: StyleConstants.panel
                         Row {
                             id: genreRow
                             anchors.centerIn: parent
                             spacing: 6
-                            Image { source: "qrc:/assets/image/arrow_down_list.svg"; sourceSize: Qt.size(18, 18); anchors.verticalCenter: parent.verticalCenter }
+                            Image {
+                                source: "qrc:/assets/image/arrow_down_list.svg"
+                                sourceSize: Qt.size(18, 18)
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
                             Text {
                                 objectName: "genreButtonText"
                                 text: pageController.genreText
@@ -133,26 +162,62 @@ Item {
                                 font: StyleConstants.textIranSansDescriptionNormal
                             }
                         }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.openGenreSheet() }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: pageController.openGenreSheet()
+                        }
                     }
-                    Divider {}
-                    FilterSwitch { id: dubbing; objectName: "switch-dubbing"; anchors.verticalCenter: parent.verticalCenter; beside: bar.wide; label: "دوبله فارسی"; checked: pageController.dubbing; onToggled: pageController.toggle("dubbing") }
-                    Divider {}
-                    FilterSwitch { id: subtitle; objectName: "switch-subtitle"; anchors.verticalCenter: parent.verticalCenter; beside: bar.wide; label: "زیرنویس چسبیده"; checked: pageController.subtitle; onToggled: pageController.toggle("subtitle") }
-                    Divider {}
-                    FilterSwitch { id: online; objectName: "switch-online"; anchors.verticalCenter: parent.verticalCenter; beside: bar.wide; label: "پخش آنلاین"; checked: pageController.online; onToggled: pageController.toggle("online") }
+                    Divider {
+                    }
+                    FilterSwitch {
+                        id: dubbing
+                        objectName: "switch-dubbing"
+                        anchors.verticalCenter: parent.verticalCenter
+                        beside: bar.wide
+                        label: "دوبله فارسی"
+                        checked: pageController.dubbing
+                        onToggled: pageController.toggle("dubbing")
+                    }
+                    Divider {
+                    }
+                    FilterSwitch {
+                        id: subtitle
+                        objectName: "switch-subtitle"
+                        anchors.verticalCenter: parent.verticalCenter
+                        beside: bar.wide
+                        label: "زیرنویس چسبیده"
+                        checked: pageController.subtitle
+                        onToggled: pageController.toggle("subtitle")
+                    }
+                    Divider {
+                    }
+                    FilterSwitch {
+                        id: online
+                        objectName: "switch-online"
+                        anchors.verticalCenter: parent.verticalCenter
+                        beside: bar.wide
+                        label: "پخش آنلاین"
+                        checked: pageController.online
+                        onToggled: pageController.toggle("online")
+                    }
                     Rectangle {
                         id: advancedButton
                         objectName: "advancedFiltersButton"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: advRow.implicitWidth + 24; height: 36
+                        width: advRow.implicitWidth + 24
+                        height: 36
                         radius: 10
                         color: StyleConstants.panel
                         Row {
                             id: advRow
                             anchors.centerIn: parent
                             spacing: 6
-                            Image { source: "qrc:/assets/image/filters.svg"; sourceSize: Qt.size(18, 18); anchors.verticalCenter: parent.verticalCenter }
+                            Image {
+                                source: "qrc:/assets/image/filters.svg"
+                                sourceSize: Qt.size(18, 18)
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
                             Text {
                                 text: "فیلتر های پیشرفته"
                                 textFormat: Text.PlainText
@@ -160,13 +225,18 @@ Item {
                                 font: StyleConstants.textIranSansDescriptionNormal
                             }
                         }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.showFiltersScreen(page) }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: pageController.showFiltersScreen(page)
+                        }
                     }
                     Rectangle {
                         id: searchButton
                         objectName: "searchButton"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 95; height: 36
+                        width: 95
+                        height: 36
                         radius: 10
                         color: StyleConstants.orange
                         Text {
@@ -176,7 +246,11 @@ Item {
                             color: "white"
                             font: StyleConstants.textYekanDescriptionBold
                         }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pageController.onReturnFromSearchOptions(true) }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: pageController.onReturnFromSearchOptions(true)
+                        }
                     }
                 }
             }
@@ -209,9 +283,9 @@ Item {
                     target: pageController.results
                     function onDataChanged(from, to) {
                         for (let i = from.row; i <= to.row; ++i) {
-                            const card = cards.itemAt(i)
+                            const card = cards.itemAt(i);
                             if (card)
-                                card.item = pageController.itemAt(i)
+                                card.item = pageController.itemAt(i);
                         }
                     }
                 }
@@ -231,16 +305,16 @@ Item {
         items: pageController.genreOptions
         columns: Responsive.isMobile(page.windowWidth) ? 3 : 5
         searchable: false
-        onPicked: (index) => pageController.pickGenre(index)
+        onPicked: index => pageController.pickGenre(index)
         onDismissed: pageController.closeGenreSheet()
     }
     Connections {
         target: pageController
         function onGenreSheetChanged() {
             if (pageController.genreSheetOpen && !genreSheet.opened)
-                genreSheet.open()
+                genreSheet.open();
             else if (!pageController.genreSheetOpen && genreSheet.visible)
-                genreSheet.close()
+                genreSheet.close();
         }
     }
 }

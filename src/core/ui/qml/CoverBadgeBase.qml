@@ -20,7 +20,8 @@ Rectangle {
     property int plotLines: 4
     // Whether the page is mirrored; a card that knows it hands it down.
     property bool mirrored: LayoutMirroring.enabled
-    readonly property CoverBadgeController controller: CoverBadgeController {}
+    readonly property CoverBadgeController controller: CoverBadgeController {
+    }
 
     CachedImage {
         id: poster
@@ -49,17 +50,30 @@ Rectangle {
                 BlurredCopy {
                     objectName: "coverBlur"
                     y: -(badge.height - overlay.height)
-                    width: badge.width; height: badge.height
+                    width: badge.width
+                    height: badge.height
                     source: poster
                     sigma: Math.round(badge.controller.blurFade * 7) / 2
                 }
                 Rectangle {
                     anchors.fill: parent
                     gradient: Gradient {
-                        GradientStop { position: 0.0; color: StyleConstants.alpha(StyleConstants.orange, 0.12) }
-                        GradientStop { position: 0.2; color: StyleConstants.alpha(StyleConstants.orange, 0.04) }
-                        GradientStop { position: 0.5; color: StyleConstants.alpha("black", 0.5) }
-                        GradientStop { position: 1.0; color: StyleConstants.alpha("black", 0.88) }
+                        GradientStop {
+                            position: 0.0
+                            color: StyleConstants.alpha(StyleConstants.orange, 0.12)
+                        }
+                        GradientStop {
+                            position: 0.2
+                            color: StyleConstants.alpha(StyleConstants.orange, 0.04)
+                        }
+                        GradientStop {
+                            position: 0.5
+                            color: StyleConstants.alpha("black", 0.5)
+                        }
+                        GradientStop {
+                            position: 1.0
+                            color: StyleConstants.alpha("black", 0.88)
+                        }
                     }
                 }
             }
@@ -76,8 +90,7 @@ Rectangle {
         anchors.topMargin: 8
         anchors.left: parent.left
         anchors.leftMargin: badge.mirrored ? (badge.subtitle ? 4 : 0) : (badge.subtitle ? 8 : 4)
-        text: badge.mirrored ? (badge.dubbed ? EvaIcons.glyph("mic") : "") + (badge.subtitle ? EvaIcons.glyph("message-square") : "")
-                       : (badge.subtitle ? EvaIcons.glyph("message-square") : "") + (badge.dubbed ? EvaIcons.glyph("mic") : "")
+        text: badge.mirrored ? (badge.dubbed ? EvaIcons.glyph("mic") : "") + (badge.subtitle ? EvaIcons.glyph("message-square") : "") : (badge.subtitle ? EvaIcons.glyph("message-square") : "") + (badge.dubbed ? EvaIcons.glyph("mic") : "")
         font.family: EvaIcons.family
         font.pixelSize: 18
         font.letterSpacing: 4
@@ -87,7 +100,8 @@ Rectangle {
     // The online mark, 8 in from the top left on every page.
     Text {
         objectName: "onlineMark"
-        x: 8; y: 8
+        x: 8
+        y: 8
         text: badge.online ? EvaIcons.glyph("play-circle") : ""
         font.family: EvaIcons.family
         font.pixelSize: 18
@@ -136,8 +150,19 @@ Rectangle {
                             // A number with its unit reads left to right.
                             LayoutMirroring.enabled: false
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { id: rateValue; text: badge.rate; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanDescriptionBold }
-                            Text { text: "/10"; color: "white"; font: StyleConstants.textKivorelSliderRate; anchors.baseline: rateValue.baseline }
+                            Text {
+                                id: rateValue
+                                text: badge.rate
+                                textFormat: Text.PlainText
+                                color: "white"
+                                font: StyleConstants.textYekanDescriptionBold
+                            }
+                            Text {
+                                text: "/10"
+                                color: "white"
+                                font: StyleConstants.textKivorelSliderRate
+                                anchors.baseline: rateValue.baseline
+                            }
                         }
                     }
                     Row {
@@ -146,7 +171,8 @@ Rectangle {
                         Image {
                             objectName: "likeIcon"
                             source: "qrc:/assets/image/mainLogo-Cropped.png"
-                            width: 25; height: 25
+                            width: 25
+                            height: 25
                             fillMode: Image.PreserveAspectFit
                             anchors.verticalCenter: parent.verticalCenter
                         }
@@ -154,8 +180,19 @@ Rectangle {
                             // A number with its unit reads left to right.
                             LayoutMirroring.enabled: false
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { id: likeValue; text: String(badge.percentLike); textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanDescriptionBold }
-                            Text { text: "%"; color: "white"; font: StyleConstants.textKivorelSliderRate; anchors.baseline: likeValue.baseline }
+                            Text {
+                                id: likeValue
+                                text: String(badge.percentLike)
+                                textFormat: Text.PlainText
+                                color: "white"
+                                font: StyleConstants.textYekanDescriptionBold
+                            }
+                            Text {
+                                text: "%"
+                                color: "white"
+                                font: StyleConstants.textKivorelSliderRate
+                                anchors.baseline: likeValue.baseline
+                            }
                         }
                     }
                 }

@@ -9,15 +9,13 @@ Item {
     property string label
     property bool checked
     property bool beside: true
-    signal toggled()
+    signal toggled
     // Its width beside its label, whatever `beside` says: a bar that lays switches out
     // asks whether they fit so.
     readonly property real besideWidth: labelText.implicitWidth + 8 + toggle.implicitWidth
 
-    implicitWidth: beside ? labelText.implicitWidth + 8 + toggle.implicitWidth
-                          : Math.max(labelText.implicitWidth, toggle.implicitWidth)
-    implicitHeight: beside ? Math.max(labelText.implicitHeight, toggle.implicitHeight)
-                           : labelText.implicitHeight + toggle.implicitHeight
+    implicitWidth: beside ? labelText.implicitWidth + 8 + toggle.implicitWidth : Math.max(labelText.implicitWidth, toggle.implicitWidth)
+    implicitHeight: beside ? Math.max(labelText.implicitHeight, toggle.implicitHeight) : labelText.implicitHeight + toggle.implicitHeight
 
     Text {
         id: labelText
@@ -43,9 +41,13 @@ Item {
         y: root.beside ? (parent.height - height) / 2 : labelText.height
         checked: root.checked
         // The filter decides; the view only follows it.
-        onToggled: { checked = Qt.binding(() => root.checked); root.toggled() }
+        onToggled: {
+            checked = Qt.binding(() => root.checked);
+            root.toggled();
+        }
         indicator: Rectangle {
-            implicitWidth: 40; implicitHeight: 22
+            implicitWidth: 40
+            implicitHeight: 22
             x: toggle.leftPadding
             y: (toggle.height - height) / 2
             radius: 11
@@ -53,9 +55,15 @@ Item {
             Rectangle {
                 x: toggle.checked ? parent.width - width - 3 : 3
                 anchors.verticalCenter: parent.verticalCenter
-                width: 16; height: 16; radius: 8
+                width: 16
+                height: 16
+                radius: 8
                 color: "white"
-                Behavior on x { NumberAnimation { duration: 120 } }
+                Behavior on x  {
+                    NumberAnimation {
+                        duration: 120
+                    }
+                }
             }
         }
     }

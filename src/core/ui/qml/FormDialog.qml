@@ -25,14 +25,40 @@ Popup {
     width: parent ? Math.min(preferredWidth, parent.width - 48) : preferredWidth
     padding: 0
     background: null
-    Overlay.modal: Rectangle { color: StyleConstants.scrim }
+    Overlay.modal: Rectangle {
+        color: StyleConstants.scrim
+    }
     enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: dialog.openDuration; easing.type: Easing.OutCubic }
-        NumberAnimation { property: "scale"; from: 0.85; to: 1; duration: dialog.openDuration; easing.type: Easing.OutCubic }
+        NumberAnimation {
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: dialog.openDuration
+            easing.type: Easing.OutCubic
+        }
+        NumberAnimation {
+            property: "scale"
+            from: 0.85
+            to: 1
+            duration: dialog.openDuration
+            easing.type: Easing.OutCubic
+        }
     }
     exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: dialog.closeDuration; easing.type: Easing.InCubic }
-        NumberAnimation { property: "scale"; from: 1; to: 0.85; duration: dialog.closeDuration; easing.type: Easing.InCubic }
+        NumberAnimation {
+            property: "opacity"
+            from: 1
+            to: 0
+            duration: dialog.closeDuration
+            easing.type: Easing.InCubic
+        }
+        NumberAnimation {
+            property: "scale"
+            from: 1
+            to: 0.85
+            duration: dialog.closeDuration
+            easing.type: Easing.InCubic
+        }
     }
 
     contentItem: Loader {

@@ -22,7 +22,9 @@ Item {
     property bool returnMovesFocus: true
     // The focus node: the form gives it the focus and watches its activeFocus.
     readonly property Item focusNode: root.maxLines > 1 ? area : input
-    readonly property TextFieldState fieldState: TextFieldState { password: root.isPasswordTextFiled }
+    readonly property TextFieldState fieldState: TextFieldState {
+        password: root.isPasswordTextFiled
+    }
 
     implicitHeight: (root.maxLines > 1 ? area.height : input.implicitHeight) + 24
     implicitWidth: 320
@@ -30,7 +32,8 @@ Item {
     Rectangle {
         objectName: "fieldBox"
         anchors.fill: parent
-        anchors.leftMargin: 16; anchors.rightMargin: 16
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
         anchors.topMargin: 8
         color: "transparent"
         radius: root.focusNode.activeFocus ? 16 : 20
@@ -41,11 +44,20 @@ Item {
             id: lead
             objectName: "fieldIcon"
             visible: root.icon !== ""
-            anchors.left: parent.left; anchors.leftMargin: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            EvaIcon { name: root.icon; size: 20 }
-            Rectangle { width: 0.5; height: 12; color: StyleConstants.divider; anchors.verticalCenter: parent.verticalCenter }
+            EvaIcon {
+                name: root.icon
+                size: 20
+            }
+            Rectangle {
+                width: 0.5
+                height: 12
+                color: StyleConstants.divider
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
         TextArea {
             id: area
@@ -54,9 +66,11 @@ Item {
             anchors.left: lead.visible ? lead.right : parent.left
             anchors.right: eye.visible ? eye.left : parent.right
             anchors.verticalCenter: parent.verticalCenter
-            FontMetrics { id: lineMetrics; font: area.font }
-            height: Math.max(root.minLines, Math.min(root.maxLines, lineCount)) * lineMetrics.height
-                    + topPadding + bottomPadding
+            FontMetrics {
+                id: lineMetrics
+                font: area.font
+            }
+            height: Math.max(root.minLines, Math.min(root.maxLines, lineCount)) * lineMetrics.height + topPadding + bottomPadding
             padding: 16
             enabled: root.isEnable && visible
             wrapMode: TextEdit.Wrap
@@ -69,7 +83,8 @@ Item {
             background: null
             clip: true
             text: root.text
-            onTextChanged: if (visible && text !== root.text) root.text = text
+            onTextChanged: if (visible && text !== root.text)
+                root.text = text
         }
         TextField {
             id: input
@@ -84,7 +99,8 @@ Item {
             passwordCharacter: "•"
             inputMethodHints: root.inputType
             text: root.text
-            onTextChanged: if (visible && text !== root.text) root.text = text
+            onTextChanged: if (visible && text !== root.text)
+                root.text = text
             horizontalAlignment: TextInput.AlignLeft
             color: root.isEnable ? "white" : StyleConstants.hint
             font: StyleConstants.textYekanNormalLight
@@ -93,7 +109,8 @@ Item {
             Text {
                 objectName: "fieldHint"
                 anchors.fill: parent
-                leftPadding: input.leftPadding; rightPadding: input.rightPadding
+                leftPadding: input.leftPadding
+                rightPadding: input.rightPadding
                 LayoutMirroring.enabled: false // takes the input's resolved side as it is
                 verticalAlignment: Text.AlignVCenter
                 horizontalAlignment: input.effectiveHorizontalAlignment
@@ -104,33 +121,43 @@ Item {
                 color: StyleConstants.hint
                 font: StyleConstants.textFieldHint
             }
-            Keys.onReturnPressed: (event) => {
+            Keys.onReturnPressed: event => {
                 if (root.returnMovesFocus)
-                    nextItemInFocusChain().forceActiveFocus()
+                    nextItemInFocusChain().forceActiveFocus();
                 else
-                    event.accepted = false
+                    event.accepted = false;
             }
         }
         EvaIcon {
             id: eye
             objectName: "fieldEye"
             visible: root.isPasswordTextFiled
-            anchors.right: parent.right; anchors.rightMargin: 16
+            anchors.right: parent.right
+            anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             name: root.fieldState.hidden ? "eye-outline" : "eye-off-outline"
             size: 20
             color: StyleConstants.hint
-            MouseArea { anchors.fill: parent; onClicked: root.fieldState.toggle() }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.fieldState.toggle()
+            }
         }
         Text {
             objectName: "fieldLabel"
-            anchors.left: parent.left; anchors.leftMargin: 20
+            anchors.left: parent.left
+            anchors.leftMargin: 20
             y: -height / 2
             text: root.title
             textFormat: Text.PlainText
             color: "white"
             font: StyleConstants.textYekanNormalLight // the label always floats
-            Rectangle { anchors.fill: parent; anchors.margins: -4; z: -1; color: StyleConstants.panelLight }
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -4
+                z: -1
+                color: StyleConstants.panelLight
+            }
         }
     }
 }

@@ -11,7 +11,7 @@ Popup {
     property bool searchable: true
     signal picked(int index)
     signal filtered(string text)
-    signal dismissed()
+    signal dismissed
 
     parent: Overlay.overlay
     modal: true
@@ -23,14 +23,24 @@ Popup {
     y: parent ? parent.height - height : 0
     padding: 16
     onClosed: sheet.dismissed()
-    onOpened: { field.text = ""; if (searchable) field.forceActiveFocus() }
+    onOpened: {
+        field.text = "";
+        if (searchable)
+            field.forceActiveFocus();
+    }
 
     background: Rectangle {
         color: StyleConstants.panelLight
         radius: 16
         Rectangle {
-            anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 8 }
-            width: 40; height: 4; radius: 2
+            anchors {
+                horizontalCenter: parent.horizontalCenter
+                top: parent.top
+                topMargin: 8
+            }
+            width: 40
+            height: 4
+            radius: 2
             color: StyleConstants.hint
         }
     }
@@ -41,21 +51,36 @@ Popup {
             id: field
             objectName: "sheetSearchField"
             visible: sheet.searchable
-            anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 8 }
+            anchors {
+                left: parent.left
+                right: parent.right
+                top: parent.top
+                topMargin: 8
+            }
             height: visible ? 44 : 0
             placeholderText: "جستجو"
             placeholderTextColor: StyleConstants.hint
             color: "white"
             horizontalAlignment: TextInput.AlignLeft
             font: StyleConstants.textIranSansDescriptionNormal
-            background: Rectangle { color: StyleConstants.panel; radius: 10; border.color: StyleConstants.outline }
+            background: Rectangle {
+                color: StyleConstants.panel
+                radius: 10
+                border.color: StyleConstants.outline
+            }
             onTextEdited: sheet.filtered(text)
         }
 
         GridView {
             id: grid
             objectName: "sheetGrid"
-            anchors { left: parent.left; right: parent.right; top: field.bottom; bottom: parent.bottom; topMargin: 12 }
+            anchors {
+                left: parent.left
+                right: parent.right
+                top: field.bottom
+                bottom: parent.bottom
+                topMargin: 12
+            }
             clip: true
             cellWidth: width / sheet.columns
             cellHeight: sheet.searchable ? (cellWidth - 8) / 1.5 + 8 : 56
@@ -67,7 +92,10 @@ Popup {
                 width: grid.cellWidth
                 height: grid.cellHeight
                 Rectangle {
-                    anchors { fill: parent; margins: 4 }
+                    anchors {
+                        fill: parent
+                        margins: 4
+                    }
                     radius: 10
                     color: StyleConstants.panel
                     Text {

@@ -12,7 +12,9 @@ Item {
     property bool hasError: false
     signal edited(string code)
     // Keys go to the cells, as after a click on them.
-    function focusCells() { hidden.forceActiveFocus() }
+    function focusCells() {
+        hidden.forceActiveFocus();
+    }
 
     implicitWidth: 320
     implicitHeight: 48
@@ -23,13 +25,20 @@ Item {
     TextInput {
         id: hidden
         opacity: 0
-        width: 1; height: 1
+        width: 1
+        height: 1
         maximumLength: pin.length
         inputMethodHints: pin.digits ? Qt.ImhDigitsOnly : Qt.ImhNone
         text: pin.code
-        onTextEdited: { pin.edited(text); revealLast.restart() }
+        onTextEdited: {
+            pin.edited(text);
+            revealLast.restart();
+        }
     }
-    Timer { id: revealLast; interval: 500 }
+    Timer {
+        id: revealLast
+        interval: 500
+    }
 
     Row {
         objectName: "pinCells"
@@ -40,16 +49,22 @@ Item {
             delegate: Rectangle {
                 required property int index
                 readonly property bool filled: index < pin.code.length
-                width: 48; height: 48; radius: 8
+                width: 48
+                height: 48
+                radius: 8
                 color: "transparent"
                 border.width: 2
-                border.color: pin.hasError ? StyleConstants.errorRed : !pin.enabled ? StyleConstants.disabled : filled ? StyleConstants.orange
-                              : index === pin.code.length ? StyleConstants.pinCurrent : StyleConstants.pinEmpty
+                border.color: pin.hasError ? StyleConstants.errorRed : !pin.enabled ? StyleConstants.disabled : filled ? StyleConstants.orange : index === pin.code.length ? StyleConstants.pinCurrent : StyleConstants.pinEmpty
                 Item {
                     anchors.fill: parent
                     visible: parent.filled
                     opacity: visible ? 1 : 0
-                    Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                    Behavior on opacity  {
+                        NumberAnimation {
+                            duration: 300
+                            easing.type: Easing.InOutQuad
+                        }
+                    }
                     readonly property bool clear: revealLast.running && index === pin.code.length - 1
                     Text {
                         anchors.centerIn: parent
@@ -64,7 +79,9 @@ Item {
                         objectName: "pinMask"
                         anchors.centerIn: parent
                         visible: !parent.clear
-                        width: 10; height: 10; radius: 5
+                        width: 10
+                        height: 10
+                        radius: 5
                         color: "white"
                     }
                 }
@@ -76,8 +93,11 @@ Item {
         onClicked: hidden.forceActiveFocus()
         // Only reads the clipboard: the code changes when the dialog is accepted.
         onPressAndHold: {
-            const offer = PinClipboard.offer(pin.length)
-            if (offer !== "") { pasteDialog.offer = offer; pasteDialog.open() }
+            const offer = PinClipboard.offer(pin.length);
+            if (offer !== "") {
+                pasteDialog.offer = offer;
+                pasteDialog.open();
+            }
         }
     }
     Dialog {
@@ -96,8 +116,16 @@ Item {
             text: "Do you want to paste this code <b><font color='" + StyleConstants.pasteOffer + "'>" + pasteDialog.offer.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</font></b> ?"
         }
         footer: DialogButtonBox {
-            Button { objectName: "pasteCodeCancel"; text: "Cancel"; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button { objectName: "pasteCodeAccept"; text: "Paste"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+            Button {
+                objectName: "pasteCodeCancel"
+                text: "Cancel"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "pasteCodeAccept"
+                text: "Paste"
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
         }
         onAccepted: pin.edited(offer)
     }

@@ -26,8 +26,7 @@ Rectangle {
     property int current: selectedIndex
     onSelectedIndexChanged: current = selectedIndex
 
-    readonly property real segment: labels.length > 0
-                                    ? Math.min(segmentWidth, availableWidth / labels.length) : segmentWidth
+    readonly property real segment: labels.length > 0 ? Math.min(segmentWidth, availableWidth / labels.length) : segmentWidth
     width: segment * labels.length
     height: 40
     radius: 8
@@ -47,8 +46,7 @@ Rectangle {
                 readonly property bool selected: toggle.current === index
                 readonly property bool first: index === 0
                 readonly property bool last: index === toggle.labels.length - 1
-                readonly property var style: toggle.labelStyles && index < toggle.labelStyles.length
-                                             ? toggle.labelStyles[index] : null
+                readonly property var style: toggle.labelStyles && index < toggle.labelStyles.length ? toggle.labelStyles[index] : null
                 width: toggle.segment
                 height: toggle.height
 
@@ -57,15 +55,19 @@ Rectangle {
                     anchors.fill: parent
                     radius: (cell.first || cell.last) ? 8 : 0
                     color: cell.selected ? StyleConstants.orange : "transparent"
-                    Behavior on color { ColorAnimation { duration: 300; easing.type: Easing.InQuad } }
+                    Behavior on color  {
+                        ColorAnimation {
+                            duration: 300
+                            easing.type: Easing.InQuad
+                        }
+                    }
                     // Squares the inner corners of the end segments.
                     Rectangle {
                         visible: (cell.first || cell.last) && toggle.labels.length > 1
                         width: parent.width / 2
                         height: parent.height
                         color: parent.color
-                        readonly property bool innerOnLeft: (cell.first && !cell.last)
-                                                            === (toggle.textDirection === Qt.RightToLeft)
+                        readonly property bool innerOnLeft: (cell.first && !cell.last) === (toggle.textDirection === Qt.RightToLeft)
                         x: innerOnLeft ? 0 : parent.width / 2
                     }
                 }
@@ -79,8 +81,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     text: toggle.labels[index]
                     font: cell.style && cell.style.font ? cell.style.font : StyleConstants.textIranSansDescriptionNormal
-                    color: cell.style && cell.style.color ? cell.style.color
-                         : (cell.selected ? toggle.activeForegroundColor : toggle.inactiveForegroundColor)
+                    color: cell.style && cell.style.color ? cell.style.color : (cell.selected ? toggle.activeForegroundColor : toggle.inactiveForegroundColor)
                 }
                 // The rule before the next segment; hidden beside the chosen one.
                 Rectangle {
@@ -90,15 +91,14 @@ Rectangle {
                     height: parent.height - 16
                     anchors.verticalCenter: parent.verticalCenter
                     x: toggle.textDirection === Qt.RightToLeft ? 0 : parent.width - 1
-                    color: cell.selected || toggle.current === index + 1 ? "transparent"
-                                                                         : StyleConstants.alpha("white", 0.3)
+                    color: cell.selected || toggle.current === index + 1 ? "transparent" : StyleConstants.alpha("white", 0.3)
                 }
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: toggle.cursorShape
                     onClicked: {
-                        toggle.current = index
-                        toggle.chosen(index)
+                        toggle.current = index;
+                        toggle.chosen(index);
                     }
                 }
             }

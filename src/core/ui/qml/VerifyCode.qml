@@ -6,17 +6,19 @@ Flickable {
     id: sheet
     property bool hasError: false
     property alias codeLength: state_.codeLength
-    readonly property VerifyCodeState sheetState: VerifyCodeState { id: state_ }
+    readonly property VerifyCodeState sheetState: VerifyCodeState {
+        id: state_
+    }
     // The theme's error red is too dark to read on the sheet.
     readonly property color errorText: StyleConstants.errorRed
-    signal resendRequested()
+    signal resendRequested
     signal submitted(string code, string password)
 
     contentHeight: column.implicitHeight
     implicitHeight: column.implicitHeight
     Component.onCompleted: {
-        state_.resendRequested.connect(resendRequested)
-        state_.submitted.connect(submitted)
+        state_.resendRequested.connect(resendRequested);
+        state_.submitted.connect(submitted);
     }
     Component.onDestruction: state_.stop()
 
@@ -24,8 +26,23 @@ Flickable {
         id: column
         width: sheet.width
         spacing: 16
-        Text { objectName: "sheetTitle"; text: "فراموشی رمز عبور"; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textSubtitle; anchors.horizontalCenter: parent.horizontalCenter }
-        Text { objectName: "sheetError"; visible: sheet.hasError; text: "خطایی رخ داد! مجدد امتحان نمایید"; textFormat: Text.PlainText; color: sheet.errorText; font: StyleConstants.textCaption; anchors.horizontalCenter: parent.horizontalCenter }
+        Text {
+            objectName: "sheetTitle"
+            text: "فراموشی رمز عبور"
+            textFormat: Text.PlainText
+            color: "white"
+            font: StyleConstants.textSubtitle
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        Text {
+            objectName: "sheetError"
+            visible: sheet.hasError
+            text: "خطایی رخ داد! مجدد امتحان نمایید"
+            textFormat: Text.PlainText
+            color: sheet.errorText
+            font: StyleConstants.textCaption
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
         PinInput {
             objectName: "pinInput"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -36,35 +53,67 @@ Flickable {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
-            Text { text: AppLocalizations.count_down(state_.countdown); textFormat: Text.PlainText; color: "white"; font: StyleConstants.textYekanNormalLight }
+            Text {
+                text: AppLocalizations.count_down(state_.countdown)
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.textYekanNormalLight
+            }
             Text {
                 text: "ارسال مجدد"
                 textFormat: Text.PlainText
                 color: state_.resendEnabled ? StyleConstants.orange : StyleConstants.disabled
                 font: StyleConstants.textButtonPrimaryColorYekan
-                MouseArea { anchors.fill: parent; enabled: state_.resendEnabled; onClicked: state_.resend() }
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: state_.resendEnabled
+                    onClicked: state_.resend()
+                }
             }
         }
         KivorelTextFields {
             id: password
             width: parent.width
             icon: "lock-outline"
-            title: "رمز عبور جدید"; subtitle: "رمز عبور جدید را وارد نمایید"
+            title: "رمز عبور جدید"
+            subtitle: "رمز عبور جدید را وارد نمایید"
             isPasswordTextFiled: true
             opacity: 0
-            NumberAnimation on opacity { to: 1; duration: 400 }
+            NumberAnimation on opacity  {
+                to: 1
+                duration: 400
+            }
         }
         KivorelTextFields {
             id: repeat
             width: parent.width
             icon: "lock-outline"
-            title: "تکرار رمز عبور جدید"; subtitle: "تکرار رمز عبور جدید را وارد نمایید"
+            title: "تکرار رمز عبور جدید"
+            subtitle: "تکرار رمز عبور جدید را وارد نمایید"
             isPasswordTextFiled: true
             opacity: 0
-            NumberAnimation on opacity { to: 1; duration: 400 }
+            NumberAnimation on opacity  {
+                to: 1
+                duration: 400
+            }
         }
-        Text { objectName: "mismatchError"; visible: state_.mismatch; text: "رمز عبور وارد شده یکسان نیست"; textFormat: Text.PlainText; color: sheet.errorText; font: StyleConstants.textCaption; anchors.horizontalCenter: parent.horizontalCenter }
-        Text { visible: state_.emptyPassword; text: "رمز عبور جدید را وارد نمایید"; textFormat: Text.PlainText; color: sheet.errorText; font: StyleConstants.textCaption; anchors.horizontalCenter: parent.horizontalCenter }
+        Text {
+            objectName: "mismatchError"
+            visible: state_.mismatch
+            text: "رمز عبور وارد شده یکسان نیست"
+            textFormat: Text.PlainText
+            color: sheet.errorText
+            font: StyleConstants.textCaption
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        Text {
+            visible: state_.emptyPassword
+            text: "رمز عبور جدید را وارد نمایید"
+            textFormat: Text.PlainText
+            color: sheet.errorText
+            font: StyleConstants.textCaption
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
         ActionIconButton {
             visible: state_.canConfirm
             anchors.horizontalCenter: parent.horizontalCenter

@@ -7,10 +7,19 @@ Column {
     required property Item card
     width: card.width
     Repeater {
-        model: [
-            { name: "delete", shown: buttons.card.showDelete, label: "حذف", tint: StyleConstants.alertRed, action: buttons.card.onDelete },
-            { name: "add", shown: buttons.card.filmCard && buttons.card.showAdd, label: "افزودن", tint: StyleConstants.green, action: buttons.card.onAdd }
-        ]
+        model: [{
+                "name": "delete",
+                "shown": buttons.card.showDelete,
+                "label": "حذف",
+                "tint": StyleConstants.alertRed,
+                "action": buttons.card.onDelete
+            }, {
+                "name": "add",
+                "shown": buttons.card.filmCard && buttons.card.showAdd,
+                "label": "افزودن",
+                "tint": StyleConstants.green,
+                "action": buttons.card.onAdd
+            }]
         delegate: Item {
             required property var modelData
             visible: modelData.shown
@@ -20,7 +29,8 @@ Column {
                 id: button
                 objectName: "cardButton-" + modelData.name
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: label.implicitWidth + 32; height: label.implicitHeight + 16
+                width: label.implicitWidth + 32
+                height: label.implicitHeight + 16
                 radius: 8
                 color: modelData.tint
                 Text {
@@ -33,7 +43,8 @@ Column {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: if (modelData.action) modelData.action()
+                    onClicked: if (modelData.action)
+                        modelData.action()
                 }
             }
         }

@@ -9,7 +9,7 @@ Item {
     property bool seen: false
     property string coverUrl
     property bool isHovered: false
-    signal tapped()
+    signal tapped
 
     implicitWidth: 260
     implicitHeight: 62 + 16
@@ -21,15 +21,28 @@ Item {
         border.width: 3
         border.color: tile.isHovered ? StyleConstants.orange : "transparent"
         scale: tile.isHovered ? 1.05 : 1.0
-        Behavior on border.color { ColorAnimation { duration: 150 } }
-        Behavior on scale { NumberAnimation { duration: 150 } }
+        Behavior on border.color  {
+            ColorAnimation {
+                duration: 150
+            }
+        }
+        Behavior on scale  {
+            NumberAnimation {
+                duration: 150
+            }
+        }
 
         Row {
-            anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+            anchors {
+                fill: parent
+                leftMargin: 8
+                rightMargin: 8
+            }
             spacing: 16
             CachedImage {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 52; height: 62
+                width: 52
+                height: 62
                 radius: 8
                 source: tile.coverUrl
             }
@@ -44,7 +57,8 @@ Item {
             }
             Image {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 24; height: 24
+                width: 24
+                height: 24
                 sourceSize: Qt.size(48, 48)
                 source: tile.seen ? "qrc:/assets/image/tabler-icon-eye.svg" : "qrc:/assets/image/tabler-icon-eye-line.svg"
             }
@@ -54,5 +68,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onHoveredChanged: tile.isHovered = hovered
     }
-    TapHandler { onTapped: tile.tapped() }
+    TapHandler {
+        onTapped: tile.tapped()
+    }
 }

@@ -18,13 +18,16 @@ PosterCard {
 
     onButtonsWantedChanged: {
         if (buttonsWanted && !buttons)
-            buttons = Qt.createComponent("CardButtons.qml").createObject(body, { card: body })
+            buttons = Qt.createComponent("CardButtons.qml").createObject(body, {
+                    "card": body
+                });
     }
 
     GetCoverBadge {
         id: posterBox
         y: body.buttons ? body.buttons.height : 0
-        width: Math.min(200, body.width); height: 260
+        width: Math.min(200, body.width)
+        height: 260
         anchors.horizontalCenter: parent.horizontalCenter
         // The poster and its overlay stay inside the box: no clip, which would part the
         // row's drawing into a batch per card.

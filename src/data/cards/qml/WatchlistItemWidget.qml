@@ -16,19 +16,25 @@ Rectangle {
     color: StyleConstants.panel
     radius: 16
     opacity: hover.hovered ? 0.85 : 1
-    Behavior on opacity { NumberAnimation { duration: 150 } }
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: 150
+        }
+    }
 
-    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
     TapHandler {
-        onTapped: WatchlistCardNavigation.openItems(card.record ? card.record.id || "" : "",
-                                                    card.record ? card.record.title || "" : "",
-                                                    card.outsideSavedLists)
+        onTapped: WatchlistCardNavigation.openItems(card.record ? card.record.id || "" : "", card.record ? card.record.title || "" : "", card.outsideSavedLists)
     }
 
     // Four square cells; a cell without an image shows the panel.
     Item {
         id: imageGrid
-        width: parent.width; height: 210
+        width: parent.width
+        height: 210
         readonly property real gap: 16 / 3
         readonly property real cell: Math.min((width - 3 * gap) / 2, (height - 3 * gap) / 2)
         Grid {
@@ -40,7 +46,8 @@ Rectangle {
                 delegate: Rectangle {
                     id: imageCell
                     required property int index
-                    width: imageGrid.cell; height: imageGrid.cell
+                    width: imageGrid.cell
+                    height: imageGrid.cell
                     radius: 8
                     color: StyleConstants.panelLight
                     CachedImage {
@@ -56,8 +63,15 @@ Rectangle {
     Text {
         id: titleRow
         objectName: "watchlistCardTitle"
-        anchors { top: imageGrid.bottom; left: parent.left; right: parent.right; leftMargin: 8; rightMargin: 8 }
-        topPadding: 16; bottomPadding: 16
+        anchors {
+            top: imageGrid.bottom
+            left: parent.left
+            right: parent.right
+            leftMargin: 8
+            rightMargin: 8
+        }
+        topPadding: 16
+        bottomPadding: 16
         text: card.record ? card.record.title || "" : ""
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -67,15 +81,31 @@ Rectangle {
         color: "white"
         font: StyleConstants.textYekanDescriptionBold
     }
-    Rectangle { id: rule; anchors.top: titleRow.bottom; width: parent.width; height: 1; color: StyleConstants.dark }
+    Rectangle {
+        id: rule
+        anchors.top: titleRow.bottom
+        width: parent.width
+        height: 1
+        color: StyleConstants.dark
+    }
     Row {
         id: infoRow
-        anchors { top: rule.bottom; left: parent.left; leftMargin: 8 }
+        anchors {
+            top: rule.bottom
+            left: parent.left
+            leftMargin: 8
+        }
         width: parent.width - 16
-        topPadding: 16; bottomPadding: 16
+        topPadding: 16
+        bottomPadding: 16
         spacing: 8
         LayoutMirroring.enabled: false // owner and date read left to right on the card
-        EvaIcon { name: "person-outline"; size: 17; color: StyleConstants.hint; anchors.verticalCenter: parent.verticalCenter }
+        EvaIcon {
+            name: "person-outline"
+            size: 17
+            color: StyleConstants.hint
+            anchors.verticalCenter: parent.verticalCenter
+        }
         Text {
             objectName: "watchlistCardOwner"
             width: Math.min(implicitWidth, infoRow.width - 17 - 16 - dateText.implicitWidth)

@@ -15,7 +15,7 @@ Row {
     PaginatorState {
         id: paginator
         totalPages: bar.totalPages
-        onPageChanged: (page) => bar.pageChanged(page)
+        onPageChanged: page => bar.pageChanged(page)
     }
 
     Repeater {
@@ -26,8 +26,7 @@ Row {
             required property int page
             required property bool current
             readonly property bool arrow: kind === "previous" || kind === "next"
-            objectName: kind === "page" ? "pageButton-" + page
-                      : kind === "ellipsis" ? "pageEllipsis" : kind + "Page"
+            objectName: kind === "page" ? "pageButton-" + page : kind === "ellipsis" ? "pageEllipsis" : kind + "Page"
             width: arrow ? 52 + 32 : kind === "page" ? 45 + 8 : 10 + 16
             height: arrow ? 52 + 32 : 45 + 8
             // One centred line: arrows level with the numbers.
@@ -39,8 +38,7 @@ Row {
                 width: slot.arrow ? 52 : 45
                 height: width
                 radius: StyleConstants.buttonRadius
-                color: slot.arrow ? StyleConstants.panelLight
-                     : slot.current ? StyleConstants.orange : StyleConstants.dark
+                color: slot.arrow ? StyleConstants.panelLight : slot.current ? StyleConstants.orange : StyleConstants.dark
                 Text {
                     visible: slot.kind === "page"
                     anchors.centerIn: parent

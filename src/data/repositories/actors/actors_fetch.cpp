@@ -58,8 +58,8 @@ std::string kivorelCastListPath(const QString &name, const QString &gender, int 
 
 KivorelCastListModel kivorelCastListFromAnswer(json::MaybeAnswer answer)
 {
-    if (!answer || !answer->body.is_object() || !answer->body.contains("results") ||
-        !answer->body["results"].is_array())
+    if (!answer || !answer->body.is_object() || !answer->body.contains("results")
+        || !answer->body["results"].is_array())
         throw json::FetchError::expectedListAndTotal();
     return KivorelCastListModel::fromJson(answer->body);
 }
@@ -94,9 +94,9 @@ QCoro::Task<KivorelActorDetailModel> kivorelActorData(QString slug, QString role
 std::string kivorelActorWorksPath(Works works, const QString &slug, int page, const QString &role,
                                   const std::optional<QString> &sorder)
 {
-    std::string path = "actors?actor_slug=" + enc(slug) + "&role=" + enc(role) +
-                       (works == Works::Films ? "&paged_movie=" : "&paged_series=") + std::to_string(page) +
-                       "&per_page=10";
+    std::string path = "actors?actor_slug=" + enc(slug) + "&role=" + enc(role)
+                       + (works == Works::Films ? "&paged_movie=" : "&paged_series=") + std::to_string(page)
+                       + "&per_page=10";
     if (sorder && !sorder->isEmpty())
         path += "&sorder=" + enc(*sorder);
     return path;
@@ -112,13 +112,15 @@ std::vector<Series> kivorelActorSeriesFromAnswer(const json::MaybeAnswer &answer
     return worksFromAnswer<Series>(answer, "series", "Error parsing series data: ", "Error parsing series item: ");
 }
 
-QCoro::Task<std::vector<Posts>> kivorelActorPostsData(QString slug, int page, QString role, std::optional<QString> sorder)
+QCoro::Task<std::vector<Posts>> kivorelActorPostsData(QString slug, int page, QString role,
+                                                      std::optional<QString> sorder)
 {
     auto answer = co_await apiGet(kivorelActorWorksPath(Works::Films, slug, page, role, sorder));
     co_return kivorelActorPostsFromAnswer(answer);
 }
 
-QCoro::Task<std::vector<Series>> kivorelActorSeriesData(QString slug, int page, QString role, std::optional<QString> sorder)
+QCoro::Task<std::vector<Series>> kivorelActorSeriesData(QString slug, int page, QString role,
+                                                        std::optional<QString> sorder)
 {
     auto answer = co_await apiGet(kivorelActorWorksPath(Works::Series, slug, page, role, sorder));
     co_return kivorelActorSeriesFromAnswer(answer);

@@ -37,7 +37,9 @@ std::string kivorelActorWorksPath(Works works, const QString &slug, int page, co
 // empty page; an entry that cannot be read is left out.
 std::vector<Posts> kivorelActorPostsFromAnswer(const json::MaybeAnswer &answer);
 std::vector<Series> kivorelActorSeriesFromAnswer(const json::MaybeAnswer &answer);
-QCoro::Task<std::vector<Posts>> kivorelActorPostsData(QString slug, int page, QString role, std::optional<QString> sorder);
-QCoro::Task<std::vector<Series>> kivorelActorSeriesData(QString slug, int page, QString role, std::optional<QString> sorder);
+QCoro::Task<std::vector<Posts>> kivorelActorPostsData(QString slug, int page, QString role,
+                                                      std::optional<QString> sorder);
+QCoro::Task<std::vector<Series>> kivorelActorSeriesData(QString slug, int page, QString role,
+                                                        std::optional<QString> sorder);
 
 } // namespace kivorel::actors

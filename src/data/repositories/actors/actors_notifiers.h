@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/state/provider.h"
+#include "core/state/state_notifier.h"
 #include "data/models/kivorel_actors_model.h"
 #include "data/models/record_list_model.h"
 #include "data/repositories/actors/actors_fetch.h"
-#include "core/state/provider.h"
-#include "core/state/state_notifier.h"
 
 #include <QString>
 
@@ -20,7 +20,9 @@ class CastListResultState {
 public:
     CastListResultState() = default;
     CastListResultState(std::vector<Results> results, int totalPages)
-        : m_results(std::move(results)), m_totalPages(totalPages) {}
+        : m_results(std::move(results)), m_totalPages(totalPages)
+    {
+    }
     const std::vector<Results> &results() const { return m_results; }
     int totalPages() const { return m_totalPages; }
     CastListResultState copyWith(std::vector<Results> results, int totalPages) const
@@ -51,7 +53,7 @@ template <class T>
 class ActorWorksNotifier : public state::StateNotifier<std::vector<T>> {
 public:
     using Fetch = std::function<QCoro::Task<std::vector<T>>(QString, int, QString, std::optional<QString>)>;
-    explicit ActorWorksNotifier(Fetch fetch) : m_fetch(std::move(fetch)) {}
+    explicit ActorWorksNotifier(Fetch fetch) : m_fetch(std::move(fetch)) { }
 
     QCoro::Task<void> fetchWorks(QString slug, std::optional<QString> sorder, int page, QString role);
     RecordListModel<T> &model() { return m_model; }
@@ -66,7 +68,7 @@ private:
 
 class ActorPostsNotifier : public ActorWorksNotifier<Posts> {
 public:
-    ActorPostsNotifier() : ActorWorksNotifier<Posts>(&kivorelActorPostsData) {}
+    ActorPostsNotifier() : ActorWorksNotifier<Posts>(&kivorelActorPostsData) { }
     QCoro::Task<void> fetchData(QString slug, std::optional<QString> sorder, int page, QString role)
     {
         return fetchWorks(std::move(slug), std::move(sorder), page, std::move(role));
@@ -75,7 +77,7 @@ public:
 
 class ActorSeriesNotifier : public ActorWorksNotifier<Series> {
 public:
-    ActorSeriesNotifier() : ActorWorksNotifier<Series>(&kivorelActorSeriesData) {}
+    ActorSeriesNotifier() : ActorWorksNotifier<Series>(&kivorelActorSeriesData) { }
     QCoro::Task<void> fetchSeriesData(QString slug, std::optional<QString> sorder, int page, QString role)
     {
         return fetchWorks(std::move(slug), std::move(sorder), page, std::move(role));
@@ -86,7 +88,7 @@ public:
 using ActorKey = std::tuple<QString, QString, QString>;
 QCoro::Task<KivorelActorDetailModel> kivorelActorRecord(ActorKey key);
 
-inline const state::FutureFamily<KivorelActorDetailModel, ActorKey> kivorelActorDataProvider{
-    {.name = "kivorelActorDataProvider"}, &kivorelActorRecord};
+inline const state::FutureFamily<KivorelActorDetailModel, ActorKey>
+    kivorelActorDataProvider{{.name = "kivorelActorDataProvider"}, &kivorelActorRecord};
 
 } // namespace kivorel::actors

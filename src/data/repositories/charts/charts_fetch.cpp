@@ -8,8 +8,7 @@ namespace kivorel::charts {
 
 std::string kivorelChartsPath(const QString &action, int page)
 {
-    return "chart?action=" + encodeQueryValue(action.toStdString()) + "&page=" + std::to_string(page) +
-           "&per_page=30";
+    return "chart?action=" + encodeQueryValue(action.toStdString()) + "&page=" + std::to_string(page) + "&per_page=30";
 }
 
 std::vector<Items> kivorelChartsFromAnswer(json::MaybeAnswer answer)

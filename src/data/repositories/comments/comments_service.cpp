@@ -1,8 +1,8 @@
 #include "data/repositories/comments/comments_service.h"
 
 #include "core/json/json_reader.h"
-#include "data/repositories/api_call.h"
 #include "core/ui/snack_mixin.h"
+#include "data/repositories/api_call.h"
 
 namespace kivorel {
 

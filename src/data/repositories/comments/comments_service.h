@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/comments_result.h"
 #include "core/state/provider.h"
+#include "data/models/comments_result.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -18,7 +18,8 @@ class CommentsService {
 public:
     // The body of "sendComment", keys in this order: "comment_content", "spoil" (1 or 0),
     // "post_id" (text) and, only for a reply, "responseID" (text).
-    static nlohmann::ordered_json sendCommentBody(const QString &text, int spoil, const QString &postId, const QString &replyId);
+    static nlohmann::ordered_json sendCommentBody(const QString &text, int spoil, const QString &postId,
+                                                  const QString &replyId);
     // Status 200: the reply read (a value of the wrong kind throws json::ReadError).
     // Any other status, no response: an empty result.
     static CommentsResult resultFromAnswer(const json::MaybeAnswer &answer);
@@ -28,15 +29,15 @@ public:
 };
 
 // One service for the whole run.
-inline const state::Provider<std::shared_ptr<CommentsService>> commentsServiceProvider{
-    {.name = "commentsServiceProvider"}, [] { return std::make_shared<CommentsService>(); }};
+inline const state::Provider<std::shared_ptr<CommentsService>>
+    commentsServiceProvider{{.name = "commentsServiceProvider"}, [] { return std::make_shared<CommentsService>(); }};
 
 // What a "commentLike" reply does to a comment's counts.
 struct CommentLikeOutcome {
     enum class Kind { Nothing, Refused, Counts };
     Kind kind = Kind::Nothing;
-    QString message;         // Refused: the bar's text
-    std::int64_t like = 0;   // Counts
+    QString message; // Refused: the bar's text
+    std::int64_t like = 0; // Counts
     std::int64_t dislike = 0;
 };
 // `like`: the like button (else the dislike button). A map whose "flag" is the boolean

@@ -1,7 +1,7 @@
 #include "data/repositories/dashboard/dashboard_service.h"
 
-#include "data/repositories/user/user_detail_provider.h"
 #include "core/storage/local_storage_core.h"
+#include "data/repositories/user/user_detail_provider.h"
 
 #include <QDebug>
 

@@ -23,16 +23,13 @@ QCoro::Task<std::optional<KivorelDiscountResponseModel>> kivorelDiscount(QString
         plan = planId->toStdString();
     // A discount code is the user's own: the call stays out of the diagnostics lines.
     diagnostics::keepPathUnlogged(QString::fromLatin1(kDiscountPath));
-    const auto answer =
-        co_await apiPost(kDiscountPath, discountBody(code.toStdString(), userId.toStdString(), std::move(plan)));
+    const auto answer = co_await apiPost(kDiscountPath,
+                                         discountBody(code.toStdString(), userId.toStdString(), std::move(plan)));
     co_return discountFromAnswer(answer);
 }
 
 namespace {
-QVariant text(const std::optional<std::string> &t)
-{
-    return t ? QVariant(QString::fromStdString(*t)) : QVariant();
-}
+QVariant text(const std::optional<std::string> &t) { return t ? QVariant(QString::fromStdString(*t)) : QVariant(); }
 QVariant number(const std::optional<json::Number> &n)
 {
     if (!n)
@@ -41,10 +38,7 @@ QVariant number(const std::optional<json::Number> &n)
         return qlonglong(std::get<std::int64_t>(n->value));
     return n->toDouble();
 }
-QVariant truth(const std::optional<bool> &b)
-{
-    return b ? QVariant(*b) : QVariant();
-}
+QVariant truth(const std::optional<bool> &b) { return b ? QVariant(*b) : QVariant(); }
 } // namespace
 
 QVariant plansToQml(const KivorelPlansModel &m)

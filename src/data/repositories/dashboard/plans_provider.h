@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/kivorel_discount_response_model.h"
 #include "data/models/kivorel_plans_model.h"
-#include "core/state/provider.h"
 
 #include <QString>
 #include <QVariant>
@@ -26,7 +26,7 @@ QCoro::Task<std::optional<KivorelDiscountResponseModel>> kivorelDiscount(QString
 QVariant plansToQml(const KivorelPlansModel &plans);
 
 // Kept for the whole run once fetched; sign-in and sign-out leave it alone.
-inline const state::FutureProvider<KivorelPlansModel> kivorelPlansDataProvider{
-    {.name = "kivorelPlansDataProvider"}, &kivorelPlansData};
+inline const state::FutureProvider<KivorelPlansModel> kivorelPlansDataProvider{{.name = "kivorelPlansDataProvider"},
+                                                                               &kivorelPlansData};
 
 } // namespace kivorel

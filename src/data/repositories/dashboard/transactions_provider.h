@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/kivorel_transactions_model.h"
 #include "data/models/record_list_model.h"
 #include "data/repositories/dashboard/transactions_fetch.h"
-#include "core/state/provider.h"
 
 #include <QVariant>
 #include <qcoro/qcorotask.h>
@@ -40,7 +40,7 @@ QVariant transactionsToQml(const KivorelTransactionsModel &page);
 //     auto &c = ProviderContainer::instance();
 //     c.invalidate(transactionsProvider);
 //     co_await c.read(transactionsProvider)->fetchData(page);
-inline const state::NotifierProvider<TransactionNotifier> transactionsProvider{
-    {.name = "transactionsProvider"}, [] { return std::make_shared<TransactionNotifier>(); }};
+inline const state::NotifierProvider<TransactionNotifier>
+    transactionsProvider{{.name = "transactionsProvider"}, [] { return std::make_shared<TransactionNotifier>(); }};
 
 } // namespace kivorel

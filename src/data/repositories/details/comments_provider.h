@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/kivorel_comments_model.h"
 #include "data/models/record_list_model.h"
 #include "data/repositories/details/comments_fetch.h"
-#include "core/state/provider.h"
 
 #include <QString>
 #include <QVariant>
@@ -22,7 +22,7 @@ QCoro::Task<std::vector<KivorelCommentsModel>> kivorelCommentsData(QString postI
 // and leaves the list as it was, so it can be asked for again.
 class CommentsNotifier : public state::StateNotifier<std::vector<KivorelCommentsModel>> {
 public:
-    CommentsNotifier() : CommentsNotifier(QString()) {}
+    CommentsNotifier() : CommentsNotifier(QString()) { }
     explicit CommentsNotifier(const QString &postId);
 
     bool canFetchMore() const { return m_comments.canFetchMore(); }

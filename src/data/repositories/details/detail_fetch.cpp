@@ -5,10 +5,7 @@
 
 namespace kivorel {
 
-std::string kivorelDetailPath(std::string_view postID)
-{
-    return "single?post_id=" + encodeQueryValue(postID);
-}
+std::string kivorelDetailPath(std::string_view postID) { return "single?post_id=" + encodeQueryValue(postID); }
 
 KivorelDetailRef kivorelDetailFromAnswer(json::MaybeAnswer answer)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/kivorel_detail_model.h"
 #include "data/models/kivorel_detail_view.h"
-#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -29,10 +29,10 @@ QCoro::Task<KivorelDetailHandle> kivorelDetailData(QString postID);
 // The title record per post id while a page watches it: one request shared by all
 // watchers, dropped with the last one; ClearEverything throws every member away.
 //     auto w = ProviderContainer::instance().watch(kivorelDetailDataProvider(postId), redraw);
-inline const state::FutureFamily<KivorelDetailHandle, QString> kivorelDetailDataProvider{
-    {.name = "kivorelDetailDataProvider",
-     .lifetime = state::Lifetime::AutoDispose,
-     .clearRank = state::ClearRank::TitleRecords},
-    &kivorelDetailData};
+inline const state::FutureFamily<KivorelDetailHandle, QString>
+    kivorelDetailDataProvider{{.name = "kivorelDetailDataProvider",
+                               .lifetime = state::Lifetime::AutoDispose,
+                               .clearRank = state::ClearRank::TitleRecords},
+                              &kivorelDetailData};
 
 } // namespace kivorel

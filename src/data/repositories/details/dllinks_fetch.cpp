@@ -2,10 +2,7 @@
 
 namespace kivorel {
 
-json::Json downloadLinksBody(std::string_view postID)
-{
-    return json::Json{{"post_id", std::string(postID)}};
-}
+json::Json downloadLinksBody(std::string_view postID) { return json::Json{{"post_id", std::string(postID)}}; }
 
 KivorelDlLinksModel downloadLinksFromAnswer(const json::MaybeAnswer &answer)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/kivorel_dllinks_model.h"
 #include "data/repositories/api_call.h"
-#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -21,7 +21,6 @@ inline bool downloadLinksEmpty(const KivorelDlLinksModel &m)
 
 // The download links per post id while the download box watches them.
 inline const state::FutureFamily<KivorelDlLinksModel, QString> getDownloadLinksProvider{
-    {.name = "getDownloadLinksProvider", .lifetime = state::Lifetime::AutoDispose},
-    &getDownloadLinks};
+    {.name = "getDownloadLinksProvider", .lifetime = state::Lifetime::AutoDispose}, &getDownloadLinks};
 
 } // namespace kivorel

@@ -4,10 +4,7 @@
 
 namespace kivorel {
 
-json::Json onlinePlayBody(std::string_view postId)
-{
-    return json::Json{{"post_id", std::string(postId)}};
-}
+json::Json onlinePlayBody(std::string_view postId) { return json::Json{{"post_id", std::string(postId)}}; }
 
 OnlinePlayModel onlinePlayFromAnswer(const json::MaybeAnswer &answer)
 {

@@ -28,14 +28,14 @@ OnlinePlayModel onlinePlayFromAnswer(const json::MaybeAnswer &answer);
 // fetch may set it: an older fetch that completes later is dropped.
 class OnlinePlayState {
 public:
-    struct Loading {};
+    struct Loading { };
     struct Error {
         std::exception_ptr error;
         std::string text;
     };
     using Value = std::variant<Loading, OnlinePlayModel, Error>;
 
-    explicit OnlinePlayState(std::string postId) : m_postId(std::move(postId)) {}
+    explicit OnlinePlayState(std::string postId) : m_postId(std::move(postId)) { }
 
     const std::string &postId() const { return m_postId; }
     const Value &value() const { return m_value; }

@@ -9,7 +9,7 @@ namespace kivorel {
 
 using Value = state::AsyncValue<OnlinePlayModel>;
 
-OnlinePlayNotifier::OnlinePlayNotifier(QString postId) : m_postId(std::move(postId)) {}
+OnlinePlayNotifier::OnlinePlayNotifier(QString postId) : m_postId(std::move(postId)) { }
 
 QCoro::Task<void> OnlinePlayNotifier::fetchOnlinePlayData()
 {

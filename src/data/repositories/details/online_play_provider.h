@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/online_play_model.h"
 #include "data/repositories/api_call.h"
-#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

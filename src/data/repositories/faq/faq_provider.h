@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/models/kivorel_faq_model.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_faq_model.h"
 
 #include <QVariant>
 #include <qcoro/qcorotask.h>
@@ -17,7 +17,8 @@ QCoro::Task<std::vector<KivorelFaqModel>> kivorelFaqData();
 QVariant faqToQml(const std::vector<KivorelFaqModel> &faq);
 
 // The same list for every title: fetched once per run; a failure stays too.
-inline const state::FutureProvider<std::vector<KivorelFaqModel>> kivorelFaqDataProvider{
-    {.name = "kivorelFaqDataProvider"}, &kivorelFaqData};
+inline const state::FutureProvider<std::vector<KivorelFaqModel>> kivorelFaqDataProvider{{.name =
+                                                                                             "kivorelFaqDataProvider"},
+                                                                                        &kivorelFaqData};
 
 } // namespace kivorel

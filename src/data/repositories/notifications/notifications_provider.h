@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/kivorel_notifications_model.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_notifications_model.h"
 
 #include <QVariant>
 #include <qcoro/qcorotask.h>

@@ -9,7 +9,7 @@ namespace kivorel {
 // Reads a numbered page of the lists' answers: {"results": [records], "totalpage": n}.
 // `Page` has `results` (a vector of records with `fromJson`) and an int `totalpage`,
 // kept at its default when the answer leaves it out or sends null.
-template<class Page>
+template <class Page>
 Page readResultsPage(const json::MaybeAnswer &answer)
 {
     if (!answer)

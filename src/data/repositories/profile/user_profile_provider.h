@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/kivorel_user_profile.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_user_profile.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -20,7 +20,7 @@ QCoro::Task<UserProfiles> kivorelUserProfileData();
 class UserProfileNotifier : public state::StateNotifier<UserProfiles> {
 public:
     UserProfileNotifier() = default;
-    explicit UserProfileNotifier(const QString &) {}
+    explicit UserProfileNotifier(const QString &) { }
     // Never throws: a failure is printed and the profile stays as it was.
     QCoro::Task<void> fetchUserProfile();
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/kivorel_movie_requests_response_model.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_movie_requests_response_model.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,8 +1,8 @@
 #include "data/repositories/search/search_fetch.h"
 
 #include "core/json/fetch_error.h"
-#include "data/models/search_globals.h"
 #include "core/net/api_base_core.h"
+#include "data/models/search_globals.h"
 #include "data/repositories/query_encoding.h"
 
 #include <stdexcept>
@@ -22,9 +22,9 @@ void setSearchDefaults(SearchDefaults defaults)
 
 bool needsFullSearch(const SearchQuery &q, const SearchDefaults &d)
 {
-    for (const Opt *o : {&q.searchOrder, &q.searchNetwork, &q.searchLanguage, &q.advsqulity, &q.agecat,
-                         &q.advscountry, &q.advscountry_not, &q.metascore, &q.searchEncoder, &q.ThreeD, &q.FourK,
-                         &q.searchPosttype, &q.dubbing, &q.subtitle, &q.online, &q.advsgenre})
+    for (const Opt *o : {&q.searchOrder, &q.searchNetwork, &q.searchLanguage, &q.advsqulity, &q.agecat, &q.advscountry,
+                         &q.advscountry_not, &q.metascore, &q.searchEncoder, &q.ThreeD, &q.FourK, &q.searchPosttype,
+                         &q.dubbing, &q.subtitle, &q.online, &q.advsgenre})
         if (o->has_value())
             return true;
     if (q.maxadvsimdbrate != Opt("10") || q.minadvsimdbrate != Opt("0"))
@@ -43,8 +43,8 @@ std::string kivorelSearchPath(const SearchQuery &q, const SearchDefaults &d)
     } else {
         if (!q.text)
             throw std::invalid_argument("The fast search needs a text");
-        path = "search_fast?text=" + encodeQueryValue(*q.text) + "&page=" + std::to_string(q.page) +
-               "&per_page=" + std::to_string(perPage);
+        path = "search_fast?text=" + encodeQueryValue(*q.text) + "&page=" + std::to_string(q.page)
+               + "&per_page=" + std::to_string(perPage);
     }
     const std::pair<const char *, const Opt *> pairs[] = {
         {"txt", &q.text},
@@ -79,8 +79,8 @@ std::string kivorelSearchPath(const SearchQuery &q, const SearchDefaults &d)
 
 KivorelSearchResponseModel kivorelSearchFromAnswer(json::MaybeAnswer answer)
 {
-    if (!answer || !answer->body.is_object() || !answer->body.contains("results") ||
-        !answer->body["results"].is_array())
+    if (!answer || !answer->body.is_object() || !answer->body.contains("results")
+        || !answer->body["results"].is_array())
         throw json::FetchError::expectedListAndTotal();
     return KivorelSearchResponseModel::fromJson(answer->body);
 }

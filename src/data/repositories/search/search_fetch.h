@@ -14,9 +14,9 @@ using Opt = std::optional<std::string>;
 
 // Every value of a title search; none = not given (an empty text is given).
 struct SearchQuery {
-    Opt FourK, ThreeD, advscountry, advsgenre, advsqulity, agecat, dubbing, maxadvsimdbrate, metascore,
-        minadvsimdbrate, online, searchEncoder, searchLanguage, searchNetwork, searchOrder, searchPosttype,
-        subtitle, text, yearsofmax, yearsofmin;
+    Opt FourK, ThreeD, advscountry, advsgenre, advsqulity, agecat, dubbing, maxadvsimdbrate, metascore, minadvsimdbrate,
+        online, searchEncoder, searchLanguage, searchNetwork, searchOrder, searchPosttype, subtitle, text, yearsofmax,
+        yearsofmin;
     int page = 1;
     Opt advscountry_not, onlinePlay, suggestions;
     std::optional<int> per_page;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/state/provider.h"
+#include "core/state/state_notifier.h"
 #include "data/models/kivorel_search_response_model.h"
 #include "data/models/record_list_model.h"
 #include "data/repositories/search/search_fetch.h"
-#include "core/state/provider.h"
-#include "core/state/state_notifier.h"
 
 #include <QString>
 #include <QVariant>
@@ -21,7 +21,9 @@ class SearchResultState {
 public:
     SearchResultState() = default;
     SearchResultState(std::vector<Results> results, int totalPages)
-        : m_results(std::move(results)), m_totalPages(totalPages) {}
+        : m_results(std::move(results)), m_totalPages(totalPages)
+    {
+    }
 
     const std::vector<Results> &results() const { return m_results; }
     int totalPages() const { return m_totalPages; }
@@ -42,7 +44,9 @@ public:
     using Fetch = std::function<QCoro::Task<KivorelSearchResponseModel>(SearchQuery)>;
 
     explicit SearchNotifier(QString key, Fetch fetch = &kivorelSearchData)
-        : m_key(std::move(key)), m_fetch(std::move(fetch)) {}
+        : m_key(std::move(key)), m_fetch(std::move(fetch))
+    {
+    }
 
     const QString &key() const { return m_key; }
     // Sends the request, empties the state at once, then fills it with the answer. The
@@ -74,8 +78,9 @@ inline const QString kPublicListOwner = QStringLiteral("publicList");
 std::shared_ptr<SearchNotifier> makeSearchNotifier(const SearchKey &key);
 void setSearchNotifierFactory(std::function<std::shared_ptr<SearchNotifier>(const SearchKey &)> factory);
 
-inline const state::NotifierFamily<SearchNotifier, SearchKey> searchProvider{
-    {.name = "searchProvider"},
-    [](const SearchKey &key) { return makeSearchNotifier(key); }};
+inline const state::NotifierFamily<SearchNotifier, SearchKey> searchProvider{{.name = "searchProvider"},
+                                                                             [](const SearchKey &key) {
+                                                                                 return makeSearchNotifier(key);
+                                                                             }};
 
 } // namespace kivorel::search

@@ -1,8 +1,8 @@
 #include "data/repositories/search/search_options_provider.h"
 
 #include "core/json/fetch_error.h"
-#include "data/repositories/api_call.h"
 #include "core/ui/busy_overlay.h"
+#include "data/repositories/api_call.h"
 
 namespace kivorel::search {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/kivorel_search_data_model.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_search_data_model.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -19,8 +19,8 @@ KivorelSearchDataModel kivorelSearchSettingsFromAnswer(const json::MaybeAnswer &
 QCoro::Task<KivorelSearchDataModel> kivorelSearchSettingsData();
 
 // Fetched at the first pick sheet and kept for the run once it answered.
-inline const state::FutureProvider<KivorelSearchDataModel> kivorelSearchSettingsDataProvider{
-    {.name = "kivorelSearchSettingsDataProvider"}, &kivorelSearchSettingsData};
+inline const state::FutureProvider<KivorelSearchDataModel>
+    kivorelSearchSettingsDataProvider{{.name = "kivorelSearchSettingsDataProvider"}, &kivorelSearchSettingsData};
 
 // What a pick sheet awaits: the kept record, or the fetch it starts or joins. A failure
 // is not kept: it is raised to the caller and the next call asks the service again.

@@ -20,9 +20,9 @@ QCoro::Task<KivorelSplashModel> kivorelSplashData()
     const auto response = co_await api.getHTTP(QString::fromLatin1(kSplashPath));
     json::MaybeAnswer answer;
     if (response)
-        answer = json::ApiAnswer{response->status,
-                                 response->json.is_discarded() ? nlohmann::json(response->body.toStdString())
-                                                               : response->json};
+        answer = json::ApiAnswer{response->status, response->json.is_discarded()
+                                                       ? nlohmann::json(response->body.toStdString())
+                                                       : response->json};
     co_return kivorelSplashFromAnswer(answer);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/kivorel_splash_model.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_splash_model.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -22,7 +22,7 @@ KivorelSplashModel kivorelSplashFromAnswer(const json::MaybeAnswer &answer);
 QCoro::Task<KivorelSplashModel> kivorelSplashData();
 
 // Kept for the run; the splash screen invalidates it at every bootstrap.
-inline const state::FutureProvider<KivorelSplashModel> kivorelSplashDataProvider{
-    {.name = "kivorelSplashDataProvider"}, [] { return kivorelSplashData(); }};
+inline const state::FutureProvider<KivorelSplashModel> kivorelSplashDataProvider{{.name = "kivorelSplashDataProvider"},
+                                                                                 [] { return kivorelSplashData(); }};
 
 } // namespace kivorel

@@ -24,7 +24,9 @@ QString printedForm(const json::Json &body)
     constexpr std::size_t kShown = 4096;
     constexpr auto kReplace = json::Json::error_handler_t::replace; // a cut character
     if (body.is_string() && body.get_ref<const std::string &>().size() > kShown)
-        return QString::fromStdString(json::Json(body.get_ref<const std::string &>().substr(0, kShown)).dump(-1, ' ', false, kReplace)) + "…";
+        return QString::fromStdString(
+                   json::Json(body.get_ref<const std::string &>().substr(0, kShown)).dump(-1, ' ', false, kReplace))
+               + "…";
     return QString::fromStdString(body.dump(-1, ' ', false, kReplace));
 }
 

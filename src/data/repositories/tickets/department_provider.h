@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/kivorel_department_model.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_department_model.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -16,7 +16,7 @@ std::vector<KivorelDepartmentModel> departmentsFromAnswer(const json::MaybeAnswe
 QCoro::Task<std::vector<KivorelDepartmentModel>> kivorelDepartmentData();
 
 // Fetched when the new-ticket dialog first watches it; kept for the run.
-inline const state::FutureProvider<std::vector<KivorelDepartmentModel>> kivorelDepartmentDataProvider{
-    {.name = "kivorelDepartmentDataProvider"}, &kivorelDepartmentData};
+inline const state::FutureProvider<std::vector<KivorelDepartmentModel>>
+    kivorelDepartmentDataProvider{{.name = "kivorelDepartmentDataProvider"}, &kivorelDepartmentData};
 
 } // namespace kivorel

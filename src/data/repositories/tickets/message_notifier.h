@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/kivorel_chat_model.h"
 #include "core/state/state_notifier.h"
+#include "data/models/kivorel_chat_model.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -16,9 +16,9 @@ namespace kivorel {
 // One text entry of a ticket's conversation as the chat view shows it.
 struct ChatEntry {
     QString authorName;
-    QString authorId;      // the author's account id in decimal, "null" when it had none
-    qint64 createdAt = 0;  // milliseconds since the epoch
-    QString id;            // tells entries apart in the list only
+    QString authorId; // the author's account id in decimal, "null" when it had none
+    qint64 createdAt = 0; // milliseconds since the epoch
+    QString id; // tells entries apart in the list only
     QString text;
     friend bool operator==(const ChatEntry &, const ChatEntry &) = default;
 };
@@ -45,8 +45,8 @@ public:
 
     // Reads the ticket's conversation unless it is the one held or the one being read.
     // Only the newest call writes: an answer for a ticket asked before another one (or
-    // before the held one was asked for again) is dropped. A broken answer (not an object, a wrong field, a message without a
-    // date) throws and leaves the state as it was; no answer leaves it quietly.
+    // before the held one was asked for again) is dropped. A broken answer (not an object, a wrong field, a message
+    // without a date) throws and leaves the state as it was; no answer leaves it quietly.
     QCoro::Task<void> getMessages(QString ticketId);
 
     // An answer the user sent, at the newest end of the ticket's conversation when that

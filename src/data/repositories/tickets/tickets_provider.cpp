@@ -9,10 +9,7 @@
 
 namespace kivorel {
 
-std::string kivorelTicketsPath(qint64 page)
-{
-    return "Tickets?page=" + std::to_string(page) + "&per_page=10";
-}
+std::string kivorelTicketsPath(qint64 page) { return "Tickets?page=" + std::to_string(page) + "&per_page=10"; }
 
 std::vector<KivorelTicketsModel> ticketsFromAnswer(const json::MaybeAnswer &answer)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/json/api_answer.h"
+#include "core/state/provider.h"
 #include "data/models/kivorel_tickets_model.h"
 #include "data/models/record_list_model.h"
-#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -28,7 +28,7 @@ QCoro::Task<std::vector<KivorelTicketsModel>> kivorelTicketsData(qint64 page);
 class TicketsNotifier : public state::StateNotifier<std::vector<KivorelTicketsModel>> {
 public:
     TicketsNotifier() = default;
-    explicit TicketsNotifier(const QString &) {}
+    explicit TicketsNotifier(const QString &) { }
 
     bool canFetchMore() const { return m_canFetchMore; }
     // Never throws: a failure is printed and the list stays as it was.

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/kivorel_user_detail_model.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_user_detail_model.h"
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
 namespace kivorel {
@@ -27,9 +27,9 @@ QVariantMap userDetailForQml(const KivorelUserDetailModel &model);
 
 // Cached per user id (text) for the run; the id only keys the cache, the core
 // sends the session's own. Cleared by ClearEverything at sign-in and sign-out.
-inline const state::FutureFamily<KivorelUserDetailModel, QString> kivorelUserDetailDataProvider{
-    {.name = "kivorelUserDetailDataProvider", .clearRank = state::ClearRank::UserDetails},
-    [](const QString &) { return kivorelUserDetailData(); }};
+inline const state::FutureFamily<KivorelUserDetailModel, QString>
+    kivorelUserDetailDataProvider{{.name = "kivorelUserDetailDataProvider", .clearRank = state::ClearRank::UserDetails},
+                                  [](const QString &) { return kivorelUserDetailData(); }};
 
 // The user details for views: `UserDetails.refresh(userId)` fetches the summary again.
 class UserDetails : public QObject {

@@ -44,16 +44,15 @@ void FilterQueryBuilder::storeYears(const QString &from, const QString &to)
 std::string FilterQueryBuilder::tail() const
 {
     const SeenFilters &f = m_filters;
-    const std::pair<const char *, const std::optional<QString> *> keys[] = {
-        {"sorder", &f.searchOrder},
-        {"advsgenre", &f.advsgenre},
-        {"metascore", &f.metascore},
-        {"minadvsimdbrate", &f.minadvsimdbrate},
-        {"maxadvsimdbrate", &f.maxadvsimdbrate},
-        {"yearsofmin", &f.yearsofmin},
-        {"yearsofmax", &f.yearsofmax},
-        {"dubbing", &f.dubbing},
-        {"subtitle", &f.subtitle}};
+    const std::pair<const char *, const std::optional<QString> *> keys[] = {{"sorder", &f.searchOrder},
+                                                                            {"advsgenre", &f.advsgenre},
+                                                                            {"metascore", &f.metascore},
+                                                                            {"minadvsimdbrate", &f.minadvsimdbrate},
+                                                                            {"maxadvsimdbrate", &f.maxadvsimdbrate},
+                                                                            {"yearsofmin", &f.yearsofmin},
+                                                                            {"yearsofmax", &f.yearsofmax},
+                                                                            {"dubbing", &f.dubbing},
+                                                                            {"subtitle", &f.subtitle}};
     std::string out;
     for (const auto &[key, value] : keys) {
         if (*value)

@@ -13,7 +13,7 @@ namespace kivorel {
 // component; an empty value is set and keeps its key.
 class FilterQueryBuilder {
 public:
-    explicit FilterQueryBuilder(SeenFilters filters = {}) : m_filters(std::move(filters)) {}
+    explicit FilterQueryBuilder(SeenFilters filters = {}) : m_filters(std::move(filters)) { }
 
     // The process-wide search filters as they stand.
     static FilterQueryBuilder fromGlobals();

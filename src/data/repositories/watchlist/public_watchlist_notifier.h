@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/kivorel_public_watchlist_model.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_public_watchlist_model.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -24,7 +24,7 @@ QCoro::Task<std::vector<KivorelPublicWatchlistModel>> kivorelPublicWatchListData
 class PublicWatchlistNotifier : public state::StateNotifier<std::vector<KivorelPublicWatchlistModel>> {
 public:
     PublicWatchlistNotifier() = default;
-    explicit PublicWatchlistNotifier(const QString &) {}
+    explicit PublicWatchlistNotifier(const QString &) { }
     QCoro::Task<void> fetchData();
     // Fetches page after page while they come back full.
     QCoro::Task<void> fetchAll();

@@ -1,8 +1,8 @@
 #include "data/repositories/watchlist/seen_init_provider.h"
 
 #include "core/json/fetch_error.h"
-#include "data/repositories/watchlist/filter_query_builder.h"
 #include "data/repositories/api_call.h"
+#include "data/repositories/watchlist/filter_query_builder.h"
 
 #include <charconv>
 
@@ -16,8 +16,8 @@ std::string encodeUriComponent(const QString &value)
     out.reserve(std::size_t(utf8.size()));
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          std::string_view("-_.!~*'()").find(char(c)) != std::string_view::npos;
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                          || std::string_view("-_.!~*'()").find(char(c)) != std::string_view::npos;
         if (keep) {
             out.push_back(char(c));
         } else {

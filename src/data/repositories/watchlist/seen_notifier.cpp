@@ -1,11 +1,11 @@
 #include "data/repositories/watchlist/seen_notifier.h"
 
-#include "data/repositories/api_call.h"
-#include "data/repositories/watchlist/seen_page_provider.h"
-#include "data/repositories/watchlist/seen_play_helper.h"
 #include "core/state/provider_container.h"
 #include "core/ui/busy_overlay.h"
 #include "core/ui/snack_mixin.h"
+#include "data/repositories/api_call.h"
+#include "data/repositories/watchlist/seen_page_provider.h"
+#include "data/repositories/watchlist/seen_play_helper.h"
 
 #include <QDebug>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "data/models/kivorel_seen_model.h"
 #include "data/repositories/watchlist/seen_init_provider.h"
-#include "core/state/provider.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,7 +18,7 @@ struct SeenResultState {
     std::vector<seen::Result> results;
     int totalPage = 1;
     bool canFetchMore = true; // the last page was full (18 entries or more)
-    bool isLoaded = false;    // a load has succeeded
+    bool isLoaded = false; // a load has succeeded
 
     SeenResultState copyWith(std::vector<seen::Result> nextResults, std::optional<int> nextTotalPage = {},
                              std::optional<bool> nextCanFetchMore = {}, std::optional<bool> nextIsLoaded = {}) const;

@@ -2,13 +2,13 @@
 
 #include "core/json/record.h"
 #include "core/pages/page_registry.h"
+#include "core/state/provider_container.h"
+#include "core/ui/busy_overlay.h"
+#include "core/ui/snack_mixin.h"
 #include "data/repositories/api_call.h"
 #include "data/repositories/details/detail_fetch.h"
 #include "data/repositories/details/online_play_fetch.h"
 #include "data/repositories/details/online_play_provider.h"
-#include "core/state/provider_container.h"
-#include "core/ui/busy_overlay.h"
-#include "core/ui/snack_mixin.h"
 
 #include <QDebug>
 
@@ -129,8 +129,8 @@ QCoro::Task<void> SeenPlayHelper::continueWatchFromSeen(KivorelDetailRef title, 
     const bool hadCaller = !caller.isNull();
     const QString postID = entry.postID ? QString::fromStdString(*entry.postID) : QString();
     BusyOverlay::instance().show();
-    const std::shared_ptr<OnlinePlayNotifier> notifier =
-        state::ProviderContainer::instance().read(onlinePlayProvider(postID));
+    const std::shared_ptr<OnlinePlayNotifier> notifier = state::ProviderContainer::instance().read(
+        onlinePlayProvider(postID));
     auto fetch = notifier->fetchOnlinePlayData();
     co_await std::move(fetch);
     BusyOverlay::instance().dismiss();
@@ -186,7 +186,8 @@ SeenPlayHelper::Result SeenPlayHelper::applyOnlinePlayAndNavigate(const KivorelD
         const auto &seasons = title->seriesOnlinePlay;
         const bool seasonOk = *seasonIndex >= 0 && std::size_t(*seasonIndex) < seasons.size();
         const bool episodeOk = seasonOk && !seasons[std::size_t(*seasonIndex)].empty() && *episodeIndex >= 0
-                               && std::size_t(*episodeIndex) < seasons[std::size_t(*seasonIndex)].front().playLink.size();
+                               && std::size_t(*episodeIndex)
+                                      < seasons[std::size_t(*seasonIndex)].front().playLink.size();
         if (!episodeOk) {
             qDebug().noquote() << "No episode" << *episodeIndex << "of season" << *seasonIndex << "to play";
             result.outcome = Outcome::OutOfRange;

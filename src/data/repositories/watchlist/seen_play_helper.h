@@ -48,7 +48,8 @@ struct SeenPlayHelper {
     // of the entry's post id; a title record pushes the title page (`openDetails`) and
     // resumes above it; anything else shows "خطای ناشناخته از سرور". Nothing follows once
     // `caller` is gone.
-    static QCoro::Task<void> goToMovieOrSeries(seen::Result entry, std::function<void(const QString &postID)> openDetails,
+    static QCoro::Task<void> goToMovieOrSeries(seen::Result entry,
+                                               std::function<void(const QString &postID)> openDetails,
                                                QPointer<QObject> caller);
 
     // What applyOnlinePlayAndNavigate decided; the arguments are those pushed.
@@ -63,8 +64,8 @@ struct SeenPlayHelper {
     // copied seasons: a season or episode the streaming record does not hold opens nothing.
     static Result applyOnlinePlayAndNavigate(const KivorelDetailRef &title, const OnError &onError,
                                              const OnlinePlayModel &play, const QString &postID,
-                                             const std::optional<QString> &startFrom,
-                                             std::optional<int> seasonIndex, std::optional<int> episodeIndex);
+                                             const std::optional<QString> &startFrom, std::optional<int> seasonIndex,
+                                             std::optional<int> episodeIndex);
 
     // The "/player" arguments of one episode of the title record's seasons.
     static QVariantMap episodeArguments(const KivorelDetailRef &title, int seasonIndex, int episodeIndex,

@@ -1,8 +1,8 @@
 #include "data/repositories/watchlist/watchlist_items_notifier.h"
 
+#include "core/util/spawn.h"
 #include "data/repositories/api_call.h"
 #include "data/repositories/query_encoding.h"
-#include "core/util/spawn.h"
 
 #include <QDebug>
 
@@ -25,8 +25,8 @@ void printFailure(const std::exception_ptr &error)
 
 std::string kivorelWatchListItemsPath(const QString &listId, int page, int perPage)
 {
-    return "lists?list_id=" + encodeQueryValue(listId.toStdString()) + "&page=" + std::to_string(page) +
-           "&per_page=" + std::to_string(perPage) + "&action=lists";
+    return "lists?list_id=" + encodeQueryValue(listId.toStdString()) + "&page=" + std::to_string(page)
+           + "&per_page=" + std::to_string(perPage) + "&action=lists";
 }
 
 watchlist_items::KivorelWatchlistItemsModel kivorelWatchListItemsFromAnswer(const json::MaybeAnswer &answer)
@@ -110,10 +110,7 @@ QCoro::Task<void> KivorelWatchListItemsDataProvider::load()
         setState(state::AsyncValue<watchlist_items::KivorelWatchlistItemsModel>::data(std::move(*answer)));
 }
 
-void KivorelWatchListItemsDataProvider::start()
-{
-    spawn(load(), QStringLiteral("watchlist header"));
-}
+void KivorelWatchListItemsDataProvider::start() { spawn(load(), QStringLiteral("watchlist header")); }
 
 void KivorelWatchListItemsDataProvider::setWatchlist(const QString &value)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/kivorel_watchlist_items_model.h"
-#include "data/models/record_list_model.h"
 #include "core/state/async_value.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_watchlist_items_model.h"
+#include "data/models/record_list_model.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -25,7 +25,7 @@ watchlist_items::KivorelWatchlistItemsModel kivorelWatchListItemsFromAnswer(cons
 QCoro::Task<watchlist_items::KivorelWatchlistItemsModel> kivorelWatchListItemsData(QString listId, int page);
 // One page of 100 titles, for the editor.
 QCoro::Task<watchlist_items::KivorelWatchlistItemsModel> kivorelEditPublicWatchListItemsData(QString listId,
-                                                                                              int page = 1);
+                                                                                             int page = 1);
 // The text form of "totalpage" as a decimal integer; none when absent or not whole.
 std::optional<int> totalPagesOf(const watchlist_items::KivorelWatchlistItemsModel &model);
 
@@ -43,7 +43,7 @@ struct WatchItemsListResultState {
 class WatchlistItemsNotifier : public state::StateNotifier<WatchItemsListResultState> {
 public:
     WatchlistItemsNotifier() = default;
-    explicit WatchlistItemsNotifier(const QString &) {}
+    explicit WatchlistItemsNotifier(const QString &) { }
     // Appends the page's titles; no readable "totalpage" fails the load, which is printed
     // and keeps the state.
     QCoro::Task<void> fetchData(QString listId, int page);
@@ -63,7 +63,7 @@ class KivorelWatchListItemsDataProvider
     : public state::StateNotifier<state::AsyncValue<watchlist_items::KivorelWatchlistItemsModel>> {
 public:
     using Key = std::tuple<QString, int>; // (list id, page)
-    explicit KivorelWatchListItemsDataProvider(Key key) : m_key(std::move(key)) {}
+    explicit KivorelWatchListItemsDataProvider(Key key) : m_key(std::move(key)) { }
     const Key &key() const { return m_key; }
     QCoro::Task<void> load();
     // Starts load() unawaited (the family's create step).
@@ -89,8 +89,10 @@ inline const state::NotifierFamily<KivorelWatchListItemsDataProvider, KivorelWat
 class EditPublicWatchlistItemsNotifier : public state::StateNotifier<std::vector<watchlist_items::Items>> {
 public:
     explicit EditPublicWatchlistItemsNotifier(std::vector<watchlist_items::Items> initial = {})
-        : StateNotifier(std::vector<watchlist_items::Items>{}), m_lastAnswer(std::move(initial)) {}
-    explicit EditPublicWatchlistItemsNotifier(const std::optional<QString> &) {}
+        : StateNotifier(std::vector<watchlist_items::Items>{}), m_lastAnswer(std::move(initial))
+    {
+    }
+    explicit EditPublicWatchlistItemsNotifier(const std::optional<QString> &) { }
 
     // Another list than the last one empties the state first. Then every page of 100 up
     // to "totalpage" is appended; a failure is printed, marks the load failed and keeps
@@ -117,7 +119,7 @@ private:
 
 // Keyed by an optional id; the editor uses none. Bound to the user's lists.
 inline const state::NotifierFamily<EditPublicWatchlistItemsNotifier, std::optional<QString>>
-    editPublicWatchListItemsProvider{{.name = "editPublicWatchListItemsProvider",
-                                      .clearRank = state::ClearRank::Watchlists}};
+    editPublicWatchListItemsProvider{
+        {.name = "editPublicWatchListItemsProvider", .clearRank = state::ClearRank::Watchlists}};
 
 } // namespace kivorel

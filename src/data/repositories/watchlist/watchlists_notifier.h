@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json/api_answer.h"
-#include "data/models/kivorel_watchlists_model.h"
 #include "core/state/provider.h"
+#include "data/models/kivorel_watchlists_model.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -37,7 +37,7 @@ struct WatchListResultState {
 class WatchlistNotifier : public state::StateNotifier<WatchListResultState> {
 public:
     WatchlistNotifier() = default;
-    explicit WatchlistNotifier(const QString &) {}
+    explicit WatchlistNotifier(const QString &) { }
     // Appends one page; a failure is printed and keeps the state.
     QCoro::Task<void> fetchData(QString path, int page);
     // The page the last fetch asked for (0 before any): a refresh reloads the same page.

@@ -1,9 +1,9 @@
 #include "data/repositories/watchlist/wishlist_notifier.h"
 
 #include "core/json/fetch_error.h"
-#include "data/repositories/watchlist/filter_query_builder.h"
 #include "data/repositories/api_call.h"
 #include "data/repositories/paging/results_page.h"
+#include "data/repositories/watchlist/filter_query_builder.h"
 
 #include <QDebug>
 
@@ -11,8 +11,8 @@ namespace kivorel {
 
 std::string kivorelWishListPath(int page, const WishlistFilters &filters)
 {
-    return "PrivateWatchListv2?page=" + std::to_string(page) + "&per_page=20&action=wishlist" +
-           FilterQueryBuilder(filters).tail();
+    return "PrivateWatchListv2?page=" + std::to_string(page) + "&per_page=20&action=wishlist"
+           + FilterQueryBuilder(filters).tail();
 }
 
 wishlist::KivorelWishlistModel kivorelWishListFromAnswer(const json::MaybeAnswer &answer)
@@ -56,7 +56,9 @@ int WishlistNotifier::removeAllOf(const QString &postID)
 {
     const std::string id = postID.toStdString();
     auto results = state().results;
-    const auto gone = std::erase_if(results, [&id](const wishlist::Results &r) { return r.postID.value_or(std::string()) == id; });
+    const auto gone = std::erase_if(results, [&id](const wishlist::Results &r) {
+        return r.postID.value_or(std::string()) == id;
+    });
     if (gone > 0)
         setState(state().copyWith(std::move(results), state().totalPage, state().count));
     return int(gone);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/json/api_answer.h"
+#include "core/state/provider.h"
 #include "data/models/kivorel_wishlist_model.h"
 #include "data/repositories/watchlist/seen_init_provider.h"
-#include "core/state/provider.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -32,8 +32,7 @@ struct WishlistResultState {
     int totalPage = 1;
     QString count = QStringLiteral("0");
 
-    WishlistResultState copyWith(std::vector<wishlist::Results> nextResults, int nextTotalPage,
-                                 QString nextCount) const
+    WishlistResultState copyWith(std::vector<wishlist::Results> nextResults, int nextTotalPage, QString nextCount) const
     {
         return {std::move(nextResults), nextTotalPage, std::move(nextCount)};
     }
@@ -43,7 +42,7 @@ struct WishlistResultState {
 class WishlistNotifier : public state::StateNotifier<WishlistResultState> {
 public:
     WishlistNotifier() = default;
-    explicit WishlistNotifier(const QString &) {}
+    explicit WishlistNotifier(const QString &) { }
     // Appends one page; a failure is printed and keeps the state.
     QCoro::Task<void> fetchData(int page, WishlistFilters filters = {});
     // Takes every entry of that post id out of the loaded page (a title may be there

@@ -30,7 +30,8 @@ Item {
         anchors.fill: parent
         visible: !blur.revealed
         BlurredText {
-            width: label.width; height: label.height
+            width: label.width
+            height: label.height
             text: label.text
             font: label.font
             color: label.color
@@ -54,7 +55,11 @@ Item {
             id: reveal
             anchors.centerIn: parent
             spacing: 6
-            EvaIcon { anchors.verticalCenter: parent.verticalCenter; name: "eye-outline"; size: 16 }
+            EvaIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "eye-outline"
+                size: 16
+            }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "نمایش کامنت"

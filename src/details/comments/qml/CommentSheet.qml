@@ -12,7 +12,10 @@ Item {
     visible: open
     anchors.fill: parent
 
-    onOpenChanged: if (open) { field.text = ""; field.forceActiveFocus() }
+    onOpenChanged: if (open) {
+        field.text = "";
+        field.forceActiveFocus();
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -32,13 +35,16 @@ Item {
         radius: 20
         color: StyleConstants.panelLight
         // Clicks on the sheet stay on it.
-        MouseArea { anchors.fill: parent }
+        MouseArea {
+            anchors.fill: parent
+        }
 
         Rectangle {
             objectName: "dragHandle"
             anchors.horizontalCenter: parent.horizontalCenter
             y: 10
-            width: 48; height: 5
+            width: 48
+            height: 5
             radius: 3
             color: StyleConstants.alpha("white", 0.4)
         }
@@ -80,7 +86,10 @@ Item {
                 color: StyleConstants.dark
                 border.width: field.activeFocus ? 2 : 1
                 border.color: field.activeFocus ? StyleConstants.orange : StyleConstants.outline
-                FontMetrics { id: metrics; font: field.font }
+                FontMetrics {
+                    id: metrics
+                    font: field.font
+                }
                 Flickable {
                     id: scroller
                     anchors.fill: parent
@@ -96,7 +105,8 @@ Item {
                         color: "white"
                         selectByMouse: true
                         font: StyleConstants.textCardBody
-                        onTextChanged: if (sheet.composer) sheet.composer.text = text
+                        onTextChanged: if (sheet.composer)
+                            sheet.composer.text = text
                     }
                     Text {
                         objectName: "commentHint"
@@ -129,7 +139,8 @@ Item {
                         EvaIcon {
                             visible: spoilerToggle.on
                             anchors.verticalCenter: parent.verticalCenter
-                            name: "checkmark-outline"; size: 16
+                            name: "checkmark-outline"
+                            size: 16
                             color: StyleConstants.dark
                         }
                         Text {

@@ -154,7 +154,8 @@ Item {
                     spacing: 6
                     Image {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 20; height: 20
+                        width: 20
+                        height: 20
                         sourceSize: Qt.size(40, 40)
                         source: "qrc:/assets/image/single_20.svg"
                     }
@@ -185,7 +186,8 @@ Item {
                     }
                     Image {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 20; height: 20
+                        width: 20
+                        height: 20
                         sourceSize: Qt.size(40, 40)
                         source: "qrc:/assets/image/single_21.svg"
                     }

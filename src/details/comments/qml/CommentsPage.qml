@@ -20,7 +20,12 @@ Item {
         postID: page.postID
         isLoggedIn: page.isLoggedIn
     }
-    Timer { id: openSoon; interval: 0; running: true; onTriggered: commentsController.open() }
+    Timer {
+        id: openSoon
+        interval: 0
+        running: true
+        onTriggered: commentsController.open()
+    }
 
     Flickable {
         id: flick
@@ -63,12 +68,21 @@ Item {
                     visible: commentsController.loading
                     width: grid.columnWidth
                     height: 150
-                    LoadingPlaceholder { anchors.centerIn: parent; visible: parent.visible }
+                    LoadingPlaceholder {
+                        anchors.centerIn: parent
+                        visible: parent.visible
+                    }
                 }
-                Timer { id: cullSoon; interval: 0; onTriggered: grid.cull() }
+                Timer {
+                    id: cullSoon
+                    interval: 0
+                    onTriggered: grid.cull()
+                }
                 Connections {
                     target: page.Window.window
-                    function onHeightChanged() { cullSoon.restart() }
+                    function onHeightChanged() {
+                        cullSoon.restart();
+                    }
                 }
                 // Any move of the grid in the window (its own scroller's or the title page's)
                 // moves every cell: each item above it is watched once, and the cells are
@@ -76,15 +90,15 @@ Item {
                 property var watched: []
                 Component.onCompleted: {
                     for (let p = grid.parent; p; p = p.parent) {
-                        p.yChanged.connect(grid.cull)
-                        watched.push(p)
+                        p.yChanged.connect(grid.cull);
+                        watched.push(p);
                     }
                 }
                 // Items above may outlive the page.
                 Component.onDestruction: {
                     for (const p of watched) {
                         if (p)
-                            p.yChanged.disconnect(grid.cull)
+                            p.yChanged.disconnect(grid.cull);
                     }
                 }
             }
@@ -100,7 +114,8 @@ Item {
                     spacing: 8
                     Image {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 22; height: 22
+                        width: 22
+                        height: 22
                         sourceSize: Qt.size(44, 44)
                         source: "qrc:/assets/image/single_28.svg"
                     }
@@ -121,7 +136,10 @@ Item {
                 }
             }
 
-            Item { width: 1; height: 320 }
+            Item {
+                width: 1
+                height: 320
+            }
         }
     }
 

@@ -9,7 +9,7 @@ Item {
     property string label
     property bool seen: false
     property bool isHovered: false
-    signal clicked()
+    signal clicked
 
     height: picture.height + 8 + text.implicitHeight
 
@@ -25,7 +25,11 @@ Item {
     Text {
         id: text
         objectName: "episodeLabel"
-        anchors { top: picture.bottom; topMargin: 8; horizontalCenter: parent.horizontalCenter }
+        anchors {
+            top: picture.bottom
+            topMargin: 8
+            horizontalCenter: parent.horizontalCenter
+        }
         text: tile.label
         textFormat: Text.PlainText
         color: "white"
@@ -35,5 +39,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onHoveredChanged: tile.isHovered = hovered
     }
-    TapHandler { onTapped: tile.clicked() }
+    TapHandler {
+        onTapped: tile.clicked()
+    }
 }

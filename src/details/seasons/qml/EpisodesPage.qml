@@ -28,13 +28,26 @@ Item {
     }
     Component.onCompleted: Qt.callLater(pageController.start)
 
-    SeasonsBackdrop { anchors.fill: parent; coverURL: page.coverURL }
-    SeasonsTopBar { id: bar; title: pageController.title; owner: page; bold: true }
+    SeasonsBackdrop {
+        anchors.fill: parent
+        coverURL: page.coverURL
+    }
+    SeasonsTopBar {
+        id: bar
+        title: pageController.title
+        owner: page
+        bold: true
+    }
 
     SeasonsGrid {
         id: grid
         objectName: "episodesGrid"
-        anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors {
+            top: bar.bottom
+            left: parent.left
+            right: parent.right
+            bottom: parent.bottom
+        }
         tiles: pageController.tiles
         delegate: EpisodeTile {
             required property var model

@@ -9,7 +9,7 @@ Item {
     property string seasonName
     property bool seen: false
     property bool isHovered: false
-    signal clicked()
+    signal clicked
 
     height: picture.height + gap.height + label.implicitHeight
 
@@ -31,7 +31,10 @@ Item {
     Text {
         id: label
         objectName: "seasonLabel"
-        anchors { top: gap.bottom; horizontalCenter: parent.horizontalCenter }
+        anchors {
+            top: gap.bottom
+            horizontalCenter: parent.horizontalCenter
+        }
         text: "فصل" + " " + tile.seasonName
         textFormat: Text.PlainText
         color: "white"
@@ -41,5 +44,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onHoveredChanged: tile.isHovered = hovered
     }
-    TapHandler { onTapped: tile.clicked() }
+    TapHandler {
+        onTapped: tile.clicked()
+    }
 }

@@ -14,7 +14,8 @@ Flickable {
     boundsBehavior: Flickable.DragAndOvershootBounds
     Grid {
         id: grid
-        x: 8; y: 16
+        x: 8
+        y: 16
         columns: flick.columns
         columnSpacing: 8
         rowSpacing: 16

@@ -29,13 +29,25 @@ Item {
     // The jump runs once the first frame is drawn.
     Component.onCompleted: Qt.callLater(pageController.start)
 
-    SeasonsBackdrop { anchors.fill: parent; coverURL: page.coverURL }
-    SeasonsTopBar { id: bar; title: page.movieName; owner: page }
+    SeasonsBackdrop {
+        anchors.fill: parent
+        coverURL: page.coverURL
+    }
+    SeasonsTopBar {
+        id: bar
+        title: page.movieName
+        owner: page
+    }
 
     SeasonsGrid {
         id: grid
         objectName: "seasonsGrid"
-        anchors { top: bar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors {
+            top: bar.bottom
+            left: parent.left
+            right: parent.right
+            bottom: parent.bottom
+        }
         tiles: pageController.tiles
         delegate: SeasonItem {
             required property var model

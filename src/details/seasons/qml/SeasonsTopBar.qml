@@ -12,14 +12,22 @@ Rectangle {
     height: 56
     color: StyleConstants.titleBar
     Row {
-        anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: parent.left
+            leftMargin: 16
+            verticalCenter: parent.verticalCenter
+        }
         spacing: 12
         EvaIcon {
             objectName: "seasonsBack"
             visible: !!(bar.owner && bar.owner.StackView.view !== null)
             name: "arrow-forward-outline"
             anchors.verticalCenter: parent.verticalCenter
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: Pages.pop() }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: Pages.pop()
+            }
         }
         Text {
             objectName: "seasonsTitle"

@@ -19,7 +19,11 @@ Item {
             radius: 8
             source: frame.imageURL
             scale: frame.hovered ? 1.05 : 1.0
-            Behavior on scale { NumberAnimation { duration: frame.duration } }
+            Behavior on scale  {
+                NumberAnimation {
+                    duration: frame.duration
+                }
+            }
         }
     }
     Rectangle {
@@ -32,7 +36,8 @@ Item {
     Image {
         objectName: "tileMark"
         anchors.centerIn: parent
-        width: 32; height: 32
+        width: 32
+        height: 32
         sourceSize: Qt.size(64, 64)
         source: frame.seen ? "qrc:/assets/image/tabler-icon-eye.svg" : "qrc:/assets/image/tabler-icon-eye-line.svg"
     }
@@ -42,6 +47,10 @@ Item {
         color: "transparent"
         border.width: 3
         border.color: frame.hovered ? StyleConstants.orange : "transparent"
-        Behavior on border.color { ColorAnimation { duration: frame.duration } }
+        Behavior on border.color  {
+            ColorAnimation {
+                duration: frame.duration
+            }
+        }
     }
 }

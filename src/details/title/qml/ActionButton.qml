@@ -7,7 +7,7 @@ Rectangle {
     property bool accent: false
     property string icon
     property string label
-    signal clicked()
+    signal clicked
 
     width: row.implicitWidth + 32
     height: 48
@@ -20,7 +20,8 @@ Rectangle {
         spacing: 8
         Image {
             anchors.verticalCenter: parent.verticalCenter
-            width: 22; height: 22
+            width: 22
+            height: 22
             sourceSize: Qt.size(44, 44)
             source: button.icon
         }

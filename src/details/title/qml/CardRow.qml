@@ -23,13 +23,21 @@ ListView {
         height: row.height
 
         property real t: 0
-        SequentialAnimation on t {
-            PauseAnimation { duration: cell.index * 80 }
-            NumberAnimation { from: 0; to: 1; duration: 500 }
+        SequentialAnimation on t  {
+            PauseAnimation {
+                duration: cell.index * 80
+            }
+            NumberAnimation {
+                from: 0
+                to: 1
+                duration: 500
+            }
         }
         opacity: Math.min(1, t / 0.8)
         scale: 0.85 + 0.15 * t
-        transform: Translate { x: 7.5 * (1 - cell.t) }
+        transform: Translate {
+            x: 7.5 * (1 - cell.t)
+        }
 
         Loader {
             width: parent.width
@@ -37,6 +45,14 @@ ListView {
             onLoaded: item.item = cell.modelData.item
         }
     }
-    Component { id: filmCard; MiniItemsWidget {} }
-    Component { id: seriesCard; StatusMiniItemsWidget {} }
+    Component {
+        id: filmCard
+        MiniItemsWidget {
+        }
+    }
+    Component {
+        id: seriesCard
+        StatusMiniItemsWidget {
+        }
+    }
 }

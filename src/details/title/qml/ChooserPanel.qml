@@ -9,10 +9,15 @@ Item {
     property var tiles // a list model of tiles
     property Component tile
     property real tileSpacing: 16
-    signal closeRequested()
+    signal closeRequested
 
     property real t: 0
-    NumberAnimation on t { from: 0; to: 1; duration: 350; easing.type: Easing.OutCubic }
+    NumberAnimation on t  {
+        from: 0
+        to: 1
+        duration: 350
+        easing.type: Easing.OutCubic
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -23,7 +28,7 @@ Item {
         objectName: "chooserBackdrop"
         anchors.fill: parent
         onClicked: chooser.closeRequested()
-        onWheel: (wheel) => wheel.accepted = true
+        onWheel: wheel => wheel.accepted = true
     }
 
     Rectangle {
@@ -36,7 +41,11 @@ Item {
         radius: 30
         // Only the left corners are round: the start side, at the window's edge, is square.
         Rectangle {
-            anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+            anchors {
+                left: parent.left
+                top: parent.top
+                bottom: parent.bottom
+            }
             width: 30
             color: parent.color
         }
@@ -49,22 +58,39 @@ Item {
         Row {
             id: head
             objectName: "chooserHeader"
-            anchors { left: parent.left; leftMargin: 16; top: parent.top; topMargin: 24 }
+            anchors {
+                left: parent.left
+                leftMargin: 16
+                top: parent.top
+                topMargin: 24
+            }
             spacing: 8
             property real t: 0
-            NumberAnimation on t { from: 0; to: 1; duration: 400; easing.type: Easing.OutQuad }
+            NumberAnimation on t  {
+                from: 0
+                to: 1
+                duration: 400
+                easing.type: Easing.OutQuad
+            }
             opacity: t
-            transform: Translate { x: 20 * (1 - head.t) }
+            transform: Translate {
+                x: 20 * (1 - head.t)
+            }
             Item {
                 objectName: "chooserBack"
-                width: 40; height: 40
+                width: 40
+                height: 40
                 Image {
                     anchors.fill: parent
                     sourceSize: Qt.size(80, 80)
                     source: "qrc:/assets/image/settings-arrow-left.svg"
                     mirror: true
                 }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: chooser.closeRequested() }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: chooser.closeRequested()
+                }
             }
             Text {
                 objectName: "chooserTitle"
@@ -82,7 +108,14 @@ Item {
         ListView {
             id: list
             objectName: "chooserList"
-            anchors { top: head.bottom; topMargin: 16; bottom: parent.bottom; left: parent.left; right: parent.right; margins: 12 }
+            anchors {
+                top: head.bottom
+                topMargin: 16
+                bottom: parent.bottom
+                left: parent.left
+                right: parent.right
+                margins: 12
+            }
             spacing: chooser.tileSpacing
             clip: true
             boundsBehavior: Flickable.DragAndOvershootBounds
@@ -94,13 +127,21 @@ Item {
                 width: list.width
                 height: loader.height
                 property real t: 0
-                SequentialAnimation on t {
-                    PauseAnimation { duration: 200 + cell.index * 60 }
-                    NumberAnimation { from: 0; to: 1; duration: 400 }
+                SequentialAnimation on t  {
+                    PauseAnimation {
+                        duration: 200 + cell.index * 60
+                    }
+                    NumberAnimation {
+                        from: 0
+                        to: 1
+                        duration: 400
+                    }
                 }
                 opacity: Math.min(1, t / 0.8)
                 scale: 0.9 + 0.1 * t
-                transform: Translate { y: 9 * (1 - cell.t) }
+                transform: Translate {
+                    y: 9 * (1 - cell.t)
+                }
                 Loader {
                     id: loader
                     width: parent.width

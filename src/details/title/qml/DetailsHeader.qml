@@ -27,17 +27,28 @@ Item {
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0.0; color: StyleConstants.alpha(StyleConstants.headerShade, 0.55) }
-                GradientStop { position: 1.0; color: StyleConstants.alpha(StyleConstants.headerShade, 0.95) }
+                GradientStop {
+                    position: 0.0
+                    color: StyleConstants.alpha(StyleConstants.headerShade, 0.55)
+                }
+                GradientStop {
+                    position: 1.0
+                    color: StyleConstants.alpha(StyleConstants.headerShade, 0.95)
+                }
             }
         }
     }
 
     Row {
         id: content
-        anchors { fill: parent; margins: 32 }
+        anchors {
+            fill: parent
+            margins: 32
+        }
         opacity: header.contentProgress
-        transform: Translate { y: (1 - Math.min(1, header.heroProgress / 0.7)) * 0.05 * header.height }
+        transform: Translate {
+            y: (1 - Math.min(1, header.heroProgress / 0.7)) * 0.05 * header.height
+        }
 
         // The information column.
         Column {
@@ -78,10 +89,12 @@ Item {
                     required property var modelData
                     required property int index
                     objectName: "genreChip_" + index
-                    width: chip.width; height: chip.height
+                    width: chip.width
+                    height: chip.height
                     Rectangle {
                         id: chip
-                        width: chipText.implicitWidth + 24; height: 32
+                        width: chipText.implicitWidth + 24
+                        height: 32
                         radius: 16
                         color: StyleConstants.panelLight
                         Text {
@@ -163,7 +176,8 @@ Item {
                 }
                 Rectangle {
                     objectName: "wishlistButton"
-                    width: 48; height: 48
+                    width: 48
+                    height: 48
                     radius: StyleConstants.buttonRadius
                     color: StyleConstants.panelLight
                     Text {
@@ -196,7 +210,10 @@ Item {
             height: content.height
             PosterWithTrailerButton {
                 objectName: "detailsPoster"
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                anchors {
+                    right: parent.right
+                    verticalCenter: parent.verticalCenter
+                }
                 image: header.record ? header.record.image : ""
                 onTrailerClicked: header.controller.trailer()
             }

@@ -21,13 +21,16 @@ Item {
         postID: page.postID
         isLoggedIn: page.isLoggedIn
         onSectionChosen: {
-            sectionAnimation.restart()
-            scrollToHeader.restart()
+            sectionAnimation.restart();
+            scrollToHeader.restart();
         }
     }
     Component.onCompleted: pageController.open()
 
-    Rectangle { anchors.fill: parent; color: StyleConstants.dark }
+    Rectangle {
+        anchors.fill: parent
+        color: StyleConstants.dark
+    }
 
     LoadingPlaceholder {
         objectName: "detailsLoading"
@@ -48,22 +51,69 @@ Item {
     readonly property bool shown: pageController.ready
     // Deferred by the page's own timer, not Qt.callLater: a queued call outlives a page
     // closed in the same turn and then runs against its dead context.
-    onShownChanged: if (shown) enterSoon.restart()
-    Timer { id: enterSoon; interval: 0; onTriggered: page.startEntrance() }
+    onShownChanged: if (shown)
+        enterSoon.restart()
+    Timer {
+        id: enterSoon
+        interval: 0
+        onTriggered: page.startEntrance()
+    }
     function startEntrance() {
         if (!pageController.startEntrance())
-            return
-        page.sectionProgress = 0
-        heroRun.start()
-        contentDelay.start()
-        menuDelay.start()
+            return;
+        page.sectionProgress = 0;
+        heroRun.start();
+        contentDelay.start();
+        menuDelay.start();
     }
-    NumberAnimation { id: heroRun; target: page; property: "heroProgress"; from: 0; to: 1; duration: 900 }
-    Timer { id: contentDelay; interval: 250; onTriggered: contentRun.start() }
-    NumberAnimation { id: contentRun; target: page; property: "contentProgress"; from: 0; to: 1; duration: 700; easing.type: Easing.OutQuad }
-    Timer { id: menuDelay; interval: 550; onTriggered: { menuRun.start(); sectionAnimation.restart() } }
-    NumberAnimation { id: menuRun; target: page; property: "menuProgress"; from: 0; to: 1; duration: 500; easing.type: Easing.OutBack }
-    NumberAnimation { id: sectionAnimation; target: page; property: "sectionProgress"; from: 0; to: 1; duration: 400; easing.type: Easing.OutQuad }
+    NumberAnimation {
+        id: heroRun
+        target: page
+        property: "heroProgress"
+        from: 0
+        to: 1
+        duration: 900
+    }
+    Timer {
+        id: contentDelay
+        interval: 250
+        onTriggered: contentRun.start()
+    }
+    NumberAnimation {
+        id: contentRun
+        target: page
+        property: "contentProgress"
+        from: 0
+        to: 1
+        duration: 700
+        easing.type: Easing.OutQuad
+    }
+    Timer {
+        id: menuDelay
+        interval: 550
+        onTriggered: {
+            menuRun.start();
+            sectionAnimation.restart();
+        }
+    }
+    NumberAnimation {
+        id: menuRun
+        target: page
+        property: "menuProgress"
+        from: 0
+        to: 1
+        duration: 500
+        easing.type: Easing.OutBack
+    }
+    NumberAnimation {
+        id: sectionAnimation
+        target: page
+        property: "sectionProgress"
+        from: 0
+        to: 1
+        duration: 400
+        easing.type: Easing.OutQuad
+    }
 
     Flickable {
         id: flick
@@ -76,9 +126,11 @@ Item {
 
         NumberAnimation {
             id: scrollToHeader
-            target: flick; property: "contentY"
+            target: flick
+            property: "contentY"
             to: Math.max(0, Math.min(page.headerHeight, flick.contentHeight - flick.height))
-            duration: 300; easing.type: Easing.OutQuad
+            duration: 300
+            easing.type: Easing.OutQuad
         }
 
         Column {
@@ -95,7 +147,8 @@ Item {
 
             // The accent line and the menu.
             Rectangle {
-                width: parent.width; height: 2
+                width: parent.width
+                height: 2
                 color: StyleConstants.orange
                 opacity: Math.min(1, page.menuProgress)
             }
@@ -110,13 +163,14 @@ Item {
                 opacity: page.contentProgress
                 scale: 0.8 + 0.2 * page.menuProgress
                 Row {
+                    id: menuRow
                     anchors.centerIn: parent
                     spacing: Math.max(8, (menuBar.width - menuRow.childrenWidth) / Math.max(1, pageController.menu.length + 1))
-                    id: menuRow
                     property real childrenWidth: {
-                        let w = 0
-                        for (let i = 0; i < children.length; ++i) w += children[i].width
-                        return w
+                        let w = 0;
+                        for (let i = 0; i < children.length; ++i)
+                            w += children[i].width;
+                        return w;
                     }
                     Repeater {
                         model: pageController.menu
@@ -142,19 +196,23 @@ Item {
                 width: parent.width
                 height: sectionLoader.height + 32
                 opacity: page.sectionProgress
-                transform: Translate { y: (1 - page.sectionProgress) * 0.08 * section.height }
+                transform: Translate {
+                    y: (1 - page.sectionProgress) * 0.08 * section.height
+                }
                 Loader {
                     id: sectionLoader
                     objectName: "detailsSection"
                     y: 16
                     width: parent.width
-                    sourceComponent: [suggestionsSection, downloadSection, informationSection, collectionSection,
-                                      listsSection, commentsSection, faqSection][pageController.selectedSection]
+                    sourceComponent: [suggestionsSection, downloadSection, informationSection, collectionSection, listsSection, commentsSection, faqSection][pageController.selectedSection]
                 }
             }
 
             // Room to scroll the header out of view under a short section.
-            Item { width: 1; height: page.headerHeight }
+            Item {
+                width: 1
+                height: page.headerHeight
+            }
         }
     }
 
@@ -216,11 +274,12 @@ Item {
         Loader {
             objectName: "downloadBox"
             Component.onCompleted: {
-                const box = Pages.page("DownloadPage",
-                                       { imageUrl: pageController.record && pageController.record.image ? pageController.record.image : "",
-                                         postID: pageController.postID })
+                const box = Pages.page("DownloadPage", {
+                        "imageUrl": pageController.record && pageController.record.image ? pageController.record.image : "",
+                        "postID": pageController.postID
+                    });
                 if (box.url)
-                    setSource(box.url, box.properties)
+                    setSource(box.url, box.properties);
             }
         }
     }
@@ -236,7 +295,9 @@ Item {
     }
     Component {
         id: faqSection
-        FaqPage { controller: pageController }
+        FaqPage {
+            controller: pageController
+        }
     }
 
     // While the comments show: the floating button that writes a comment on the title.
@@ -257,7 +318,8 @@ Item {
             spacing: 8
             Image {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 22; height: 22
+                width: 22
+                height: 22
                 sourceSize: Qt.size(44, 44)
                 source: "qrc:/assets/image/single_23.svg"
             }

@@ -45,7 +45,8 @@ Column {
     }
     Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
-        width: caption.implicitWidth + 16; height: caption.implicitHeight + 8
+        width: caption.implicitWidth + 16
+        height: caption.implicitHeight + 8
         radius: 8
         color: "transparent"
         border.width: 1
@@ -65,7 +66,8 @@ Column {
         objectName: "thumbsBox"
         visible: box.iconAsset.indexOf("mainLogo") >= 0 || box.iconAsset.indexOf("logo_detail") >= 0
         anchors.horizontalCenter: parent.horizontalCenter
-        width: thumbs.implicitWidth + 24; height: 32
+        width: thumbs.implicitWidth + 24
+        height: 32
         radius: 8
         color: "transparent"
         border.width: 1

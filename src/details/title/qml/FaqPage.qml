@@ -43,7 +43,10 @@ Item {
                     required property int index
                     width: rows.width
                     sourceComponent: _buildWidgetInRow
-                    onLoaded: { item.entry = modelData; item.index = index }
+                    onLoaded: {
+                        item.entry = modelData;
+                        item.index = index;
+                    }
                 }
             }
         }
@@ -81,7 +84,8 @@ Item {
                     Image {
                         objectName: "faqIcon"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 22; height: 22
+                        width: 22
+                        height: 22
                         sourceSize: Qt.size(44, 44)
                         source: "qrc:/assets/image/faq-square-accent.svg"
                     }
@@ -102,7 +106,8 @@ Item {
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 20; height: 20
+                    width: 20
+                    height: 20
                     sourceSize: Qt.size(40, 40)
                     source: "qrc:/assets/image/open.svg"
                 }
@@ -110,8 +115,8 @@ Item {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
                     onClicked: {
-                        row.open = !row.open
-                        faqPage.controller.setFaqOpen(row.open)
+                        row.open = !row.open;
+                        faqPage.controller.setFaqOpen(row.open);
                     }
                 }
             }

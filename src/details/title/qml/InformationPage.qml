@@ -16,7 +16,12 @@ Item {
         width: section.windowWidth
         height: 33
         color: "transparent"
-        Rectangle { anchors.verticalCenter: parent.verticalCenter; width: parent.width; height: 1; color: StyleConstants.panelLight }
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            height: 1
+            color: StyleConstants.panelLight
+        }
     }
     component Label: Text {
         textFormat: Text.PlainText
@@ -26,7 +31,8 @@ Item {
 
     Rectangle {
         id: panel
-        x: 32; y: 32
+        x: 32
+        y: 32
         width: section.width - 64
         height: rows.implicitHeight + 32
         radius: 32
@@ -35,7 +41,8 @@ Item {
 
         Column {
             id: rows
-            x: 40; y: 16
+            x: 40
+            y: 16
             width: panel.width - 80
 
             Repeater {
@@ -45,7 +52,11 @@ Item {
                     required property var modelData
                     required property int index
                     width: rows.width
-                    Separator { visible: line.index > 0; height: visible ? 33 : 0; width: rows.width }
+                    Separator {
+                        visible: line.index > 0
+                        height: visible ? 33 : 0
+                        width: rows.width
+                    }
                     Row {
                         objectName: "factLine"
                         width: rows.width
@@ -63,12 +74,19 @@ Item {
                                     spacing: 16
                                     visible: modelData.label !== ""
                                     Image {
-                                        width: 24; height: 24
+                                        width: 24
+                                        height: 24
                                         sourceSize: Qt.size(48, 48)
                                         source: modelData.icon === "" ? "" : "qrc:/assets/image/" + modelData.icon + ".svg"
                                     }
-                                    Label { objectName: "factLabel"; text: modelData.label }
-                                    Label { objectName: "factValue"; text: modelData.value }
+                                    Label {
+                                        objectName: "factLabel"
+                                        text: modelData.label
+                                    }
+                                    Label {
+                                        objectName: "factValue"
+                                        text: modelData.value
+                                    }
                                 }
                             }
                         }
@@ -82,7 +100,7 @@ Item {
                 icon: "qrc:/assets/image/single_17.svg"
                 label: "کارگردان"
                 people: section.info.director || []
-                onPicked: (i) => section.controller.openPerson(true, i)
+                onPicked: i => section.controller.openPerson(true, i)
             }
             PeopleRow {
                 objectName: "castRow"
@@ -90,17 +108,27 @@ Item {
                 icon: "qrc:/assets/image/single_16.svg"
                 label: "ستارگان"
                 people: section.info.cast || []
-                onPicked: (i) => section.controller.openPerson(false, i)
+                onPicked: i => section.controller.openPerson(false, i)
             }
             Column {
                 visible: (section.info.dubbingAgents || "") !== ""
                 width: rows.width
-                Separator { width: rows.width }
+                Separator {
+                    width: rows.width
+                }
                 Row {
                     width: rows.width
                     spacing: 16
-                    Image { width: 24; height: 24; sourceSize: Qt.size(48, 48); source: "qrc:/assets/image/single_11.svg" }
-                    Label { objectName: "dubbingLabel"; text: "عوامل دوبله" }
+                    Image {
+                        width: 24
+                        height: 24
+                        sourceSize: Qt.size(48, 48)
+                        source: "qrc:/assets/image/single_11.svg"
+                    }
+                    Label {
+                        objectName: "dubbingLabel"
+                        text: "عوامل دوبله"
+                    }
                     Label {
                         objectName: "dubbingAgents"
                         width: rows.width - 24 - 32 - 100
@@ -120,12 +148,24 @@ Item {
         property var people: []
         signal picked(int index)
         width: rows.width
-        Separator { width: rows.width }
+        Separator {
+            width: rows.width
+        }
         Row {
             width: rows.width
             spacing: 16
-            Image { anchors.verticalCenter: parent.verticalCenter; width: 24; height: 24; sourceSize: Qt.size(48, 48); source: peopleRow.icon }
-            Label { objectName: "peopleLabel"; anchors.verticalCenter: parent.verticalCenter; text: peopleRow.label }
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                sourceSize: Qt.size(48, 48)
+                source: peopleRow.icon
+            }
+            Label {
+                objectName: "peopleLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                text: peopleRow.label
+            }
             ListView {
                 objectName: "peopleStrip"
                 width: rows.width - 24 - 32 - 80
@@ -138,8 +178,13 @@ Item {
                     required property var modelData
                     required property int index
                     objectName: "person_" + index
-                    width: Math.max(name.implicitWidth, 16); height: 37
-                    Label { id: name; anchors.centerIn: parent; text: modelData }
+                    width: Math.max(name.implicitWidth, 16)
+                    height: 37
+                    Label {
+                        id: name
+                        anchors.centerIn: parent
+                        text: modelData
+                    }
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor

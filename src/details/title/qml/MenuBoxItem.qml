@@ -11,7 +11,7 @@ Item {
     property bool chosen: false
     property string badge
     property bool hasBadge: false
-    signal clicked()
+    signal clicked
 
     implicitWidth: box.width
     implicitHeight: box.height
@@ -19,7 +19,12 @@ Item {
     height: implicitHeight
 
     property real entrance: 0
-    NumberAnimation on entrance { from: 0; to: 1; duration: 400 + 80 * item.position; easing.type: Easing.OutQuad }
+    NumberAnimation on entrance  {
+        from: 0
+        to: 1
+        duration: 400 + 80 * item.position
+        easing.type: Easing.OutQuad
+    }
     opacity: entrance
     scale: 0.5 + 0.5 * entrance
 
@@ -29,14 +34,20 @@ Item {
         height: 48
         radius: 12
         color: item.chosen ? StyleConstants.alpha(StyleConstants.orange, 0.1) : "transparent"
-        Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+        Behavior on color  {
+            ColorAnimation {
+                duration: 200
+                easing.type: Easing.InOutQuad
+            }
+        }
 
         Row {
             id: content
             anchors.centerIn: parent
             spacing: 8
             Item {
-                width: 24; height: 24
+                width: 24
+                height: 24
                 anchors.verticalCenter: parent.verticalCenter
                 Image {
                     id: glyph
@@ -45,17 +56,33 @@ Item {
                     // The chosen icon is the accent copy of the same drawing.
                     source: "qrc:/assets/image/" + (item.chosen ? item.icon.replace(".svg", "-accent.svg") : item.icon)
                     scale: item.chosen ? 1.1 : 1.0
-                    Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                    Behavior on scale  {
+                        NumberAnimation {
+                            duration: 200
+                            easing.type: Easing.InOutQuad
+                        }
+                    }
                 }
                 Rectangle {
                     objectName: "menuBadge"
                     visible: item.hasBadge
-                    anchors { right: parent.left; rightMargin: -10; top: parent.top; topMargin: -8 }
-                    width: Math.max(16, badgeText.implicitWidth + 8); height: 14
+                    anchors {
+                        right: parent.left
+                        rightMargin: -10
+                        top: parent.top
+                        topMargin: -8
+                    }
+                    width: Math.max(16, badgeText.implicitWidth + 8)
+                    height: 14
                     radius: 7
                     color: StyleConstants.orange
                     property real pop: 0
-                    NumberAnimation on pop { from: 0; to: 1; duration: 500; easing.type: Easing.OutElastic }
+                    NumberAnimation on pop  {
+                        from: 0
+                        to: 1
+                        duration: 500
+                        easing.type: Easing.OutElastic
+                    }
                     scale: Math.min(1.2, pop)
                     Text {
                         id: badgeText

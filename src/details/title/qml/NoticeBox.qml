@@ -16,7 +16,8 @@ Rectangle {
         spacing: 10
         Image {
             anchors.verticalCenter: parent.verticalCenter
-            width: 22; height: 22
+            width: 22
+            height: 22
             sourceSize: Qt.size(44, 44)
             source: box.icon
         }

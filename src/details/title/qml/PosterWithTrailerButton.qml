@@ -5,13 +5,17 @@ import Kivorel.Core
 Item {
     id: poster
     property string image
-    signal trailerClicked()
+    signal trailerClicked
 
     width: 275
     height: 375
 
     property real entrance: 0
-    NumberAnimation on entrance { from: 0; to: 1; duration: 600 }
+    NumberAnimation on entrance  {
+        from: 0
+        to: 1
+        duration: 600
+    }
     opacity: Math.min(1, entrance / 0.7)
     scale: 0.88 + 0.12 * (1 - Math.pow(1 - entrance, 3))
 
@@ -24,8 +28,14 @@ Item {
         anchors.fill: parent
         radius: 16
         gradient: Gradient {
-            GradientStop { position: 0.5; color: "transparent" }
-            GradientStop { position: 1.0; color: StyleConstants.alpha("black", 0.85) }
+            GradientStop {
+                position: 0.5
+                color: "transparent"
+            }
+            GradientStop {
+                position: 1.0
+                color: StyleConstants.alpha("black", 0.85)
+            }
         }
     }
     Rectangle {
@@ -33,14 +43,24 @@ Item {
         radius: 16
         color: "black"
         opacity: hover.hovered ? 0.65 : 0
-        Behavior on opacity { NumberAnimation { duration: 280 } }
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 280
+            }
+        }
     }
-    HoverHandler { id: hover }
+    HoverHandler {
+        id: hover
+    }
 
     Rectangle {
         id: trailerButton
         objectName: "trailerButton"
-        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 16 }
+        anchors {
+            horizontalCenter: parent.horizontalCenter
+            bottom: parent.bottom
+            bottomMargin: 16
+        }
         width: trailerRow.implicitWidth + 24
         height: 56
         radius: 24
@@ -52,11 +72,14 @@ Item {
             anchors.centerIn: parent
             spacing: 10
             Item {
-                width: 44; height: 44
+                width: 44
+                height: 44
                 anchors.verticalCenter: parent.verticalCenter
                 Rectangle {
                     anchors.centerIn: parent
-                    width: 56; height: 56; radius: 28
+                    width: 56
+                    height: 56
+                    radius: 28
                     color: StyleConstants.alpha(StyleConstants.orange, 0.3)
                     scale: pulse.value
                 }
@@ -68,7 +91,8 @@ Item {
                     Image {
                         anchors.centerIn: parent
                         anchors.horizontalCenterOffset: 2
-                        width: 20; height: 20
+                        width: 20
+                        height: 20
                         sourceSize: Qt.size(40, 40)
                         source: "qrc:/assets/image/play-details.svg"
                     }
@@ -84,13 +108,28 @@ Item {
                     running: Showing.lively
                     alwaysRunToEnd: true
                     loops: Animation.Infinite
-                    NumberAnimation { target: pulse; property: "value"; from: 1; to: 1.12; duration: 1200; easing.type: Easing.InOutQuad }
-                    NumberAnimation { target: pulse; property: "value"; from: 1.12; to: 1; duration: 1200; easing.type: Easing.InOutQuad }
+                    NumberAnimation {
+                        target: pulse
+                        property: "value"
+                        from: 1
+                        to: 1.12
+                        duration: 1200
+                        easing.type: Easing.InOutQuad
+                    }
+                    NumberAnimation {
+                        target: pulse
+                        property: "value"
+                        from: 1.12
+                        to: 1
+                        duration: 1200
+                        easing.type: Easing.InOutQuad
+                    }
                 }
             }
             Image {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 16; height: 16
+                width: 16
+                height: 16
                 sourceSize: Qt.size(32, 32)
                 source: "qrc:/assets/image/film-small.svg"
             }

@@ -16,8 +16,9 @@ Row {
         property string icon
         property bool tinted: false
         property bool loading: false
-        signal clicked()
-        width: 20; height: 20
+        signal clicked
+        width: 20
+        height: 20
         Image {
             anchors.fill: parent
             visible: !thumb.loading
@@ -27,7 +28,8 @@ Row {
         Item {
             objectName: "spinner"
             anchors.centerIn: parent
-            width: 14; height: 14
+            width: 14
+            height: 14
             visible: thumb.loading
             Rectangle {
                 anchors.fill: parent
@@ -37,11 +39,20 @@ Row {
                 border.color: StyleConstants.alpha(StyleConstants.orange, 0.3)
             }
             Rectangle {
-                width: 4; height: 4; radius: 2
+                width: 4
+                height: 4
+                radius: 2
                 color: StyleConstants.orange
-                x: 5; y: 0
+                x: 5
+                y: 0
             }
-            RotationAnimator on rotation { from: 0; to: 360; duration: 800; loops: Animation.Infinite; running: thumb.loading }
+            RotationAnimator on rotation  {
+                from: 0
+                to: 360
+                duration: 800
+                loops: Animation.Infinite
+                running: thumb.loading
+            }
         }
         MouseArea {
             anchors.fill: parent
@@ -62,7 +73,8 @@ Row {
     }
     Rectangle {
         anchors.verticalCenter: parent.verticalCenter
-        width: 1; height: 20
+        width: 1
+        height: 20
         color: StyleConstants.alpha("white", 0.5)
     }
     Thumb {

@@ -6,13 +6,16 @@ import Kivorel.Core
 Popup {
     id: dialog
     property string text
-    signal confirmed()
+    signal confirmed
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
     width: 420
     padding: 24
-    background: Rectangle { radius: 16; color: StyleConstants.panel }
+    background: Rectangle {
+        radius: 16
+        color: StyleConstants.panel
+    }
     contentItem: Column {
         spacing: 20
         Text {
@@ -36,17 +39,40 @@ Popup {
             spacing: 12
             Rectangle {
                 objectName: "cancelDelete"
-                width: 90; height: 40; radius: 8
+                width: 90
+                height: 40
+                radius: 8
                 color: StyleConstants.panelLight
-                Text { anchors.centerIn: parent; text: "لغو"; color: "white"; font: StyleConstants.textIranSansDescriptionNormal }
-                MouseArea { anchors.fill: parent; onClicked: dialog.close() }
+                Text {
+                    anchors.centerIn: parent
+                    text: "لغو"
+                    color: "white"
+                    font: StyleConstants.textIranSansDescriptionNormal
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: dialog.close()
+                }
             }
             Rectangle {
                 objectName: "confirmDelete"
-                width: 90; height: 40; radius: 8
+                width: 90
+                height: 40
+                radius: 8
                 color: StyleConstants.errorRed
-                Text { anchors.centerIn: parent; text: "حذف"; color: "white"; font: StyleConstants.textIranSansDescriptionNormal }
-                MouseArea { anchors.fill: parent; onClicked: { dialog.close(); dialog.confirmed() } }
+                Text {
+                    anchors.centerIn: parent
+                    text: "حذف"
+                    color: "white"
+                    font: StyleConstants.textIranSansDescriptionNormal
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        dialog.close();
+                        dialog.confirmed();
+                    }
+                }
             }
         }
     }

@@ -37,18 +37,27 @@ Rectangle {
         Image {
             objectName: "deleteButton"
             anchors.verticalCenter: parent.verticalCenter
-            width: 28; height: 28
+            width: 28
+            height: 28
             source: "qrc:/assets/image/delete-download.svg"
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.deleteAsked(card.url) }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: card.deleteAsked(card.url)
+            }
         }
         Image {
             objectName: "pauseButton"
             visible: !card.finished
             anchors.verticalCenter: parent.verticalCenter
-            width: 32; height: 32
-            source: card.failed ? "qrc:/assets/image/retry-download.svg"
-                  : card.paused ? "qrc:/assets/image/continue-download.svg" : "qrc:/assets/image/pause-download.svg"
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.pauseToggled(card.url) }
+            width: 32
+            height: 32
+            source: card.failed ? "qrc:/assets/image/retry-download.svg" : card.paused ? "qrc:/assets/image/continue-download.svg" : "qrc:/assets/image/pause-download.svg"
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: card.pauseToggled(card.url)
+            }
         }
         // A failed transfer says so instead of showing figures that stopped.
         Column {
@@ -56,7 +65,11 @@ Rectangle {
             visible: card.failed
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            Text { text: "دانلود ناموفق"; color: StyleConstants.errorRed; font: StyleConstants.textYekanSmall }
+            Text {
+                text: "دانلود ناموفق"
+                color: StyleConstants.errorRed
+                font: StyleConstants.textYekanSmall
+            }
             Text {
                 objectName: "failureText"
                 width: Math.min(implicitWidth, card.screenWidth / 5)
@@ -71,25 +84,53 @@ Rectangle {
             visible: !card.finished && !card.failed
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            Text { text: "سرعت دانلود"; color: StyleConstants.hint; font: StyleConstants.textYekanSubtitle }
-            Text { objectName: "speedText"; text: card.speed; color: "white"; font: StyleConstants.textIranSansDescriptionNormal }
+            Text {
+                text: "سرعت دانلود"
+                color: StyleConstants.hint
+                font: StyleConstants.textYekanSubtitle
+            }
+            Text {
+                objectName: "speedText"
+                text: card.speed
+                color: "white"
+                font: StyleConstants.textIranSansDescriptionNormal
+            }
         }
         Column {
             visible: !card.finished && !card.failed
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            Text { text: "زمان باقیمانده"; color: StyleConstants.hint; font: StyleConstants.textYekanSubtitle }
-            Text { objectName: "remainingText"; text: card.remaining; color: "white"; font: StyleConstants.textIranSansDescriptionNormal }
+            Text {
+                text: "زمان باقیمانده"
+                color: StyleConstants.hint
+                font: StyleConstants.textYekanSubtitle
+            }
+            Text {
+                objectName: "remainingText"
+                text: card.remaining
+                color: "white"
+                font: StyleConstants.textIranSansDescriptionNormal
+            }
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
-            Text { text: "حجم دانلود"; color: StyleConstants.hint; font: StyleConstants.textYekanSubtitle }
-            Text { objectName: "sizeText"; text: card.sizeText; color: "white"; font: StyleConstants.textIranSansDescriptionNormal }
+            Text {
+                text: "حجم دانلود"
+                color: StyleConstants.hint
+                font: StyleConstants.textYekanSubtitle
+            }
+            Text {
+                objectName: "sizeText"
+                text: card.sizeText
+                color: "white"
+                font: StyleConstants.textIranSansDescriptionNormal
+            }
         }
         Item {
             anchors.verticalCenter: parent.verticalCenter
-            width: 49; height: 49
+            width: 49
+            height: 49
             Image {
                 objectName: "completeIcon"
                 anchors.fill: parent
@@ -103,13 +144,17 @@ Rectangle {
                 property real value: isFinite(card.progress) ? card.progress : 0
                 onValueChanged: requestPaint()
                 onPaint: {
-                    const ctx = getContext("2d")
-                    ctx.reset()
-                    ctx.lineWidth = 4
-                    ctx.strokeStyle = StyleConstants.progressTrack
-                    ctx.beginPath(); ctx.arc(24.5, 24.5, 21, 0, 2 * Math.PI); ctx.stroke()
-                    ctx.strokeStyle = StyleConstants.orange
-                    ctx.beginPath(); ctx.arc(24.5, 24.5, 21, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * Math.min(1, value)); ctx.stroke()
+                    const ctx = getContext("2d");
+                    ctx.reset();
+                    ctx.lineWidth = 4;
+                    ctx.strokeStyle = StyleConstants.progressTrack;
+                    ctx.beginPath();
+                    ctx.arc(24.5, 24.5, 21, 0, 2 * Math.PI);
+                    ctx.stroke();
+                    ctx.strokeStyle = StyleConstants.orange;
+                    ctx.beginPath();
+                    ctx.arc(24.5, 24.5, 21, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * Math.min(1, value));
+                    ctx.stroke();
                 }
                 Text {
                     objectName: "percentText"
@@ -139,7 +184,8 @@ Rectangle {
         }
         Item {
             visible: card.imageUrl !== ""
-            width: 70; height: 98
+            width: 70
+            height: 98
             Image {
                 id: poster
                 anchors.fill: parent
@@ -152,7 +198,8 @@ Rectangle {
             Image {
                 visible: card.finished
                 anchors.centerIn: parent
-                width: 32; height: 32
+                width: 32
+                height: 32
                 source: "qrc:/assets/image/video-square.svg"
             }
             MouseArea {

@@ -9,9 +9,15 @@ Rectangle {
     objectName: "downloadStatusWidget"
     color: Theme.background
 
-    DownloadStatusController { id: controller }
+    DownloadStatusController {
+        id: controller
+    }
     // The first load, once per opening.
-    Timer { interval: 0; running: true; onTriggered: controller.open() }
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: controller.open()
+    }
 
     Rectangle {
         id: topBar
@@ -43,7 +49,9 @@ Rectangle {
             spacing: 12
             Rectangle {
                 objectName: "downloadsSearchBox"
-                width: 300; height: 40; radius: 8
+                width: 300
+                height: 40
+                radius: 8
                 color: StyleConstants.panel
                 TextField {
                     objectName: "downloadsSearch"
@@ -58,13 +66,25 @@ Rectangle {
                 }
                 // The search icon at the field's end.
                 Rectangle {
-                    width: 40; height: 40; radius: 8
+                    width: 40
+                    height: 40
+                    radius: 8
                     anchors.right: parent.right
                     color: StyleConstants.orange
-                    Image { anchors.centerIn: parent; width: 20; height: 20; source: "qrc:/assets/image/search_actor_1.svg" }
+                    Image {
+                        anchors.centerIn: parent
+                        width: 20
+                        height: 20
+                        source: "qrc:/assets/image/search_actor_1.svg"
+                    }
                 }
             }
-            Image { anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22; source: "qrc:/assets/image/download_sort.svg" }
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 22
+                height: 22
+                source: "qrc:/assets/image/download_sort.svg"
+            }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "نمایش:"
@@ -80,7 +100,9 @@ Rectangle {
                         required property string modelData
                         required property int index
                         objectName: "filter_" + index
-                        width: optionText.implicitWidth + 20; height: 32; radius: 8
+                        width: optionText.implicitWidth + 20
+                        height: 32
+                        radius: 8
                         color: controller.selectedFilter === index ? StyleConstants.orange : "transparent"
                         Text {
                             id: optionText
@@ -89,7 +111,11 @@ Rectangle {
                             color: "white"
                             font: StyleConstants.textNote
                         }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: controller.selectFilter(index) }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: controller.selectFilter(index)
+                        }
                     }
                 }
             }
@@ -106,15 +132,21 @@ Rectangle {
         clip: true
         spacing: 12
         model: controller.tasks
-        footer: Item { width: 1; height: 80 }
+        footer: Item {
+            width: 1
+            height: 80
+        }
         visible: count > 0
         delegate: DownloadCard {
             width: list.width - 48
             x: 24
             screenWidth: page.width
-            onDeleteAsked: (url) => { deleteDialog.url = url; deleteDialog.open() }
-            onPauseToggled: (url) => controller.togglePause(url)
-            onOpenAsked: (url) => controller.openFile(url)
+            onDeleteAsked: url => {
+                deleteDialog.url = url;
+                deleteDialog.open();
+            }
+            onPauseToggled: url => controller.togglePause(url)
+            onOpenAsked: url => controller.openFile(url)
         }
     }
     EmptyPlaceholder {
@@ -139,7 +171,8 @@ Rectangle {
             spacing: 10
             Image {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 22; height: 22
+                width: 22
+                height: 22
                 source: controller.inAppDownloader ? "qrc:/assets/image/in-app-download-on.svg" : "qrc:/assets/image/in-app-download-off.svg"
             }
             Text {
@@ -150,7 +183,11 @@ Rectangle {
                 font: StyleConstants.textIranSansDescriptionNormal
             }
         }
-        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: controller.toggleInAppDownloader() }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: controller.toggleInAppDownloader()
+        }
     }
 
     ConfirmDialog {

@@ -5,6 +5,15 @@ Row {
     property string text
     visible: text !== ""
     spacing: 6
-    Image { width: 20; height: 20; source: "qrc:/assets/image/information.svg" }
-    Text { text: parent.text; textFormat: Text.PlainText; color: StyleConstants.hint; font: StyleConstants.textYekanSubtitle }
+    Image {
+        width: 20
+        height: 20
+        source: "qrc:/assets/image/information.svg"
+    }
+    Text {
+        text: parent.text
+        textFormat: Text.PlainText
+        color: StyleConstants.hint
+        font: StyleConstants.textYekanSubtitle
+    }
 }

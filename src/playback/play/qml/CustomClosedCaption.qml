@@ -19,7 +19,11 @@ Item {
         visible: caption.text.length > 0
         anchors.horizontalCenter: parent.horizontalCenter
         y: caption.height - height - caption.bottomGap
-        Behavior on y { NumberAnimation { duration: 300 } }
+        Behavior on y  {
+            NumberAnimation {
+                duration: 300
+            }
+        }
         width: label.implicitWidth + 16
         height: label.implicitHeight + 8
         radius: 8

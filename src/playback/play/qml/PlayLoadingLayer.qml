@@ -6,7 +6,7 @@ import Kivorel.Playback
 Rectangle {
     id: layer
     property bool cursorHidden: false
-    signal backRequested()
+    signal backRequested
     color: StyleConstants.dark
 
     // Swallows clicks and hovers meant for the overlay below.
@@ -20,7 +20,9 @@ Rectangle {
     Column {
         anchors.centerIn: parent
         spacing: 48
-        LoadingPlaceholder { anchors.horizontalCenter: parent.horizontalCenter }
+        LoadingPlaceholder {
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
         ActionIconButton {
             objectName: "loadingBack"
             anchors.horizontalCenter: parent.horizontalCenter

@@ -23,7 +23,7 @@ FocusScope {
     property var postID
 
     // Asks a host other than the route stack to remove the page.
-    signal closeRequested()
+    signal closeRequested
 
     readonly property PlayPageState playState: pageState
     readonly property MpvPlayer player: mpv
@@ -34,7 +34,8 @@ FocusScope {
     Component.onCompleted: pageState.start()
     Component.onDestruction: pageState.release()
     // Keys go to the video whatever was clicked last.
-    onActiveFocusChanged: if (activeFocus) video.forceActiveFocus()
+    onActiveFocusChanged: if (activeFocus)
+        video.forceActiveFocus()
 
     resources: [
         MpvPlayer {
@@ -59,9 +60,9 @@ FocusScope {
             // Closed as it was opened: through the route stack, so Navigator knows.
             onCloseRequested: {
                 if (page.StackView.view)
-                    Pages.pop()
+                    Pages.pop();
                 else
-                    page.closeRequested()
+                    page.closeRequested();
             }
         },
         PlayerKeyboard {
@@ -74,13 +75,16 @@ FocusScope {
             target: page.Window.window
             function onVisibilityChanged(visibility) {
                 if (visibility === Window.Minimized || visibility === Window.Hidden)
-                    mpv.pause()
+                    mpv.pause();
             }
         }
     ]
 
     children: [
-        Rectangle { anchors.fill: parent; color: "black" },
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+        },
         MpvVideoItem {
             id: video
             objectName: "video"
@@ -89,7 +93,9 @@ FocusScope {
             cover: PlayerFlags.coverFit
             focus: true
             // The page's keys do nothing while an advert shows.
-            Keys.onPressed: (event) => { event.accepted = pageState.advert.showing || keyboard.handleKey(event.key, event.isAutoRepeat) }
+            Keys.onPressed: event => {
+                event.accepted = pageState.advert.showing || keyboard.handleKey(event.key, event.isAutoRepeat);
+            }
         },
         Item {
             id: captionSlot
@@ -119,7 +125,7 @@ FocusScope {
             hasNextEpisode: pageState.hasNextEpisode
             hasPreviousEpisode: pageState.hasPreviousEpisode
             qualities: pageState.availableQualities
-            onQualitySelected: (entry) => pageState.updateQuality(entry)
+            onQualitySelected: entry => pageState.updateQuality(entry)
             onNextEpisode: pageState.nextEpisode()
             onPreviousEpisode: pageState.previousEpisode()
             onBackRequested: pageState.requestClose()
@@ -176,7 +182,7 @@ FocusScope {
             active: pageState.settingsPanelOpen
             sourceComponent: PlaySettingsPage {
                 values: pageState.panelArguments
-                onClosed: (record) => pageState.closeSettingsOverlay(record)
+                onClosed: record => pageState.closeSettingsOverlay(record)
             }
         },
         PlayLoadingLayer {

@@ -9,14 +9,14 @@ Item {
     property string title
     property var tiles // a list model of tiles
     property Component tile
-    signal closeRequested()
+    signal closeRequested
 
     MouseArea {
         objectName: "panelBackdrop"
         anchors.fill: parent
         hoverEnabled: true
         onClicked: panel.closeRequested()
-        onWheel: (wheel) => wheel.accepted = true
+        onWheel: wheel => wheel.accepted = true
     }
 
     Rectangle {
@@ -29,7 +29,11 @@ Item {
         radius: 30
         // Only the left corners are round: the start side, at the window's edge, is square.
         Rectangle {
-            anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+            anchors {
+                left: parent.left
+                top: parent.top
+                bottom: parent.bottom
+            }
             width: 30
             color: parent.color
         }
@@ -40,18 +44,28 @@ Item {
 
         Row {
             id: head
-            anchors { left: parent.left; leftMargin: 16; top: parent.top; topMargin: 24 }
+            anchors {
+                left: parent.left
+                leftMargin: 16
+                top: parent.top
+                topMargin: 24
+            }
             spacing: 8
             Item {
                 objectName: "panelBack"
-                width: 40; height: 40
+                width: 40
+                height: 40
                 Image {
                     anchors.fill: parent
                     sourceSize: Qt.size(80, 80)
                     source: "qrc:/assets/image/settings-arrow-left.svg"
                     mirror: true
                 }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: panel.closeRequested() }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: panel.closeRequested()
+                }
             }
             Text {
                 objectName: "panelTitle"
@@ -69,7 +83,14 @@ Item {
         ListView {
             id: list
             objectName: "panelList"
-            anchors { top: head.bottom; topMargin: 16; bottom: parent.bottom; left: parent.left; right: parent.right; margins: 12 }
+            anchors {
+                top: head.bottom
+                topMargin: 16
+                bottom: parent.bottom
+                left: parent.left
+                right: parent.right
+                margins: 12
+            }
             spacing: 16
             clip: true
             boundsBehavior: Flickable.DragAndOvershootBounds
@@ -81,7 +102,9 @@ Item {
                 width: list.width
                 height: loader.height
                 // A tap on a tile is the tile's alone: it does not reach the panel, which would close.
-                MouseArea { anchors.fill: parent }
+                MouseArea {
+                    anchors.fill: parent
+                }
                 Loader {
                     id: loader
                     width: parent.width

@@ -17,7 +17,7 @@ FocusScope {
     property string movieName
 
     // Asks a host other than the route stack to remove the page.
-    signal closeRequested()
+    signal closeRequested
 
     readonly property MpvPlayer player: mpv
     readonly property TrailerPageState trailerState: trailer
@@ -41,9 +41,9 @@ FocusScope {
             // Closed as it was opened: through the route stack, so Navigator knows.
             onCloseRequested: {
                 if (page.StackView.view)
-                    Pages.pop()
+                    Pages.pop();
                 else
-                    page.closeRequested()
+                    page.closeRequested();
             }
         },
         // Going to the background (minimised, hidden) pauses; coming back does not resume.
@@ -51,13 +51,16 @@ FocusScope {
             target: page.Window.window
             function onVisibilityChanged(visibility) {
                 if (visibility === Window.Minimized || visibility === Window.Hidden)
-                    mpv.pause()
+                    mpv.pause();
             }
         }
     ]
 
     children: [
-        Rectangle { anchors.fill: parent; color: "black" },
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+        },
         MpvVideoItem {
             id: video
             anchors.fill: parent

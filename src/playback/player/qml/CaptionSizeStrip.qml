@@ -71,7 +71,11 @@ Item {
                 y: slider.topPadding + slider.availableHeight / 2 - 2
                 width: slider.availableWidth
                 height: 4
-                Rectangle { anchors.fill: parent; radius: 2; color: StyleConstants.captionStrip }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 2
+                    color: StyleConstants.captionStrip
+                }
                 Rectangle {
                     width: Math.max(0, slider.visualPosition) * parent.width
                     height: parent.height
@@ -82,7 +86,9 @@ Item {
                     model: 5
                     delegate: Rectangle {
                         required property int index
-                        width: 11; height: 11; radius: 5.5
+                        width: 11
+                        height: 11
+                        radius: 5.5
                         x: index / 4 * parent.width - width / 2
                         y: -3.5
                         color: index <= strip.selectedIndex ? StyleConstants.orange : StyleConstants.captionStripStep
@@ -93,7 +99,9 @@ Item {
         handle: Rectangle {
             x: slider.leftPadding + Math.max(0, slider.visualPosition) * (slider.availableWidth) - width / 2
             y: slider.topPadding + slider.availableHeight / 2 - height / 2
-            width: 7; height: 7; radius: 3.5
+            width: 7
+            height: 7
+            radius: 3.5
             color: StyleConstants.dark
         }
         MouseArea {

@@ -24,12 +24,12 @@ Item {
     // The page's cursor rests hidden: the overlay's areas show no cursor.
     property bool cursorHidden: false
 
-    signal openSettings()
-    signal showSeasons()
-    signal nextEpisode()
-    signal previousEpisode()
+    signal openSettings
+    signal showSeasons
+    signal nextEpisode
+    signal previousEpisode
     signal qualitySelected(string entry)
-    signal backRequested()
+    signal backRequested
 
     readonly property ControlsOverlayState controls: overlay
     readonly property bool shown: overlay.controlsVisible
@@ -40,28 +40,28 @@ Item {
         qualityLabel: root.qualityLabel
         playType: root.playType
         qualities: root.qualities
-        onQualitySelected: (entry) => root.qualitySelected(entry)
+        onQualitySelected: entry => root.qualitySelected(entry)
         onBackRequested: root.backRequested()
         Component.onCompleted: {
-            fullScreen = root.windowFullScreen()
-            watchPointerIn(root)
+            fullScreen = root.windowFullScreen();
+            watchPointerIn(root);
         }
     }
     Component.onDestruction: overlay.dispose()
 
     function windowFullScreen() {
-        return Window.window ? Window.window.visibility === Window.FullScreen : false
+        return Window.window ? Window.window.visibility === Window.FullScreen : false;
     }
     function toggleFullScreen() {
         if (!Window.window)
-            return
-        const target = overlay.toggleFullScreen(windowFullScreen())
-        Window.window.visibility = target ? Window.FullScreen : Window.Windowed
+            return;
+        const target = overlay.toggleFullScreen(windowFullScreen());
+        Window.window.visibility = target ? Window.FullScreen : Window.Windowed;
     }
     function toggleFit() {
-        PlayerFlags.coverFit = !PlayerFlags.coverFit
+        PlayerFlags.coverFit = !PlayerFlags.coverFit;
         if (root.videoItem)
-            root.videoItem.cover = PlayerFlags.coverFit
+            root.videoItem.cover = PlayerFlags.coverFit;
     }
 
     // Locked: one tap area, with the unlock button while its hint shows.
@@ -100,17 +100,16 @@ Item {
             cursorShape: root.cursorHidden ? Qt.BlankCursor : Qt.ArrowCursor
             property point pressPoint
             onEntered: overlay.pointerEntered()
-            onPositionChanged: (mouse) => {
-                overlay.wakeFromHover()
-                if (pressed && Window.window
-                        && Math.abs(mouse.x - pressPoint.x) + Math.abs(mouse.y - pressPoint.y) > 6)
-                    Window.window.startSystemMove()
+            onPositionChanged: mouse => {
+                overlay.wakeFromHover();
+                if (pressed && Window.window && Math.abs(mouse.x - pressPoint.x) + Math.abs(mouse.y - pressPoint.y) > 6)
+                    Window.window.startSystemMove();
             }
-            onPressed: (mouse) => pressPoint = Qt.point(mouse.x, mouse.y)
+            onPressed: mouse => pressPoint = Qt.point(mouse.x, mouse.y)
             onClicked: overlay.surfaceClicked()
             onDoubleClicked: {
-                overlay.surfaceDoubleClicked()
-                root.toggleFullScreen()
+                overlay.surfaceDoubleClicked();
+                root.toggleFullScreen();
             }
         }
 
@@ -120,7 +119,12 @@ Item {
             height: 140
             spacing: 48
             visible: overlay.controlsVisible
-            OverlayIconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; icon: "rewind-right-outline"; onClicked: overlay.seekForward() }
+            OverlayIconButton {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 40
+                icon: "rewind-right-outline"
+                onClicked: overlay.seekForward()
+            }
             OverlayIconButton {
                 objectName: "centrePlayPause"
                 anchors.verticalCenter: parent.verticalCenter
@@ -128,7 +132,12 @@ Item {
                 icon: root.player && root.player.playing ? "pause-circle" : "play-circle"
                 onClicked: overlay.togglePlayPause()
             }
-            OverlayIconButton { anchors.verticalCenter: parent.verticalCenter; size: 40; icon: "rewind-left-outline"; onClicked: overlay.seekBackward() }
+            OverlayIconButton {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 40
+                icon: "rewind-left-outline"
+                onClicked: overlay.seekBackward()
+            }
         }
 
         OverlayTopBar {
@@ -184,7 +193,10 @@ Item {
             height: speedColumn.implicitHeight + 32
             radius: 16
             color: StyleConstants.panel
-            MouseArea { anchors.fill: parent; onClicked: overlay.closeSpeedPanel() }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: overlay.closeSpeedPanel()
+            }
             Column {
                 id: speedColumn
                 anchors.centerIn: parent
@@ -193,15 +205,22 @@ Item {
                     objectName: "speedHeading"
                     anchors.left: parent.left
                     spacing: 8
-                    EvaIcon { anchors.verticalCenter: parent.verticalCenter; name: "flash-outline"; size: 18 }
-                    OverlayGlyph { text: "سرعت پخش"; font.pixelSize: 14 }
+                    EvaIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "flash-outline"
+                        size: 18
+                    }
+                    OverlayGlyph {
+                        text: "سرعت پخش"
+                        font.pixelSize: 14
+                    }
                 }
                 LabeledSlider {
                     value: overlay.playbackSpeed
                     from: 0.5
                     to: 3.0
                     divisions: 5
-                    onValueChosen: (v) => overlay.chooseSpeed(v)
+                    onValueChosen: v => overlay.chooseSpeed(v)
                 }
             }
         }
@@ -216,7 +235,10 @@ Item {
             height: qualityColumn.implicitHeight + 32
             radius: 16
             color: StyleConstants.alpha(StyleConstants.panel, 0.9)
-            MouseArea { anchors.fill: parent; onClicked: overlay.closeQualityPanel() }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: overlay.closeQualityPanel()
+            }
             Column {
                 id: qualityColumn
                 anchors.centerIn: parent
@@ -226,8 +248,15 @@ Item {
                     anchors.left: parent.left
                     anchors.leftMargin: 10
                     spacing: 8
-                    EvaIcon { anchors.verticalCenter: parent.verticalCenter; name: "film-outline"; size: 20 }
-                    OverlayGlyph { text: "کیفیت تصویر"; font.pixelSize: 16 }
+                    EvaIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "film-outline"
+                        size: 20
+                    }
+                    OverlayGlyph {
+                        text: "کیفیت تصویر"
+                        font.pixelSize: 16
+                    }
                 }
                 Grid {
                     columns: 3
@@ -245,17 +274,32 @@ Item {
                             color: modelData.current ? (modelData.dubbed ? StyleConstants.green : StyleConstants.orange) : "transparent"
                             border.width: 1
                             border.color: modelData.current ? color : StyleConstants.alpha("white", 0.1)
-                            OverlayGlyph { anchors.centerIn: parent; text: parent.modelData.label; font.pixelSize: 14 }
+                            OverlayGlyph {
+                                anchors.centerIn: parent
+                                text: parent.modelData.label
+                                font.pixelSize: 14
+                            }
                             Rectangle {
                                 visible: parent.modelData.dubbed
-                                x: -7; y: -6
+                                x: -7
+                                y: -6
                                 width: badge.implicitWidth + 8
                                 height: badge.implicitHeight + 2
                                 radius: 8
                                 color: StyleConstants.dubbedBadge
-                                OverlayGlyph { id: badge; anchors.centerIn: parent; text: "دوبــله"; font.pixelSize: 8; font.bold: true; color: StyleConstants.dubbedBadgeText }
+                                OverlayGlyph {
+                                    id: badge
+                                    anchors.centerIn: parent
+                                    text: "دوبــله"
+                                    font.pixelSize: 8
+                                    font.bold: true
+                                    color: StyleConstants.dubbedBadgeText
+                                }
                             }
-                            MouseArea { anchors.fill: parent; onClicked: overlay.chooseQuality(parent.modelData.entry) }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: overlay.chooseQuality(parent.modelData.entry)
+                            }
                         }
                     }
                 }
@@ -278,14 +322,27 @@ Item {
                 // A level meter fills left to right.
                 LayoutMirroring.enabled: false
                 readonly property real level: root.player ? root.player.volume : 0
-                OverlayGlyph { text: parent.level === 0 ? "✕" : (parent.level < 50 ? "♪" : "♫"); font.pixelSize: 16 }
+                OverlayGlyph {
+                    text: parent.level === 0 ? "✕" : (parent.level < 50 ? "♪" : "♫")
+                    font.pixelSize: 16
+                }
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 100; height: 4; radius: 2
+                    width: 100
+                    height: 4
+                    radius: 2
                     color: StyleConstants.alpha("white", 0.24)
-                    Rectangle { width: parent.width * parent.parent.level / 100; height: parent.height; radius: 2; color: StyleConstants.orange }
+                    Rectangle {
+                        width: parent.width * parent.parent.level / 100
+                        height: parent.height
+                        radius: 2
+                        color: StyleConstants.orange
+                    }
                 }
-                OverlayGlyph { text: Math.round(parent.level) + "%"; font.pixelSize: 14 }
+                OverlayGlyph {
+                    text: Math.round(parent.level) + "%"
+                    font.pixelSize: 14
+                }
             }
         }
 
@@ -300,7 +357,11 @@ Item {
             radius: 12
             color: StyleConstants.alpha("black", 0.7)
             opacity: overlay.volumeSliderVisible ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 300 } }
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: 300
+                }
+            }
             Slider {
                 id: volume
                 objectName: "volumeTrack"

@@ -26,7 +26,7 @@ Item {
 
     // The thumb's centre at step i, in this item's coordinates.
     function stepX(i) {
-        return slider.x + slider.leftPadding + slider.handle.width / 2 + i * slider.track / root.divisions
+        return slider.x + slider.leftPadding + slider.handle.width / 2 + i * slider.track / root.divisions;
     }
 
     Item {
@@ -69,16 +69,17 @@ Item {
                     anchors.bottom: parent.bottom
                     width: 10
                     height: 5
-                    onVisibleChanged: if (visible) requestPaint()
+                    onVisibleChanged: if (visible)
+                        requestPaint()
                     onPaint: {
-                        const ctx = getContext("2d")
-                        ctx.fillStyle = String(StyleConstants.orange)
-                        ctx.beginPath()
-                        ctx.moveTo(0, 0)
-                        ctx.lineTo(width, 0)
-                        ctx.lineTo(width / 2, height)
-                        ctx.closePath()
-                        ctx.fill()
+                        const ctx = getContext("2d");
+                        ctx.fillStyle = String(StyleConstants.orange);
+                        ctx.beginPath();
+                        ctx.moveTo(0, 0);
+                        ctx.lineTo(width, 0);
+                        ctx.lineTo(width / 2, height);
+                        ctx.closePath();
+                        ctx.fill();
                     }
                 }
             }

@@ -7,8 +7,8 @@ import Kivorel.Playback
 Item {
     id: root
     property MediaPlayer player
-    signal seekStarted()
-    signal seekEnded()
+    signal seekStarted
+    signal seekEnded
     signal positionReported(real positionMs)
 
     implicitHeight: 15
@@ -21,7 +21,7 @@ Item {
         player: root.player
         onSeekStarted: root.seekStarted()
         onSeekEnded: root.seekEnded()
-        onPositionReported: (ms) => root.positionReported(ms)
+        onPositionReported: ms => root.positionReported(ms)
     }
 
     Item {
@@ -66,8 +66,11 @@ Item {
             anchors.bottomMargin: -6
             cursorShape: Qt.PointingHandCursor
             preventStealing: true
-            onPressed: (mouse) => bar.press(mouse.x, width)
-            onPositionChanged: (mouse) => { if (pressed) bar.move(mouse.x, width) }
+            onPressed: mouse => bar.press(mouse.x, width)
+            onPositionChanged: mouse => {
+                if (pressed)
+                    bar.move(mouse.x, width);
+            }
             onReleased: bar.release()
             onCanceled: bar.cancel()
         }

@@ -16,11 +16,11 @@ Rectangle {
     property bool hasPreviousEpisode: false
     property bool isTrailer: false
 
-    signal fitClicked()
-    signal fullScreenClicked()
-    signal seasonsClicked()
-    signal nextEpisodeClicked()
-    signal previousEpisodeClicked()
+    signal fitClicked
+    signal fullScreenClicked
+    signal seasonsClicked
+    signal nextEpisodeClicked
+    signal previousEpisodeClicked
 
     height: Math.max(48, bottomRow.implicitHeight + 16)
     radius: 16
@@ -33,14 +33,17 @@ Rectangle {
         anchors.fill: parent
         visible: bar.videoItem !== null
         sourceItem: bar.videoItem
-        sourceRect: bar.videoItem ? Qt.rect(bar.x, bar.y, bar.width, bar.height)
-                                  : Qt.rect(0, 0, 0, 0)
+        sourceRect: bar.videoItem ? Qt.rect(bar.x, bar.y, bar.width, bar.height) : Qt.rect(0, 0, 0, 0)
         textureSize: Qt.size(Math.max(1, bar.width / 10), Math.max(1, bar.height / 10))
         smooth: true
         live: true
         hideSource: false
     }
-    Rectangle { anchors.fill: parent; radius: 16; color: StyleConstants.bottomBarTint }
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: StyleConstants.bottomBarTint
+    }
 
     RowLayout {
         id: bottomRow
@@ -50,9 +53,24 @@ Rectangle {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         spacing: 8
-        OverlayIconButton { visible: !bar.isTrailer; size: 20; icon: PlayerFlags.coverFit ? "minimize-outline" : "maximize-outline"; onClicked: bar.fitClicked() }
-        OverlayIconButton { size: 20; icon: bar.controls.fullScreen ? "collapse-outline" : "expand-outline"; onClicked: bar.fullScreenClicked() }
-        OverlayIconButton { objectName: "speedButton"; visible: !bar.isTrailer; size: 16; glyph: PlayerFormat.speed(bar.controls.playbackSpeed); onClicked: bar.controls.toggleSpeedPanel() }
+        OverlayIconButton {
+            visible: !bar.isTrailer
+            size: 20
+            icon: PlayerFlags.coverFit ? "minimize-outline" : "maximize-outline"
+            onClicked: bar.fitClicked()
+        }
+        OverlayIconButton {
+            size: 20
+            icon: bar.controls.fullScreen ? "collapse-outline" : "expand-outline"
+            onClicked: bar.fullScreenClicked()
+        }
+        OverlayIconButton {
+            objectName: "speedButton"
+            visible: !bar.isTrailer
+            size: 16
+            glyph: PlayerFormat.speed(bar.controls.playbackSpeed)
+            onClicked: bar.controls.toggleSpeedPanel()
+        }
         OverlayIconButton {
             objectName: "qualityButton"
             visible: !bar.isTrailer
@@ -61,11 +79,21 @@ Rectangle {
             glyphColor: bar.controls.dubbedKind ? StyleConstants.green : "white"
             onClicked: bar.controls.toggleQualityPanel()
         }
-        OverlayIconButton { objectName: "seasonsButton"; visible: bar.isSeries; icon: "list-outline"; onClicked: bar.seasonsClicked() }
-        Item { visible: !bar.isTrailer; width: 8; height: 1 }
+        OverlayIconButton {
+            objectName: "seasonsButton"
+            visible: bar.isSeries
+            icon: "list-outline"
+            onClicked: bar.seasonsClicked()
+        }
+        Item {
+            visible: !bar.isTrailer
+            width: 8
+            height: 1
+        }
         OverlayGlyph {
             objectName: "totalTime"
-            width: 56; height: 24
+            width: 56
+            height: 24
             text: bar.controls.durationText
             font.pixelSize: 16
             clip: true
@@ -81,14 +109,15 @@ Rectangle {
             player: bar.player
             onSeekStarted: bar.controls.seekStarted()
             onSeekEnded: bar.controls.seekEnded()
-            onPositionReported: (ms) => bar.controls.setDragPosition(ms)
+            onPositionReported: ms => bar.controls.setDragPosition(ms)
         }
         Row {
             id: tail
             spacing: 8
             OverlayGlyph {
                 objectName: "elapsedTime"
-                width: 56; height: 24
+                width: 56
+                height: 24
                 text: bar.controls.elapsedText
                 font.pixelSize: 16
                 clip: true
@@ -96,16 +125,34 @@ Rectangle {
                 LayoutMirroring.enabled: false
                 horizontalAlignment: Text.AlignLeft
             }
-            Item { visible: !bar.isTrailer; width: 16; height: 1 }
+            Item {
+                visible: !bar.isTrailer
+                width: 16
+                height: 1
+            }
             OverlayIconButton {
                 objectName: "volumeButton"
                 icon: !bar.player || bar.player.volume === 0 ? "volume-off-outline" : (bar.player.volume < 50 ? "volume-down-outline" : "volume-up-outline")
                 onClicked: bar.controls.toggleMute()
                 onHoveredChanged: bar.controls.setVolumeHover(hovered)
             }
-            OverlayIconButton { visible: bar.hasNextEpisode; size: 20; icon: "skip-forward-outline"; onClicked: bar.nextEpisodeClicked() }
-            OverlayIconButton { size: 28; icon: bar.player && bar.player.playing ? "pause-circle-outline" : "play-circle-outline"; onClicked: bar.controls.togglePlayPause() }
-            OverlayIconButton { visible: bar.hasPreviousEpisode; size: 20; icon: "skip-back-outline"; onClicked: bar.previousEpisodeClicked() }
+            OverlayIconButton {
+                visible: bar.hasNextEpisode
+                size: 20
+                icon: "skip-forward-outline"
+                onClicked: bar.nextEpisodeClicked()
+            }
+            OverlayIconButton {
+                size: 28
+                icon: bar.player && bar.player.playing ? "pause-circle-outline" : "play-circle-outline"
+                onClicked: bar.controls.togglePlayPause()
+            }
+            OverlayIconButton {
+                visible: bar.hasPreviousEpisode
+                size: 20
+                icon: "skip-back-outline"
+                onClicked: bar.previousEpisodeClicked()
+            }
         }
     }
 }

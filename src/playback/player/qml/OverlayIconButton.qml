@@ -9,7 +9,7 @@ Item {
     property alias glyphColor: g.color
     property int size: 22
     readonly property bool hovered: area.containsMouse
-    signal clicked()
+    signal clicked
     implicitWidth: Math.max(size, g.implicitWidth)
     implicitHeight: size
     OverlayGlyph {

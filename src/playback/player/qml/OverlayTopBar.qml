@@ -11,16 +11,26 @@ RowLayout {
     property string episodeLabel
     property bool isTrailer: false
 
-    signal settingsClicked()
+    signal settingsClicked
 
     height: 40
     spacing: 16
     layer.enabled: true
-    OverlayIconButton { visible: !bar.isTrailer; icon: "lock-outline"; onClicked: bar.controls.lock() }
-    OverlayIconButton { objectName: "overlaySettings"; visible: !bar.isTrailer; icon: "settings-2-outline"; onClicked: bar.settingsClicked() }
+    OverlayIconButton {
+        visible: !bar.isTrailer
+        icon: "lock-outline"
+        onClicked: bar.controls.lock()
+    }
+    OverlayIconButton {
+        objectName: "overlaySettings"
+        visible: !bar.isTrailer
+        icon: "settings-2-outline"
+        onClicked: bar.settingsClicked()
+    }
     Rectangle {
         visible: bar.episodeLabel !== ""
-        width: 2; height: 20
+        width: 2
+        height: 20
         color: StyleConstants.divider
     }
     OverlayGlyph {
@@ -37,5 +47,10 @@ RowLayout {
         // At the end of the line, beside the back button.
         horizontalAlignment: Text.AlignRight
     }
-    OverlayIconButton { id: back; objectName: "overlayBack"; icon: "arrow-forward-outline"; onClicked: bar.controls.back() }
+    OverlayIconButton {
+        id: back
+        objectName: "overlayBack"
+        icon: "arrow-forward-outline"
+        onClicked: bar.controls.back()
+    }
 }

@@ -8,9 +8,11 @@ Item {
     id: page
     objectName: "playSettings"
     property string routeName: "PlaySettings"
-    signal closeRequested()
+    signal closeRequested
 
-    PlaySettingsController { id: settings }
+    PlaySettingsController {
+        id: settings
+    }
     Timer {
         interval: 0
         running: true
@@ -18,7 +20,9 @@ Item {
     }
 
     // Taps inside the panel stay in it.
-    MouseArea { anchors.fill: parent }
+    MouseArea {
+        anchors.fill: parent
+    }
 
     LoadingPlaceholder {
         objectName: "settingsLoading"
@@ -29,7 +33,10 @@ Item {
     Column {
         objectName: "settingsContent"
         visible: !settings.loading
-        anchors { fill: parent; margins: 24 }
+        anchors {
+            fill: parent
+            margins: 24
+        }
         spacing: 24
 
         SettingsPanelHeader {
@@ -48,7 +55,12 @@ Item {
 
             Column {
                 id: rows
-                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
+                anchors {
+                    left: parent.left
+                    right: parent.right
+                    top: parent.top
+                    margins: 16
+                }
                 spacing: 16
 
                 SettingsRow {
@@ -58,10 +70,14 @@ Item {
                     SettingsPills {
                         namePrefix: "kind"
                         options: settings.kindOptions
-                        onChosen: (value) => settings.chooseKind(value)
+                        onChosen: value => settings.chooseKind(value)
                     }
                 }
-                Rectangle { width: parent.width; height: 1; color: StyleConstants.divider }
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: StyleConstants.divider
+                }
                 SettingsRow {
                     objectName: "qualityRow"
                     icon: "film-outline"
@@ -69,10 +85,14 @@ Item {
                     SettingsPills {
                         namePrefix: "quality"
                         options: settings.qualityOptions
-                        onChosen: (value) => settings.chooseQuality(value)
+                        onChosen: value => settings.chooseQuality(value)
                     }
                 }
-                Rectangle { width: parent.width; height: 1; color: StyleConstants.divider }
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: StyleConstants.divider
+                }
                 SettingsRow {
                     objectName: "captionsRow"
                     icon: "globe-outline"
@@ -80,17 +100,22 @@ Item {
                     SettingsPills {
                         namePrefix: "captions"
                         options: settings.captionsOptions
-                        onChosen: (value) => settings.chooseCaptions(value)
+                        onChosen: value => settings.chooseCaptions(value)
                     }
                 }
-                Rectangle { visible: settings.captionsOn; width: parent.width; height: 1; color: StyleConstants.divider }
+                Rectangle {
+                    visible: settings.captionsOn
+                    width: parent.width
+                    height: 1
+                    color: StyleConstants.divider
+                }
                 CaptionSizeStrip {
                     objectName: "sizeStrip"
                     visible: settings.captionsOn
                     width: parent.width
                     options: settings.sizeOptions
                     selectedIndex: settings.sizeIndex
-                    onStepChosen: (step) => settings.chooseSizeStep(step)
+                    onStepChosen: step => settings.chooseSizeStep(step)
                 }
                 SettingsRow {
                     objectName: "backgroundRow"
@@ -103,8 +128,8 @@ Item {
                         namePrefix: "background"
                         strip: true
                         options: settings.backgroundOptions
-                        onChosen: (value) => settings.chooseBackground(value)
-                        onHovered: (name) => settings.backgroundHovered(name)
+                        onChosen: value => settings.chooseBackground(value)
+                        onHovered: name => settings.backgroundHovered(name)
                         onPointerLeft: settings.backgroundLeft()
                     }
                 }
@@ -118,8 +143,8 @@ Item {
                     SettingsSwatches {
                         namePrefix: "color"
                         options: settings.colorOptions
-                        onChosen: (value) => settings.chooseColor(value)
-                        onHovered: (name) => settings.colorHovered(name)
+                        onChosen: value => settings.chooseColor(value)
+                        onHovered: name => settings.colorHovered(name)
                         onPointerLeft: settings.colorLeft()
                     }
                 }

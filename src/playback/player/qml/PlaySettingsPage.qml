@@ -11,7 +11,9 @@ Item {
     property var values: ({})
     signal closed(var record)
 
-    function close() { page.closed(panel.closingRecord()) }
+    function close() {
+        page.closed(panel.closingRecord());
+    }
 
     PlaySettingsPanelState {
         id: panel
@@ -23,7 +25,7 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: page.close()
-        onWheel: (wheel) => wheel.accepted = true
+        onWheel: wheel => wheel.accepted = true
     }
 
     Rectangle {
@@ -35,11 +37,25 @@ Item {
         color: StyleConstants.dark
         radius: 30
         // Only the left corners are round: the start side, at the window's edge, is square.
-        Rectangle { anchors { left: parent.left; top: parent.top; bottom: parent.bottom } width: 30; color: parent.color }
-        MouseArea { anchors.fill: parent; onClicked: page.close() }
+        Rectangle {
+            anchors {
+                left: parent.left
+                top: parent.top
+                bottom: parent.bottom
+            }
+            width: 30
+            color: parent.color
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: page.close()
+        }
 
         Column {
-            anchors { fill: parent; margins: 24 }
+            anchors {
+                fill: parent
+                margins: 24
+            }
             spacing: 24
 
             SettingsPanelHeader {
@@ -57,7 +73,12 @@ Item {
 
                 Column {
                     id: rows
-                    anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
+                    anchors {
+                        left: parent.left
+                        right: parent.right
+                        top: parent.top
+                        margins: 16
+                    }
                     spacing: 16
 
                     SettingsRow {
@@ -67,12 +88,24 @@ Item {
                         label: "نحوه پخش"
                         SettingsPills {
                             namePrefix: "kind"
-                            options: [{ name: "زیرنویس", value: "subtitle", selected: panel.subtitledSelected },
-                                      { name: "دوبله", value: "dubled", selected: panel.dubbedSelected }]
-                            onChosen: (value) => panel.chooseKind(value === "dubled")
+                            options: [{
+                                    "name": "زیرنویس",
+                                    "value": "subtitle",
+                                    "selected": panel.subtitledSelected
+                                }, {
+                                    "name": "دوبله",
+                                    "value": "dubled",
+                                    "selected": panel.dubbedSelected
+                                }]
+                            onChosen: value => panel.chooseKind(value === "dubled")
                         }
                     }
-                    Rectangle { visible: panel.showKindRow; width: parent.width; height: 1; color: StyleConstants.divider }
+                    Rectangle {
+                        visible: panel.showKindRow
+                        width: parent.width
+                        height: 1
+                        color: StyleConstants.divider
+                    }
                     SettingsRow {
                         objectName: "captionsRow"
                         icon: "globe-outline"
@@ -81,10 +114,15 @@ Item {
                             height: 48
                             namePrefix: "captions"
                             options: panel.captionsOptions
-                            onChosen: (value) => panel.chooseCaptions(value)
+                            onChosen: value => panel.chooseCaptions(value)
                         }
                     }
-                    Rectangle { visible: panel.captionsOn; width: parent.width; height: 1; color: StyleConstants.divider }
+                    Rectangle {
+                        visible: panel.captionsOn
+                        width: parent.width
+                        height: 1
+                        color: StyleConstants.divider
+                    }
                     SettingsRow {
                         objectName: "sizeRow"
                         visible: panel.captionsOn
@@ -94,7 +132,7 @@ Item {
                             width: rows.width / 2
                             options: panel.sizeOptions
                             selectedIndex: panel.sizeIndex
-                            onStepChosen: (step) => panel.chooseSizeStep(step)
+                            onStepChosen: step => panel.chooseSizeStep(step)
                         }
                     }
                     SettingsRow {
@@ -108,8 +146,8 @@ Item {
                             namePrefix: "background"
                             strip: true
                             options: panel.backgroundOptions
-                            onChosen: (value) => panel.chooseBackground(value)
-                            onHovered: (name) => panel.backgroundHovered(name)
+                            onChosen: value => panel.chooseBackground(value)
+                            onHovered: name => panel.backgroundHovered(name)
                             onPointerLeft: panel.backgroundLeft()
                         }
                     }
@@ -123,8 +161,8 @@ Item {
                         SettingsSwatches {
                             namePrefix: "color"
                             options: panel.colorOptions
-                            onChosen: (value) => panel.chooseColor(value)
-                            onHovered: (name) => panel.colorHovered(name)
+                            onChosen: value => panel.chooseColor(value)
+                            onHovered: name => panel.colorHovered(name)
                             onPointerLeft: panel.colorLeft()
                         }
                     }

@@ -15,9 +15,18 @@ Item {
     height: Math.max(48, slot.childrenRect.height)
 
     Row {
-        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: parent.left
+            verticalCenter: parent.verticalCenter
+        }
         spacing: 16
-        EvaIcon { objectName: "rowIcon"; name: row.icon; size: 22; color: StyleConstants.orange; anchors.verticalCenter: parent.verticalCenter }
+        EvaIcon {
+            objectName: "rowIcon"
+            name: row.icon
+            size: 22
+            color: StyleConstants.orange
+            anchors.verticalCenter: parent.verticalCenter
+        }
         Text {
             objectName: "rowLabel"
             anchors.verticalCenter: parent.verticalCenter
@@ -31,7 +40,12 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             visible: row.hoverLabel.length > 0
             opacity: row.hoverShown ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: 200
+                    easing.type: Easing.InOutQuad
+                }
+            }
             width: hoverText.implicitWidth + 16
             height: hoverText.implicitHeight + 4
             radius: 8
@@ -48,7 +62,10 @@ Item {
     }
     Item {
         id: slot
-        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            verticalCenter: parent.verticalCenter
+        }
         width: childrenRect.width
         height: childrenRect.height
     }

@@ -9,7 +9,7 @@ Rectangle {
     property bool strip: false
     signal chosen(string value)
     signal hovered(string name)
-    signal pointerLeft()
+    signal pointerLeft
 
     height: 45
     width: row.implicitWidth + 16

@@ -14,8 +14,8 @@ Item {
     }
 
     Component.onCompleted: {
-        Navigator.resetStack()
-        Navigator.pushNamed(VelmorinApp.initialRoute)
+        Navigator.resetStack();
+        Navigator.pushNamed(VelmorinApp.initialRoute);
     }
 
     // Panels above every page (the title page's choosers), under the message bars and
@@ -25,7 +25,8 @@ Item {
         objectName: "overlayLayer"
         anchors.fill: parent
         Component.onCompleted: OverlayLayer.item = overlayLayer
-        Component.onDestruction: if (OverlayLayer.item === overlayLayer) OverlayLayer.item = null
+        Component.onDestruction: if (OverlayLayer.item === overlayLayer)
+            OverlayLayer.item = null
     }
 
     SnackHost {

@@ -23,20 +23,21 @@ ApplicationWindow {
         id: restartWrapper
         anchors.fill: parent
         active: false
-        sourceComponent: AppRoot {}
+        sourceComponent: AppRoot {
+        }
         onStatusChanged: {
             if (status === Loader.Ready)
-                VelmorinApp.reportBuilt()
+                VelmorinApp.reportBuilt();
             else if (status === Loader.Error)
-                VelmorinApp.reportBuildFailed("the application view could not be created")
+                VelmorinApp.reportBuildFailed("the application view could not be created");
         }
     }
 
     Connections {
         target: VelmorinApp
         function onRebuildRequested() {
-            restartWrapper.active = false
-            restartWrapper.active = true
+            restartWrapper.active = false;
+            restartWrapper.active = true;
         }
     }
 }

@@ -23,20 +23,29 @@ Item {
         objectName: "categoriesBackdrop"
         anchors.fill: parent
         color: StyleConstants.alpha(StyleConstants.dark, 0.8)
-        MouseArea { anchors.fill: parent; hoverEnabled: true; onClicked: menuLayer.shell.showCategories = false }
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: menuLayer.shell.showCategories = false
+        }
     }
 
     Rectangle {
         id: panel
         objectName: "categoriesPanel"
-        anchors { top: parent.top; left: parent.left; margins: 16 }
-        width: (menuLayer.payloadState === CategoriesMenuState.Ready ? content.width
-                : menuLayer.payloadState === CategoriesMenuState.Error ? empty.implicitWidth : loading.implicitWidth) + 32
-        height: (menuLayer.payloadState === CategoriesMenuState.Ready ? content.height
-                 : menuLayer.payloadState === CategoriesMenuState.Error ? empty.implicitHeight : loading.implicitHeight) + 32
+        anchors {
+            top: parent.top
+            left: parent.left
+            margins: 16
+        }
+        width: (menuLayer.payloadState === CategoriesMenuState.Ready ? content.width : menuLayer.payloadState === CategoriesMenuState.Error ? empty.implicitWidth : loading.implicitWidth) + 32
+        height: (menuLayer.payloadState === CategoriesMenuState.Ready ? content.height : menuLayer.payloadState === CategoriesMenuState.Error ? empty.implicitHeight : loading.implicitHeight) + 32
         radius: 16
         color: StyleConstants.panelLight
-        MouseArea { anchors.fill: parent; onClicked: menuLayer.shell.showCategories = false }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: menuLayer.shell.showCategories = false
+        }
 
         LoadingPlaceholder {
             id: loading
@@ -51,7 +60,8 @@ Item {
 
         Row {
             id: content
-            x: 16; y: 16
+            x: 16
+            y: 16
             visible: menuLayer.payloadState === CategoriesMenuState.Ready
 
             Column {
@@ -97,9 +107,20 @@ Item {
                 }
             }
 
-            Item { width: 16; height: 1 }
-            Rectangle { width: 1.5; height: 180; radius: 16; color: StyleConstants.divider }
-            Item { width: 48; height: 1 }
+            Item {
+                width: 16
+                height: 1
+            }
+            Rectangle {
+                width: 1.5
+                height: 180
+                radius: 16
+                color: StyleConstants.divider
+            }
+            Item {
+                width: 48
+                height: 1
+            }
 
             Loader {
                 sourceComponent: menuLayer.kind === 0 ? entriesGrid : genreGrid
@@ -117,7 +138,8 @@ Item {
             columns: 3
             columnSpacing: 16
             rowSpacing: 32
-            topPadding: 16; bottomPadding: 16
+            topPadding: 16
+            bottomPadding: 16
             Repeater {
                 model: menuLayer.menu ? menuLayer.menu.entries : []
                 delegate: HoverEffect {
@@ -130,11 +152,18 @@ Item {
                     Row {
                         id: tileRow
                         Item {
-                            width: 2; height: 17
+                            width: 2
+                            height: 17
                             anchors.verticalCenter: parent.verticalCenter
-                            Rectangle { anchors.fill: parent; color: StyleConstants.orange }
+                            Rectangle {
+                                anchors.fill: parent
+                                color: StyleConstants.orange
+                            }
                         }
-                        Item { width: 8 + 8; height: 1 }
+                        Item {
+                            width: 8 + 8
+                            height: 1
+                        }
                         StyledText {
                             textStyle: "textYekanDescription"
                             text: tile.modelData.title
@@ -173,7 +202,8 @@ Item {
             columns: StyleConstants.itemsCount(menuLayer.Window.width)
             columnSpacing: 16
             rowSpacing: 32
-            topPadding: 16; bottomPadding: 16
+            topPadding: 16
+            bottomPadding: 16
             Repeater {
                 model: !menuLayer.menu ? [] : grid.series ? menuLayer.menu.seriesGenres : menuLayer.menu.filmGenres
                 delegate: HoverEffect {

@@ -12,7 +12,7 @@ HoverEffect {
     // The box's inner space left and right; a trailing gap ends the row with 8 more.
     property real padding: 16
     property bool trailingGap: false
-    signal clicked()
+    signal clicked
     implicitWidth: box.width
     implicitHeight: box.height
 
@@ -38,7 +38,11 @@ HoverEffect {
                 visible: button.label !== ""
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Item { visible: button.trailingGap; width: 0; height: 1 }
+            Item {
+                visible: button.trailingGap
+                width: 0
+                height: 1
+            }
         }
     }
     TapHandler {

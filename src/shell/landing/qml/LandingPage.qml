@@ -25,7 +25,11 @@ Rectangle {
         // The window's own strip reads left to right whatever the interface's direction.
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: true
-        anchors { left: parent.left; right: parent.right; top: parent.top }
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: parent.top
+        }
         height: 45 + 8 + 3
 
         MouseArea {
@@ -34,7 +38,12 @@ Rectangle {
         }
 
         Row {
-            anchors { left: parent.left; leftMargin: 16; top: parent.top; topMargin: 8 }
+            anchors {
+                left: parent.left
+                leftMargin: 16
+                top: parent.top
+                topMargin: 8
+            }
             spacing: 8
             Image {
                 width: 45
@@ -53,7 +62,12 @@ Rectangle {
         }
 
         Row {
-            anchors { right: parent.right; rightMargin: 16; top: parent.top; topMargin: 8 }
+            anchors {
+                right: parent.right
+                rightMargin: 16
+                top: parent.top
+                topMargin: 8
+            }
             StripButton {
                 objectName: "minimizeButton"
                 glyph: 0xEB2D
@@ -78,7 +92,12 @@ Rectangle {
     Rectangle {
         id: page
         objectName: "shellPage"
-        anchors { left: parent.left; right: parent.right; top: titleStrip.bottom; bottom: parent.bottom }
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: titleStrip.bottom
+            bottom: parent.bottom
+        }
         color: StyleConstants.dark
 
         // Clicks nothing else takes close the categories menu and the search.
@@ -90,12 +109,20 @@ Rectangle {
         TopBar {
             id: topBar
             shell: shell
-            anchors { left: parent.left; right: parent.right; top: parent.top }
+            anchors {
+                left: parent.left
+                right: parent.right
+                top: parent.top
+            }
         }
 
         Rectangle {
             id: topDivider
-            anchors { left: parent.left; right: parent.right; top: topBar.bottom }
+            anchors {
+                left: parent.left
+                right: parent.right
+                top: topBar.bottom
+            }
             height: 1
             color: StyleConstants.outline
         }
@@ -104,13 +131,21 @@ Rectangle {
             id: sideBar
             objectName: "sideBar"
             shell: shell
-            anchors { left: parent.left; top: topDivider.bottom; bottom: parent.bottom }
+            anchors {
+                left: parent.left
+                top: topDivider.bottom
+                bottom: parent.bottom
+            }
         }
 
         Rectangle {
             id: sideDivider
             objectName: "sideDivider"
-            anchors { left: sideBar.right; top: topDivider.bottom; bottom: parent.bottom }
+            anchors {
+                left: sideBar.right
+                top: topDivider.bottom
+                bottom: parent.bottom
+            }
             width: 1
             color: StyleConstants.outline
         }
@@ -119,7 +154,12 @@ Rectangle {
             id: content
             objectName: "contentArea"
             clip: true
-            anchors { left: sideDivider.right; right: parent.right; top: topDivider.bottom; bottom: parent.bottom }
+            anchors {
+                left: sideDivider.right
+                right: parent.right
+                top: topDivider.bottom
+                bottom: parent.bottom
+            }
 
             ScreenStackView {
                 id: screens
@@ -136,7 +176,9 @@ Rectangle {
                 objectName: "categoriesLayer"
                 anchors.fill: parent
                 active: shell.showCategories
-                sourceComponent: CategoriesMenu { menu: categories }
+                sourceComponent: CategoriesMenu {
+                    menu: categories
+                }
                 onLoaded: item.shell = shell
             }
         }
@@ -157,7 +199,10 @@ Rectangle {
         // The right half: the reading start.
         Rectangle {
             objectName: "settingsPanelBox"
-            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            anchors {
+                left: parent.left
+                verticalCenter: parent.verticalCenter
+            }
             width: parent.width / 2
             height: parent.height
             color: StyleConstants.dark
@@ -165,7 +210,11 @@ Rectangle {
             // Square on the window's edge side.
             Rectangle {
                 id: topLeftRadiusHack
-                anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                anchors {
+                    left: parent.left
+                    top: parent.top
+                    bottom: parent.bottom
+                }
                 width: 30
                 color: parent.color
             }
@@ -176,7 +225,7 @@ Rectangle {
                 onLoaded: {
                     // The panel's back arrow removes the stored entry.
                     if (item.closeRequested)
-                        item.closeRequested.connect(SettingsOverlay.remove)
+                        item.closeRequested.connect(SettingsOverlay.remove);
                 }
             }
         }

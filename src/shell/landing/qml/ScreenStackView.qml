@@ -12,7 +12,8 @@ Item {
 
     Repeater {
         id: repeater
-        model: ScreenStackModel {}
+        model: ScreenStackModel {
+        }
 
         delegate: Loader {
             required property var screenId

@@ -13,7 +13,7 @@ Item {
     width: open ? 60 + 140 * t : 200 - 140 * t
     clip: true
 
-    NumberAnimation on t {
+    NumberAnimation on t  {
         id: widthAnimation
         from: 0
         to: 1
@@ -29,7 +29,12 @@ Item {
 
     Column {
         id: head
-        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: 32 }
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: parent.top
+            topMargin: 32
+        }
         spacing: 16
 
         UserBox {
@@ -45,15 +50,22 @@ Item {
             width: side.width
             height: 51
             Row {
-                anchors { left: parent.left; leftMargin: side.open ? 16 : (side.width - 35) / 2
-                          verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: parent.left
+                    leftMargin: side.open ? 16 : (side.width - 35) / 2
+                    verticalCenter: parent.verticalCenter
+                }
                 spacing: 8
                 Rectangle {
                     width: 35
                     height: 35
                     radius: 17.5
                     color: StyleConstants.orange
-                    Image { anchors.centerIn: parent; source: "qrc:/assets/image/home-new.svg"; sourceSize: Qt.size(20, 20) }
+                    Image {
+                        anchors.centerIn: parent
+                        source: "qrc:/assets/image/home-new.svg"
+                        sourceSize: Qt.size(20, 20)
+                    }
                 }
                 StyledText {
                     visible: side.open
@@ -64,32 +76,63 @@ Item {
                     text: "صفحه اصلی"
                 }
             }
-            TapHandler { onTapped: side.shell.goHome() }
+            TapHandler {
+                onTapped: side.shell.goHome()
+            }
         }
     }
 
     ListView {
         id: entries
-        anchors { left: parent.left; right: parent.right; top: head.bottom; bottom: foot.top; topMargin: 32 }
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: head.bottom
+            bottom: foot.top
+            topMargin: 32
+        }
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: [
-            { icon: "side_2.svg", label: "آرشیو", route: "ArchivePage" },
-            { icon: "side_3.svg", label: "هنرمندان", route: "/casts" },
-            { icon: "side_4.svg", label: "مشاهده ها", route: "SeenPage" },
-            { icon: "heart.svg", label: "نشان شده ها", route: "WishlistPage" },
-            { icon: "user-list.svg", label: "لیست تماشا عمومی", route: "WatchlistPage", arguments: { "isPublic": true } }
-        ]
+        model: [{
+                "icon": "side_2.svg",
+                "label": "آرشیو",
+                "route": "ArchivePage"
+            }, {
+                "icon": "side_3.svg",
+                "label": "هنرمندان",
+                "route": "/casts"
+            }, {
+                "icon": "side_4.svg",
+                "label": "مشاهده ها",
+                "route": "SeenPage"
+            }, {
+                "icon": "heart.svg",
+                "label": "نشان شده ها",
+                "route": "WishlistPage"
+            }, {
+                "icon": "user-list.svg",
+                "label": "لیست تماشا عمومی",
+                "route": "WatchlistPage",
+                "arguments": {
+                    "isPublic": true
+                }
+            }]
         delegate: HoverEffect {
             required property var modelData
             objectName: "sideEntry-" + modelData.route
             width: entries.width
             height: 40
             Row {
-                anchors { left: parent.left; leftMargin: side.open ? 16 : (side.width - 24) / 2
-                          verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: parent.left
+                    leftMargin: side.open ? 16 : (side.width - 24) / 2
+                    verticalCenter: parent.verticalCenter
+                }
                 spacing: 8
-                Image { source: "qrc:/assets/image/" + modelData.icon; sourceSize: Qt.size(24, 24) }
+                Image {
+                    source: "qrc:/assets/image/" + modelData.icon
+                    sourceSize: Qt.size(24, 24)
+                }
                 StyledText {
                     visible: side.open
                     textStyle: "textYekanSmall"
@@ -108,15 +151,28 @@ Item {
 
     Column {
         id: foot
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 8 }
+        anchors {
+            left: parent.left
+            right: parent.right
+            bottom: parent.bottom
+            bottomMargin: 8
+        }
         spacing: 8
 
         Repeater {
-            model: [
-                { icon: "cc.svg", label: "تنظیمات پخش", kind: "settings" },
-                { icon: "user-profile.svg", label: "پروفایل", kind: "profile" },
-                { icon: "qr-tv.svg", label: "ورود آسان", kind: "easy" }
-            ]
+            model: [{
+                    "icon": "cc.svg",
+                    "label": "تنظیمات پخش",
+                    "kind": "settings"
+                }, {
+                    "icon": "user-profile.svg",
+                    "label": "پروفایل",
+                    "kind": "profile"
+                }, {
+                    "icon": "qr-tv.svg",
+                    "label": "ورود آسان",
+                    "kind": "easy"
+                }]
             delegate: HoverEffect {
                 required property var modelData
                 objectName: "footButton-" + modelData.kind
@@ -133,8 +189,17 @@ Item {
                         spacing: 4
                         opacity: side.open ? 1 : 0
                         visible: opacity > 0
-                        Behavior on opacity { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
-                        Image { source: "qrc:/assets/image/" + modelData.icon; sourceSize: Qt.size(18, 18); anchors.verticalCenter: parent.verticalCenter }
+                        Behavior on opacity  {
+                            NumberAnimation {
+                                duration: 280
+                                easing.type: Easing.OutCubic
+                            }
+                        }
+                        Image {
+                            source: "qrc:/assets/image/" + modelData.icon
+                            sourceSize: Qt.size(18, 18)
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
                         StyledText {
                             textStyle: "textYekanSmall"
                             text: modelData.label
@@ -148,17 +213,22 @@ Item {
                         sourceSize: Qt.size(20, 20)
                         opacity: side.open ? 0 : 1
                         visible: opacity > 0
-                        Behavior on opacity { NumberAnimation { duration: 280; easing.type: Easing.InCubic } }
+                        Behavior on opacity  {
+                            NumberAnimation {
+                                duration: 280
+                                easing.type: Easing.InCubic
+                            }
+                        }
                     }
                 }
                 TapHandler {
                     onTapped: {
                         if (modelData.kind === "settings")
-                            side.shell.openSettingsOverlay()
+                            side.shell.openSettingsOverlay();
                         else if (modelData.kind === "profile")
-                            side.shell.footButton("/edit-userprofile")
+                            side.shell.footButton("/edit-userprofile");
                         else
-                            side.shell.footButton("EasyLoginPage")
+                            side.shell.footButton("EasyLoginPage");
                     }
                 }
             }

@@ -7,7 +7,7 @@ HoverEffect {
     id: button
     property int glyph
     property int size: 25
-    signal clicked()
+    signal clicked
     width: size + 16
     height: size + 16
 

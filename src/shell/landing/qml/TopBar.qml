@@ -9,13 +9,18 @@ Rectangle {
     objectName: "topBar"
     property LandingController shell
     // One inline search for the pill here and its results panel in the content area.
-    readonly property InlineSearch inlineSearch: InlineSearch {}
+    readonly property InlineSearch inlineSearch: InlineSearch {
+    }
     height: 70
     color: StyleConstants.dark
 
     Row {
         id: startGroup
-        anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: parent.left
+            leftMargin: 16
+            verticalCenter: parent.verticalCenter
+        }
         spacing: 8
 
         Image {
@@ -25,7 +30,10 @@ Rectangle {
             source: "qrc:/assets/image/mainLogo-Cropped.png"
         }
         // With the row's spacing, 16 after the logo.
-        Item { width: 0; height: 1 }
+        Item {
+            width: 0
+            height: 1
+        }
 
         HoverEffect {
             objectName: "sideBarToggle"
@@ -41,10 +49,17 @@ Rectangle {
                     source: "qrc:/assets/image/left-arrow.svg"
                     sourceSize: Qt.size(20, 20)
                     rotation: bar.shell.sideBarOpen ? 180 : 0
-                    Behavior on rotation { NumberAnimation { duration: 380; easing.type: Easing.InOutCubic } }
+                    Behavior on rotation  {
+                        NumberAnimation {
+                            duration: 380
+                            easing.type: Easing.InOutCubic
+                        }
+                    }
                 }
             }
-            TapHandler { onTapped: bar.shell.toggleSideBar() }
+            TapHandler {
+                onTapped: bar.shell.toggleSideBar()
+            }
         }
 
         CategoriesButton {
@@ -68,7 +83,12 @@ Rectangle {
 
     // The home payload's banner takes the free width between the two groups.
     Item {
-        anchors { left: startGroup.right; right: endGroup.left; top: parent.top; bottom: parent.bottom }
+        anchors {
+            left: startGroup.right
+            right: endGroup.left
+            top: parent.top
+            bottom: parent.bottom
+        }
         visible: bar.shell.homeBanner.length > 0
         Rectangle {
             objectName: "homeBanner"
@@ -96,15 +116,19 @@ Rectangle {
 
     Row {
         id: endGroup
-        anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 16
+            verticalCenter: parent.verticalCenter
+        }
         spacing: 16
 
         Loader {
             anchors.verticalCenter: parent.verticalCenter
             source: "qrc:/Kivorel/Shell/search/qml/InlineSearchPill.qml"
             onLoaded: {
-                item.search = bar.inlineSearch
-                item.shell = bar.shell
+                item.search = bar.inlineSearch;
+                item.shell = bar.shell;
             }
         }
 
@@ -148,7 +172,9 @@ Rectangle {
                     text: "بازگشت"
                 }
             }
-            TapHandler { onTapped: bar.shell.back() }
+            TapHandler {
+                onTapped: bar.shell.back()
+            }
         }
     }
 }

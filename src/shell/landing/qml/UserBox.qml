@@ -28,14 +28,24 @@ HoverEffect {
         id: icon
         source: "qrc:/assets/image/user-square.svg"
         sourceSize: Qt.size(24, 24)
-        anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: parent.left
+            leftMargin: 10
+            verticalCenter: parent.verticalCenter
+        }
     }
 
     Item {
         id: textArea
         visible: box.open
-        anchors { left: icon.right; leftMargin: 8; right: parent.right; rightMargin: 12
-                  top: parent.top; bottom: parent.bottom }
+        anchors {
+            left: icon.right
+            leftMargin: 8
+            right: parent.right
+            rightMargin: 12
+            top: parent.top
+            bottom: parent.bottom
+        }
 
         StyledText {
             objectName: "userBoxPrompt"
@@ -50,7 +60,11 @@ HoverEffect {
         }
         Column {
             visible: user.showsName
-            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+            anchors {
+                left: parent.left
+                right: parent.right
+                verticalCenter: parent.verticalCenter
+            }
             Text {
                 objectName: "userBoxName"
                 width: parent.width
@@ -71,5 +85,7 @@ HoverEffect {
         }
     }
 
-    TapHandler { onTapped: box.shell.userBoxClicked() }
+    TapHandler {
+        onTapped: box.shell.userBoxClicked()
+    }
 }

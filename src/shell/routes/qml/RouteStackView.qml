@@ -17,33 +17,34 @@ StackView {
         property: "x"
         duration: 400
         easing.type: Easing.OutCubic
-        onStopped: if (target) target.x = 0
+        onStopped: if (target)
+            target.x = 0
     }
 
     // A page pushed comes in from the far side; the page a pop reveals from the near one.
     function enter(page, back) {
-        slideIn.stop()
+        slideIn.stop();
         if (!page)
-            return
-        slideIn.target = page
-        slideIn.from = (stack.mirrored ? -1 : 1) * (back ? -stack.width : stack.width)
-        slideIn.to = 0
-        slideIn.start()
+            return;
+        slideIn.target = page;
+        slideIn.from = (stack.mirrored ? -1 : 1) * (back ? -stack.width : stack.width);
+        slideIn.to = 0;
+        slideIn.start();
     }
 
     Connections {
         target: Navigator
         function onPushRequested(page, properties, replace) {
             if (replace && stack.depth > 0)
-                stack.enter(stack.replace(stack.currentItem, page, properties, StackView.Immediate), false)
+                stack.enter(stack.replace(stack.currentItem, page, properties, StackView.Immediate), false);
             else
-                stack.enter(stack.push(page, properties, StackView.Immediate), false)
+                stack.enter(stack.push(page, properties, StackView.Immediate), false);
         }
         function onPopRequested() {
             if (stack.depth <= 1)
-                return
-            stack.pop(StackView.Immediate)
-            stack.enter(stack.currentItem, true)
+                return;
+            stack.pop(StackView.Immediate);
+            stack.enter(stack.currentItem, true);
         }
     }
 }

@@ -7,7 +7,9 @@ import Kivorel.Shell
 Page {
     id: page
     property string routeName
-    background: Rectangle { color: Theme.background }
+    background: Rectangle {
+        color: Theme.background
+    }
 
     header: ToolBar {
         Label {

@@ -20,22 +20,30 @@ Item {
         anchors.fill: parent
         color: StyleConstants.alpha(StyleConstants.dark, 0.8)
         // Takes the hover too, so the cards under it do not answer the pointer.
-        MouseArea { anchors.fill: parent; hoverEnabled: true; onClicked: panelLayer.search.dismiss() }
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: panelLayer.search.dismiss()
+        }
     }
 
     Rectangle {
         id: panel
         objectName: "searchPanel"
-        x: 16; y: 16
+        x: 16
+        y: 16
         width: 600
         height: column.implicitHeight + 32
         color: StyleConstants.panelLight
         radius: 16
-        MouseArea { anchors.fill: parent } // swallows clicks no control takes
+        MouseArea {
+            anchors.fill: parent
+        } // swallows clicks no control takes
 
         Column {
             id: column
-            x: 16; y: 16
+            x: 16
+            y: 16
             width: parent.width - 32
             spacing: 24
 
@@ -55,7 +63,8 @@ Item {
                 Rectangle {
                     id: more
                     objectName: "searchShowMore"
-                    width: moreText.implicitWidth + 16; height: moreText.implicitHeight + 16
+                    width: moreText.implicitWidth + 16
+                    height: moreText.implicitHeight + 16
                     radius: 16 / 1.5
                     color: StyleConstants.dark
                     Text {
@@ -67,7 +76,14 @@ Item {
                         font: StyleConstants.textYekanDescription
                     }
                     // The field gives up the keys: its blinking caret would keep redrawing the page.
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: { panelLayer.forceActiveFocus(); panelLayer.search.showMore() } }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: {
+                            panelLayer.forceActiveFocus();
+                            panelLayer.search.showMore();
+                        }
+                    }
                 }
             }
 
@@ -101,6 +117,14 @@ Item {
         }
     }
 
-    Component { id: filmCard; MiniItemsWidget {} }
-    Component { id: statusCard; StatusMiniItemsWidget {} }
+    Component {
+        id: filmCard
+        MiniItemsWidget {
+        }
+    }
+    Component {
+        id: statusCard
+        StatusMiniItemsWidget {
+        }
+    }
 }

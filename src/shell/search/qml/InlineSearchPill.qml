@@ -32,18 +32,27 @@ Rectangle {
         EvaIcon {
             objectName: "searchClose"
             visible: pill.isOpen
-            name: "close-outline"; size: 15
+            name: "close-outline"
+            size: 15
             anchors.verticalCenter: parent.verticalCenter
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pill.search.close() }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: pill.search.close()
+            }
         }
         TextField {
             id: field
             objectName: "searchField"
             visible: pill.isOpen
-            width: 220; height: 20
+            width: 220
+            height: 20
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: TextInput.AlignLeft
-            leftPadding: 16; rightPadding: 16; topPadding: 0; bottomPadding: 0
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 0
+            bottomPadding: 0
             color: "white"
             font: StyleConstants.textYekanNormalLight
             placeholderText: "جستجو اسم فیلم .."
@@ -53,16 +62,19 @@ Rectangle {
             text: pill.search ? pill.search.text : ""
             onTextEdited: pill.search.text = text
             // Opened, the search takes the keys: the user types straight away.
-            onVisibleChanged: if (visible) forceActiveFocus()
+            onVisibleChanged: if (visible)
+                forceActiveFocus()
         }
         Item {
             visible: pill.search && pill.search.imdbChip
-            width: chip.width + 16; height: chip.height
+            width: chip.width + 16
+            height: chip.height
             anchors.verticalCenter: parent.verticalCenter
             Rectangle {
                 id: chip
                 anchors.centerIn: parent
-                width: chipText.implicitWidth + 16; height: chipText.implicitHeight + 8
+                width: chipText.implicitWidth + 16
+                height: chipText.implicitHeight + 8
                 radius: 8
                 color: StyleConstants.alpha(StyleConstants.orange, 0.2)
                 Text {
@@ -77,11 +89,13 @@ Rectangle {
         }
         Item {
             visible: pill.search && pill.search.searching
-            width: 30; height: 14
+            width: 30
+            height: 14
             anchors.verticalCenter: parent.verticalCenter
             BusyIndicator {
                 anchors.centerIn: parent
-                width: 14; height: 14
+                width: 14
+                height: 14
                 running: parent.visible
                 palette.dark: StyleConstants.orange
             }
@@ -89,14 +103,23 @@ Rectangle {
         EvaIcon {
             objectName: "searchFiltersIcon"
             visible: pill.isOpen
-            name: "options-2-outline"; size: 16; color: StyleConstants.orange
+            name: "options-2-outline"
+            size: 16
+            color: StyleConstants.orange
             anchors.verticalCenter: parent.verticalCenter
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: pill.search.showFilters() }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: pill.search.showFilters()
+            }
         }
         HoverEffect {
             visible: !pill.isOpen
             anchors.verticalCenter: parent.verticalCenter
-            EvaIcon { name: "search-outline"; size: 20 }
+            EvaIcon {
+                name: "search-outline"
+                size: 20
+            }
         }
     }
 }

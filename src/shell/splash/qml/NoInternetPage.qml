@@ -8,7 +8,11 @@ Rectangle {
     color: StyleConstants.dark
 
     WindowStrip {
-        anchors { left: parent.left; right: parent.right; top: parent.top }
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: parent.top
+        }
     }
 
     Column {
@@ -34,8 +38,14 @@ Rectangle {
         Button {
             objectName: "retryButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            background: Rectangle { color: StyleConstants.orange; radius: 4 }
-            contentItem: StyledText { textStyle: "textButtonLight"; text: "تلاش مجدد" }
+            background: Rectangle {
+                color: StyleConstants.orange
+                radius: 4
+            }
+            contentItem: StyledText {
+                textStyle: "textButtonLight"
+                text: "تلاش مجدد"
+            }
             onClicked: Navigator.replaceNamed("/")
         }
     }

@@ -9,15 +9,21 @@ Rectangle {
     id: page
     color: StyleConstants.dark
 
-    SplashController { id: controller }
+    SplashController {
+        id: controller
+    }
 
     WindowStrip {
-        anchors { left: parent.left; right: parent.right; top: parent.top }
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: parent.top
+        }
     }
 
     Component.onCompleted: {
-        controller.logLine("build() called")
-        controller.logLine("building the splash page")
+        controller.logLine("build() called");
+        controller.logLine("building the splash page");
     }
 
     // The bootstrap starts once the first frame is on screen.
@@ -25,10 +31,12 @@ Rectangle {
         target: page.Window.window
         enabled: target !== null
         function onFrameSwapped() {
-            controller.redirectPage()
+            controller.redirectPage();
             if (intro.source.toString() === "")
-                intro.setSource(LottieStart.view,
-                                { source: "qrc:/assets/anims/intro.json", frameRate: 60 })
+                intro.setSource(LottieStart.view, {
+                        "source": "qrc:/assets/anims/intro.json",
+                        "frameRate": 60
+                    });
         }
     }
     Column {
@@ -53,7 +61,7 @@ Rectangle {
                 onLoaded: controller.logLine("intro animation: assets/anims/intro.json")
                 onFailedChanged: {
                     if (failed)
-                        controller.logLine("intro animation failed to load; showing a placeholder")
+                        controller.logLine("intro animation failed to load; showing a placeholder");
                 }
             }
             EvaIcon {
@@ -64,7 +72,10 @@ Rectangle {
                 color: "white"
             }
         }
-        Item { width: 1; height: 80 }
+        Item {
+            width: 1
+            height: 80
+        }
         StyledText {
             objectName: "versionText"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -88,8 +99,14 @@ Rectangle {
         Button {
             objectName: "retryButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            background: Rectangle { color: StyleConstants.orange; radius: 4 }
-            contentItem: StyledText { textStyle: "textButtonLight"; text: "تلاش مجدد" }
+            background: Rectangle {
+                color: StyleConstants.orange
+                radius: 4
+            }
+            contentItem: StyledText {
+                textStyle: "textButtonLight"
+                text: "تلاش مجدد"
+            }
             onClicked: controller.retry()
         }
     }
@@ -119,13 +136,15 @@ Rectangle {
                     textStyle: "textButtonPrimaryColorYekan"
                     text: controller.dialog === SplashController.CompulsoryUpdate ? "بیخیال ( خروج )" : "بیخیال"
                 }
-                onClicked: controller.dialog === SplashController.CompulsoryUpdate ? controller.exitProgram()
-                                                                                   : controller.skipUpdate()
+                onClicked: controller.dialog === SplashController.CompulsoryUpdate ? controller.exitProgram() : controller.skipUpdate()
             }
             Button {
                 objectName: "updateButton"
                 flat: true
-                contentItem: StyledText { textStyle: "textButtonPrimaryColorYekan"; text: "بروزرسانی" }
+                contentItem: StyledText {
+                    textStyle: "textButtonPrimaryColorYekan"
+                    text: "بروزرسانی"
+                }
                 onClicked: controller.update()
             }
         }

@@ -16,8 +16,8 @@ Item {
     property real ring: 0
     property bool lifted: false
     signal hoverChanged(bool hovered)
-    signal resume()
-    signal remove()
+    signal resume
+    signal remove
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
@@ -34,18 +34,25 @@ Item {
         anchors.left: parent.left
         anchors.leftMargin: 16
         y: 40
-        width: 90; height: 134
+        width: 90
+        height: 134
         hovered: card.lifted
         Rectangle {
-            width: 90; height: 134
+            width: 90
+            height: 134
             radius: 16
             clip: true
             color: StyleConstants.panelLight
-            CachedImage { anchors.fill: parent; source: card.image; radius: 16 }
+            CachedImage {
+                anchors.fill: parent
+                source: card.image
+                radius: 16
+            }
         }
         MouseArea {
             objectName: "historyPoster"
-            width: 90; height: 134
+            width: 90
+            height: 134
             onClicked: card.resume()
         }
     }
@@ -83,13 +90,23 @@ Item {
             visible: card.seasonLine !== ""
             anchors.left: parent.left
             spacing: 6
-            Image { source: "qrc:/assets/image/seen-season.svg"; sourceSize: Qt.size(16, 16) }
-            Text { text: card.seasonLine; textFormat: Text.PlainText; color: "white"; font: StyleConstants.textLatinSmall }
+            Image {
+                source: "qrc:/assets/image/seen-season.svg"
+                sourceSize: Qt.size(16, 16)
+            }
+            Text {
+                text: card.seasonLine
+                textFormat: Text.PlainText
+                color: "white"
+                font: StyleConstants.textLatinSmall
+            }
         }
         Row {
             anchors.left: parent.left
             spacing: 6
-            RemainingRing { value: card.ring }
+            RemainingRing {
+                value: card.ring
+            }
             Text {
                 objectName: "remainingText"
                 anchors.verticalCenter: parent.verticalCenter
@@ -105,16 +122,26 @@ Item {
             Image {
                 objectName: "historyContinue"
                 source: "qrc:/assets/image/continue.svg"
-                height: 50; fillMode: Image.PreserveAspectFit
+                height: 50
+                fillMode: Image.PreserveAspectFit
                 sourceSize.height: 50
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.resume() }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: card.resume()
+                }
             }
             Image {
                 objectName: "historyDelete"
                 source: "qrc:/assets/image/delete-seen.svg"
-                height: 50; fillMode: Image.PreserveAspectFit
+                height: 50
+                fillMode: Image.PreserveAspectFit
                 sourceSize.height: 50
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.remove() }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: card.remove()
+                }
             }
         }
     }

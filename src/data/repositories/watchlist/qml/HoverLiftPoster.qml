@@ -11,7 +11,8 @@ Item {
 
     Item {
         id: poster
-        width: holder.width; height: holder.height
+        width: holder.width
+        height: holder.height
         y: -holder.lift * holder.value
     }
 
@@ -22,9 +23,9 @@ Item {
         easing.type: Easing.OutCubic
     }
     onHoveredChanged: {
-        rise.stop()
-        rise.to = hovered ? 1 : 0
-        rise.duration = duration
-        rise.start()
+        rise.stop();
+        rise.to = hovered ? 1 : 0;
+        rise.duration = duration;
+        rise.start();
     }
 }
