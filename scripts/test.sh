@@ -9,6 +9,8 @@ cd "$root"
 # The test programs of the sanitizer step; core_tests holds the image cache's tests.
 sanitized_tests="core_tests data_tests"
 scripts/setup.sh
+# The layout and the includes, before anything is built (scripts/format.sh rewrites them).
+scripts/format.sh --check
 # The tests run in the test flavour (scripts/build-tests.sh, build-test/): -O1 and the
 # build speed-ups; build/ stays the optimised flavour of the demo and the benches.
 # No bench is built (no test runs one), nor the sanitizer step's programs: the test
