@@ -117,7 +117,7 @@ QSet<QString> routesOpenedInShellSources()
     static const QRegularExpression patterns[] = {
         QRegularExpression(QStringLiteral(R"re(\.open\("([^"]+)")re")),
         QRegularExpression(QStringLiteral(R"re(footButton\("([^"]+)")re")),
-        QRegularExpression(QStringLiteral(R"re(route: "([^"]+)")re")),
+        QRegularExpression(QStringLiteral(R"re("?\broute"?: "([^"]+)")re")),
         QRegularExpression(QStringLiteral(R"re(pageUrl\("([^"]+)")re")),
         QRegularExpression(QStringLiteral(R"re(\broute\(QStringLiteral\("([^"]+)")re")),
     };

@@ -174,7 +174,7 @@ TEST_F(RootWindow, ShowsThePersianThemeAndAMessageBar)
 }
 
 // A page keeps its placeholders hidden under its content: they must not keep the window
-// redrawing. Shown, their animations play, every time they show (an animation stopped
+// redrawing. Shown to someone using the window, their animations play, every time they show (an animation stopped
 // and started again used to stall for good, as could one started just as it loaded).
 // A window of their own, so nothing else draws.
 TEST_F(RootWindow, HiddenPlaceholdersLetTheWindowRest)
@@ -225,6 +225,8 @@ TEST_F(RootWindow, HiddenPlaceholdersLetTheWindowRest)
         ticks = 0;
         ASSERT_TRUE(test::waitUntil([&] { return ticks >= 30; }, 20s)) << "the clock window draws";
         EXPECT_LE(frames, 2) << "hidden placeholders redraw the window";
+        // Their loops run while a person uses the window: the pointer moves over it.
+        QTest::mouseMove(window.get(), QPoint(100 + ticks % 50, 100));
         window->setProperty("shown", true);
         // The placeholders make their animations a moment after showing, and each reads its
         // file before it plays: count once both play, however long that took.
