@@ -7,8 +7,7 @@
 # only. The default flavour (build/, for the benches and development) keeps
 # them off, so the figures the benches measure come from the same optimised code as ever.
 # KIVOREL_DEMO_BUILD is the flavour scripts/demo.sh runs (scripts/build-demo.sh, build-demo/):
-# the same speed options, -O1 and QML as byte code, for a newcomer's first window in minutes
-# (-O2 and QML compiled to C++ cost about three times the processor time).
+# the same speed options, -O1 and QML as byte code, for a newcomer's first window in minutes.
 option(KIVOREL_TEST_BUILD "Build for running the tests: every speed option on, -O1" OFF)
 option(KIVOREL_DEMO_BUILD "Build the demo: every speed option on, -O1" OFF)
 if(KIVOREL_TEST_BUILD OR KIVOREL_DEMO_BUILD)
