@@ -66,6 +66,9 @@ copy_tree() {
   # The npm assets as setup.sh leaves them (it runs npm ci only when they are stale).
   # -L: in a worktree node_modules is a link; a copied link would let set-up empty its target.
   cp -rL "$root/node_modules" "$dest/node_modules"
+  # A repository like a fresh clone: the test command's layout check lists files through git.
+  (cd "$dest" && git init -q && git add -A && git -c user.name=bench -c user.email=bench@localhost \
+    commit -qm "tree measured by the build bench")
 }
 
 now() { date +%s.%N; }
