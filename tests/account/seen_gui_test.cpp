@@ -90,6 +90,9 @@ protected:
 
 TEST_F(SeenWindow, HistoryPagesFiltersDeletesAndResumes)
 {
+    // The home row's own load asks for the history; on a loaded machine it can come after
+    // a quick click, in the middle of the counts below.
+    ASSERT_TRUE(test::waitUntil([&] { return !requestsOf("getViewsv2").empty(); }, 15s));
     clickIn(root(), QStringLiteral("sideEntry-SeenPage"));
     QQuickItem *page = nullptr;
     account::SeenListController *seen = nullptr;
@@ -122,7 +125,14 @@ TEST_F(SeenWindow, HistoryPagesFiltersDeletesAndResumes)
     wheelTo(
         flick, [&] { return in(page, QStringLiteral("switch-dubbing")); }, 120);
     click(in(page, QStringLiteral("switch-dubbing")));
-    ASSERT_TRUE(test::waitUntil([&] { return requestsOf("getViewsv2").size() == loads + 2 && !seen->loading(); }, 10s));
+    ASSERT_TRUE(test::waitUntil([&] { return requestsOf("getViewsv2").size() == loads + 2 && !seen->loading(); }, 10s))
+        << [&] {
+               std::string since;
+               const auto all = requestsOf("getViewsv2");
+               for (std::size_t i = loads; i < all.size(); ++i)
+                   since += all[i]["params"].dump() + " ";
+               return since;
+           }();
     const Json dubbed = requestsOf("getViewsv2").back()["params"];
     EXPECT_EQ(dubbed["page"], "1");
     EXPECT_EQ(dubbed["dubbing"], "yes");

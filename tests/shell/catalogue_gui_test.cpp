@@ -195,8 +195,10 @@ TEST_F(CatalogueScreens, TheShellOpensTheCategoriesMenuOverTheHomeScreen)
 
     click("categoryKind-2");
     ASSERT_TRUE(test::waitUntil([&] { return item("categoryGenres") != nullptr; }));
+    // The grid grows into place; a loaded machine reads it mid-way.
+    EXPECT_TRUE(test::waitUntil([&] { return qFuzzyCompare(item("categoryGenres")->width(), 1366 / 1.5); }))
+        << item("categoryGenres")->width();
     EXPECT_EQ(item("categoryGenres")->property("columns").toInt(), StyleConstants::calculateItemsCount(1366));
-    EXPECT_DOUBLE_EQ(item("categoryGenres")->width(), 1366 / 1.5);
     EXPECT_EQ(item("categoryGenres")->property("series").toBool(), false);
     settleForPicture(view);
     shoot(view, QStringLiteral("categories_film_genres.png"));

@@ -56,8 +56,8 @@ Item {
                         text: "لیست تماشا عمومی"
                         textFormat: Text.PlainText
                         color: "white"
-                        font.family: "IranSansBold"
-                        font.pixelSize: 20
+                        font.family: StyleConstants.textSubtitle.family
+                        font.pixelSize: StyleConstants.textSubtitle.pixelSize
                         font.letterSpacing: 0.2
                         anchors.verticalCenter: parent.verticalCenter
                     }
