@@ -257,10 +257,9 @@ TEST_F(TitleWindow, HeaderMenuAndSections)
     openHistoryTitle();
     QQuickItem *page = titlePage();
     ASSERT_TRUE(test::waitUntil([&] { return posters(page) >= 2; }, 10s)) << "cover and poster painted";
-    EXPECT_TRUE(onWindow(item(QStringLiteral("detailsHeading"), page)));
-    EXPECT_TRUE(onWindow(item(QStringLiteral("playButton"), page)));
-    EXPECT_TRUE(onWindow(item(QStringLiteral("continueButton"), page)));
-    EXPECT_TRUE(onWindow(item(QStringLiteral("newEpisodeButton"), page)));
+    // Back from the player the header comes in again; a loaded machine draws it later.
+    for (const char *name : {"detailsHeading", "playButton", "continueButton", "newEpisodeButton"})
+        EXPECT_TRUE(test::waitUntil([&] { return onWindow(item(QString::fromLatin1(name), page)); }, 10s)) << name;
     shoot(QStringLiteral("title_page.png"));
 
     // The information section by its menu item; the page scrolls to the menu.
