@@ -392,9 +392,13 @@ TEST_F(DownloadsWindow, AFilmsDirectLinkThroughTheFolderDialogFailsAndIsRetried)
         if (r.value("path", std::string()).rfind("dl/", 0) == 0
             && QUrl(task->url()).path().endsWith(QString::fromStdString(r.value("path", std::string()))))
             transfers.push_back(r);
-    ASSERT_EQ(transfers.size(), 2u);
-    EXPECT_EQ(transfers[0]["range"], "");
-    EXPECT_EQ(transfers[1]["range"], "bytes=400000-");
+    // Qt itself may send the first request once more when the service cuts it before the
+    // answer's head was read; the retry asks once, by a range from where the file ends.
+    ASSERT_GE(transfers.size(), 2u);
+    EXPECT_LE(transfers.size(), 3u);
+    for (std::size_t i = 0; i + 1 < transfers.size(); ++i)
+        EXPECT_EQ(transfers[i]["range"], "") << i;
+    EXPECT_EQ(transfers.back()["range"], "bytes=400000-");
     for (const auto &r : transfers)
         EXPECT_EQ(r["referer"], "https://dl.kivorel-demo.invalid/");
     shoot(QStringLiteral("downloads_retried.png"));
