@@ -19,11 +19,9 @@ build="${KIVOREL_TEST_BUILD_DIR:-$root/build-test}"
 # access, unknown types, failed imports; scripts/qmllint-allowed.txt lists what is allowed).
 scripts/qmllint.sh "$build"
 
-# A report ends the program with an error. LeakSanitizer checks each program at its exit;
+# Every ctest entry carries the sanitizers' options (tests/CMakeLists.txt): a report ends
+# the program with an error; LeakSanitizer checks each program at its exit, and
 # scripts/lsan.supp names the few libraries of the system whose leaks are not ours.
-export ASAN_OPTIONS="${KIVOREL_ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # -noreset: by default the server resets whenever its last client leaves, and a test
 # program connecting during that reset is refused ("could not connect to display").
 (cd "$build" && xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" dbus-run-session -- \
