@@ -19,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace kivorel;
@@ -181,8 +182,20 @@ protected:
     // the animations of a person's last input ending; a frame may take long on a loaded
     // machine), then counts the frames drawn in the next two seconds: a page at rest
     // draws none.
+    // A shown picture still on its way: its arrival draws a frame that is content, not motion.
+    static bool pictureLoading(QQuickItem *item)
+    {
+        if (!item->isVisible())
+            return false;
+        if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2 /* Image.Loading */)
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), pictureLoading);
+    }
     ::testing::AssertionResult restsAt(const QString &name)
     {
+        // A slow machine can pause longer than the quiet below while pictures still come.
+        test::waitUntil([] { return !pictureLoading(s_window->contentItem()); }, 40s);
         if (!test::waitUntil([this] { return m_sinceFrame.elapsed() > 1500; }, 40s)) {
             QQuickItem *focused = s_window->activeFocusItem();
             return ::testing::AssertionFailure()
