@@ -1,5 +1,6 @@
 #include "core/app/error_hooks.h"
 #include "core/app/kivorel_application.h"
+#include "core/app/process_end.h"
 #include "core/app/velmorin_app.h"
 #include "core/log/app_logger.h"
 #include "core/net/api_base_core.h"
@@ -175,6 +176,10 @@ int main(int argc, char *argv[])
 
     const int code = app.exec();
     engine.reset();
+    endPendingWork(app);
+#if defined(__SANITIZE_ADDRESS__)
+    keepGlDriverLoaded();
+#endif
     AppLogger::instance().flush();
     return code;
 }

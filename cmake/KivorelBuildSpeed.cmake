@@ -3,8 +3,8 @@
 # line tables instead of full debug info, lld, and a lighter sanitizer build. Each is
 # an option, so a build without it can be measured against one with it.
 # KIVOREL_TEST_BUILD is the flavour scripts/test.sh runs the tests in, in a folder of
-# its own (scripts/build-tests.sh): all of them on, -O1 and QML compiled to byte code
-# only. The default flavour (build/, for the benches and development) keeps
+# its own (scripts/build-tests.sh, with KIVOREL_SANITIZE): all of them on and QML
+# compiled to byte code only. The default flavour (build/, for the benches and development) keeps
 # them off, so the figures the benches measure come from the same optimised code as ever.
 # KIVOREL_DEMO_BUILD is the flavour scripts/demo.sh runs (scripts/build-demo.sh, build-demo/):
 # the same speed options, -O1 and QML as byte code, for a newcomer's first window in minutes.
@@ -33,19 +33,25 @@ if(NOT KIVOREL_FULL_DEBUG_INFO)
   endforeach()
 endif()
 
-# The test and demo builds take -O1 (much less compile time than -O2, code still quick
-# enough for the window tests and a newcomer's tour); the
-# sanitizer build -O0, where the instrumented code compiles about a third faster and its
-# few tests, none of them timed, still run in under a minute.
-if(KIVOREL_SANITIZE)
-  set(_kivorel_test_opt -O0)
-elseif(KIVOREL_TEST_BUILD OR KIVOREL_DEMO_BUILD)
+# The test and demo builds take -O1: much less compile time than -O2. The test build runs
+# every test with the sanitizers (scripts/build-tests.sh); at -O1 the tests took about 1.3
+# times their unsanitized time on two cores. A sanitizer build of its own takes -O0.
+if(KIVOREL_TEST_BUILD OR KIVOREL_DEMO_BUILD)
   set(_kivorel_test_opt -O1)
+elseif(KIVOREL_SANITIZE)
+  set(_kivorel_test_opt -O0)
 endif()
 if(_kivorel_test_opt)
   foreach(lang C CXX)
     string(REPLACE "-O2" "${_kivorel_test_opt}" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
   endforeach()
+endif()
+# The test programs' own code (tests/CMakeLists.txt) is compiled at -O0 in the test build:
+# instrumented at -O1, their large test bodies took more than twice as long to compile as
+# without the sanitizers, and they only drive and wait on the code under test, which keeps -O1.
+set(KIVOREL_TEST_CODE_OPTIONS)
+if(KIVOREL_TEST_BUILD AND KIVOREL_SANITIZE)
+  set(KIVOREL_TEST_CODE_OPTIONS -O0)
 endif()
 
 if(KIVOREL_LLD)
@@ -89,6 +95,7 @@ if(KIVOREL_PCH)
     target_link_libraries(kivorel_test_pch PRIVATE ${_kivorel_pch_libs} Qt6::Test GTest::gtest GTest::gmock)
     target_precompile_headers(kivorel_test_pch PRIVATE ${_kivorel_pch_headers}
       <gtest/gtest.h> <gmock/gmock.h> <QtTest/QTest> <QtTest/QSignalSpy>)
+    target_compile_options(kivorel_test_pch PRIVATE ${KIVOREL_TEST_CODE_OPTIONS})
   endif()
 endif()
 
@@ -113,8 +120,8 @@ endfunction()
 #   - Batches: the C++ files of one folder (one page, mostly) compile as one unit, a
 #     few at a time, so an edit recompiles its own folder's batch only; the C++ that
 #     qmlcachegen makes of the QML compiles in batches of its own.
-#   - The sanitizer build runs no window and measures nothing, so its QML is compiled
-#     to byte code only, not to C++ that would then be compiled with the sanitizers.
+#   - The test and sanitizer builds measure nothing, so their QML is compiled to byte
+#     code only, not to C++ that would then be compiled (with the sanitizers) as well.
 function(kivorel_speed_up_library target)
   kivorel_use_pch(${target})
   if(KIVOREL_SANITIZE OR KIVOREL_QML_BYTECODE_ONLY)

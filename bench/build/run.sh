@@ -3,7 +3,7 @@
 # (packages installed, as after scripts/setup.sh):
 #   demo: scripts/demo.sh until the client's first frame (KIVOREL_REPORT_FIRST_FRAME), on
 #     all cores (KIVOREL_BENCH_WIDE_CORES, default 0-7) and on two (KIVOREL_BENCH_CORES);
-#   ci: .ci/run (setup, build, every test, the sanitizer step) on the two cores, then a
+#   ci: .ci/run (setup, build, every test under the sanitizers) on the two cores, then a
 #     rebuild after an edit of one page's C++ file; the same for the baseline tree (the
 #     build before its speed-ups, bench/build/baseline_ref), in the same run, on the same cores;
 #   soak: scripts/soak.sh 20 in the copy the ci phase built, on the two cores beside a compile.
@@ -15,9 +15,10 @@
 # or with --current-ref the commit REF names when its measurement starts.
 # Copies, build folders and compiler caches live under KIVOREL_BENCH_WORK
 # (default /tmp/kivorel-build-bench) and are removed at the end unless --keep.
-# Logs stay in that folder as NAME.log, with the build's NAME.ninja_log and
-# NAME-asan.ninja_log. The load average seen at the start and the end is printed beside
-# the figures: other work on the same cores makes them longer. Prints its figures last.
+# Logs stay in that folder as NAME.log, with the build's NAME.ninja_log (and
+# NAME-asan.ninja_log, for a tree with a sanitizer build of its own). The load average
+# seen at the start and the end is printed beside the figures: other work on the same
+# cores makes them longer. Prints its figures last.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)

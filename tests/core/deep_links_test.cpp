@@ -77,9 +77,6 @@ TEST(DeepLinks, LinksWaitForTheFirstSubscriberAndStopWithIt)
 
 TEST(DeepLinks, ASecondCopyHandsItsLinkToTheRunningOneAndExits)
 {
-#ifndef KIVOREL_APP_EXECUTABLE
-    GTEST_SKIP() << "no program to run: the sanitizer build was given none";
-#else
     auto &links = DeepLinks::instance();
     const QString name = "kivorel-test-" + QUuid::createUuid().toString(QUuid::Id128);
     ASSERT_TRUE(links.listen(name));
@@ -101,7 +98,6 @@ TEST(DeepLinks, ASecondCopyHandsItsLinkToTheRunningOneAndExits)
 
     links.unsubscribe(&shell);
     links.stopListening();
-#endif
 }
 
 TEST(DeepLinks, AStaleSocketFromACrashDoesNotBlockListening)

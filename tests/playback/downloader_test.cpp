@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -339,8 +340,14 @@ TEST_F(Downloader, ACutBodyWithoutLengthIsNeverAFinishedFile)
         EXPECT_EQ(finishedWith, QList<qint64>{size}) << "finished with a short file";
         EXPECT_EQ(fileBytes(path), source);
         EXPECT_EQ(t->totalBytes(), size);
-        ASSERT_EQ(server.requests().size(), 2);
-        EXPECT_TRUE(server.requests()[1].toLower().contains("range: bytes=" + QByteArray::number(c.cutAt) + "-"));
+        // Qt itself sends the first request again when the close comes before it has read
+        // the answer's head; the task asks once, with a range from where the file ends.
+        const QList<QByteArray> &requests = server.requests();
+        const auto ranged = std::count_if(requests.begin(), requests.end(),
+                                          [](const QByteArray &r) { return r.toLower().contains("\r\nrange: "); });
+        EXPECT_EQ(ranged, 1) << requests.join("----\n").toStdString();
+        ASSERT_GE(requests.size(), 2);
+        EXPECT_TRUE(requests.back().toLower().contains("range: bytes=" + QByteArray::number(c.cutAt) + "-"));
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace kivorel;
@@ -177,13 +178,34 @@ protected:
         backToHome();
     }
 
+    // A shown picture still on its way: its arrival draws a frame that is content, not motion.
+    static bool pictureLoading(QQuickItem *item)
+    {
+        if (!item->isVisible())
+            return false;
+        if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2 /* Image.Loading */)
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), pictureLoading);
+    }
     // Waits until the window has drawn nothing for a while (entrances, posters arriving and
     // the animations of a person's last input ending; a frame may take long on a loaded
     // machine), then counts the frames drawn in the next two seconds: a page at rest
     // draws none.
     ::testing::AssertionResult restsAt(const QString &name)
     {
-        if (!test::waitUntil([this] { return m_sinceFrame.elapsed() > 1500; }, 40s)) {
+        // A slow machine can pause longer than the quiet below while pictures still come.
+        test::waitUntil([] { return !pictureLoading(s_window->contentItem()); }, 40s);
+        // Quiet counts only while the event loop turns: a page still being built holds the
+        // loop for seconds on a loaded machine, drawing nothing until it is done.
+        QElapsedTimer turn;
+        turn.start();
+        const auto quiet = [&] {
+            if (turn.restart() > 250)
+                m_sinceFrame.restart();
+            return m_sinceFrame.elapsed() > 1500;
+        };
+        if (!test::waitUntil(quiet, 40s)) {
             QQuickItem *focused = s_window->activeFocusItem();
             return ::testing::AssertionFailure()
                    << name.toStdString() << " never comes to rest; the keys go to "
@@ -238,8 +260,13 @@ TEST_F(PagesAtRest, EveryMainPageLeftAloneDrawsNothing)
         std::function<void()> open; // from the home page, by clicks
     };
     const std::vector<Case> cases{
+        // The history row comes with an answer of its own, which a loaded machine may
+        // bring seconds after the rows: that is content arriving, not a page moving.
         {"home",
-         [] { ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("rowList-0")) != nullptr; }, 20s)); }},
+         [] {
+             ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("rowList-0")) != nullptr; }, 20s));
+             ASSERT_TRUE(test::waitUntil([] { return onWindow(item(QStringLiteral("historyCard-0"))); }, 20s));
+         }},
         {"title", [] { openFilmTitle(); }},
         {"dashboard", [] { openFromUserBox(); }},
         {"tickets",

@@ -10,12 +10,15 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPromise>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
 
 namespace kivorel::catalogue {
 
@@ -84,8 +87,21 @@ QCoro::Task<bool> SearchOptions::showDialogCentered(QObject *context)
         co_return false;
     }
     QMetaObject::invokeMethod(made, "open");
-    auto answer = qCoro(options.data(), &SearchOptions::finished);
-    const bool applied = co_await std::move(answer);
+    // The answer is taken as it is given, also from a dialog torn down with its window:
+    // waiting on the signal itself, a queued call to the dying state would be dropped
+    // and this coroutine would wait for ever.
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    const auto answer = [promise](bool applied) {
+        if (promise->future().isFinished())
+            return;
+        promise->addResult(applied);
+        promise->finish();
+    };
+    QObject::connect(options.data(), &SearchOptions::finished, answer);
+    QObject::connect(made, &QObject::destroyed, [answer] { answer(false); });
+    const QFuture<bool> future = promise->future();
+    const bool applied = co_await future;
     if (dialog)
         dialog->deleteLater();
     co_return applied;
