@@ -181,5 +181,6 @@ int main(int argc, char *argv[])
     keepGlDriverLoaded();
 #endif
     AppLogger::instance().flush();
+    checkLeaksNow();
     return code;
 }

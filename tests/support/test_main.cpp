@@ -19,5 +19,6 @@ int main(int argc, char **argv)
     kivorel::endPendingWork(app);
     kivorel::keepGlDriverLoaded();
     kivorel::test::removeQmlWarningGuard();
+    kivorel::checkLeaksNow();
     return result;
 }

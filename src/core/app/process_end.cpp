@@ -8,6 +8,10 @@
 
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace kivorel {
 
 void endPendingWork(QCoreApplication &app)
@@ -40,6 +44,13 @@ void keepGlDriverLoaded()
             return 0;
         },
         nullptr);
+}
+
+void checkLeaksNow()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
 }
 
 } // namespace kivorel

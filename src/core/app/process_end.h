@@ -15,4 +15,9 @@ void endPendingWork(QCoreApplication &app);
 // Kept loaded, they are reported, and suppressed, under the driver's name.
 void keepGlDriverLoaded();
 
+// Under LeakSanitizer: looks for leaks now, once the event loop has stopped and every
+// thread waits, and not again at exit. At exit the threads Qt's teardown is ending can
+// lose their stacks while the checker reads them, and the checker itself then crashes.
+void checkLeaksNow();
+
 } // namespace kivorel
