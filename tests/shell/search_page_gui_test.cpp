@@ -152,7 +152,11 @@ protected:
     {
         click(QStringLiteral("searchPill"));
         click(QStringLiteral("searchField"));
+        // Keys sent before the field holds the focus go nowhere, as they would for a person.
+        ASSERT_TRUE(test::waitUntil([&] { return item(QStringLiteral("searchField"))->hasActiveFocus(); }));
         type(text);
+        ASSERT_TRUE(
+            test::waitUntil([&] { return item(QStringLiteral("searchField"))->property("text").toString() == text; }));
     }
 
     QQuickView m_view;
