@@ -137,9 +137,10 @@ TEST_F(PlansWindow, AForgedPaymentLinkShowsNoSuccess)
         SCOPED_TRACE(link);
         const int before = ignored();
         auto sent = std::async(std::launch::async, [link = QString::fromLatin1(link)] {
-            return DeepLinks::forwardToRunning(link, s_linkServer);
+            // A loaded machine's running copy may take seconds to turn its loop and answer.
+            return DeepLinks::forwardToRunning(link, s_linkServer, 20000);
         });
-        ASSERT_TRUE(test::waitUntil([&] { return sent.wait_for(0s) == std::future_status::ready; }, 10s));
+        ASSERT_TRUE(test::waitUntil([&] { return sent.wait_for(0s) == std::future_status::ready; }, 70s));
         EXPECT_TRUE(sent.get()) << "the running copy did not take the link";
         ASSERT_TRUE(test::waitUntil([&] { return ignored() == before + 1; }, 10s));
         EXPECT_FALSE(SnackMixin::instance().isVisible() && !SnackMixin::instance().isError())

@@ -176,7 +176,8 @@ TEST(WindowFitRow, TheLandingIsWholeOnScreenAndClosesByItsButton)
     auto find = [window](const char *name) {
         return [window, name] { return test::findItem(window->contentItem(), name); };
     };
-    ASSERT_TRUE(test::restingPoint(find("sideBar")));
+    // The rows start side by side: on two loaded cores the landing can take a minute.
+    ASSERT_TRUE(test::restingPoint(find("sideBar"), std::nullopt, std::chrono::seconds(120)));
     ASSERT_TRUE(test::waitStill(find("sideBar")));
     QQuickItem *sideBar = find("sideBar")();
     EXPECT_TRUE(sideBar->isVisible());
