@@ -12,7 +12,9 @@
 #include "shell/routes/navigator.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -188,6 +190,11 @@ protected:
         const auto children = item->childItems();
         return std::any_of(children.begin(), children.end(), pictureLoading);
     }
+    static bool answerPending()
+    {
+        const auto replies = QCoreApplication::instance()->findChildren<QNetworkReply *>();
+        return std::any_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return !r->isFinished(); });
+    }
     // Waits until the window has drawn nothing for a while (entrances, posters arriving and
     // the animations of a person's last input ending; a frame may take long on a loaded
     // machine), then counts the frames drawn in the next two seconds: a page at rest
@@ -200,8 +207,10 @@ protected:
         // loop for seconds on a loaded machine, drawing nothing until it is done.
         QElapsedTimer turn;
         turn.start();
+        // Nor while an answer or a picture is still on its way: a loaded machine brings a
+        // row or a poster seconds apart, and its arrival is content, not motion.
         const auto quiet = [&] {
-            if (turn.restart() > 250)
+            if (turn.restart() > 250 || answerPending() || pictureLoading(s_window->contentItem()))
                 m_sinceFrame.restart();
             return m_sinceFrame.elapsed() > 1500;
         };
