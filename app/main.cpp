@@ -88,9 +88,10 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
     log.log(QStringLiteral("[main] 1. Logger ready"));
     InstallationSettings::warmUpTrustStore();
 
-    // The session lives in the keychain; views ask for it synchronously, so it is in
-    // memory before the view tree is attached. The keychain answers meanwhile.
-    auto sessionLoad = SessionVault::instance().load();
+    // The session lives in the keychain, which answers while the event loop turns: the
+    // first frame does not wait for it; the splash's home request, the first to carry
+    // it, does (SessionVault::whenLoaded), and every page that reads it comes after.
+    spawn(SessionVault::instance().load(), QStringLiteral("loading the session"));
 
     // libmpv and the libraries it brings load with the first video (MpvPlayer), so the
     // window never waits for them.
@@ -124,7 +125,6 @@ QCoro::Task<void> startUp(QQmlApplicationEngine *engine)
     startup::configLoading();
     log.log(QStringLiteral("[main] 7. Loading config done"));
 
-    co_await std::move(sessionLoad);
     log.log(QStringLiteral("[main] 8. Starting root application"));
     try {
         VelmorinApp::instance().build();
@@ -155,6 +155,7 @@ int main(int argc, char *argv[])
     KivorelApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Kivorel"));
     app.setOrganizationName(QStringLiteral("Kivorel"));
+    SessionVault::preloadKeychainLibrary();
 
     // A link for a copy that is already running goes to it; this copy ends.
     const QString serverName = qEnvironmentVariableIsSet("KIVOREL_LINK_SERVER")

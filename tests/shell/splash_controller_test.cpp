@@ -11,6 +11,8 @@
 #include "splash_fixture.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
@@ -247,6 +249,39 @@ TEST(SplashController, AStepEndingAfterTheViewWentDoesNothing)
     delete c;
     test::spin(std::chrono::milliseconds(100));
     EXPECT_TRUE(w.routes.isEmpty());
+}
+
+// The window is drawn while the keychain still reads the session; the home payload's
+// request carries the session, so it waits until the session is in memory.
+TEST(SplashController, HomeRequestWaitsForTheSessionBeingRead)
+{
+    QTemporaryDir dir;
+    LocalStorageCore::setFilePath(dir.filePath(QStringLiteral("preferences.ini")));
+    auto &vault = SessionVault::instance();
+    vault.setServiceName(QStringLiteral("kivorel-tests-%1").arg(QCoreApplication::applicationPid()));
+    vault.setKeychainEnabled(true);
+    vault.resetForTests();
+
+    World w;
+    auto services = w.services();
+    std::optional<bool> loadedAtHomeRequest;
+    services.loadHome = [&, inner = services.loadHome] {
+        loadedAtHomeRequest = vault.isLoaded();
+        return inner();
+    };
+    auto loading = vault.load(); // runs until the keychain's first answer
+    const bool loadStillRunning = !vault.isLoaded();
+    SplashController c;
+    c.setServices(services);
+    c.redirectPage();
+    test::waitUntil([&] { return !w.routes.isEmpty() || c.errorShown(); });
+    EXPECT_TRUE(test::awaitTask(std::move(loading)).done);
+    ASSERT_TRUE(loadedAtHomeRequest);
+    EXPECT_TRUE(*loadedAtHomeRequest) << "the keychain was still reading: " << loadStillRunning;
+    EXPECT_EQ(w.routes, QStringList{"/landing"});
+
+    vault.setServiceName(QStringLiteral("Kivorel"));
+    vault.resetForTests();
 }
 
 // Against the demo service: HTTPS configuration, the AES archive, the home payload.

@@ -5,7 +5,9 @@
 #include "core/storage/preferences_file.h"
 #include "core/util/spawn.h"
 
+#include <QLibrary>
 #include <QSettings>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
@@ -81,11 +83,47 @@ void SessionVault::resetForTests()
 {
     m_values.clear();
     m_loaded = false;
+    m_loading = false;
     m_mode = Mode::Keychain;
+}
+
+namespace {
+
+struct LoadAwaiter {
+    bool ready;
+    std::vector<std::coroutine_handle<>> *waiters;
+    bool await_ready() const noexcept { return ready; }
+    void await_suspend(std::coroutine_handle<> h) { waiters->push_back(h); }
+    void await_resume() const noexcept { }
+};
+
+} // namespace
+
+void SessionVault::preloadKeychainLibrary()
+{
+#if defined(Q_OS_LINUX)
+    // The Secret Service client the keychain opens by this name with its first job; the
+    // library stays loaded for the run either way.
+    (void)QtConcurrent::run([] { QLibrary(QStringLiteral("secret-1"), 0).load(); });
+#endif
+}
+
+QCoro::Task<void> SessionVault::whenLoaded() { co_await LoadAwaiter{!m_loading, &m_waiters}; }
+
+void SessionVault::finishLoad()
+{
+    m_loaded = true;
+    m_loading = false;
+    // A resumed waiter may start another load: it gets a list of its own.
+    auto waiters = std::move(m_waiters);
+    m_waiters.clear();
+    for (auto h : waiters)
+        h.resume();
 }
 
 QCoro::Task<void> SessionVault::load()
 {
+    m_loading = true;
     m_values.clear();
     auto &prefs = detail::preferences();
     // Once silent, the keychain is not asked again, nor is the fallback logged again.
@@ -114,7 +152,7 @@ QCoro::Task<void> SessionVault::load()
         }
         if (!silent)
             logFallback(why);
-        m_loaded = true;
+        finishLoad();
         co_return;
     }
 
@@ -142,7 +180,7 @@ QCoro::Task<void> SessionVault::load()
             prefs.remove(key);
     }
     detail::syncPreferences();
-    m_loaded = true;
+    finishLoad();
 }
 
 void SessionVault::logFallback(Failure why)

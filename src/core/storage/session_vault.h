@@ -4,7 +4,9 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <coroutine>
 #include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace kivorel {
 
@@ -36,6 +38,12 @@ public:
     // Reads both tokens into memory; decides the mode. Call once at start-up.
     QCoro::Task<void> load();
     bool isLoaded() const { return m_loaded; }
+    // Finishes once a load() under way has ended; at once when none is. The window is
+    // drawn while the keychain answers, and the first request waits here.
+    QCoro::Task<void> whenLoaded();
+    // Loads the system keychain's library on a worker thread: its first job would
+    // otherwise load it on the calling thread (tens of milliseconds at start-up).
+    static void preloadKeychainLibrary();
     Mode mode() const { return m_mode; }
 
     bool contains(const QString &key) const { return m_values.contains(key); }
@@ -65,10 +73,13 @@ private:
     QCoro::Task<bool> moveToKeychain(QString key, QString encoded);
     QCoro::Task<void> storeQuietly(QString key, QString encoded);
     QCoro::Task<void> eraseQuietly(QString key);
+    void finishLoad();
 
     QString m_service;
     bool m_keychainEnabled = true;
     bool m_loaded = false;
+    bool m_loading = false;
+    std::vector<std::coroutine_handle<>> m_waiters; // whenLoaded() callers
     Mode m_mode = Mode::Keychain; // until load() decides
     std::chrono::milliseconds m_jobTimeout{5000};
     QHash<QString, QString> m_values;

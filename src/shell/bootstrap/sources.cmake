@@ -5,4 +5,5 @@ target_sources(kivorel_shell PRIVATE
   bootstrap/installation_settings.h bootstrap/installation_settings.cpp
   bootstrap/kivorel_config_model.h bootstrap/kivorel_config_model.cpp
   bootstrap/api_route_helper.h bootstrap/api_route_helper.cpp
-  bootstrap/splash_services.h bootstrap/splash_services.cpp)
+  bootstrap/splash_services.h bootstrap/splash_services.cpp
+  bootstrap/zip_library.h bootstrap/zip_library.cpp)

@@ -3,6 +3,7 @@
 #include "core/util/bounded_json.h"
 #include "shell/bootstrap/bootstrap_error.h"
 #include "shell/bootstrap/bootstrap_http.h"
+#include "shell/bootstrap/zip_library.h"
 
 #include <QHostAddress>
 #include <QStringDecoder>
@@ -10,7 +11,6 @@
 #include <QtDebug>
 
 #include <nlohmann/json.hpp>
-#include <zip.h>
 
 #include <algorithm>
 #include <memory>
@@ -36,10 +36,12 @@ QString decodeBase64UrlText(const QString &text)
 }
 
 struct ZipCloser {
-    void operator()(zip_t *z) const { zip_discard(z); }
+    const ZipApi *zip;
+    void operator()(zip_t *z) const { zip->discard(z); }
 };
 struct ZipFileCloser {
-    void operator()(zip_file_t *f) const { zip_fclose(f); }
+    const ZipApi *zip;
+    void operator()(zip_file_t *f) const { zip->fclose(f); }
 };
 
 QCoro::Task<std::optional<QString>> runManageZip(QString address, InstallationSettings settings,
@@ -107,43 +109,47 @@ QCoro::Task<std::optional<QString>> SplashServices::manageZip(QString address) c
 
 QString SplashServices::readSupportAddress(const QByteArray &archive, const QString &password)
 {
+    const char *missing = nullptr;
+    const ZipApi *api = zip_library::load(&missing);
+    if (!api)
+        throw BootstrapError(QStringLiteral("Cannot read the archive: %1").arg(QString::fromLocal8Bit(missing)));
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
+    api->error_init(&error);
+    zip_source_t *source = api->source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
     if (!source) {
-        const QString text = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
+        const QString text = QString::fromUtf8(api->error_strerror(&error));
+        api->error_fini(&error);
         throw BootstrapError(QStringLiteral("Cannot read the archive: %1").arg(text));
     }
-    std::unique_ptr<zip_t, ZipCloser> zip(zip_open_from_source(source, ZIP_RDONLY, &error));
+    std::unique_ptr<zip_t, ZipCloser> zip(api->open_from_source(source, ZIP_RDONLY, &error), ZipCloser{api});
     if (!zip) {
-        zip_source_free(source);
-        const QString text = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
+        api->source_free(source);
+        const QString text = QString::fromUtf8(api->error_strerror(&error));
+        api->error_fini(&error);
         throw BootstrapError(QStringLiteral("Not a valid archive: %1").arg(text));
     }
-    zip_error_fini(&error);
+    api->error_fini(&error);
 
-    if (zip_get_num_entries(zip.get(), 0) < 1)
+    if (api->get_num_entries(zip.get(), 0) < 1)
         throw BootstrapError(QStringLiteral("The archive is empty"));
 
     const QByteArray secret = password.toUtf8();
-    if (zip_set_default_password(zip.get(), secret.constData()) != 0)
+    if (api->set_default_password(zip.get(), secret.constData()) != 0)
         throw BootstrapError(QStringLiteral("Cannot use the archive password"));
 
     // Only the first entry counts. Its name is never used: the content stays in memory.
-    std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(zip.get(), 0, 0));
+    std::unique_ptr<zip_file_t, ZipFileCloser> entry(api->fopen_index(zip.get(), 0, 0), ZipFileCloser{api});
     if (!entry)
         throw BootstrapError(QStringLiteral("Cannot open the archive's first entry: %1")
-                                 .arg(QString::fromUtf8(zip_strerror(zip.get()))));
+                                 .arg(QString::fromUtf8(api->strerror(zip.get()))));
     QByteArray content;
     char buffer[8192];
     for (;;) {
         // Reading to the end is what makes libzip compare the CRC-32.
-        const zip_int64_t n = zip_fread(entry.get(), buffer, sizeof buffer);
+        const zip_int64_t n = api->fread(entry.get(), buffer, sizeof buffer);
         if (n < 0)
             throw BootstrapError(QStringLiteral("Cannot read the archive's first entry: %1")
-                                     .arg(QString::fromUtf8(zip_file_strerror(entry.get()))));
+                                     .arg(QString::fromUtf8(api->file_strerror(entry.get()))));
         if (n == 0)
             break;
         content.append(buffer, qsizetype(n));

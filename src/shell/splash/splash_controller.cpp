@@ -4,6 +4,7 @@
 #include "core/state/provider.h"
 #include "core/storage/jwt_token_helper.h"
 #include "core/storage/local_storage_core.h"
+#include "core/storage/session_vault.h"
 #include "core/ui/snack_mixin.h"
 #include "core/util/spawn.h"
 #include "data/models/search_globals.h"
@@ -198,6 +199,12 @@ QCoro::Task<void> SplashController::getHomeContentMac()
     if (!m_shown)
         co_return;
     setError(false);
+    // The home payload's request carries the session, which the keychain may still be
+    // reading at start-up (the two requests before it carry none).
+    auto sessionLoaded = SessionVault::instance().whenLoaded();
+    co_await std::move(sessionLoaded);
+    if (!self || !self->m_shown)
+        co_return;
     const Services services = m_services;
     std::optional<KivorelSplashModel> payload;
     QString failure;
