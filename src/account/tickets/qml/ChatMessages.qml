@@ -37,9 +37,7 @@ Rectangle {
         ScrollBar.vertical: ScrollBar {
         }
 
-        // Few items a row, placed by hand: the address and its handlers are made only
-        // for an entry that has one.
-        delegate: Item {
+        delegate: Column {
             id: entry
             required property int index
             required property string text
@@ -51,11 +49,9 @@ Rectangle {
             required property string link
             objectName: "chatEntry" + index
             width: ListView.view.width
-            height: bubble.y + bubble.height
+            topPadding: runFirst ? 8 : 2
 
             Item {
-                id: header
-                y: entry.runFirst ? 8 : 2
                 width: parent.width
                 height: entry.showHeader ? 36 : 0
                 visible: entry.showHeader
@@ -68,51 +64,53 @@ Rectangle {
                     font: StyleConstants.textYekanDescription
                 }
             }
-            Rectangle {
-                id: bubble
-                objectName: entry.own ? "ownBubble" : "otherBubble"
-                y: header.y + header.height
-                // The user's own on the right, support's on the left.
-                anchors.left: entry.own ? parent.left : undefined
-                anchors.right: entry.own ? undefined : parent.right
-                readonly property real maxWidth: Math.min(440, parent.width * 0.72)
-                width: Math.min(maxWidth, Math.max(body.implicitWidth, linkLoader.item ? linkLoader.item.implicitWidth : 0) + 28)
-                height: body.height + (linkLoader.item ? 4 + linkLoader.item.height : 0) + 20
-                radius: 20
-                color: entry.own ? StyleConstants.dark : StyleConstants.orange
-                Text {
-                    id: body
-                    x: 14
-                    y: 10
-                    width: parent.width - 28
-                    text: entry.text
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignLeft
-                    color: entry.own ? "white" : StyleConstants.dark
-                    font: StyleConstants.textYekanNormalLight
-                }
-                // An address opens in the browser; nothing is fetched from it.
-                Loader {
-                    id: linkLoader
-                    x: 14
-                    y: body.y + body.height + 4
-                    width: parent.width - 28
-                    active: entry.link.length > 0
-                    sourceComponent: Text {
-                        objectName: "chatLink"
-                        width: linkLoader.width
-                        text: entry.link
-                        textFormat: Text.PlainText
-                        elide: Text.ElideMiddle
-                        font.underline: true
-                        font.pixelSize: 13
-                        color: entry.own ? StyleConstants.orange : StyleConstants.dark
-                        HoverHandler {
-                            cursorShape: Qt.PointingHandCursor
+            Item {
+                width: parent.width
+                height: bubble.height
+                Rectangle {
+                    id: bubble
+                    objectName: entry.own ? "ownBubble" : "otherBubble"
+                    // The user's own on the right, support's on the left.
+                    anchors.left: entry.own ? parent.left : undefined
+                    anchors.right: entry.own ? undefined : parent.right
+                    readonly property real maxWidth: Math.min(440, parent.width * 0.72)
+                    width: Math.min(maxWidth, Math.max(body.implicitWidth, linkText.visible ? linkText.implicitWidth : 0) + 28)
+                    height: content.implicitHeight + 20
+                    radius: 20
+                    color: entry.own ? StyleConstants.dark : StyleConstants.orange
+                    Column {
+                        id: content
+                        anchors.centerIn: parent
+                        width: parent.width - 28
+                        spacing: 4
+                        Text {
+                            id: body
+                            width: parent.width
+                            text: entry.text
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignLeft
+                            color: entry.own ? "white" : StyleConstants.dark
+                            font: StyleConstants.textYekanNormalLight
                         }
-                        TapHandler {
-                            onTapped: Formatting.launch(entry.link)
+                        // An address opens in the browser; nothing is fetched from it.
+                        Text {
+                            id: linkText
+                            objectName: "chatLink"
+                            visible: entry.link.length > 0
+                            width: parent.width
+                            text: entry.link
+                            textFormat: Text.PlainText
+                            elide: Text.ElideMiddle
+                            font.underline: true
+                            font.pixelSize: 13
+                            color: entry.own ? StyleConstants.orange : StyleConstants.dark
+                            HoverHandler {
+                                cursorShape: Qt.PointingHandCursor
+                            }
+                            TapHandler {
+                                onTapped: Formatting.launch(entry.link)
+                            }
                         }
                     }
                 }
