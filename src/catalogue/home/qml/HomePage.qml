@@ -71,20 +71,15 @@ Item {
             sectionDelay.start();
         }
     }
-    // Set by the first frame that shows the loaded rows, as it goes to be drawn: the
-    // entrance starts after it, and the section group, transparent for the entrance's
-    // first 550 ms, is made only then, between frames, so that frame carries the hero alone.
-    // A signal of this thread: a handler of the render thread's swap is a queued call that
-    // can outlive the window.
-    property bool heroDrawn: false
-    Connections {
-        target: page.Window.window
-        enabled: home.ready && !page.heroDrawn
-        function onAfterAnimating() {
-            page.heroDrawn = true;
-            page.enter();
-        }
-    }
+    // After the first frame that shows the loaded rows the entrance starts, and the
+    // section group, transparent for the entrance's first 550 ms, is made, between
+    // frames: that frame carries the hero alone.
+    readonly property bool heroDrawn: home.drawn
+    onHeroDrawnChanged: if (heroDrawn)
+        enter()
+    readonly property QtObject shownIn: Window.window
+    onShownInChanged: home.watchFrames(shownIn)
+    Component.onCompleted: home.watchFrames(shownIn)
 
     LoadingPlaceholder {
         anchors.centerIn: parent
