@@ -203,10 +203,11 @@ TEST_F(Dashboard, FetchedWhenShownOnly)
     first->open();
     test::spin(50ms);
     EXPECT_EQ(userRequests(), 1) << "a second open of the same page";
-    // The first page still watches: the second shows the cached record at once and the
-    // fresh one when it arrives.
+    // The first page still watches: the second shows the cached record at once, fetches it
+    // afresh once its tickets are in, and shows the fresh one when it arrives.
     const auto second = open(userRecord({{"req_count", 9}}));
-    EXPECT_EQ(userRequests(), 2);
+    EXPECT_EQ(second->requestsCount(), QStringLiteral("2")) << "the cached record";
+    EXPECT_TRUE(test::waitUntil([&] { return userRequests() == 2; }));
     EXPECT_TRUE(test::waitUntil([&] { return second->requestsCount() == QStringLiteral("9"); }));
 }
 

@@ -110,19 +110,21 @@ protected:
         QQuickItem *row = item(QStringLiteral("rowList-0"));
         return row ? posters(row) : 0;
     }
-    // The home page's poster cards whose middle shows inside their row.
-    static QList<QQuickItem *> cardsIn(QQuickItem *row, QQuickItem *in = nullptr)
+    // The home page's poster cards whose middle shows inside their row, on the window
+    // unless `shown` is false (a row made while its page still slides in).
+    static QList<QQuickItem *> cardsIn(QQuickItem *row, QQuickItem *in = nullptr, bool shown = true)
     {
         QList<QQuickItem *> out;
         if (!in)
             in = row;
         for (auto *child : in->childItems()) {
-            if (child->metaObject()->indexOfProperty("filmCard") >= 0 && onWindow(child)) {
+            if (child->metaObject()->indexOfProperty("filmCard") >= 0
+                && (shown ? onWindow(child) : child->isVisible())) {
                 const QPointF c = child->mapToItem(row, QPointF(child->width() / 2, child->height() / 2));
                 if (c.x() > 0 && c.x() < row->width())
                     out.push_back(child);
             }
-            out += cardsIn(row, child);
+            out += cardsIn(row, child, shown);
         }
         return out;
     }
@@ -495,6 +497,19 @@ protected:
 
 TEST_F(TitleWindowAtStart, APosterClickedDuringTheHomeEntranceOpensItsTitle)
 {
+    // Every frame is looked at as it is drawn, after its animations moved: the first row
+    // has its cards in a frame drawn before the entrance ended, however slow the machine,
+    // since the page makes that row before the entrance starts.
+    bool cardsDuringEntrance = false;
+    QObject frames;
+    QObject::connect(s_window, &QQuickWindow::afterAnimating, &frames, [&] {
+        if (cardsDuringEntrance)
+            return;
+        QQuickItem *page = item(QStringLiteral("homePage"));
+        QQuickItem *row = item(QStringLiteral("rowList-0"));
+        if (page && row && page->property("heroScale").toReal() < 1 && !cardsIn(row, row, false).isEmpty())
+            cardsDuringEntrance = true;
+    });
     QQuickItem *card = nullptr;
     ASSERT_TRUE(test::waitUntil(
         [&] {
@@ -504,10 +519,7 @@ TEST_F(TitleWindowAtStart, APosterClickedDuringTheHomeEntranceOpensItsTitle)
             return card != nullptr;
         },
         20s));
-    // The entrance lasts about a second; a machine that took longer to make the first row's
-    // cards cannot click during it, and this test has nothing to check there.
-    if (item(QStringLiteral("homePage"))->property("heroScale").toReal() >= 1)
-        GTEST_SKIP() << "the first row's cards came after the home entrance ended";
+    EXPECT_TRUE(cardsDuringEntrance) << "the first row's cards came after the home entrance ended";
     const QString postID = card->property("item").toMap().value(QStringLiteral("postID")).toString();
     click(card);
     ASSERT_TRUE(test::waitUntil([] { return controller() != nullptr; }, 5s)) << "the click opened the title";

@@ -29,10 +29,12 @@ Scheduler &Countdown::clock() const { return m_scheduler ? *m_scheduler : Schedu
 
 void Countdown::start(qint64 days, qint64 hours, qint64 minutes, qint64 seconds)
 {
-    stop();
+    const bool wasRunning = running();
+    if (m_timer != 0)
+        clock().cancel(m_timer);
     const qint64 total = ((days * 24 + hours) * 60 + minutes) * 60 + seconds;
     m_end = clock().now() + std::chrono::seconds(total);
-    tick();
+    tick(wasRunning);
 }
 
 void Countdown::stop()
@@ -44,13 +46,18 @@ void Countdown::stop()
     emit changed();
 }
 
-void Countdown::tick()
+void Countdown::tick(bool wasRunning)
 {
     m_timer = 0;
     const qint64 left = (m_end - clock().now()).count();
-    m_parts = countdownParts(left);
+    const CountdownParts parts = countdownParts(left);
     if (left > 0)
-        m_timer = clock().schedule(std::chrono::seconds(1), [this] { tick(); });
+        m_timer = clock().schedule(std::chrono::seconds(1), [this] { tick(true); });
+    // The parts change once a minute: the seconds between, and a record fetched again
+    // with the same time left, change nothing the page shows.
+    if (parts == m_parts && running() == wasRunning)
+        return;
+    m_parts = parts;
     emit changed();
 }
 

@@ -49,7 +49,7 @@ signals:
     void changed();
 
 private:
-    void tick();
+    void tick(bool wasRunning);
     Scheduler &clock() const;
 
     Scheduler *m_scheduler;

@@ -137,11 +137,11 @@ void DashboardController::open()
     if (m_opened)
         return;
     m_opened = true;
-    // The tickets go first: a cached record shows at once, the tickets only once they come.
-    spawn(loadInitialTickets(), QStringLiteral("dashboard tickets"));
-    // The record is fetched afresh each time the page is shown; a cached one is dropped.
-    DashboardService::refreshUserDetailProvider();
+    // The tickets go first, alone: a cached record shows at once, the tickets only once
+    // they come, and the record is fetched afresh (a cached one dropped) once they have.
     watchRecord();
+    m_refreshRecord = m_recordWatch.state().hasValue();
+    spawn(loadInitialTickets(), QStringLiteral("dashboard tickets"));
 }
 
 void DashboardController::watchRecord()
@@ -201,6 +201,8 @@ QCoro::Task<void> DashboardController::loadInitialTickets()
     } catch (const std::exception &e) {
         qDebug().noquote() << "Error loading initial tickets: " + QString::fromUtf8(e.what());
     }
+    if (self && self->m_refreshRecord)
+        DashboardService::refreshUserDetailProvider();
 }
 
 void DashboardController::confirmEmail()

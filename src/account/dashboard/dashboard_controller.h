@@ -117,6 +117,8 @@ private:
     state::Watch<std::shared_ptr<TicketsNotifier>> m_ticketsWatch;
     std::optional<KivorelUserDetailModel> m_record;
     bool m_failed = false;
+    // A record cached at the opening, shown at once, is fetched afresh after the tickets.
+    bool m_refreshRecord = false;
     bool m_opened = false;
     bool m_sheetShown = false;
     bool m_loggingOut = false;

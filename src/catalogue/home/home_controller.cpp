@@ -116,6 +116,23 @@ void HomeController::setHoveredCard(int index)
     emit hoveredCardChanged();
 }
 
+void HomeController::watchFrames(QQuickWindow *window)
+{
+    disconnect(m_frames);
+    if (!window || m_drawn)
+        return;
+    m_frames = connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            if (!ready() || m_drawn)
+                return;
+            m_drawn = true;
+            disconnect(m_frames);
+            emit drawnChanged();
+        },
+        Qt::QueuedConnection);
+}
+
 void HomeController::more(int section)
 {
     if (section < 0 || section >= int(m_sections.size())

@@ -9,6 +9,7 @@
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QObject>
+#include <QQuickWindow>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -34,6 +35,8 @@ class HomeController : public QObject {
     Q_PROPERTY(QAbstractItemModel *history READ history CONSTANT)
     Q_PROPERTY(int historyCount READ historyCount NOTIFY historyChanged)
     Q_PROPERTY(int hoveredCard READ hoveredCard WRITE setHoveredCard NOTIFY hoveredCardChanged)
+    // True once a frame with the loaded rows is on the screen (see watchFrames).
+    Q_PROPERTY(bool drawn READ drawn NOTIFY drawnChanged)
 
 public:
     static QString unknownErrorText() { return QStringLiteral("خطای ناشناخته از سرور"); }
@@ -50,6 +53,11 @@ public:
     int historyCount() const { return m_history->count(); }
     int hoveredCard() const { return m_hovered; }
     void setHoveredCard(int index);
+    bool drawn() const { return m_drawn; }
+    // The page's window: the first frame it shows after the rows are loaded marks them
+    // drawn. Its swap comes from the render thread, queued to this object, so a page gone
+    // meanwhile drops it.
+    Q_INVOKABLE void watchFrames(QQuickWindow *window);
 
     // "مشاهده کل" of a section: the filters reset, its preset applied, the query page pushed.
     Q_INVOKABLE void more(int section);
@@ -77,6 +85,7 @@ signals:
     void contentChanged();
     void historyChanged();
     void hoveredCardChanged();
+    void drawnChanged();
 
 private:
     void rebuild();
@@ -92,6 +101,8 @@ private:
     QHash<QString, double> m_offsets;
     int m_hovered = -1;
     bool m_entranceStarted = false;
+    bool m_drawn = false;
+    QMetaObject::Connection m_frames;
 };
 
 } // namespace kivorel::catalogue

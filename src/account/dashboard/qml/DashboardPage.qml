@@ -190,19 +190,12 @@ Rectangle {
                                     objectName: "countdown"
                                     LayoutMirroring.enabled: false
                                     LayoutMirroring.childrenInherit: true
+                                    // A fixed model: the numbers are bound in the
+                                    // delegates, so a new value changes a text, not the rows.
                                     Repeater {
-                                        model: [{
-                                                "value": controller.countdown.days,
-                                                "label": "روز"
-                                            }, {
-                                                "value": controller.countdown.hours,
-                                                "label": "ساعت"
-                                            }, {
-                                                "value": controller.countdown.minutes,
-                                                "label": "دقیقه"
-                                            }]
+                                        model: ["روز", "ساعت", "دقیقه"]
                                         delegate: Row {
-                                            required property var modelData
+                                            required property string modelData
                                             required property int index
                                             Text {
                                                 visible: index > 0
@@ -219,14 +212,14 @@ Rectangle {
                                                 Text {
                                                     objectName: "countdownNumber" + index
                                                     anchors.horizontalCenter: parent.horizontalCenter
-                                                    text: modelData.value
+                                                    text: index === 0 ? controller.countdown.days : index === 1 ? controller.countdown.hours : controller.countdown.minutes
                                                     textFormat: Text.PlainText
                                                     color: "white"
                                                     font: StyleConstants.textTitle
                                                 }
                                                 Text {
                                                     anchors.horizontalCenter: parent.horizontalCenter
-                                                    text: modelData.label
+                                                    text: modelData
                                                     textFormat: Text.PlainText
                                                     color: "white"
                                                     font: StyleConstants.textYekanDescription

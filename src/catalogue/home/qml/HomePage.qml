@@ -71,20 +71,15 @@ Item {
             sectionDelay.start();
         }
     }
-    // Deferred by the page's own timer, not Qt.callLater: a queued call outlives a page
-    // the shell destroys in the same turn and then runs against its dead context.
-    Timer {
-        id: enterSoon
-        interval: 0
-        onTriggered: page.enter()
-    }
-    Connections {
-        target: home
-        function onContentChanged() {
-            enterSoon.restart();
-        }
-    }
-    Component.onCompleted: enterSoon.restart()
+    // After the first frame that shows the loaded rows the entrance starts, and the
+    // section group, transparent for the entrance's first 550 ms, is made, between
+    // frames: that frame carries the hero alone.
+    readonly property bool heroDrawn: home.drawn
+    onHeroDrawnChanged: if (heroDrawn)
+        enter()
+    readonly property QtObject shownIn: Window.window
+    onShownInChanged: home.watchFrames(shownIn)
+    Component.onCompleted: home.watchFrames(shownIn)
 
     LoadingPlaceholder {
         anchors.centerIn: parent
@@ -101,7 +96,9 @@ Item {
         anchors.fill: parent
         visible: home.ready
         model: home.sections
-        cacheBuffer: 800
+        // Once the hero is drawn every section is made (between frames) and kept: the
+        // page is a few rows, and scrolling it then makes none.
+        cacheBuffer: page.heroDrawn ? Math.max(800, contentHeight) : 800
         boundsBehavior: Flickable.DragAndOvershootBounds
         bottomMargin: 32
         delegate: Item {
@@ -109,7 +106,24 @@ Item {
             required property var modelData
             required property int index
             width: list.width
-            height: loader.item ? loader.item.height : 0
+            // Until its content is made a section holds the height it will have, so the
+            // list places and keeps the same sections either way.
+            height: loader.item ? loader.item.height : expected
+            readonly property bool narrow: Responsive.isMobile(page.Window.width)
+            readonly property real expected: {
+                switch (modelData.kind) {
+                case "row":
+                    return modelData.shown ? 84 + (modelData.landscape ? 265 : (narrow ? 300 : 340)) : 0;
+                case "history":
+                    return home.historyCount > 0 ? 284 : 0;
+                case "slider":
+                    return 448;
+                case "updatedSeries":
+                    return 349;
+                default:
+                    return 52 + (narrow ? 300 : 340);
+                }
+            }
             opacity: modelData.hero ? page.heroOpacity : page.sectionOpacity
             scale: modelData.hero ? page.heroScale : 1
             transform: Translate {
@@ -118,6 +132,8 @@ Item {
             Loader {
                 id: loader
                 width: parent.width
+                active: entry.modelData.hero || page.heroDrawn
+                asynchronous: !entry.modelData.hero
                 sourceComponent: {
                     switch (entry.modelData.kind) {
                     case "row":
