@@ -49,9 +49,21 @@ endif()
 # The test programs' own code (tests/CMakeLists.txt) is compiled at -O0 in the test build:
 # instrumented at -O1, their large test bodies took more than twice as long to compile as
 # without the sanitizers, and they only drive and wait on the code under test, which keeps -O1.
+# They keep AddressSanitizer (and LeakSanitizer at exit) but not UBSan: its checks doubled
+# the compile time of a test batch (90 s against 47 s), for code that only drives the
+# libraries, which keep every check.
 set(KIVOREL_TEST_CODE_OPTIONS)
 if(KIVOREL_TEST_BUILD AND KIVOREL_SANITIZE)
-  set(KIVOREL_TEST_CODE_OPTIONS -O0)
+  set(KIVOREL_TEST_CODE_OPTIONS -O0 -fno-sanitize=undefined)
+endif()
+
+# A sanitized program carries millions of relative relocations (the checks' source
+# locations and type descriptors); as a position-independent executable the loader
+# applies them at every start, about 0.3 s of each test process. The code stays
+# position-independent (Qt asks for it); only the executables are linked at a fixed address.
+option(KIVOREL_NO_PIE "Link executables at a fixed address (sanitizer builds start faster)" ${KIVOREL_SANITIZE})
+if(KIVOREL_NO_PIE)
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
 endif()
 
 if(KIVOREL_LLD)

@@ -24,5 +24,7 @@ scripts/qmllint.sh "$build"
 # scripts/lsan.supp names the few libraries of the system whose leaks are not ours.
 # -noreset: by default the server resets whenever its last client leaves, and a test
 # program connecting during that reset is refused ("could not connect to display").
+# One entry more than the cores: the window tests wait on the demo service and on their
+# displays part of the time, and the spare entry keeps every core busy meanwhile.
 (cd "$build" && xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" dbus-run-session -- \
-  "$root/scripts/in-session.sh" ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@")
+  "$root/scripts/in-session.sh" ctest --output-on-failure --timeout 600 -j "$(($(nproc) + 1))" "$@")
