@@ -20,7 +20,7 @@ build="${KIVOREL_TEST_BUILD_DIR:-$root/build-test}"
 scripts/qmllint.sh "$build"
 
 # Every ctest entry carries the sanitizers' options (tests/CMakeLists.txt): a report ends
-# the program with an error; LeakSanitizer checks each program at its exit, and
+# the program with an error; LeakSanitizer checks each program as its main ends, and
 # scripts/lsan.supp names the few libraries of the system whose leaks are not ours.
 # -noreset: by default the server resets whenever its last client leaves, and a test
 # program connecting during that reset is refused ("could not connect to display").
