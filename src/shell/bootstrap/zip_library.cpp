@@ -33,17 +33,19 @@ void openZip()
         return;
     }
     ZipApi api{};
-    g_zipLoaded = resolveZip(library, "zip_error_init", api.error_init) && resolveZip(library, "zip_error_fini", api.error_fini)
-               && resolveZip(library, "zip_error_strerror", api.error_strerror)
-               && resolveZip(library, "zip_source_buffer_create", api.source_buffer_create)
-               && resolveZip(library, "zip_source_free", api.source_free)
-               && resolveZip(library, "zip_open_from_source", api.open_from_source)
-               && resolveZip(library, "zip_discard", api.discard)
-               && resolveZip(library, "zip_get_num_entries", api.get_num_entries)
-               && resolveZip(library, "zip_set_default_password", api.set_default_password)
-               && resolveZip(library, "zip_fopen_index", api.fopen_index) && resolveZip(library, "zip_fread", api.fread)
-               && resolveZip(library, "zip_fclose", api.fclose) && resolveZip(library, "zip_strerror", api.strerror)
-               && resolveZip(library, "zip_file_strerror", api.file_strerror);
+    g_zipLoaded = resolveZip(library, "zip_error_init", api.error_init)
+                  && resolveZip(library, "zip_error_fini", api.error_fini)
+                  && resolveZip(library, "zip_error_strerror", api.error_strerror)
+                  && resolveZip(library, "zip_source_buffer_create", api.source_buffer_create)
+                  && resolveZip(library, "zip_source_free", api.source_free)
+                  && resolveZip(library, "zip_open_from_source", api.open_from_source)
+                  && resolveZip(library, "zip_discard", api.discard)
+                  && resolveZip(library, "zip_get_num_entries", api.get_num_entries)
+                  && resolveZip(library, "zip_set_default_password", api.set_default_password)
+                  && resolveZip(library, "zip_fopen_index", api.fopen_index)
+                  && resolveZip(library, "zip_fread", api.fread) && resolveZip(library, "zip_fclose", api.fclose)
+                  && resolveZip(library, "zip_strerror", api.strerror)
+                  && resolveZip(library, "zip_file_strerror", api.file_strerror);
     if (g_zipLoaded)
         g_zipApi = api;
 }
