@@ -97,8 +97,9 @@ Item {
         visible: home.ready
         model: home.sections
         // Once the hero is drawn every section is made (between frames) and kept: the
-        // page is a few rows, and scrolling it then makes none.
-        cacheBuffer: page.heroDrawn ? Math.max(800, contentHeight) : 800
+        // page is a few rows, and scrolling it then makes none. A fixed reach beyond any
+        // home's length: one bound to the content's height would loop as sections are made.
+        cacheBuffer: page.heroDrawn ? 100000 : 800
         boundsBehavior: Flickable.DragAndOvershootBounds
         bottomMargin: 32
         delegate: Item {
