@@ -113,6 +113,21 @@ void SplashController::redirectPage()
     spawn(getConfig(), QStringLiteral("splash bootstrap"));
 }
 
+void SplashController::watchFrames(QQuickWindow *window)
+{
+    disconnect(m_frames);
+    if (!window || m_started)
+        return;
+    m_frames = connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            disconnect(m_frames);
+            redirectPage();
+            emit firstFrameDrawn();
+        },
+        Qt::QueuedConnection);
+}
+
 void SplashController::retry()
 {
     setError(false);

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QString>
 #include <QUrl>
 
@@ -60,6 +61,10 @@ public:
 
     // After the first frame: starts the bootstrap without waiting.
     Q_INVOKABLE void redirectPage();
+    // Calls redirectPage() and tells firstFrameDrawn() once `window` has shown its first
+    // frame. The render thread swaps; the call is queued to this object, so a page gone
+    // meanwhile drops it (a QML handler on that thread's signal left a proxy behind).
+    Q_INVOKABLE void watchFrames(QQuickWindow *window);
     // The error view's "تلاش مجدد": the whole bootstrap from the configuration request on.
     Q_INVOKABLE void retry();
     // Optional dialog "بیخیال": on to "/landing".
@@ -83,6 +88,7 @@ public:
 
 signals:
     void changed();
+    void firstFrameDrawn();
 
 private:
     void leaveFor(const QString &route);
@@ -94,6 +100,7 @@ private:
     bool m_errorShown = false;
     Dialog m_dialog = NoDialog;
     QString m_updateAddress;
+    QMetaObject::Connection m_frames;
 };
 
 } // namespace kivorel

@@ -24,14 +24,15 @@ Rectangle {
     Component.onCompleted: {
         controller.logLine("build() called");
         controller.logLine("building the splash page");
+        controller.watchFrames(shownIn);
     }
 
     // The bootstrap starts once the first frame is on screen.
+    readonly property QtObject shownIn: page.Window.window
+    onShownInChanged: controller.watchFrames(shownIn)
     Connections {
-        target: page.Window.window
-        enabled: target !== null
-        function onFrameSwapped() {
-            controller.redirectPage();
+        target: controller
+        function onFirstFrameDrawn() {
             if (intro.source.toString() === "")
                 intro.setSource(LottieStart.view, {
                         "source": "qrc:/assets/anims/intro.json",
