@@ -224,12 +224,18 @@ protected:
         ASSERT_TRUE(test::waitUntil([] { return item(QStringLiteral("historyCard-0")) != nullptr; }, 10s));
         // The service lists the titles watched since first: find the series by its id.
         static const QString series = item(QStringLiteral("historyCard-0"))->property("postID").toString();
+        // The row's later cards are made between frames after the first is drawn.
         QQuickItem *card = nullptr;
-        for (int i = 0; i < 18 && !card; ++i) {
-            QQuickItem *c = item(QStringLiteral("historyCard-%1").arg(i));
-            if (c && c->property("postID").toString() == series)
-                card = c;
-        }
+        test::waitUntil(
+            [&] {
+                for (int i = 0; i < 18 && !card; ++i) {
+                    QQuickItem *c = item(QStringLiteral("historyCard-%1").arg(i));
+                    if (c && c->property("postID").toString() == series)
+                        card = c;
+                }
+                return card != nullptr;
+            },
+            10s);
         ASSERT_NE(card, nullptr) << "the series is in the history";
         QQuickItem *list = item(QStringLiteral("homeList"));
         for (int i = 0; i < 20 && !onWindow(item(QStringLiteral("historyPoster"), card)); ++i) {
