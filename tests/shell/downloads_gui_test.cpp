@@ -114,13 +114,14 @@ protected:
             test::waitMovesEnded(list);
         }
         click(QStringLiteral("historyPoster"), card);
+        // The first play page loads the media engine; two loaded cores take long over it.
         ASSERT_TRUE(test::waitUntil(
             [] {
                 QQuickItem *page = playPage();
                 auto *state = page ? page->property("playState").value<PlayPageState *>() : nullptr;
                 return state && !state->isLoading();
             },
-            20s));
+            60s));
         QTest::mouseMove(s_window, QPoint(600, 300));
         test::waitFrames(s_window);
         QTest::mouseMove(s_window, QPoint(620, 320));
